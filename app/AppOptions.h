@@ -1,0 +1,32 @@
+// Command-line options of the client executable.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+
+namespace cobalt_app {
+
+struct AppOptions {
+  std::string persistentPath;  // writable storage
+  std::string packagedPath;    // read-only packaged content
+  int frames = 180;            // frames to run; 0 runs until quit
+  int frameRate = 60;          // frame rate of the real-time loop
+  engine::LogType logLevel = engine::LogType::Log;
+  bool help = false;
+};
+
+struct ParseResult {
+  std::optional<AppOptions> options;
+  std::string error;  // set when options is empty
+};
+
+// Defaults: persistent storage under the user's data folder, packaged
+// content from the build's demo folder.
+AppOptions DefaultOptions();
+ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions defaults = DefaultOptions());
+std::string UsageText();
+
+}  // namespace cobalt_app

@@ -1,0 +1,70 @@
+#include "app/ClientApp.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include "app/FirstScene.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+
+namespace cobalt_app {
+namespace {
+std::atomic<bool> g_stopRequested{false};
+}  // namespace
+
+void RequestStop() { g_stopRequested = true; }
+
+int RunClient(const AppOptions& options) {
+  engine::Logger::SetFilter(options.logLevel);
+  std::error_code ec;
+  std::filesystem::create_directories(options.persistentPath, ec);
+  if (ec) {
+    engine::Debug::LogError(fmt::format("cannot create the persistent folder '{}': {}", options.persistentPath,
+                                        ec.message()));
+    return 1;
+  }
+  if (!std::filesystem::is_directory(options.packagedPath)) {
+    engine::Debug::LogError(fmt::format("the packaged folder '{}' does not exist", options.packagedPath));
+    return 1;
+  }
+
+  engine::EngineOptions engineOptions;
+  engineOptions.persistentDataPath = std::filesystem::absolute(options.persistentPath).lexically_normal().string();
+  engineOptions.packagedPath = std::filesystem::absolute(options.packagedPath).lexically_normal().string();
+  engine::Engine engine(engineOptions);
+  engine::Application::SetTargetFrameRate(options.frameRate);
+  engine::Debug::LogFormat("engine started: persistent '{}', packaged '{}'", engineOptions.persistentDataPath,
+                           engineOptions.packagedPath);
+
+  RegisterFirstScene();
+  engine::SceneManager::LoadScene(kFirstSceneName);
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  auto due = last;
+  int frame = 0;
+  while (!g_stopRequested && !engine.QuitRequested() && (options.frames == 0 || frame < options.frames)) {
+    // The target frame rate may change at run time (the scripts set it).
+    const int fps = engine::Application::TargetFrameRate() > 0 ? engine::Application::TargetFrameRate()
+                                                                : options.frameRate;
+    due += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    std::this_thread::sleep_until(due);
+    const auto now = Clock::now();
+    if (now - due > std::chrono::milliseconds(100)) due = now;  // fell behind: don't try to catch up
+    // A long stall (debugger, suspended process) counts as one slow frame.
+    const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.25f);
+    last = now;
+    engine.Tick(dt);
+    ++frame;
+  }
+  engine::Debug::LogFormat("quitting after {} frames", frame);
+  engine.Quit();
+  return 0;
+}
+
+}  // namespace cobalt_app

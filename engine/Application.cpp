@@ -1,0 +1,66 @@
+#include "engine/Application.h"
+
+#include "engine/Engine.h"
+
+namespace engine {
+namespace {
+RuntimePlatform g_platform = RuntimePlatform::Android;
+const std::string kEmpty;
+}  // namespace
+
+RuntimePlatform Application::Platform() { return g_platform; }
+void Application::SetPlatform(RuntimePlatform platform) { g_platform = platform; }
+bool Application::IsEditor() { return g_platform == RuntimePlatform::LinuxEditor; }
+bool Application::IsMobilePlatform() {
+  return g_platform == RuntimePlatform::Android || g_platform == RuntimePlatform::IPhonePlayer;
+}
+bool Application::IsPlaying() {
+  const Engine* e = Engine::Current();
+  return e && e->m_isPlaying;
+}
+const std::string& Application::PersistentDataPath() {
+  const Engine* e = Engine::Current();
+  return e ? e->m_options.persistentDataPath : kEmpty;
+}
+const std::string& Application::StreamingAssetsPath() {
+  const Engine* e = Engine::Current();
+  return e ? e->m_options.packagedPath : kEmpty;
+}
+int Application::TargetFrameRate() {
+  const Engine* e = Engine::Current();
+  return e ? e->m_targetFrameRate : -1;
+}
+void Application::SetTargetFrameRate(int fps) {
+  if (Engine* e = Engine::Current()) e->m_targetFrameRate = fps;
+}
+void Application::Quit() {
+  if (Engine* e = Engine::Current()) e->m_quitRequested = true;
+}
+
+int Screen::Width() {
+  const Engine* e = Engine::Current();
+  return e ? e->m_screenWidth : 0;
+}
+int Screen::Height() {
+  const Engine* e = Engine::Current();
+  return e ? e->m_screenHeight : 0;
+}
+float Screen::Dpi() {
+  const Engine* e = Engine::Current();
+  return e ? e->m_options.screenDpi : 0.0f;
+}
+void Screen::SetResolution(int width, int height) {
+  if (Engine* e = Engine::Current()) {
+    e->m_screenWidth = width;
+    e->m_screenHeight = height;
+  }
+}
+int Screen::SleepTimeout() {
+  const Engine* e = Engine::Current();
+  return e ? e->m_sleepTimeout : kSystemSetting;
+}
+void Screen::SetSleepTimeout(int timeout) {
+  if (Engine* e = Engine::Current()) e->m_sleepTimeout = timeout;
+}
+
+}  // namespace engine

@@ -1,0 +1,295 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+Engine* Engine::s_current = nullptr;
+
+Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
+  if (s_current) {
+    Debug::LogError("Engine: only one engine may run at a time");
+    std::abort();
+  }
+  s_current = this;
+  m_clock = m_options.clock ? m_options.clock : std::make_shared<SteadyClock>();
+  Time::s_state = Time::State{};
+  Time::s_state.clock = m_clock.get();
+  Time::s_state.clockOrigin = m_clock->Now();
+  Application::SetPlatform(m_options.platform);
+  m_screenWidth = m_options.screenWidth;
+  m_screenHeight = m_options.screenHeight;
+  Input::Reset();
+  if (m_options.usePreferences && !m_options.persistentDataPath.empty()) {
+    m_prefs = std::make_unique<PrefsStore>(std::filesystem::path(m_options.persistentDataPath) / "prefs.db");
+    PlayerPrefs::Bind(m_prefs.get());
+  }
+  m_dontDestroy.reset(new Scene("DontDestroyOnLoad", Scene::kDontDestroyOnLoadHandle));
+  m_dontDestroy->m_loaded = true;
+  m_activeScene = NewScene("Untitled");
+}
+
+Engine::~Engine() {
+  // Tear-down without quit callbacks: objects are destroyed, preferences are not saved.
+  m_routines.StopEverything();
+  for (auto& scene : m_scenes) scene->DestroyAll();
+  m_dontDestroy->DestroyAll();
+  m_routines.StopEverything();
+  m_scenes.clear();
+  m_dontDestroy.reset();
+  if (PlayerPrefs::Bound() == m_prefs.get()) PlayerPrefs::Bind(nullptr);
+  m_prefs.reset();
+  Time::s_state.clock = nullptr;
+  s_current = nullptr;
+}
+
+Scene* Engine::NewScene(std::string name) {
+  m_scenes.push_back(std::unique_ptr<Scene>(new Scene(std::move(name), m_nextSceneHandle++)));
+  m_scenes.back()->m_loaded = true;
+  return m_scenes.back().get();
+}
+
+Scene* Engine::CreationScene() { return m_buildingScene ? m_buildingScene : m_activeScene; }
+
+void Engine::Tick(float dt) {
+  if (m_hasQuit) return;
+  m_clock->OnTick(dt);
+  Time::State& t = Time::s_state;
+  t.unscaledDeltaTime = dt;
+  t.deltaTime = dt * t.timeScale;
+  t.gameTime += t.deltaTime;
+  t.unscaledTime += dt;
+  ++t.frameCount;
+
+  Input::BeginFrame();
+  RunPendingLoads();
+  RunStarts();
+  RunPass(m_update, false);
+  m_routines.Step();
+  RunPass(m_lateUpdate, true);
+  RunPendingDestroys();
+  for (size_t i = 0; i < m_frameEndHooks.size(); ++i) m_frameEndHooks[i].second();
+}
+
+// --- behaviours -------------------------------------------------------------
+
+void Engine::QueueStart(Behaviour* b) {
+  if (b->m_startQueued) return;
+  b->m_startQueued = true;
+  m_startQueue.emplace_back(b);
+}
+
+void Engine::RunStarts() {
+  // Behaviours added by a Start start in the same frame.
+  while (!m_startQueue.empty()) {
+    std::vector<Ref<Behaviour>> queue;
+    queue.swap(m_startQueue);
+    for (auto& ref : queue) {
+      Behaviour* b = ref.Get();
+      if (!b) continue;
+      b->m_startQueued = false;
+      if (b->m_started || !b->m_onEnableCalled || b->IsDestroying()) continue;
+      b->m_started = true;
+      b->Invoke("Start", [b] { b->Start(); });
+      if (ref.Get() && b->m_onEnableCalled) AddToPasses(b);
+    }
+  }
+}
+
+void Engine::AddToPasses(Behaviour* b) {
+  if ((b->m_callbacks & kCallbackUpdate) && b->m_updateSlot < 0) {
+    b->m_updateSlot = static_cast<int32_t>(m_update.items.size());
+    m_update.items.push_back(b);
+  }
+  if ((b->m_callbacks & kCallbackLateUpdate) && b->m_lateUpdateSlot < 0) {
+    b->m_lateUpdateSlot = static_cast<int32_t>(m_lateUpdate.items.size());
+    m_lateUpdate.items.push_back(b);
+  }
+}
+
+void Engine::RemoveFromPasses(Behaviour* b) {
+  if (b->m_updateSlot >= 0) {
+    m_update.items[static_cast<size_t>(b->m_updateSlot)] = nullptr;
+    ++m_update.holes;
+    b->m_updateSlot = -1;
+  }
+  if (b->m_lateUpdateSlot >= 0) {
+    m_lateUpdate.items[static_cast<size_t>(b->m_lateUpdateSlot)] = nullptr;
+    ++m_lateUpdate.holes;
+    b->m_lateUpdateSlot = -1;
+  }
+}
+
+void Engine::RunPass(PassList& list, bool late) {
+  const uint32_t bit = late ? kCallbackLateUpdate : kCallbackUpdate;
+  const size_t count = list.items.size();  // behaviours added during the pass run next frame
+  m_inPass = true;
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = list.items[i];
+    if (!b) continue;
+    if (late) {
+      b->Invoke("LateUpdate", [b] { b->LateUpdate(); });
+    } else {
+      b->Invoke("Update", [b] { b->Update(); });
+    }
+    // The callback may have destroyed b; its slot is then empty.
+    if (list.items[i] != b) continue;
+    if (!(b->m_callbacks & bit)) {
+      list.items[i] = nullptr;
+      ++list.holes;
+      (late ? b->m_lateUpdateSlot : b->m_updateSlot) = -1;
+    }
+  }
+  m_inPass = false;
+  if (list.holes > 0 && list.holes * 4 >= list.items.size()) Compact(list, late);
+}
+
+void Engine::Compact(PassList& list, bool late) {
+  size_t out = 0;
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    Behaviour* b = list.items[i];
+    if (!b) continue;
+    list.items[out] = b;
+    (late ? b->m_lateUpdateSlot : b->m_updateSlot) = static_cast<int32_t>(out);
+    ++out;
+  }
+  list.items.resize(out);
+  list.holes = 0;
+}
+
+void Engine::ForEachBehaviour(const char* what, const std::function<void(Behaviour*)>& fn) {
+  std::vector<Ref<Behaviour>> all;
+  auto collect = [&all](Scene& scene) {
+    std::vector<Transform*> stack(scene.RootTransforms().rbegin(), scene.RootTransforms().rend());
+    while (!stack.empty()) {
+      Transform* t = stack.back();
+      stack.pop_back();
+      for (auto& c : t->gameObject()->Components()) {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) all.emplace_back(b);
+      }
+      for (auto it = t->Children().rbegin(); it != t->Children().rend(); ++it) stack.push_back(*it);
+    }
+  };
+  for (auto& scene : m_scenes) collect(*scene);
+  collect(*m_dontDestroy);
+  for (auto& ref : all) {
+    Behaviour* b = ref.Get();
+    if (b && b->m_onEnableCalled && !b->IsDestroying()) b->Invoke(what, [&] { fn(b); });
+  }
+}
+
+// --- application callbacks --------------------------------------------------
+
+void Engine::SendApplicationPause(bool paused) {
+  ForEachBehaviour("OnApplicationPause", [paused](Behaviour* b) { b->OnApplicationPause(paused); });
+}
+
+void Engine::SendApplicationFocus(bool focused) {
+  ForEachBehaviour("OnApplicationFocus", [focused](Behaviour* b) { b->OnApplicationFocus(focused); });
+}
+
+void Engine::SendLowMemory() {
+  ForEachBehaviour("OnLowMemory", [](Behaviour* b) { b->OnLowMemory(); });
+}
+
+void Engine::Quit() {
+  if (m_hasQuit) return;
+  m_hasQuit = true;
+  ForEachBehaviour("OnApplicationQuit", [](Behaviour* b) { b->OnApplicationQuit(); });
+  for (auto& scene : m_scenes) scene->DestroyAll();
+  m_dontDestroy->DestroyAll();
+  m_routines.StopEverything();
+  m_isPlaying = false;
+  if (m_prefs) m_prefs->Save();
+}
+
+int Engine::AddFrameEndHook(std::function<void()> hook) {
+  const int id = m_nextListenerId++;
+  m_frameEndHooks.emplace_back(id, std::move(hook));
+  return id;
+}
+
+void Engine::RemoveFrameEndHook(int id) {
+  std::erase_if(m_frameEndHooks, [id](const auto& e) { return e.first == id; });
+}
+
+// --- destruction ------------------------------------------------------------
+
+void Engine::ScheduleDestroy(Object* object, float delay) {
+  if (delay <= 0.0f) {
+    object->SetDestroyingFlag();
+    m_pendingDestroy.push_back({object, object->Id(), -std::numeric_limits<double>::infinity()});
+  } else {
+    m_pendingDestroy.push_back({object, object->Id(), Time::GameTimeAsDouble() + delay});
+  }
+}
+
+void Engine::RunPendingDestroys() {
+  // OnDestroy callbacks may destroy more; those go in the same frame.
+  for (int round = 0; round < 16 && !m_pendingDestroy.empty(); ++round) {
+    const double now = Time::GameTimeAsDouble();
+    std::vector<PendingDestroy> due;
+    std::erase_if(m_pendingDestroy, [&](const PendingDestroy& p) {
+      if (p.dueTime > now) return false;
+      due.push_back(p);
+      return true;
+    });
+    if (due.empty()) break;
+    for (auto& p : due) {
+      if (ObjectTable::IsAlive(p.id)) Object::DestroyImmediate(p.object);
+    }
+  }
+}
+
+// --- scenes -----------------------------------------------------------------
+
+void Engine::UnloadNow(Scene* scene) {
+  scene->DestroyAll();
+  scene->m_loaded = false;
+  if (m_activeScene == scene) m_activeScene = nullptr;
+  std::erase_if(m_scenes, [scene](const auto& s) { return s.get() == scene; });
+  if (!m_activeScene && !m_scenes.empty()) m_activeScene = m_scenes.front().get();
+}
+
+void Engine::RunPendingLoads() {
+  if (m_pendingLoads.empty()) return;
+  std::vector<PendingLoad> loads;
+  loads.swap(m_pendingLoads);
+  for (auto& load : loads) {
+    if (load.unload) {
+      if (Scene* scene = SceneManager::GetSceneByName(load.name)) UnloadNow(scene);
+      continue;
+    }
+    auto it = std::find_if(m_sceneBuilders.begin(), m_sceneBuilders.end(),
+                           [&](const auto& e) { return e.first == load.name; });
+    if (it == m_sceneBuilders.end()) continue;
+    SceneBuilder builder = it->second;  // the builder may register scenes
+    if (load.mode == LoadSceneMode::Single) {
+      while (!m_scenes.empty()) UnloadNow(m_scenes.back().get());
+    }
+    Scene* scene = NewScene(load.name);
+    if (load.mode == LoadSceneMode::Single || !m_activeScene) m_activeScene = scene;
+    Scene* previousBuilding = m_buildingScene;
+    m_buildingScene = scene;
+    try {
+      builder(*scene);
+    } catch (const std::exception& e) {
+      Logger::Write(LogType::Exception, fmt::format("Building scene '{}': {}", load.name, e.what()));
+    }
+    m_buildingScene = previousBuilding;
+    if (load.onLoaded) load.onLoaded(*scene);
+    auto listeners = m_sceneLoaded;
+    for (auto& l : listeners) l.second(*scene, load.mode);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+// The headless engine: owns the scenes, the frame loop, routines, input,
+// time and stored preferences. One Tick per frame, in a fixed order:
+// input, scene loads, starts, updates, routines, late updates, end-of-frame
+// destruction, draw submission.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+class Behaviour;
+class GameObject;
+class Object;
+class PrefsStore;
+class Scene;
+
+struct EngineOptions {
+  // Writable storage; the preference store lives here as "prefs.db".
+  std::string persistentDataPath;
+  // Read-only packaged content.
+  std::string packagedPath;
+  // Real time source; null means the steady clock.
+  std::shared_ptr<Clock> clock;
+  RuntimePlatform platform = RuntimePlatform::Android;
+  int screenWidth = 1920;
+  int screenHeight = 1080;
+  float screenDpi = 326.0f;
+  // Tests that don't need preferences skip the store file.
+  bool usePreferences = true;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of this process, or null between engines.
+  static Engine* Current() { return s_current; }
+
+  // One frame of dt seconds (unscaled). A scripted clock advances by dt first.
+  void Tick(float dt);
+
+  // Application callbacks, delivered to every live behaviour.
+  void SendApplicationPause(bool paused);
+  void SendApplicationFocus(bool focused);
+  void SendLowMemory();
+  // Quit callbacks, then every object disabled and destroyed (kept ones
+  // too), then preferences saved. Runs once; later calls do nothing.
+  void Quit();
+  bool HasQuit() const { return m_hasQuit; }
+  // Application::Quit() sets this; the main loop then calls Quit().
+  bool QuitRequested() const { return m_quitRequested; }
+
+  const EngineOptions& Options() const { return m_options; }
+  RoutineRunner& Routines() { return m_routines; }
+  PrefsStore* Prefs() { return m_prefs.get(); }
+  const Clock& GetClock() const { return *m_clock; }
+
+  // Hooks run at the end of every frame, after destruction (draw submission,
+  // recorders). Returns an id for RemoveFrameEndHook.
+  int AddFrameEndHook(std::function<void()> hook);
+  void RemoveFrameEndHook(int id);
+
+ private:
+  friend class Object;
+  friend class GameObject;
+  friend class Behaviour;
+  friend class Component;
+  friend class Scene;
+  friend class SceneManager;
+  friend class Application;
+  friend class Screen;
+
+  struct PendingDestroy {
+    Object* object;
+    ObjectId id;
+    double dueTime;
+  };
+  struct PendingLoad {
+    std::string name;
+    LoadSceneMode mode;
+    std::function<void(Scene&)> onLoaded;
+    bool unload = false;
+  };
+  struct PassList {
+    std::vector<Behaviour*> items;
+    size_t holes = 0;
+  };
+
+  void ScheduleDestroy(Object* object, float delay);
+  void RunPendingDestroys();
+
+  // Behaviour bookkeeping.
+  void QueueStart(Behaviour* b);
+  void RunStarts();
+  void AddToPasses(Behaviour* b);
+  void RemoveFromPasses(Behaviour* b);
+  void RunPass(PassList& list, bool late);
+  void Compact(PassList& list, bool late);
+  // Every enabled behaviour on an active object, in scene order.
+  void ForEachBehaviour(const char* what, const std::function<void(Behaviour*)>& fn);
+
+  // Scenes.
+  Scene* CreationScene();
+  Scene* DontDestroyScene() { return m_dontDestroy.get(); }
+  void RunPendingLoads();
+  void UnloadNow(Scene* scene);
+  Scene* NewScene(std::string name);
+
+  static Engine* s_current;
+
+  EngineOptions m_options;
+  std::shared_ptr<Clock> m_clock;
+  std::unique_ptr<PrefsStore> m_prefs;
+  RoutineRunner m_routines;
+
+  std::vector<std::unique_ptr<Scene>> m_scenes;
+  std::unique_ptr<Scene> m_dontDestroy;
+  Scene* m_activeScene = nullptr;
+  Scene* m_buildingScene = nullptr;
+  int m_nextSceneHandle = 1;
+  std::vector<PendingLoad> m_pendingLoads;
+  std::vector<std::pair<std::string, SceneBuilder>> m_sceneBuilders;
+  std::vector<std::pair<int, SceneLoadedHandler>> m_sceneLoaded;
+  int m_nextListenerId = 1;
+
+  std::vector<Ref<Behaviour>> m_startQueue;
+  PassList m_update;
+  PassList m_lateUpdate;
+  bool m_inPass = false;
+
+  std::vector<PendingDestroy> m_pendingDestroy;
+  std::vector<std::pair<int, std::function<void()>>> m_frameEndHooks;
+
+  // Application state.
+  int m_targetFrameRate = -1;
+  int m_sleepTimeout = -2;
+  int m_screenWidth = 0;
+  int m_screenHeight = 0;
+  bool m_quitRequested = false;
+  bool m_hasQuit = false;
+  bool m_isPlaying = true;
+};
+
+}  // namespace engine

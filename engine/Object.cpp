@@ -1,0 +1,85 @@
+#include "engine/Object.h"
+
+#include <vector>
+
+#include "engine/Engine.h"
+
+namespace engine {
+namespace {
+
+struct Slot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+
+struct Table {
+  std::vector<Slot> slots = std::vector<Slot>(1);  // index 0 is never used
+  std::vector<uint32_t> free;
+  size_t live = 0;
+};
+
+Table& TheTable() {
+  static Table table;
+  return table;
+}
+
+}  // namespace
+
+ObjectId ObjectTable::Register(Object* object) {
+  Table& t = TheTable();
+  uint32_t index;
+  if (!t.free.empty()) {
+    index = t.free.back();
+    t.free.pop_back();
+  } else {
+    index = static_cast<uint32_t>(t.slots.size());
+    t.slots.emplace_back();
+  }
+  t.slots[index].object = object;
+  ++t.live;
+  return ObjectId{index, t.slots[index].generation};
+}
+
+void ObjectTable::Unregister(ObjectId id) {
+  Table& t = TheTable();
+  if (!IsAlive(id)) return;
+  Slot& slot = t.slots[id.index];
+  slot.object = nullptr;
+  ++slot.generation;
+  t.free.push_back(id.index);
+  --t.live;
+}
+
+Object* ObjectTable::Resolve(ObjectId id) {
+  return IsAlive(id) ? TheTable().slots[id.index].object : nullptr;
+}
+
+bool ObjectTable::IsAlive(ObjectId id) {
+  const Table& t = TheTable();
+  return id.index != 0 && id.index < t.slots.size() && t.slots[id.index].generation == id.generation &&
+         t.slots[id.index].object != nullptr;
+}
+
+size_t ObjectTable::LiveCount() { return TheTable().live; }
+
+Object::Object(std::string name) : m_name(std::move(name)) { m_id = ObjectTable::Register(this); }
+
+Object::~Object() { ObjectTable::Unregister(m_id); }
+
+void Object::Destroy(Object* object, float delay) {
+  if (!object || object->m_destroying) return;
+  if (Engine* engine = Engine::Current()) {
+    engine->ScheduleDestroy(object, delay);
+  } else {
+    DestroyImmediate(object);
+  }
+}
+
+void Object::DestroyImmediate(Object* object) {
+  if (!object || object->m_tearingDown) return;
+  object->m_destroying = true;
+  object->m_tearingDown = true;
+  object->DestroyNow();
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+// Base of everything that lives in the scene, and the weak references that
+// read as absent once their object has been destroyed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+namespace engine {
+
+// Slot index plus generation: a destroyed object's id never resolves again.
+struct ObjectId {
+  uint32_t index = 0;
+  uint32_t generation = 0;
+  bool operator==(const ObjectId&) const = default;
+};
+
+class Object;
+
+// Process-wide table from ids to live objects. Main thread only.
+class ObjectTable {
+ public:
+  static ObjectId Register(Object* object);
+  static void Unregister(ObjectId id);
+  static Object* Resolve(ObjectId id);
+  static bool IsAlive(ObjectId id);
+  static size_t LiveCount();
+};
+
+class Object {
+ public:
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object();
+
+  ObjectId Id() const { return m_id; }
+  // A stable number for this object while it lives (the slot and generation packed).
+  int64_t InstanceId() const {
+    return (static_cast<int64_t>(m_id.generation) << 32) | m_id.index;
+  }
+
+  const std::string& Name() const { return m_name; }
+  void SetName(std::string name) { m_name = std::move(name); }
+
+  // Destroyed at the end of the current frame (or after delay seconds of game time).
+  static void Destroy(Object* object, float delay = 0.0f);
+  // Destroyed now, callbacks included.
+  static void DestroyImmediate(Object* object);
+
+  // True once Destroy was called; the object still resolves until the frame ends.
+  bool IsDestroying() const { return m_destroying; }
+
+ protected:
+  explicit Object(std::string name = {});
+  // Runs the kind-specific teardown (components, children) and frees the object.
+  virtual void DestroyNow() = 0;
+  // For kinds that refuse destruction: the object stays as if never asked.
+  void CancelDestroy() {
+    m_destroying = false;
+    m_tearingDown = false;
+  }
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  void SetDestroyingFlag() { m_destroying = true; }
+  ObjectId m_id;
+  std::string m_name;
+  bool m_destroying = false;
+  bool m_tearingDown = false;
+};
+
+// Weak reference to a scene object. Get() is null once the object is gone.
+template <typename T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* object) : m_ptr(object) {
+    if (object) m_id = static_cast<const Object*>(object)->Id();
+  }
+  template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& other) : Ref(other.Get()) {}
+
+  T* Get() const { return m_ptr && ObjectTable::IsAlive(m_id) ? m_ptr : nullptr; }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  ObjectId Id() const { return m_id; }
+  void Reset() { *this = Ref(); }
+
+  // Two references are equal when they name the same object, alive or not.
+  bool operator==(const Ref& other) const { return m_ptr == other.m_ptr && m_id == other.m_id; }
+  bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+
+ private:
+  T* m_ptr = nullptr;
+  ObjectId m_id;
+};
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+// Position, rotation and scale of a scene object, and the object hierarchy.
+// World values are derived from the parent chain and cached until a local
+// value up the chain changes.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Matrix4x4.h"
+#include "engine/Quaternion.h"
+#include "engine/Vector.h"
+
+namespace engine {
+
+class Transform : public Component {
+ public:
+  std::string TypeName() const override { return "Transform"; }
+
+  // Hierarchy.
+  Transform* Parent() const { return m_parent; }
+  // worldPositionStays keeps the world position, rotation and (as far as it can) scale.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  Transform* Root();
+  int ChildCount() const { return static_cast<int>(m_children.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& Children() const { return m_children; }
+  // A direct child by name, or a path "a/b" below this transform.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform* ancestor) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  void DetachChildren();
+
+  // Local values.
+  const Vector3& LocalPosition() const { return m_localPosition; }
+  void SetLocalPosition(const Vector3& p);
+  const Quaternion& LocalRotation() const { return m_localRotation; }
+  void SetLocalRotation(const Quaternion& q);
+  const Vector3& LocalScale() const { return m_localScale; }
+  void SetLocalScale(const Vector3& s);
+  Vector3 LocalEulerAngles() const { return m_localRotation.EulerAngles(); }
+  void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
+  void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+  // World values.
+  Vector3 Position() const;
+  void SetPosition(const Vector3& p);
+  Quaternion Rotation() const;
+  void SetRotation(const Quaternion& q);
+  Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+  void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
+  void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+  Vector3 LossyScale() const;
+  Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+  Vector3 Up() const { return Rotation() * Vector3::Up(); }
+  Vector3 Right() const { return Rotation() * Vector3::Right(); }
+
+  const Matrix4x4& LocalToWorldMatrix() const;
+  Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+  Vector3 TransformPoint(const Vector3& p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
+  Vector3 InverseTransformPoint(const Vector3& p) const;
+  Vector3 TransformDirection(const Vector3& d) const { return Rotation() * d; }
+  Vector3 InverseTransformDirection(const Vector3& d) const { return Rotation().Inverse() * d; }
+  Vector3 TransformVector(const Vector3& v) const { return LocalToWorldMatrix().MultiplyVector(v); }
+  Vector3 InverseTransformVector(const Vector3& v) const;
+
+  enum class Space { World, Self };
+  void Translate(const Vector3& delta, Space relativeTo = Space::Self);
+  void Rotate(const Vector3& eulers, Space relativeTo = Space::Self);
+  void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::Up());
+
+ protected:
+  void DestroyNow() override;
+
+ private:
+  friend class GameObject;
+  void MarkDirty();
+  void AttachChild(Transform* child, int index);
+  void DetachChild(Transform* child);
+
+  Vector3 m_localPosition = Vector3::Zero();
+  Quaternion m_localRotation = Quaternion::Identity();
+  Vector3 m_localScale = Vector3::One();
+  Transform* m_parent = nullptr;
+  std::vector<Transform*> m_children;
+  mutable Matrix4x4 m_localToWorld = Matrix4x4::Identity();
+  mutable bool m_dirty = true;
+};
+
+}  // namespace engine

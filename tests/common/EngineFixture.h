@@ -1,0 +1,59 @@
+// An engine on a scripted clock, stepped frame by frame, with its own
+// persistent and packaged folders. Log lines are captured, not printed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/TempDir.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace testing_support {
+
+// Collects log entries while it lives.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  const std::vector<engine::LogEntry>& Entries() const { return m_entries; }
+  std::vector<std::string> Messages(engine::LogType type) const;
+  size_t Count(engine::LogType type) const;
+  bool Contains(std::string_view text) const;
+  void Clear() { m_entries.clear(); }
+
+ private:
+  int m_id = 0;
+  bool m_stderrWas = true;
+  std::vector<engine::LogEntry> m_entries;
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  static constexpr float kStep = 1.0f / 60.0f;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // Options before the engine starts; override in a derived SetUp before calling StartEngine().
+  engine::EngineOptions MakeOptions();
+  void StartEngine(engine::EngineOptions options);
+  void StopEngine();
+
+  void Step(int frames = 1, float dt = kStep);
+
+  engine::Engine& Engine() { return *m_engine; }
+  engine::ScriptedClock& Clock() { return *m_clock; }
+
+  TempDir m_dir;
+  LogCapture m_log;
+  std::shared_ptr<engine::ScriptedClock> m_clock;
+  std::unique_ptr<engine::Engine> m_engine;
+  // Set false in a derived SetUp to start the engine yourself.
+  bool m_autoStart = true;
+};
+
+}  // namespace testing_support
