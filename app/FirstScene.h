@@ -1,5 +1,4 @@
-// The first scene the engine loads. Until the entry component arrives it
-// holds a component that reports its life cycle.
+// The first scene the engine loads: the entry component and its switches.
 #pragma once
 
 namespace cobalt_app {

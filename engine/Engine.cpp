@@ -133,7 +133,9 @@ void Engine::RunPass(PassList& list, bool late) {
   const uint32_t bit = late ? kCallbackLateUpdate : kCallbackUpdate;
   const size_t count = list.items.size();  // behaviours added during the pass run next frame
   m_inPass = true;
+  constexpr size_t kAhead = 8;  // behaviours live apart in memory; fetch ahead of the calls
   for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(list.items[i + kAhead]);
     Behaviour* b = list.items[i];
     if (!b) continue;
     if (late) {

@@ -93,7 +93,7 @@ void RoutineRunner::Step() {
   const size_t count = m_routines.size();  // routines started during the pass wait for the next
   for (size_t i = 0; i < count; ++i) {
     std::shared_ptr<RoutineState> state = m_routines[i];
-    if (state->running && Ready(*state)) Advance(*state);
+    if (state->running && state->suspendedFrame != Time::FrameCount() && Ready(*state)) Advance(*state);
   }
   m_stepping = false;
   // Frames of stopped routines are freed here, never while one of them runs;
@@ -173,6 +173,7 @@ void RoutineRunner::Advance(RoutineState& state) {
       continue;
     }
     Arm(state);
+    state.suspendedFrame = Time::FrameCount();
     return;
   }
   if (state.stack.empty()) Finish(state);

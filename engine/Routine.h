@@ -126,6 +126,7 @@ struct RoutineState {
   std::vector<Routine> stack;
   YieldInstruction wait;
   double deadline = 0.0;  // for the timed waits, in the clock they use
+  int suspendedFrame = -1;  // a routine that yielded in a frame resumes in a later one
 };
 
 // Steps every started routine once per frame, after the updates.

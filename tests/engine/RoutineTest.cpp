@@ -225,3 +225,30 @@ TEST_F(RoutineTest, InactiveHostCannotStartRoutines) {
 }
 
 }  // namespace
+
+namespace {
+
+class StartsInUpdate : public engine::Behaviour {
+ public:
+  int* steps = nullptr;
+  bool started = false;
+
+ protected:
+  void Update() override {
+    if (started) return;
+    started = true;
+    StartCoroutine(Counter(steps, 5));
+  }
+};
+
+TEST_F(RoutineTest, RoutineStartedDuringUpdateResumesInTheNextFrame) {
+  int n = 0;
+  auto* s = go->AddComponent<StartsInUpdate>();
+  s->steps = &n;
+  Step();
+  EXPECT_EQ(n, 1);  // the first step ran inside Update; the yield waits a frame
+  Step();
+  EXPECT_EQ(n, 2);
+}
+
+}  // namespace

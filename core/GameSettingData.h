@@ -1,0 +1,17 @@
+// The tuning asset "config/game_setting.asset". For now the start-up's call
+// that applies it.
+#pragma once
+
+namespace Lumora::GameFramework {
+
+class GameSettingData {
+ public:
+  static GameSettingData& Instance();
+  void Apply();
+  int ApplyCount() const { return m_applied; }
+
+ private:
+  int m_applied = 0;
+};
+
+}  // namespace Lumora::GameFramework

@@ -1,0 +1,84 @@
+#include "core/MD5Helper.h"
+
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <vector>
+
+namespace Lumora::GameFramework {
+
+namespace {
+
+struct CtxDeleter {
+  void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
+};
+using Ctx = std::unique_ptr<EVP_MD_CTX, CtxDeleter>;
+
+// Large enough that the read calls cost little next to the hashing.
+constexpr size_t kBlockSize = 1 << 20;
+
+Ctx NewMd5() {
+  Ctx ctx(EVP_MD_CTX_new());
+  if (ctx && EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1) ctx.reset();
+  return ctx;
+}
+
+std::string Finish(EVP_MD_CTX* ctx) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_DigestFinal_ex(ctx, digest, &length) != 1) return {};
+  return MD5Helper::CalcMd5StringFromHash(std::span<const uint8_t>(digest, length));
+}
+
+struct FdCloser {
+  int fd;
+  ~FdCloser() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+std::string MD5Helper::CalcMd5StringFromHash(std::span<const uint8_t> bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out(bytes.size() * 2, '0');
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    out[2 * i] = kHex[bytes[i] >> 4];
+    out[2 * i + 1] = kHex[bytes[i] & 0x0f];
+  }
+  return out;
+}
+
+std::string MD5Helper::GetMd5(std::span<const uint8_t> bytes) {
+  Ctx ctx = NewMd5();
+  if (!ctx || EVP_DigestUpdate(ctx.get(), bytes.data(), bytes.size()) != 1) return {};
+  return Finish(ctx.get());
+}
+
+std::string MD5Helper::GetMd5(std::string_view text) {
+  return GetMd5(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+std::string MD5Helper::GetFileMd5(std::string_view path) {
+  const FdCloser file{::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC)};
+  if (file.fd < 0) return {};
+  ::posix_fadvise(file.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  Ctx ctx = NewMd5();
+  if (!ctx) return {};
+  std::vector<uint8_t> block(kBlockSize);
+  for (;;) {
+    const ssize_t n = ::read(file.fd, block.data(), block.size());
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return {};  // a folder, or a read error part-way
+    }
+    if (EVP_DigestUpdate(ctx.get(), block.data(), static_cast<size_t>(n)) != 1) return {};
+  }
+  return Finish(ctx.get());
+}
+
+}  // namespace Lumora::GameFramework

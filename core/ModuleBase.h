@@ -1,0 +1,60 @@
+// Base of every module. Instance is resolved once through the registry by
+// the class's full name and stays valid for the life of the process.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/IModuleBase.h"
+
+namespace Lumora::GameFramework {
+
+class ModuleManager;
+
+// Registry generation: a test that builds a fresh registry invalidates the
+// cached instances of the one before.
+uint64_t ModuleRegistryGeneration();
+
+template <typename T>
+class ModuleBase : public IModuleBase {
+ public:
+  // Null (after the registry's miss message) when T is not registered.
+  static T* Instance();
+
+  const std::string& GetName() override {
+    if (m_Name.empty()) m_Name = std::string(FullTypeName());
+    return m_Name;
+  }
+  bool IsInit() override { return m_bInit; }
+  void Init() override { m_bInit = true; }
+  void UnInit() override { m_bInit = false; }
+  void StartGame() override {}
+  void Update(float) override {}
+  void UpdateInLaunch(float) override {}
+  void Dispose() override {}
+
+ protected:
+  std::string m_Name;
+  bool m_bInit = false;
+
+ private:
+  static inline T* m_Instance = nullptr;
+  static inline uint64_t m_generation = 0;
+};
+
+}  // namespace Lumora::GameFramework
+
+#include "core/ModuleManager.h"
+
+namespace Lumora::GameFramework {
+
+template <typename T>
+T* ModuleBase<T>::Instance() {
+  if (!m_Instance || m_generation != ModuleRegistryGeneration()) {
+    m_Instance = ModuleManager::Instance().template Get<T>();
+    m_generation = ModuleRegistryGeneration();
+  }
+  return m_Instance;
+}
+
+}  // namespace Lumora::GameFramework

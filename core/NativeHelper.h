@@ -1,0 +1,35 @@
+// Device operations the framework and the scripts call: restart, move to
+// back, memory, disk, API level, locale, screen, keyboard, vibration.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Lumora::GameFramework {
+
+enum class CustomKeyboardType : int32_t { Default = 0, Chat = 1 };
+
+class NativeHelper {
+ public:
+  static void RestartActivity();
+  static void MoveTaskToBack();
+  static uint64_t GetFreeDiskSpaceBytes();
+  static void OpenSystemSettingStorage();
+  // Bytes the application uses; the device's total bytes.
+  static int64_t GetUsageMemory();
+  static int64_t GetTotalMemory();
+  static int GetSDKAPILevel();
+  static std::string GetLanguageByOS(int index);
+  static std::string GetCountryByOS(int index);
+  static std::string GetLocaleDefaultLanguage();
+  static std::string GetLocaleDefaultCountry();
+  // The current screen size in pixels.
+  static void GetScreenMaxSize(int& width, int& height);
+  static void SetCustomKeyboardType(CustomKeyboardType type);
+  static void Vibrate(int value);
+  static void Vibrate_Android(int milliseconds);
+  // Nothing on this platform.
+  static void Vibrate_iOS(int) {}
+};
+
+}  // namespace Lumora::GameFramework

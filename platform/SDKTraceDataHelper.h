@@ -1,0 +1,18 @@
+// Launch-funnel trace points of the platform SDK. They report nothing to a
+// service; each writes one log line so the launch can be followed.
+#pragma once
+
+#include <string_view>
+
+namespace Lumora::GameFramework {
+
+class SDKTraceDataHelper {
+ public:
+  static void TraceData_Launch(std::string_view stepName);
+  static void TraceData_LaunchSplitAssetDownloadBtnClick(std::string_view btnName);
+  static void TraceData_SplitAssetDownloadSuccess(std::string_view from);
+  static void TraceData_WaitModuleInit(std::string_view moduleName, float time);
+  static void TraceData_Launch_MainTainNotice();
+};
+
+}  // namespace Lumora::GameFramework

@@ -1,0 +1,176 @@
+#include "core/TaskManager.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "core/CoreFixture.h"
+#include "core/Loom.h"
+#include "engine/GameObject.h"
+
+namespace {
+
+using namespace Lumora::GameFramework;
+
+class Host : public engine::Behaviour {};
+
+class TaskManagerTest : public testing_support::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    host = engine::GameObject::Create("host")->AddComponent<Host>();
+    TaskManager::Instance().Init(host);
+  }
+  Host* host = nullptr;
+};
+
+engine::Routine Steps(int* n, int count) {
+  for (int i = 0; i < count; ++i) {
+    ++*n;
+    co_yield nullptr;
+  }
+}
+
+TEST_F(TaskManagerTest, IdsStartAtOneAndKeepGrowingAfterClean) {
+  int n = 0;
+  EXPECT_EQ(TaskManager::Instance().Create(Steps(&n, 10)), 1);
+  EXPECT_EQ(TaskManager::Instance().Create(Steps(&n, 10)), 2);
+  TaskManager::Instance().Clean();
+  EXPECT_EQ(TaskManager::Instance().Count(), 0u);
+  EXPECT_EQ(TaskManager::Instance().Create(Steps(&n, 10)), 3);
+}
+
+TEST_F(TaskManagerTest, FirstStepComesTheFrameAfterCreate) {
+  int n = 0;
+  const int id = TaskManager::Instance().Create(Steps(&n, 3));
+  EXPECT_EQ(n, 0);
+  Step();
+  EXPECT_EQ(n, 1);
+  Step(3);
+  EXPECT_EQ(n, 3);
+  EXPECT_FALSE(TaskManager::Instance().Has(id));
+}
+
+TEST_F(TaskManagerTest, RoutineEndingInItsFirstStepStaysRegisteredUntilThen) {
+  auto once = []() -> engine::Routine { co_return; };
+  const int id = TaskManager::Instance().Create(once());
+  EXPECT_TRUE(TaskManager::Instance().Has(id));
+  Step();
+  EXPECT_FALSE(TaskManager::Instance().Has(id));
+}
+
+TEST_F(TaskManagerTest, StopAndRemove) {
+  int stopped = 0, removed = 0;
+  const int a = TaskManager::Instance().Create(Steps(&stopped, 100));
+  const int b = TaskManager::Instance().Create(Steps(&removed, 100));
+  Step(2);
+  TaskManager::Instance().StopTask(a);
+  TaskManager::Instance().StopTask(999);  // unknown ids do nothing
+  TaskManager::Instance().RemoveTask(b);  // unregistered, still running
+  Step(2);
+  EXPECT_EQ(stopped, 2);
+  EXPECT_EQ(removed, 4);
+  EXPECT_FALSE(TaskManager::Instance().Has(a));
+}
+
+TEST_F(TaskManagerTest, WaitsAreHonouredAndAutoStartOffWaits) {
+  bool done = false;
+  auto body = [](bool* d) -> engine::Routine {
+    co_yield engine::WaitForSeconds{1.0f};
+    *d = true;
+  };
+  auto task = TaskManager::Instance().CreateEx(body(&done));
+  EXPECT_TRUE(task->IsRunning());
+  Step(2, 0.4f);
+  EXPECT_FALSE(done);
+  Step(2, 0.4f);
+  EXPECT_TRUE(done);
+  int n = 0;
+  const int idle = TaskManager::Instance().Create(Steps(&n, 1), false);
+  Step(3);
+  EXPECT_EQ(n, 0);
+  EXPECT_TRUE(TaskManager::Instance().Has(idle));
+}
+
+TEST_F(TaskManagerTest, TaskBeforeInitLogsItsError) {
+  Task::s_behaviour = nullptr;
+  Task t(1, engine::Routine{});
+  EXPECT_TRUE(m_log.Contains("Task must be init before use!!"));
+}
+
+// --- Loom --------------------------------------------------------------------
+
+struct Work : LoomBase {
+  std::atomic<int>* ran = nullptr;
+  int result = 0;
+};
+
+class LoomTest : public testing_support::CoreTest {};
+
+TEST_F(LoomTest, WorkerResultsComeBackOnTheMainThreadInALaterFrame) {
+  std::atomic<int> ran{0};
+  int delivered = 0;
+  const auto mainThread = std::this_thread::get_id();
+  auto work = std::make_shared<Work>();
+  work->ran = &ran;
+  Loom::RunAsync(work, [&](LoomBase* p) {
+    auto* w = static_cast<Work*>(p);
+    w->result = 42;
+    ++*w->ran;
+    Loom::QueueOnMainThread(std::make_shared<LoomBase>(), [&, w](LoomBase*) {
+      EXPECT_EQ(std::this_thread::get_id(), mainThread);
+      delivered = w->result;
+    });
+  });
+  Loom::WaitForWorkers();
+  EXPECT_EQ(ran.load(), 1);
+  EXPECT_EQ(delivered, 0);
+  Step();
+  EXPECT_EQ(delivered, 42);
+  ASSERT_NE(Loom::Current(), nullptr);
+  EXPECT_EQ(Loom::Current()->gameObject()->Name(), "Loom");
+}
+
+TEST_F(LoomTest, DelayedCallbacksFollowGameTimeAfterImmediateOnes) {
+  std::vector<std::string> order;
+  Loom::QueueOnMainThread(std::make_shared<LoomBase>(), [&](LoomBase*) { order.push_back("delay 2"); }, 2.0f);
+  Loom::QueueOnMainThread(std::make_shared<LoomBase>(), [&](LoomBase*) { order.push_back("now"); }, 0.0f);
+  Step(1, 1.0f);
+  EXPECT_EQ(order, (std::vector<std::string>{"now"}));
+  Step(1, 0.5f);
+  EXPECT_EQ(order.size(), 1u);
+  Step(1, 0.5f);
+  EXPECT_EQ(order, (std::vector<std::string>{"now", "delay 2"}));
+}
+
+TEST_F(LoomTest, EleventhWorkItemWaitsForAFreeSlot) {
+  std::atomic<bool> release{false};
+  std::atomic<int> started{0};
+  auto blocker = [&](LoomBase*) {
+    ++started;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  for (int i = 0; i < Loom::maxThreads; ++i) Loom::RunAsync(std::make_shared<LoomBase>(), blocker);
+  EXPECT_EQ(Loom::NumThreads(), Loom::maxThreads);
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    release = true;
+  });
+  const auto before = std::chrono::steady_clock::now();
+  Loom::RunAsync(std::make_shared<LoomBase>(), [](LoomBase*) {});
+  const auto waited = std::chrono::steady_clock::now() - before;
+  releaser.join();
+  EXPECT_GE(waited, std::chrono::milliseconds(40));
+  Loom::WaitForWorkers();
+  EXPECT_EQ(Loom::NumThreads(), 0);
+}
+
+TEST_F(LoomTest, FailingWorkItemStillFreesItsSlot) {
+  Loom::RunAsync(std::make_shared<LoomBase>(), [](LoomBase*) { throw std::runtime_error("worker"); });
+  Loom::WaitForWorkers();
+  EXPECT_EQ(Loom::NumThreads(), 0);
+}
+
+}  // namespace
