@@ -6,6 +6,7 @@
 
 #include "core/ExTimer.h"
 #include "core/ModuleManager.h"
+#include "core/ObjectPool.h"
 #include "core/TimerModule.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -74,5 +75,19 @@ void BM_TimerModuleChurn(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TimerModuleChurn);
+
+struct Pooled {
+  int value = 0;
+};
+
+void BM_ObjectPoolGetRelease(benchmark::State& state) {
+  ObjectPool<Pooled> pool(nullptr, nullptr);
+  for (auto _ : state) {
+    Pooled* p = pool.Get();
+    benchmark::DoNotOptimize(p);
+    pool.Release(p);
+  }
+}
+BENCHMARK(BM_ObjectPoolGetRelease);
 
 }  // namespace

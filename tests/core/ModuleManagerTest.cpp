@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/ComponentSingleton.h"
+#include "core/ConfigData.h"
+#include "engine/Application.h"
+#include "engine/DevicePlatform.h"
 #include "core/CoreFixture.h"
 #include "core/ModuleBase.h"
 #include "engine/Time.h"
@@ -190,6 +196,21 @@ TEST_F(ModuleManagerTest, FullModuleSetInItsFixedOrder) {
                          "Lumora.GameFramework.ChatModule",  "Lumora.GameFramework.LocalNotificationModule",
                          "Lumora.GameFramework.LuaModule"};
   EXPECT_EQ(names, expected);
+}
+
+TEST_F(ModuleManagerTest, StoreBuildOnAPcEditionDropsDebugAndAddsInput) {
+  std::filesystem::create_directories(std::filesystem::path(engine::Application::StreamingAssetsPath()) / "Resources");
+  std::ofstream(std::filesystem::path(engine::Application::StreamingAssetsPath()) / "Resources" / "config.json")
+      << R"({"Release": "RELEASE"})";
+  ConfigData::Reset();
+  auto& device = engine::DevicePlatform::Install(std::make_unique<engine::ScriptedDevicePlatform>());
+  device.SetPCEditionOrChromeOS(true);
+  mgr().InitFullModules();
+  engine::DevicePlatform::Uninstall();
+  ConfigData::Reset();
+  ASSERT_EQ(mgr().Count(), 15u);
+  EXPECT_EQ(mgr().At(1)->GetName(), "Lumora.GameFramework.TimerModule");
+  EXPECT_EQ(mgr().At(14)->GetName(), "Lumora.GameFramework.InputModule");
 }
 
 TEST_F(ModuleManagerTest, SampleSet) {
