@@ -52,6 +52,7 @@ std::string UsageText() {
          "  --frames N         frames to run, 0 = until quit (default 180)\n"
          "  --fps N            frame rate, 1..1000 (default 60)\n"
          "  --log-level L      log, warning, error or exception (default log)\n"
+         "  --service-base URL use URL for every web-service and content-network base address\n"
          "  --help             this text\n";
 }
 
@@ -63,7 +64,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions o) {
       o.help = true;
       continue;
     }
-    static const char* const kWithValue[] = {"--persistent", "--packaged", "--frames", "--fps", "--log-level"};
+    static const char* const kWithValue[] = {"--persistent", "--packaged", "--frames", "--fps", "--log-level",
+                                               "--service-base"};
     bool known = false;
     for (const char* name : kWithValue) known = known || arg == name;
     if (!known) return fail(fmt::format("unknown option '{}'", arg));
@@ -72,6 +74,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions o) {
     if (arg == "--persistent" || arg == "--packaged") {
       if (value.empty()) return fail(fmt::format("option '{}' needs a folder", arg));
       (arg == "--persistent" ? o.persistentPath : o.packagedPath) = value;
+    } else if (arg == "--service-base") {
+      if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
+        return fail(fmt::format("--service-base: '{}' is not an http:// or https:// address", value));
+      }
+      o.serviceBase = value;
     } else if (arg == "--frames") {
       auto n = ParseInt(value, 0, 1 << 30);
       if (!n) return fail(fmt::format("--frames: '{}' is not a whole number of frames (0 or more)", value));

@@ -15,6 +15,9 @@ struct AppOptions {
   int frames = 180;            // frames to run; 0 runs until quit
   int frameRate = 60;          // frame rate of the real-time loop
   engine::LogType logLevel = engine::LogType::Log;
+  // Replaces every service base address of the build configuration (the
+  // address formats stay); empty keeps the configured ones.
+  std::string serviceBase;
   bool help = false;
 };
 

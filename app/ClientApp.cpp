@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/FirstScene.h"
+#include "core/HotFixConfig.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -41,6 +42,13 @@ int RunClient(const AppOptions& options) {
   engine::Debug::LogFormat("engine started: persistent '{}', packaged '{}'", engineOptions.persistentDataPath,
                            engineOptions.packagedPath);
 
+  if (!options.serviceBase.empty()) {
+    if (std::string error = Lumora::GameFramework::HotFixConfig::OverrideBaseAddresses(options.serviceBase);
+        !error.empty()) {
+      engine::Debug::LogError(fmt::format("--service-base: {}", error));
+      return 2;
+    }
+  }
   RegisterFirstScene();
   engine::SceneManager::LoadScene(kFirstSceneName);
 

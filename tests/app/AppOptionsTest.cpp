@@ -8,13 +8,14 @@ using cobalt_app::ParseOptions;
 
 TEST(AppOptionsTest, ParsesEveryOption) {
   auto r = ParseOptions({"--persistent", "/tmp/p", "--packaged", "/tmp/k", "--frames", "0", "--fps", "30",
-                         "--log-level", "error"});
+                         "--log-level", "error", "--service-base", "http://127.0.0.1:9000"});
   ASSERT_TRUE(r.options) << r.error;
   EXPECT_EQ(r.options->persistentPath, "/tmp/p");
   EXPECT_EQ(r.options->packagedPath, "/tmp/k");
   EXPECT_EQ(r.options->frames, 0);
   EXPECT_EQ(r.options->frameRate, 30);
   EXPECT_EQ(r.options->logLevel, engine::LogType::Error);
+  EXPECT_EQ(r.options->serviceBase, "http://127.0.0.1:9000");
 }
 
 TEST(AppOptionsTest, RejectsBadInputWithAClearMessage) {
@@ -30,6 +31,7 @@ TEST(AppOptionsTest, RejectsBadInputWithAClearMessage) {
       {{"--fps", "0"}, "--fps: '0'"},
       {{"--log-level", "loud"}, "--log-level: 'loud'"},
       {{"--persistent", ""}, "needs a folder"},
+      {{"--service-base", "ftp://x"}, "--service-base: 'ftp://x'"},
   };
   for (const Row& row : rows) {
     auto r = ParseOptions(row.args);
