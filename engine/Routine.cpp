@@ -79,7 +79,12 @@ void RoutineRunner::StopEverything() {
     state->running = false;
     state->owner = nullptr;
   }
-  if (!m_stepping) m_routines.clear();
+  if (m_stepping) return;
+  // Frames go now: a frame may hold what holds its handle, so dropping the
+  // list alone could leave both alive.
+  std::vector<std::shared_ptr<RoutineState>> ended;
+  ended.swap(m_routines);
+  for (auto& s : ended) s->stack.clear();
 }
 
 size_t RoutineRunner::RunningCount() const {
