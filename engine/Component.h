@@ -14,6 +14,7 @@
 namespace engine {
 
 class GameObject;
+class Serializer;
 class Transform;
 
 class Component : public Object {
@@ -23,6 +24,10 @@ class Component : public Object {
 
   // The component's type name as logs show it ("GameMain", "Loom").
   virtual std::string TypeName() const;
+
+  // The serialized fields, read from or written to data (templates, scenes,
+  // clones). Types with fields override it and call the base first.
+  virtual void Transfer(Serializer& /*s*/) {}
 
   template <typename T>
   T* GetComponent() const;

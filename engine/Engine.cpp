@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "engine/Asset.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -46,6 +47,7 @@ Engine::~Engine() {
   m_routines.StopEverything();
   m_scenes.clear();
   m_dontDestroy.reset();
+  Asset::DestroyAll();
   if (PlayerPrefs::Bound() == m_prefs.get()) PlayerPrefs::Bind(nullptr);
   m_prefs.reset();
   Time::s_state.clock = nullptr;

@@ -13,6 +13,11 @@ GameObject::~GameObject() = default;
 GameObject* GameObject::Create(std::string name) { return Create(std::move(name), nullptr); }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
+  return Create(std::move(name), parent, std::unique_ptr<Transform>(new Transform()), true);
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent, std::unique_ptr<Transform> transform,
+                               bool activeSelf) {
   Engine* engine = Engine::Current();
   if (!engine) {
     Debug::LogError("GameObject.Create: no engine is running");
@@ -20,14 +25,15 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
   }
   Scene* scene = parent ? parent->gameObject()->scene() : engine->CreationScene();
   GameObject* go = scene->Adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
-  go->m_transform = static_cast<Transform*>(go->Attach(std::unique_ptr<Transform>(new Transform())));
+  go->m_activeSelf = activeSelf;
+  go->m_transform = static_cast<Transform*>(go->Attach(std::move(transform)));
   if (parent) {
     go->m_transform->m_parent = parent;
     parent->AttachChild(go->m_transform, parent->ChildCount());
-    go->m_activeInHierarchy = parent->gameObject()->activeInHierarchy();
+    go->m_activeInHierarchy = activeSelf && parent->gameObject()->activeInHierarchy();
   } else {
     scene->AddRoot(go->m_transform);
-    go->m_activeInHierarchy = true;
+    go->m_activeInHierarchy = activeSelf;
   }
   return go;
 }

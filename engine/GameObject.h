@@ -23,6 +23,10 @@ class GameObject final : public Object {
   static GameObject* Create(std::string name = "New Game Object");
   // The same, under parent (which decides its scene).
   static GameObject* Create(std::string name, Transform* parent);
+  // With a transform of another kind (a UI rectangle), active or not. An
+  // inactive object gets no life-cycle calls until it is activated.
+  static GameObject* Create(std::string name, Transform* parent, std::unique_ptr<Transform> transform,
+                            bool activeSelf);
 
   // The first active object of that name in the loaded scenes; "a/b/c" walks
   // down from a root object named "a".

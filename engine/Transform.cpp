@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Serializer.h"
 
 namespace engine {
 
@@ -215,6 +216,16 @@ void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
   const Vector3 forward = worldPosition - Position();
   if (forward.SqrMagnitude() < 1e-12f) return;
   SetRotation(Quaternion::LookRotation(forward, worldUp));
+}
+
+void Transform::Transfer(Serializer& s) {
+  s.Field("localPosition", m_localPosition);
+  s.Field("localRotation", m_localRotation);
+  s.Field("localScale", m_localScale);
+  if (s.IsReading()) {
+    m_dirty = false;  // MarkDirty stops at dirty nodes; make sure it reaches the children
+    MarkDirty();
+  }
 }
 
 void Transform::DestroyNow() {

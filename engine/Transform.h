@@ -16,6 +16,7 @@ namespace engine {
 class Transform : public Component {
  public:
   std::string TypeName() const override { return "Transform"; }
+  void Transfer(Serializer& s) override;
 
   // Hierarchy.
   Transform* Parent() const { return m_parent; }
