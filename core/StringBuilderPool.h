@@ -26,4 +26,9 @@ class StringBuilderPool {
 struct StringExtension {
   // StringBuilderPool::ReleaseAndToStr, at the end of a formatting chain.
   static std::string Return(std::string* sb) { return Lumora::GameFramework::StringBuilderPool::ReleaseAndToStr(sb); }
+  // Appends the text and a "\r\n" line end.
+  static void AppendLineEx(std::string& sb, std::string_view str) {
+    sb += str;
+    sb += "\r\n";
+  }
 };

@@ -1,0 +1,84 @@
+#include "engine/Mesh.h"
+
+#include "engine/Log.h"
+
+namespace engine {
+
+void Mesh::SetVertices(std::vector<Vector3> vertices) { m_vertices = std::move(vertices); }
+
+void Mesh::SetSubMeshCount(int count) { m_subMeshes.resize(static_cast<size_t>(count > 0 ? count : 0)); }
+
+bool Mesh::SetTriangles(std::vector<int> triangles, int submesh) {
+  if (submesh < 0 || submesh >= subMeshCount()) {
+    Debug::LogErrorFormat("Failed setting triangles. Submesh index {} is out of bounds.", submesh);
+    return false;
+  }
+  if (triangles.size() % 3 != 0) {
+    Debug::LogError("Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.");
+    return false;
+  }
+  for (int index : triangles) {
+    if (index < 0 || index >= vertexCount()) {
+      Debug::LogError("Failed setting triangles. Some indices are referencing out of bounds vertices.");
+      return false;
+    }
+  }
+  m_subMeshes[static_cast<size_t>(submesh)] = std::move(triangles);
+  RecalculateBounds();
+  return true;
+}
+
+const std::vector<int>& Mesh::GetTriangles(int submesh) const {
+  static const std::vector<int> kNone;
+  if (submesh < 0 || submesh >= subMeshCount()) return kNone;
+  return m_subMeshes[static_cast<size_t>(submesh)];
+}
+
+std::vector<int> Mesh::triangles() const {
+  std::vector<int> all;
+  for (const auto& list : m_subMeshes) all.insert(all.end(), list.begin(), list.end());
+  return all;
+}
+
+void Mesh::RecalculateBounds() {
+  if (m_vertices.empty()) {
+    m_bounds = Bounds();
+    return;
+  }
+  Vector3 min = m_vertices.front();
+  Vector3 max = m_vertices.front();
+  for (const Vector3& v : m_vertices) {
+    min = Vector3::Min(min, v);
+    max = Vector3::Max(max, v);
+  }
+  m_bounds.SetMinMax(min, max);
+}
+
+void Mesh::RecalculateNormals() {
+  std::vector<Vector3> normals(m_vertices.size(), Vector3::Zero());
+  for (const auto& list : m_subMeshes) {
+    for (size_t i = 0; i + 2 < list.size(); i += 3) {
+      const auto a = static_cast<size_t>(list[i]);
+      const auto b = static_cast<size_t>(list[i + 1]);
+      const auto c = static_cast<size_t>(list[i + 2]);
+      // The cross product's length is twice the face's area: larger faces weigh more.
+      const Vector3 face = Vector3::Cross(m_vertices[b] - m_vertices[a], m_vertices[c] - m_vertices[a]);
+      normals[a] += face;
+      normals[b] += face;
+      normals[c] += face;
+    }
+  }
+  for (Vector3& n : normals) n = n.Normalized();
+  m_normals = std::move(normals);
+}
+
+void Mesh::Clear() {
+  m_vertices.clear();
+  m_normals.clear();
+  m_uv.clear();
+  m_colors.clear();
+  m_subMeshes.assign(1, {});
+  m_bounds = Bounds();
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+// Mesh: vertex arrays (positions, normals, UVs, colours) and the triangle
+// lists of its sub-meshes, with bounds. Data, not a renderer: whatever draws
+// or raycasts reads these arrays. Create with new; free with Object::Destroy or
+// Object::DestroyImmediate, like every other object.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Bounds.h"
+#include "engine/Color.h"
+#include "engine/Object.h"
+#include "engine/Vector.h"
+
+namespace engine {
+
+class Mesh final : public Object {
+ public:
+  explicit Mesh(std::string name = {}) : Object(std::move(name)) {}
+
+  const std::vector<Vector3>& vertices() const { return m_vertices; }
+  // Grows or shrinks the vertex count. Triangles are not checked again here.
+  void SetVertices(std::vector<Vector3> vertices);
+  int vertexCount() const { return static_cast<int>(m_vertices.size()); }
+
+  // Per-vertex attributes; an empty list means the mesh has none.
+  const std::vector<Vector3>& normals() const { return m_normals; }
+  void SetNormals(std::vector<Vector3> normals) { m_normals = std::move(normals); }
+  const std::vector<Vector2>& uv() const { return m_uv; }
+  void SetUVs(std::vector<Vector2> uv) { m_uv = std::move(uv); }
+  const std::vector<Color>& colors() const { return m_colors; }
+  void SetColors(std::vector<Color> colors) { m_colors = std::move(colors); }
+
+  // Sub-meshes: one triangle list each (three vertex indices per triangle).
+  int subMeshCount() const { return static_cast<int>(m_subMeshes.size()); }
+  // Adds empty sub-meshes or drops the last ones.
+  void SetSubMeshCount(int count);
+  // Sets the triangles of one sub-mesh and recalculates the bounds. An index outside
+  // the vertices, a count that is not a multiple of three or a sub-mesh outside 0 ..
+  // subMeshCount - 1 logs an error and changes nothing (false).
+  bool SetTriangles(std::vector<int> triangles, int submesh = 0);
+  // The triangles of one sub-mesh; empty outside the sub-meshes.
+  const std::vector<int>& GetTriangles(int submesh) const;
+  // Every sub-mesh's triangles one after another.
+  std::vector<int> triangles() const;
+
+  const Bounds& bounds() const { return m_bounds; }
+  // The box of the vertices (zero size at the origin for none).
+  void RecalculateBounds();
+  // Each vertex's normal is the normalised sum of the normals of the faces it belongs
+  // to, weighted by their area; a face (a, b, c) faces along Cross(b - a, c - a)
+  // (clockwise seen from the front in the left-handed frame).
+  void RecalculateNormals();
+
+  // No vertices, attributes or triangles; one empty sub-mesh.
+  void Clear();
+
+ protected:
+  void DestroyNow() override { delete this; }
+
+ private:
+  std::vector<Vector3> m_vertices;
+  std::vector<Vector3> m_normals;
+  std::vector<Vector2> m_uv;
+  std::vector<Color> m_colors;
+  std::vector<std::vector<int>> m_subMeshes = std::vector<std::vector<int>>(1);
+  Bounds m_bounds;
+};
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include "engine/Mesh.h"
+
+#include <gtest/gtest.h>
+
+#include "common/EngineFixture.h"
+#include "engine/MathTestUtil.h"
+
+namespace {
+
+using engine::Mesh;
+using engine::Vector3;
+using engine::testing::Near;
+
+class MeshTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::Logger::SetFilter(engine::LogType::Log); }
+  void TearDown() override { engine::Object::DestroyImmediate(mesh); }
+  testing_support::LogCapture log;
+  Mesh* mesh = new Mesh("quad");
+};
+
+TEST_F(MeshTest, TrianglesAreCheckedAndSetTheBounds) {
+  mesh->SetVertices({{0, 0, 0}, {2, 0, 0}, {2, 0, 4}, {0, 1, 4}});
+  EXPECT_TRUE(mesh->SetTriangles({0, 2, 1, 0, 3, 2}));
+  EXPECT_TRUE(Near(mesh->bounds().center, Vector3(1, 0.5f, 2)));
+  EXPECT_TRUE(Near(mesh->bounds().Size(), Vector3(2, 1, 4)));
+
+  EXPECT_FALSE(mesh->SetTriangles({0, 1, 4}));     // index past the vertices
+  EXPECT_FALSE(mesh->SetTriangles({0, 1}));        // not whole triangles
+  EXPECT_FALSE(mesh->SetTriangles({0, 1, 2}, 1));  // no such sub-mesh
+  EXPECT_EQ(log.Count(engine::LogType::Error), 3u);
+  EXPECT_EQ(mesh->GetTriangles(0), (std::vector<int>{0, 2, 1, 0, 3, 2}));
+  EXPECT_TRUE(mesh->GetTriangles(5).empty());
+}
+
+TEST_F(MeshTest, SubMeshesJoinInOrder) {
+  mesh->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}});
+  mesh->SetSubMeshCount(2);
+  EXPECT_TRUE(mesh->SetTriangles({0, 2, 1}, 0));
+  EXPECT_TRUE(mesh->SetTriangles({1, 2, 3}, 1));
+  EXPECT_EQ(mesh->triangles(), (std::vector<int>{0, 2, 1, 1, 2, 3}));
+  mesh->SetSubMeshCount(1);
+  EXPECT_EQ(mesh->triangles(), (std::vector<int>{0, 2, 1}));
+  mesh->Clear();
+  EXPECT_EQ(mesh->vertexCount(), 0);
+  EXPECT_EQ(mesh->subMeshCount(), 1);
+  EXPECT_TRUE(mesh->triangles().empty());
+}
+
+TEST_F(MeshTest, NormalsAreAreaWeightedFaceNormals) {
+  // A large face in the XZ plane facing up and a small one in the XY plane facing -Z
+  // share vertex 0.
+  mesh->SetVertices({{0, 0, 0}, {0, 0, 4}, {4, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  ASSERT_TRUE(mesh->SetTriangles({0, 1, 2, 0, 4, 3}));
+  mesh->RecalculateNormals();
+  const auto& n = mesh->normals();
+  ASSERT_EQ(n.size(), 5u);
+  EXPECT_TRUE(Near(n[1], Vector3::Up()));
+  EXPECT_TRUE(Near(n[4], Vector3::Back()));
+  // Areas 8 and 0.5: the shared normal leans 16:1 toward up.
+  EXPECT_TRUE(Near(n[0], Vector3(0, 16, -1).Normalized()));
+}
+
+}  // namespace
