@@ -1,0 +1,135 @@
+// MessagePack coder against msgpack-cxx on the same bytes: encode and decode of one chat
+// message map (232 bytes) and of a 1 MiB map of such messages. Ours decodes into an owned
+// tree that keeps every value's kind; msgpack-cxx into its zone.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <msgpack.hpp>
+#include <string>
+#include <vector>
+
+#include "net/rpc/MsgPacker.h"
+#include "net/rpc/MsgUnpacker.h"
+
+namespace {
+
+using com::tdnn::common::Value;
+using com::tdnn::common::ValueMap;
+using com::tdnn::msgpack::MsgPacker;
+using com::tdnn::msgpack::MsgUnpacker;
+
+std::vector<uint8_t> Pack(const ValueMap& map) {
+  std::vector<uint8_t> out;
+  MsgPacker::Pack(out, map);
+  return out;
+}
+
+// A chat push as the service sends it, its text sized so that the map is 232 bytes.
+ValueMap ChatMessage(int64_t seed, size_t textBytes) {
+  ValueMap m;
+  m.Add("pid", 80000071u);
+  m.Add("from", 1234567890123LL + seed);
+  m.Add("to", 9876543210LL);
+  m.Add("mid", 1700000000000000LL + seed);
+  m.Add("mtype", static_cast<unsigned char>(30));
+  m.Add("msg", std::string(textBytes, 'h'));
+  m.Add("attrs", "{\"lang\":\"en\",\"mention\":[]}");
+  m.Add("mtime", 1700000000123LL + seed);
+  m.Add("xid", 42);
+  m.Add("read", false);
+  return m;
+}
+
+ValueMap ChatMessage232(int64_t seed) {
+  const size_t base = Pack(ChatMessage(seed, 0)).size();
+  // The text header grows by one byte at 32 bytes of text.
+  size_t text = 232 - base;
+  if (text >= 32) text -= 1;
+  return ChatMessage(seed, text);
+}
+
+ValueMap BigMap() {
+  ValueMap big;
+  size_t size = 3;  // map 32 header
+  for (int64_t i = 0; size < (1u << 20); ++i) {
+    const std::string key = "m" + std::to_string(i);
+    ValueMap message = ChatMessage232(i);
+    size += Pack(message).size() + key.size() + 1;
+    big.Add(key, std::move(message));
+  }
+  return big;
+}
+
+struct Fixture {
+  explicit Fixture(ValueMap m) : map(std::move(m)), bytes(Pack(map)) {
+    handle = ::msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  ValueMap map;
+  std::vector<uint8_t> bytes;
+  ::msgpack::object_handle handle;
+};
+
+const Fixture& Chat() {
+  static const Fixture f(ChatMessage232(0));
+  return f;
+}
+const Fixture& Big() {
+  static const Fixture f(BigMap());
+  return f;
+}
+
+void EncodeOurs(benchmark::State& state, const Fixture& f) {
+  for (auto _ : state) {
+    std::vector<uint8_t> out;
+    MsgPacker::Pack(out, f.map);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
+  state.counters["bytes"] = static_cast<double>(f.bytes.size());
+}
+
+void EncodeMsgpackCxx(benchmark::State& state, const Fixture& f) {
+  for (auto _ : state) {
+    ::msgpack::sbuffer out;
+    ::msgpack::pack(out, f.handle.get());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
+}
+
+void DecodeOurs(benchmark::State& state, const Fixture& f) {
+  for (auto _ : state) {
+    ValueMap map = MsgUnpacker::Unpack(f.bytes);
+    benchmark::DoNotOptimize(&map);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
+}
+
+void DecodeMsgpackCxx(benchmark::State& state, const Fixture& f) {
+  for (auto _ : state) {
+    ::msgpack::object_handle h =
+        ::msgpack::unpack(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size());
+    benchmark::DoNotOptimize(&h);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
+}
+
+void BM_MsgPackEncodeChat_Ours(benchmark::State& s) { EncodeOurs(s, Chat()); }
+void BM_MsgPackEncodeChat_MsgpackCxx(benchmark::State& s) { EncodeMsgpackCxx(s, Chat()); }
+void BM_MsgPackDecodeChat_Ours(benchmark::State& s) { DecodeOurs(s, Chat()); }
+void BM_MsgPackDecodeChat_MsgpackCxx(benchmark::State& s) { DecodeMsgpackCxx(s, Chat()); }
+void BM_MsgPackEncode1MiB_Ours(benchmark::State& s) { EncodeOurs(s, Big()); }
+void BM_MsgPackEncode1MiB_MsgpackCxx(benchmark::State& s) { EncodeMsgpackCxx(s, Big()); }
+void BM_MsgPackDecode1MiB_Ours(benchmark::State& s) { DecodeOurs(s, Big()); }
+void BM_MsgPackDecode1MiB_MsgpackCxx(benchmark::State& s) { DecodeMsgpackCxx(s, Big()); }
+
+BENCHMARK(BM_MsgPackEncodeChat_Ours);
+BENCHMARK(BM_MsgPackEncodeChat_MsgpackCxx);
+BENCHMARK(BM_MsgPackDecodeChat_Ours);
+BENCHMARK(BM_MsgPackDecodeChat_MsgpackCxx);
+BENCHMARK(BM_MsgPackEncode1MiB_Ours);
+BENCHMARK(BM_MsgPackEncode1MiB_MsgpackCxx);
+BENCHMARK(BM_MsgPackDecode1MiB_Ours);
+BENCHMARK(BM_MsgPackDecode1MiB_MsgpackCxx);
+
+}  // namespace

@@ -1,0 +1,288 @@
+#include "net/rpc/MsgUnpacker.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "engine/Utf.h"
+
+namespace com::tdnn::msgpack {
+
+using common::Bytes;
+using common::Timestamp;
+using common::Value;
+using common::ValueList;
+using common::ValueMap;
+
+namespace {
+
+constexpr const char* kIncomplete = "Incomplete msgPack binary data.";
+constexpr const char* kNotDictionary = "MsgPack binary is not dictionary.";
+constexpr const char* kParallelRoots = "MsgPack binary has parallel roots.";
+
+class Reader {
+ public:
+  Reader(std::span<const uint8_t> bytes, size_t pos)
+      : m_data(bytes.data()), m_size(bytes.size()), m_pos(pos), m_reserveBudget(m_size - pos) {}
+
+  size_t Position() const { return m_pos; }
+
+  // Reads one value into slot, which is null on entry.
+  void ReadInto(Value& slot) {
+    Need(1);
+    const uint8_t b = m_data[m_pos++];
+    if (b <= 0x7f) {
+      slot.Emplace(static_cast<signed char>(b));
+      return;
+    }
+    if (b >= 0xe0) {
+      slot.Emplace(static_cast<signed char>(b));
+      return;
+    }
+    if (b <= 0x8f) return ReadMap(slot, b & 0x0f);
+    if (b <= 0x9f) return ReadList(slot, b & 0x0f);
+    if (b <= 0xbf) return ReadText(slot, b & 0x1f);
+    switch (b) {
+      case 0xc0: return;  // nil: the slot is already null
+      case 0xc2: slot.Emplace(false); return;
+      case 0xc3: slot.Emplace(true); return;
+      case 0xc4: return ReadBinary(slot, Big(1));
+      case 0xc5: return ReadBinary(slot, Big(2));
+      case 0xc6: return ReadBinary(slot, Big(4));
+      case 0xc7: return ReadExt8(slot);
+      case 0xc8: return ReadExtLong(2, "ext16");
+      case 0xc9: return ReadExtLong(4, "ext32");
+      case 0xca: slot.Emplace(std::bit_cast<float>(static_cast<uint32_t>(Big(4)))); return;
+      case 0xcb: slot.Emplace(std::bit_cast<double>(Big(8))); return;
+      case 0xcc: slot.Emplace(static_cast<unsigned char>(Big(1))); return;
+      case 0xcd: slot.Emplace(static_cast<unsigned short>(Big(2))); return;
+      case 0xce: slot.Emplace(static_cast<unsigned int>(Big(4))); return;
+      case 0xcf: slot.Emplace(static_cast<unsigned long long>(Big(8))); return;
+      case 0xd0: slot.Emplace(static_cast<signed char>(Big(1))); return;
+      case 0xd1: slot.Emplace(static_cast<short>(Big(2))); return;
+      case 0xd2: slot.Emplace(static_cast<int>(Big(4))); return;
+      case 0xd3: slot.Emplace(static_cast<long long>(Big(8))); return;
+      case 0xd4: return UnsupportedFixExt("fix ext 1");
+      case 0xd5: return UnsupportedFixExt("fix ext 2");
+      case 0xd6: return ReadFixExt4(slot);
+      case 0xd7: return ReadFixExt8(slot);
+      case 0xd8: return UnsupportedFixExt("fix ext 16");
+      case 0xd9: return ReadText(slot, Big(1));
+      case 0xda: return ReadText(slot, Big(2));
+      case 0xdb: return ReadText(slot, Big(4));
+      case 0xdc: return ReadList(slot, Big(2));
+      case 0xdd: return ReadList(slot, Big(4));
+      case 0xde: return ReadMap(slot, Big(2));
+      case 0xdf: return ReadMap(slot, Big(4));
+      default:
+        // 0xc1, which the format never uses, reads like a negative fixint.
+        slot.Emplace(static_cast<signed char>(b));
+        return;
+    }
+  }
+
+  // Set once the root is read: a further container fails as soon as its header is read.
+  void SetRootTaken() { m_rootTaken = true; }
+
+ private:
+  [[noreturn]] void Truncated(size_t want) const {
+    throw InvalidDataException(
+        kIncomplete, std::make_exception_ptr(std::out_of_range(fmt::format(
+                         "{} bytes wanted at offset {}, {} left", want, m_pos, m_size - m_pos))));
+  }
+
+  void Need(size_t n) const {
+    if (m_size - m_pos < n) Truncated(n);
+  }
+
+  uint64_t Big(int n) {
+    Need(static_cast<size_t>(n));
+    uint64_t v = 0;
+    for (int k = 0; k < n; ++k) v = (v << 8) | m_data[m_pos + static_cast<size_t>(k)];
+    m_pos += static_cast<size_t>(n);
+    return v;
+  }
+
+  int8_t TypeByte() { return static_cast<int8_t>(Big(1)); }
+
+  static bool IsAscii(std::string_view s) {
+    const char* p = s.data();
+    const size_t n = s.size();
+    if (n >= 8) {
+      uint64_t acc = 0;
+      uint64_t word;
+      for (size_t i = 0; i + 8 <= n; i += 8) {
+        std::memcpy(&word, p + i, 8);
+        acc |= word;
+      }
+      std::memcpy(&word, p + n - 8, 8);  // the tail, overlapping the last full word
+      return ((acc | word) & 0x8080808080808080ull) == 0;
+    }
+    if (n >= 4) {
+      uint32_t a;
+      uint32_t b;
+      std::memcpy(&a, p, 4);
+      std::memcpy(&b, p + n - 4, 4);
+      return ((a | b) & 0x80808080u) == 0;
+    }
+    unsigned acc = 0;
+    for (size_t i = 0; i < n; ++i) acc |= static_cast<unsigned char>(p[i]);
+    return (acc & 0x80u) == 0;
+  }
+
+  void EnterContainer(uint64_t count, uint64_t minBytesPerCount) {
+    // Every element takes at least one byte, so a larger count is a truncated input.
+    if (count > (m_size - m_pos) / minBytesPerCount) Truncated(count * minBytesPerCount);
+    if (m_rootTaken && m_depth == 0) throw InvalidDataException(kParallelRoots);
+    if (m_depth >= MsgUnpacker::MaxDepth) {
+      throw InvalidDataException(
+          fmt::format("Invalid msgPack binary: containers nested deeper than {} levels.",
+                      MsgUnpacker::MaxDepth));
+    }
+    ++m_depth;
+  }
+
+  // Room reserved up front for a container's elements. Every element takes a byte of input,
+  // so the elements of all containers together never need more than the input's size; counts
+  // that claim more (a hostile nesting of large counts) get what is left and grow as read.
+  size_t Reservation(uint64_t count) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(count, m_reserveBudget));
+    m_reserveBudget -= n;
+    return n;
+  }
+
+  void ReadList(Value& slot, uint64_t count) {
+    EnterContainer(count, 1);
+    slot.Emplace(ValueList());
+    ValueList& list = slot.AsList();
+    list.reserve(Reservation(count));
+    for (uint64_t i = 0; i < count; ++i) {
+      list.emplace_back();
+      ReadInto(list.back());
+    }
+    --m_depth;
+  }
+
+  void ReadMap(Value& slot, uint64_t count) {
+    EnterContainer(count, 2);
+    slot.Emplace(ValueMap());
+    ValueMap& map = slot.AsMap();
+    map.Reserve(Reservation(count));
+    for (uint64_t i = 0; i < count; ++i) {
+      Value key;
+      ReadInto(key);
+      ReadInto(map.AddSlot(std::move(key)));
+    }
+    --m_depth;
+  }
+
+  void ReadText(Value& slot, uint64_t n) {
+    Need(n);
+    const auto* p = reinterpret_cast<const char*>(m_data + m_pos);
+    const std::string_view text(p, n);
+    // Text that is not strict UTF-8 is kept as the bytes it is.
+    if (IsAscii(text) || engine::IsValidUtf8(text)) {
+      slot.Emplace(text);
+    } else {
+      slot.Emplace(Bytes(m_data + m_pos, m_data + m_pos + n));
+    }
+    m_pos += n;
+  }
+
+  void ReadBinary(Value& slot, uint64_t n) {
+    Need(n);
+    slot.Emplace(Bytes(m_data + m_pos, m_data + m_pos + n));
+    m_pos += n;
+  }
+
+  [[noreturn]] static void OutOfRangeDate(int64_t seconds) {
+    throw InvalidDataException(
+        kIncomplete, std::make_exception_ptr(std::out_of_range(
+                         fmt::format("timestamp of {} s is out of the date-time range", seconds))));
+  }
+
+  static Timestamp MakeStamp(int64_t seconds, uint64_t nanoseconds) {
+    constexpr int64_t kMinSeconds = Timestamp::MinTicks / Timestamp::TicksPerSecond;
+    constexpr int64_t kMaxSeconds = Timestamp::MaxTicks / Timestamp::TicksPerSecond;
+    if (seconds < kMinSeconds || seconds > kMaxSeconds) OutOfRangeDate(seconds);
+    const int64_t ticks =
+        seconds * Timestamp::TicksPerSecond + static_cast<int64_t>(nanoseconds / 100);
+    if (ticks < Timestamp::MinTicks || ticks > Timestamp::MaxTicks) OutOfRangeDate(seconds);
+    return Timestamp{ticks};
+  }
+
+  void ReadFixExt4(Value& slot) {
+    const int8_t type = TypeByte();
+    if (type != -1) UnsupportedType("fix ext 4", type);
+    slot.Emplace(MakeStamp(static_cast<int64_t>(Big(4)), 0));
+  }
+
+  void ReadFixExt8(Value& slot) {
+    const int8_t type = TypeByte();
+    if (type != -1) UnsupportedType("fix ext 8", type);
+    const uint64_t x = Big(8);
+    slot.Emplace(MakeStamp(static_cast<int64_t>(x & ((uint64_t{1} << 34) - 1)), x >> 34));
+  }
+
+  void ReadExt8(Value& slot) {
+    const auto length = static_cast<uint8_t>(Big(1));
+    const int8_t type = TypeByte();
+    if (length != 12 || type != -1) {
+      throw UnsupportedTypeException(
+          fmt::format("Unsupported msgPack ext8 format. type {}, data length: {}", type, length));
+    }
+    const uint64_t ns = Big(4);
+    const auto seconds = static_cast<int64_t>(Big(8));
+    slot.Emplace(MakeStamp(seconds, ns));
+  }
+
+  void ReadExtLong(int lengthBytes, const char* name) {
+    Big(lengthBytes);
+    const int8_t type = TypeByte();
+    throw UnsupportedTypeException(
+        fmt::format("Unsupported msgPack {} format. type {}", name, type));
+  }
+
+  void UnsupportedFixExt(const char* name) { UnsupportedType(name, TypeByte()); }
+
+  [[noreturn]] static void UnsupportedType(const char* name, int8_t type) {
+    throw UnsupportedTypeException(
+        fmt::format("Unsupported msgPack {} format. type {}", name, type));
+  }
+
+  const uint8_t* m_data;
+  size_t m_size;
+  size_t m_pos;
+  size_t m_reserveBudget;
+  int m_depth = 0;
+  bool m_rootTaken = false;
+};
+
+}  // namespace
+
+ValueMap MsgUnpacker::Unpack(std::span<const uint8_t> bytes, size_t offset, int64_t length) {
+  size_t end = bytes.size();
+  if (length > 0 && offset < end && static_cast<uint64_t>(length) < end - offset) {
+    end = offset + static_cast<size_t>(length);
+  }
+  Reader reader(bytes, std::min(offset, bytes.size()));
+  Value root;
+  bool haveRoot = false;
+  while (reader.Position() < end) {
+    if (haveRoot) {
+      // A second value: read it (a container only up to its header), then refuse it.
+      Value extra;
+      reader.ReadInto(extra);
+      throw InvalidDataException(kParallelRoots);
+    }
+    reader.ReadInto(root);
+    haveRoot = true;
+    reader.SetRootTaken();
+  }
+  if (!haveRoot || !root.IsMap()) throw InvalidDataException(kNotDictionary);
+  return std::move(root.AsMap());
+}
+
+}  // namespace com::tdnn::msgpack
