@@ -1,0 +1,144 @@
+#include "assets/AssetDataInfo.h"
+
+#include <algorithm>
+
+#include "core/FileHelper.h"
+#include "core/PathHelper.h"
+#include "core/StringBuilderPool.h"
+#include "engine/Utf.h"
+
+namespace Lumora::GameFramework {
+
+void AssetDataInfo::AppendFileName(std::string& builder) const {
+  builder.append(filename).append("_").append(code).append(ext);
+}
+
+void AssetDataInfo::AppendFileNameWithSubPath(std::string& builder) const {
+  builder.append(subPath).append("/");
+  AppendFileName(builder);
+}
+
+std::string AssetDataInfo::GetFileName() const {
+  std::string* sb = StringBuilderPool::Get();
+  AppendFileName(*sb);
+  return StringExtension::Return(sb);
+}
+
+std::string AssetDataInfo::GetFileNameWithSubPath() const {
+  std::string* sb = StringBuilderPool::Get();
+  AppendFileNameWithSubPath(*sb);
+  return StringExtension::Return(sb);
+}
+
+std::string AssetDataInfo::GetPath(std::string_view dir) const {
+  std::string* sb = StringBuilderPool::Get();
+  if (!dir.empty()) sb->append(dir).append("/");
+  AppendFileNameWithSubPath(*sb);
+  return StringExtension::Return(sb);
+}
+
+std::string AssetDataInfo::GetPersistentDataPath() const { return GetPath(PathHelper::PersistentDataPath()); }
+
+std::string AssetDataInfo::GetStreamingAssetsPath() const { return GetPath(PathHelper::StreamingAssetsPath()); }
+
+std::string AssetDataInfo::GetFullPath() const {
+  return status == AssetStatus::BUILT_IN ? GetStreamingAssetsPath() : GetPersistentDataPath();
+}
+
+std::string AssetDataInfo::GetUrl(std::string_view host, std::string_view group) const {
+  std::string* sb = StringBuilderPool::Get();
+  sb->append(host).append(group).append("/");
+  AppendFileNameWithSubPath(*sb);
+  return StringExtension::Return(sb);
+}
+
+bool AssetDataInfo::IsFileExist() {
+  if (status == AssetStatus::BUILT_IN || status == AssetStatus::DOWNLOADED) return true;
+  if (!FileHelper::IsFileExist(GetPersistentDataPath())) return false;
+  status = AssetStatus::DOWNLOADED;
+  return true;
+}
+
+bool AssetDataInfo::CheckFlag(uint8_t flag) const {
+  if (flag == 255) return true;
+  if (flag == 0) return !flags || flags->empty();
+  return flags && std::find(flags->begin(), flags->end(), flag) != flags->end();
+}
+
+bool AssetDataInfo::CheckFlags(std::span<const uint8_t> flagList) const {
+  for (uint8_t flag : flagList) {
+    if (flag == 0 && NoDownload()) continue;
+    if (CheckFlag(flag)) return true;
+  }
+  return false;
+}
+
+uint8_t AssetDataInfo::BundleEncryptOffset() {
+  if (m_offset == 0) m_offset = CalcOffsetFromString(filename);
+  return m_offset;
+}
+
+uint8_t AssetDataInfo::CalcOffsetFromString(std::string_view name) {
+  if (name.empty()) return 0;
+  const std::u16string units = engine::Utf8ToUtf16(name);
+  const size_t n = std::min<size_t>(units.size(), 32);
+  uint64_t sum = 0;
+  for (size_t i = units.size() - n; i < units.size(); ++i) sum += units[i];
+  const uint64_t mean = sum / n;
+  if (mean >= 255) return 255;
+  if (mean <= 64) return 64;
+  return static_cast<uint8_t>(mean);
+}
+
+namespace {
+
+// The value as a log can show it: NULs written as "\0".
+std::string Printable(std::string_view value) {
+  std::string out;
+  for (char c : value) {
+    if (c == '\0') {
+      out += "\\0";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string AssetDataInfo::CheckPathPart(std::string_view what, std::string_view value) {
+  std::string path(value);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  if (path.find('\0') != std::string::npos) {
+    return std::string(what) + " \"" + Printable(value) + "\" contains a NUL";
+  }
+  const bool drive = path.size() >= 2 && path[1] == ':' &&
+                     ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  if (!path.empty() && (path[0] == '/' || drive)) {
+    return std::string(what) + " \"" + std::string(value) + "\" is an absolute path";
+  }
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    if (std::string_view(path).substr(start, end - start) == "..") {
+      return std::string(what) + " \"" + std::string(value) + "\" has a \"..\" segment";
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
+std::string AssetDataInfo::CheckPathParts(std::string_view subPath, std::string_view filename, std::string_view ext,
+                                          std::string_view code) {
+  const std::pair<const char*, std::string_view> parts[] = {
+      {"sub-path", subPath}, {"file name", filename}, {"extension", ext}, {"code", code}};
+  for (const auto& [what, value] : parts) {
+    std::string problem = CheckPathPart(what, value);
+    if (!problem.empty()) return "unsafe entry \"" + Printable(filename) + "\": " + problem;
+  }
+  return {};
+}
+
+}  // namespace Lumora::GameFramework

@@ -1,0 +1,506 @@
+#include "engine/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <deque>
+#include <exception>
+#include <list>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "engine/Application.h"
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Utf.h"
+
+namespace engine {
+
+namespace {
+
+// Empties the client's queue once per frame.
+class HttpDispatcher final : public Behaviour {
+ public:
+  std::string TypeName() const override { return "HttpDispatcher"; }
+
+ protected:
+  void Update() override { HttpClient::Dispatch(); }
+};
+
+std::string HostOf(std::string_view url) {
+  size_t start = url.find("://");
+  start = start == std::string_view::npos ? 0 : start + 3;
+  size_t end = url.find_first_of("/?#", start);
+  std::string_view host = url.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+  if (const size_t at = host.rfind('@'); at != std::string_view::npos) host.remove_prefix(at + 1);
+  if (!host.empty() && host.front() == '[') {
+    const size_t close = host.find(']');
+    return std::string(host.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+  }
+  if (const size_t colon = host.find(':'); colon != std::string_view::npos) host = host.substr(0, colon);
+  return ToLowerInvariant(host);
+}
+
+bool IsFileUrl(std::string_view url) { return ToLowerInvariant(url.substr(0, 7)) == "file://"; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The client thread and its queue
+
+struct HttpClient::Impl {
+  struct Progress {
+    std::atomic<int64_t> received{0};
+    std::atomic<int64_t> expected{0};
+    std::atomic<bool> pending{false};
+  };
+
+  // One transfer, owned by the client thread.
+  struct Transfer {
+    std::shared_ptr<HttpRequest> request;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    HttpResponse response;
+    bool headersPosted = false;
+    bool tooLarge = false;
+    std::shared_ptr<Progress> progress = std::make_shared<Progress>();
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    Impl* impl = nullptr;
+  };
+
+  Impl() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    settings["*"] = HttpSettings{};
+  }
+  ~Impl() {
+    Stop();
+    curl_global_cleanup();
+  }
+
+  // Main thread.
+  std::map<std::string, HttpSettings> settings;
+  Ref<Behaviour> dispatcher;
+
+  std::mutex mutex;  // guards everything below
+  std::vector<std::shared_ptr<HttpRequest>> pending;
+  std::deque<std::function<void()>> events;
+  std::thread thread;
+  CURLM* multi = nullptr;
+  bool stopping = false;
+  std::atomic<size_t> active{0};
+
+  void Post(std::function<void()> event) {
+    std::lock_guard lock(mutex);
+    events.push_back(std::move(event));
+  }
+
+  void Wake() {
+    std::lock_guard lock(mutex);
+    if (multi) curl_multi_wakeup(multi);
+  }
+
+  void Submit(std::shared_ptr<HttpRequest> request) {
+    ++active;
+    std::lock_guard lock(mutex);
+    if (!multi) multi = curl_multi_init();
+    pending.push_back(std::move(request));
+    if (!thread.joinable()) {
+      stopping = false;
+      thread = std::thread([this] { Run(); });
+    }
+    curl_multi_wakeup(multi);
+  }
+
+  void Stop() {
+    {
+      std::lock_guard lock(mutex);
+      if (!thread.joinable()) return;
+      stopping = true;
+      if (multi) curl_multi_wakeup(multi);
+    }
+    thread.join();
+    std::lock_guard lock(mutex);
+    thread = {};
+    curl_multi_cleanup(multi);
+    multi = nullptr;
+    stopping = false;
+  }
+
+  // ---- client thread ----
+
+  void Run() {
+    std::list<Transfer> transfers;
+    for (;;) {
+      std::vector<std::shared_ptr<HttpRequest>> added;
+      {
+        std::lock_guard lock(mutex);
+        if (stopping) break;
+        added.swap(pending);
+      }
+      for (auto& request : added) Start(transfers, std::move(request));
+      for (auto it = transfers.begin(); it != transfers.end();) {
+        if (it->request->m_abortRequested.load()) {
+          Finish(*it, CURLE_ABORTED_BY_CALLBACK);
+          it = transfers.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      int running = 0;
+      curl_multi_perform(multi, &running);
+      int left = 0;
+      while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        for (auto it = transfers.begin(); it != transfers.end(); ++it) {
+          if (it->easy != msg->easy_handle) continue;
+          const CURLcode result = msg->data.result;
+          Finish(*it, result);
+          transfers.erase(it);
+          break;
+        }
+      }
+      curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+    }
+    // Stopping: everything still out ends as aborted.
+    std::vector<std::shared_ptr<HttpRequest>> unstarted;
+    {
+      std::lock_guard lock(mutex);
+      unstarted.swap(pending);
+    }
+    for (auto& request : unstarted) Start(transfers, std::move(request));
+    for (auto& t : transfers) Finish(t, CURLE_ABORTED_BY_CALLBACK);
+  }
+
+  void Start(std::list<Transfer>& transfers, std::shared_ptr<HttpRequest> request) {
+    Transfer& t = transfers.emplace_back();
+    t.impl = this;
+    t.request = std::move(request);
+    HttpRequest& r = *t.request;
+    CURL* easy = t.easy = curl_easy_init();
+    curl_easy_setopt(easy, CURLOPT_URL, r.m_url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    if (r.m_useHostSettings) {
+      if (r.m_settings.connectTimeout > 0.0f) {
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.m_settings.connectTimeout * 1000.0f));
+      }
+      curl_easy_setopt(easy, CURLOPT_HTTP_VERSION,
+                       r.m_settings.enableHttp2 ? CURL_HTTP_VERSION_2TLS : CURL_HTTP_VERSION_1_1);
+    }
+    if (r.m_timeout > 0.0f) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.m_timeout * 1000.0f));
+    for (const auto& [name, value] : r.m_headers) {
+      t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
+    }
+    if (t.headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
+    const std::string range = r.m_rangeFrom >= 0 ? fmt::format("{}-", r.m_rangeFrom) : std::string();
+    if (!range.empty()) curl_easy_setopt(easy, CURLOPT_RANGE, range.c_str());  // copied by libcurl
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::OnHeaderLine);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::OnProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
+    curl_multi_add_handle(multi, easy);
+  }
+
+  static size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    std::string_view line(data, n);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+    if (line.starts_with("HTTP/")) {
+      // A new answer (after a redirect or an interim 100): start over.
+      t.response.headers.clear();
+      t.response.statusText.clear();
+      const size_t code = line.find(' ');
+      const size_t text = code == std::string_view::npos ? code : line.find(' ', code + 1);
+      if (text != std::string_view::npos) t.response.statusText = std::string(line.substr(text + 1));
+    } else if (const size_t colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
+      std::string_view value = line.substr(colon + 1);
+      while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+      while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+      t.response.headers.emplace_back(ToLowerInvariant(line.substr(0, colon)), std::string(value));
+    }
+    return n;
+  }
+
+  static size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (!t.headersPosted) t.impl->PostHeaders(t);
+    HttpRequest& r = *t.request;
+    if (r.m_streamed) {
+      return r.DeliverToSink(t.response.statusCode, {reinterpret_cast<const uint8_t*>(data), n}) ? n : 0;
+    }
+    if (r.m_abortRequested.load()) return 0;
+    if (r.m_maxBuffered > 0 && t.response.data.size() + n > static_cast<uint64_t>(r.m_maxBuffered)) {
+      t.tooLarge = true;
+      return 0;
+    }
+    t.response.data.insert(t.response.data.end(), data, data + n);
+    return n;
+  }
+
+  static int OnProgress(void* user, curl_off_t expected, curl_off_t received, curl_off_t, curl_off_t) {
+    auto& t = *static_cast<Transfer*>(user);
+    if (t.request->m_abortRequested.load()) return 1;
+    Progress& p = *t.progress;
+    if (p.received.load() == received && p.expected.load() == expected) return 0;
+    p.received = received;
+    p.expected = expected;
+    if (!p.pending.exchange(true)) {
+      t.impl->Post([request = t.request, progress = t.progress] {
+        progress->pending = false;
+        request->m_received = progress->received.load();
+        request->m_expected = progress->expected.load();
+        if (request->m_reporting && request->m_onProgress) {
+          request->m_onProgress(*request, request->m_received, request->m_expected);
+        }
+      });
+    }
+    return 0;
+  }
+
+  void PostHeaders(Transfer& t) {
+    t.headersPosted = true;
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status == 0 && IsFileUrl(t.request->m_url)) {
+      status = 200;
+      t.response.statusText = "OK";
+    }
+    t.response.statusCode = static_cast<int>(status);
+    HttpResponse head;
+    head.statusCode = t.response.statusCode;
+    head.statusText = t.response.statusText;
+    head.headers = t.response.headers;
+    Post([request = t.request, head = std::move(head)] {
+      request->m_response.statusCode = head.statusCode;
+      request->m_response.statusText = head.statusText;
+      request->m_response.headers = head.headers;
+      if (request->m_reporting && request->m_onHeaders) request->m_onHeaders(*request, head);
+    });
+  }
+
+  // Posts the final state and releases the handle.
+  void Finish(Transfer& t, CURLcode result) {
+    HttpRequest& r = *t.request;
+    HttpRequestState state = HttpRequestState::Finished;
+    HttpFailure failure = HttpFailure::None;
+    std::string message;
+    if (r.m_abortRequested.load()) {
+      state = HttpRequestState::Aborted;
+    } else if (result == CURLE_OK) {
+      if (!t.headersPosted) PostHeaders(t);
+    } else {
+      message = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(result);
+      state = HttpRequestState::Error;
+      long osError = 0;
+      curl_easy_getinfo(t.easy, CURLINFO_OS_ERRNO, &osError);
+      switch (result) {
+        case CURLE_ABORTED_BY_CALLBACK: state = HttpRequestState::Aborted; break;
+        case CURLE_OPERATION_TIMEDOUT: {
+          curl_off_t connected = 0;
+          curl_easy_getinfo(t.easy, CURLINFO_CONNECT_TIME_T, &connected);
+          state = connected == 0 && !IsFileUrl(r.m_url) ? HttpRequestState::ConnectionTimedOut
+                                                         : HttpRequestState::TimedOut;
+          break;
+        }
+        case CURLE_COULDNT_RESOLVE_HOST: failure = HttpFailure::CannotResolveHost; break;
+        case CURLE_COULDNT_CONNECT:
+          failure = osError == ENETUNREACH || osError == EHOSTUNREACH ? HttpFailure::NoNetwork
+                                                                      : HttpFailure::CannotConnect;
+          break;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE: failure = HttpFailure::Tls; break;
+        case CURLE_RECV_ERROR:
+        case CURLE_PARTIAL_FILE: failure = HttpFailure::ReceiveFailed; break;
+        case CURLE_GOT_NOTHING: failure = HttpFailure::NoData; break;
+        case CURLE_FILE_COULDNT_READ_FILE: failure = HttpFailure::FileUnreadable; break;
+        case CURLE_WRITE_ERROR:
+          if (t.tooLarge) {
+            failure = HttpFailure::BodyTooLarge;
+            message = fmt::format("response body larger than {} bytes", r.m_maxBuffered);
+          } else {
+            failure = HttpFailure::Other;
+          }
+          break;
+        default: failure = HttpFailure::Other; break;
+      }
+      if (state != HttpRequestState::Error) failure = HttpFailure::None;
+    }
+    curl_multi_remove_handle(multi, t.easy);
+    curl_easy_cleanup(t.easy);
+    curl_slist_free_all(t.headers);
+    t.easy = nullptr;
+    t.headers = nullptr;
+
+    HttpResponse response = std::move(t.response);
+    if (state != HttpRequestState::Finished) response.data.clear();
+    Post([this, request = std::move(t.request), state, failure, message = std::move(message),
+          response = std::move(response)]() mutable {
+      --active;
+      request->m_state = state;
+      request->m_failure = failure;
+      request->m_errorMessage = std::move(message);
+      if (state == HttpRequestState::Finished) {
+        request->m_response = std::move(response);
+        if (request->m_expected == 0) request->m_expected = static_cast<int64_t>(request->m_response.data.size());
+        request->m_received = std::max(request->m_received, request->m_expected);
+      }
+      auto onFinished = std::move(request->m_onFinished);
+      request->m_onHeaders = nullptr;
+      request->m_onProgress = nullptr;
+      if (request->m_reporting && onFinished) onFinished(*request, request->Response());
+    });
+  }
+};
+
+// ---------------------------------------------------------------------------
+// HttpClient
+
+HttpClient::Impl& HttpClient::Get() {
+  static Impl impl;
+  return impl;
+}
+
+HttpSettings& HttpClient::GetHostSettings(const std::string& host) { return Get().settings[ToLowerInvariant(host)]; }
+
+HttpSettings HttpClient::SettingsFor(std::string_view url) {
+  auto& settings = Get().settings;
+  if (auto it = settings.find(HostOf(url)); it != settings.end()) return it->second;
+  return settings["*"];
+}
+
+void HttpClient::ResetSettings() {
+  auto& settings = Get().settings;
+  settings.clear();
+  settings["*"] = HttpSettings{};
+}
+
+void HttpClient::Dispatch() {
+  Impl& impl = Get();
+  std::deque<std::function<void()>> events;
+  {
+    std::lock_guard lock(impl.mutex);
+    events.swap(impl.events);
+  }
+  for (auto& event : events) {
+    try {
+      event();
+    } catch (const std::exception& e) {
+      Debug::LogError(fmt::format("HTTP callback failed: {}", e.what()));
+    } catch (...) {
+      Debug::LogError("HTTP callback failed");
+    }
+  }
+}
+
+size_t HttpClient::ActiveCount() { return Get().active.load(); }
+
+void HttpClient::Shutdown() { Get().Stop(); }
+
+// ---------------------------------------------------------------------------
+// HttpRequest
+
+const char* HttpRequestStateName(HttpRequestState state) {
+  switch (state) {
+    case HttpRequestState::Initial: return "Initial";
+    case HttpRequestState::Processing: return "Processing";
+    case HttpRequestState::Finished: return "Finished";
+    case HttpRequestState::Error: return "Error";
+    case HttpRequestState::Aborted: return "Aborted";
+    case HttpRequestState::ConnectionTimedOut: return "ConnectionTimedOut";
+    case HttpRequestState::TimedOut: return "TimedOut";
+  }
+  return "Unknown";
+}
+
+std::string HttpResponse::Header(std::string_view name) const {
+  const std::string lower = ToLowerInvariant(name);
+  for (const auto& [key, value] : headers) {
+    if (key == lower) return value;
+  }
+  return {};
+}
+
+std::shared_ptr<HttpRequest> HttpRequest::Get(std::string url, FinishedHandler onFinished) {
+  std::shared_ptr<HttpRequest> request(new HttpRequest(std::move(url)));
+  request->m_onFinished = std::move(onFinished);
+  return request;
+}
+
+HttpRequest::~HttpRequest() = default;
+
+void HttpRequest::SetHeader(std::string name, std::string value) {
+  m_headers.emplace_back(std::move(name), std::move(value));
+}
+
+void HttpRequest::SetRangeFrom(int64_t from) { m_rangeFrom = from < 0 ? -1 : from; }
+
+void HttpRequest::SetStreamSink(StreamSink sink) {
+  std::lock_guard lock(m_sinkMutex);
+  m_sink = std::move(sink);
+  m_streamed = m_sink != nullptr;
+}
+
+bool HttpRequest::IsDone() const {
+  return m_state != HttpRequestState::Initial && m_state != HttpRequestState::Processing;
+}
+
+void HttpRequest::Send() {
+  if (m_state != HttpRequestState::Initial) return;
+  m_state = HttpRequestState::Processing;
+  m_settings = HttpClient::SettingsFor(m_url);
+  HttpClient::Impl& impl = HttpClient::Get();
+  if (!impl.dispatcher && Engine::Current() && Application::IsPlaying()) {
+    GameObject* go = GameObject::Create("HttpDispatcher");
+    SceneManager::DontDestroyOnLoad(go);
+    impl.dispatcher = go->AddComponent<HttpDispatcher>();
+  }
+  impl.Submit(shared_from_this());
+}
+
+void HttpRequest::Abort() {
+  {
+    std::lock_guard lock(m_sinkMutex);
+    m_abortRequested = true;
+  }
+  if (m_state == HttpRequestState::Processing) HttpClient::Get().Wake();
+}
+
+void HttpRequest::ClearCallbacks() {
+  {
+    std::lock_guard lock(m_sinkMutex);
+    m_sink = nullptr;
+  }
+  m_reporting = false;
+  m_onHeaders = nullptr;
+  m_onProgress = nullptr;
+  m_onFinished = nullptr;
+}
+
+bool HttpRequest::DeliverToSink(int statusCode, std::span<const uint8_t> data) {
+  std::lock_guard lock(m_sinkMutex);
+  if (m_abortRequested.load()) return false;
+  if (m_sink) m_sink(statusCode, data);
+  return true;
+}
+
+}  // namespace engine

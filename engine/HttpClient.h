@@ -1,0 +1,179 @@
+// The HTTP client over libcurl: requests run on the client's own thread; their
+// headers, progress and final state reach the main thread through one queue
+// that HttpClient::Dispatch empties (every frame, by a dispatcher behaviour
+// the client creates on the first request while an engine runs). Only a
+// streaming sink is called on the client thread.
+//
+// Index: HttpSettings, HttpRequestState, HttpFailure, HttpResponse,
+// HttpRequest, HttpClient.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// Connection settings for a host, or for every host under "*".
+struct HttpSettings {
+  float connectTimeout = 20.0f;  // seconds
+  bool enableHttp2 = true;       // HTTP/2 over TLS when the server offers it
+};
+
+enum class HttpRequestState {
+  Initial,             // not sent yet
+  Processing,          // sent, not finished
+  Finished,            // an answer arrived (any status)
+  Error,               // the transfer failed; see Failure() and ErrorMessage()
+  Aborted,             // Abort() was called
+  ConnectionTimedOut,  // no connection within the connect time-out
+  TimedOut,            // connected, but the request did not end within its time-out
+};
+const char* HttpRequestStateName(HttpRequestState state);
+
+// Why a transfer failed, for callers that word failures themselves.
+enum class HttpFailure {
+  None,
+  CannotResolveHost,
+  CannotConnect,
+  NoNetwork,     // the host is unreachable from here
+  Tls,           // the secure connection could not be set up
+  ReceiveFailed, // the connection broke while receiving
+  NoData,        // the server closed without answering
+  FileUnreadable,
+  BodyTooLarge,  // the body passed the request's buffer cap
+  Other,
+};
+
+struct HttpResponse {
+  int statusCode = 0;
+  std::string statusText;  // the reason phrase; empty over HTTP/2
+  // Header names in lower case, in arrival order, of the final answer.
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::vector<uint8_t> data;  // empty for streamed requests
+
+  // The first value of the header (name compared in lower case), or empty.
+  std::string Header(std::string_view name) const;
+  bool IsSuccess() const { return statusCode >= 200 && statusCode < 300; }
+  std::string DataAsText() const { return {data.begin(), data.end()}; }
+};
+
+class HttpClient;
+
+class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
+ public:
+  // All but the sink run on the main thread, inside HttpClient::Dispatch.
+  using HeadersHandler = std::function<void(HttpRequest&, const HttpResponse&)>;
+  using ProgressHandler = std::function<void(HttpRequest&, int64_t received, int64_t expected)>;
+  // Client thread: each segment of body data with the answer's status code.
+  using StreamSink = std::function<void(int statusCode, std::span<const uint8_t> data)>;
+  // The response is null unless the state is Finished.
+  using FinishedHandler = std::function<void(HttpRequest&, const HttpResponse*)>;
+
+  static std::shared_ptr<HttpRequest> Get(std::string url, FinishedHandler onFinished = nullptr);
+  ~HttpRequest();
+
+  // Settings, before Send.
+  void SetHeader(std::string name, std::string value);
+  // Asks for the bytes from `from` to the end ("Range: bytes=from-").
+  void SetRangeFrom(int64_t from);
+  // Seconds from sending to the end of the request; 0 for no limit.
+  void SetTimeout(float seconds) { m_timeout = seconds; }
+  float Timeout() const { return m_timeout; }
+  // Most body bytes held in memory; 0 for no limit. Passing it fails the
+  // request with BodyTooLarge. Not used by streamed requests.
+  void SetMaxBufferedBytes(int64_t bytes) { m_maxBuffered = bytes; }
+  void SetOnHeaders(HeadersHandler handler) { m_onHeaders = std::move(handler); }
+  void SetOnProgress(ProgressHandler handler) { m_onProgress = std::move(handler); }
+  void SetOnFinished(FinishedHandler handler) { m_onFinished = std::move(handler); }
+  // Streams the body to the sink instead of holding it.
+  void SetStreamSink(StreamSink sink);
+  // False: the host settings are not applied and libcurl's own connect
+  // time-out and protocol choice hold (the time-out above still bounds it).
+  void SetUseHostSettings(bool use) { m_useHostSettings = use; }
+
+  // Main thread. Sending twice does nothing.
+  void Send();
+  // Main thread. Once it returns the sink is not running and is not called
+  // again; the final state Aborted arrives through the dispatch (unless the
+  // request had already ended).
+  void Abort();
+  // Main thread: nothing more is reported to anyone, and the sink is dropped
+  // (with the same guarantee as Abort). The transfer itself goes on.
+  void ClearCallbacks();
+
+  // Main-thread view, updated by the dispatch.
+  const std::string& Url() const { return m_url; }
+  HttpRequestState State() const { return m_state; }
+  bool IsDone() const;
+  const HttpResponse* Response() const { return m_state == HttpRequestState::Finished ? &m_response : nullptr; }
+  HttpFailure Failure() const { return m_failure; }
+  const std::string& ErrorMessage() const { return m_errorMessage; }
+  int64_t Received() const { return m_received; }
+  int64_t Expected() const { return m_expected; }  // 0 while unknown
+
+ private:
+  friend class HttpClient;
+  explicit HttpRequest(std::string url) : m_url(std::move(url)) {}
+
+  // Client thread: hands a segment to the sink unless aborted or cleared.
+  bool DeliverToSink(int statusCode, std::span<const uint8_t> data);
+
+  std::string m_url;
+  std::vector<std::pair<std::string, std::string>> m_headers;
+  int64_t m_rangeFrom = -1;
+  float m_timeout = 60.0f;
+  int64_t m_maxBuffered = 0;
+  bool m_useHostSettings = true;
+  HttpSettings m_settings;  // taken at Send
+  HeadersHandler m_onHeaders;
+  ProgressHandler m_onProgress;
+  FinishedHandler m_onFinished;
+
+  std::mutex m_sinkMutex;
+  StreamSink m_sink;
+  bool m_streamed = false;
+  std::atomic<bool> m_abortRequested{false};
+
+  // Main thread only.
+  HttpRequestState m_state = HttpRequestState::Initial;
+  HttpResponse m_response;
+  HttpFailure m_failure = HttpFailure::None;
+  std::string m_errorMessage;
+  int64_t m_received = 0;
+  int64_t m_expected = 0;
+  bool m_reporting = true;
+};
+
+class HttpClient {
+ public:
+  // The settings for a host name ("*" for every host), created when missing.
+  // Read when a request is sent: a host's own entry, else "*". Main thread.
+  static HttpSettings& GetHostSettings(const std::string& host);
+  static HttpSettings SettingsFor(std::string_view url);
+  // Back to one "*" entry with the defaults.
+  static void ResetSettings();
+
+  // Main thread: runs every queued header, progress and final-state callback.
+  static void Dispatch();
+  // Requests sent and not yet finished on the client thread.
+  static size_t ActiveCount();
+  // Aborts everything and stops the client thread (process end; tests).
+  // Requests sent afterwards start it again.
+  static void Shutdown();
+
+ private:
+  friend class HttpRequest;
+  struct Impl;
+  static Impl& Get();
+};
+
+}  // namespace engine

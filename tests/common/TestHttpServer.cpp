@@ -1,0 +1,196 @@
+#include "common/TestHttpServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace testing_support {
+
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string TestHttpServer::Request::Header(std::string_view name) const {
+  const std::string lower = Lower(name);
+  for (const auto& [key, value] : headers) {
+    if (Lower(key) == lower) return value;
+  }
+  return {};
+}
+
+struct TestHttpServer::Impl {
+  // Route kinds beyond plain handlers, answered inside the httplib callback.
+  struct Route {
+    Handler handler;          // plain and late answers
+    std::string cutBody;      // cut-off answers
+    size_t cutAfter = 0;
+    bool cut = false;
+    std::string rangeBody;    // range answers
+    bool ranges = false;
+  };
+
+  httplib::Server server;
+  std::thread thread;
+  mutable std::mutex mutex;
+  std::map<std::string, Route> routes;
+  std::vector<Request> log;
+  std::condition_variable stopWake;
+  bool stopping = false;
+
+  void Answer(const httplib::Request& req, httplib::Response& res) {
+    Request request;
+    request.path = req.path;
+    for (const auto& [key, value] : req.headers) request.headers.emplace_back(key, value);
+    if (const size_t q = req.target.find('?'); q != std::string::npos) request.query = req.target.substr(q + 1);
+    Route route;
+    bool found = false;
+    {
+      std::lock_guard lock(mutex);
+      log.push_back(request);
+      if (auto it = routes.find(req.path); it != routes.end()) {
+        route = it->second;
+        found = true;
+      }
+    }
+    if (!found) {
+      res.status = 404;
+      res.set_content("not found", "text/plain");
+      return;
+    }
+    if (route.cut) {
+      auto body = std::make_shared<std::string>(route.cutBody);
+      const size_t sent = route.cutAfter;
+      res.status = 200;
+      res.set_content_provider(body->size(), "application/octet-stream",
+                               [body, sent](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset < sent) {
+                                   sink.write(body->data() + offset, sent - offset);
+                                   return true;
+                                 }
+                                 return false;  // drops the connection mid-body
+                               });
+      return;
+    }
+    if (route.ranges) {
+      const std::string& body = route.rangeBody;
+      const std::string range = request.Header("Range");
+      if (range.rfind("bytes=", 0) == 0 && range.back() == '-') {
+        const size_t from = std::stoull(range.substr(6, range.size() - 7));
+        if (from >= body.size()) {
+          res.status = 416;
+          res.set_header("Content-Range", "bytes */" + std::to_string(body.size()));
+          return;
+        }
+        // The server itself cuts the body to the range and writes Content-Range.
+        res.status = 206;
+        res.set_content(body, "application/octet-stream");
+        return;
+      }
+      res.status = 200;
+      res.set_content(body, "application/octet-stream");
+      return;
+    }
+    const Response answer = route.handler(request);
+    res.status = answer.status;
+    for (const auto& [key, value] : answer.headers) res.set_header(key, value);
+    res.set_content(answer.body, answer.contentType);
+  }
+};
+
+TestHttpServer::TestHttpServer() : m_impl(std::make_unique<Impl>()) {
+  Impl& impl = *m_impl;
+  auto answer = [&impl](const httplib::Request& req, httplib::Response& res) { impl.Answer(req, res); };
+  impl.server.Get(".*", answer);
+  impl.server.set_keep_alive_max_count(1);
+  m_port = impl.server.bind_to_any_port("127.0.0.1");
+  if (m_port <= 0) throw std::runtime_error("TestHttpServer: cannot bind 127.0.0.1");
+  impl.thread = std::thread([&impl] { impl.server.listen_after_bind(); });
+  for (int i = 0; i < 2000 && !impl.server.is_running(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+TestHttpServer::~TestHttpServer() {
+  {
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->stopping = true;
+  }
+  m_impl->stopWake.notify_all();
+  m_impl->server.stop();
+  if (m_impl->thread.joinable()) m_impl->thread.join();
+}
+
+std::string TestHttpServer::Base() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+
+std::string TestHttpServer::Url(std::string_view path) const { return Base() + std::string(path); }
+
+void TestHttpServer::Serve(const std::string& path, int status, std::string body, std::string contentType) {
+  Handle(path, [status, body = std::move(body), contentType = std::move(contentType)](const Request&) {
+    Response r;
+    r.status = status;
+    r.body = body;
+    r.contentType = contentType;
+    return r;
+  });
+}
+
+void TestHttpServer::ServeLate(const std::string& path, int delayMs, int status, std::string body) {
+  Impl* impl = m_impl.get();
+  Handle(path, [impl, delayMs, status, body = std::move(body)](const Request&) {
+    {
+      std::unique_lock lock(impl->mutex);
+      impl->stopWake.wait_for(lock, std::chrono::milliseconds(delayMs), [impl] { return impl->stopping; });
+    }
+    Response r;
+    r.status = status;
+    r.body = body;
+    return r;
+  });
+}
+
+void TestHttpServer::ServeCutOff(const std::string& path, std::string body, size_t sentBytes) {
+  std::lock_guard lock(m_impl->mutex);
+  Impl::Route route;
+  route.cut = true;
+  route.cutBody = std::move(body);
+  route.cutAfter = sentBytes;
+  m_impl->routes[path] = std::move(route);
+}
+
+void TestHttpServer::ServeRanges(const std::string& path, std::string body) {
+  std::lock_guard lock(m_impl->mutex);
+  Impl::Route route;
+  route.ranges = true;
+  route.rangeBody = std::move(body);
+  m_impl->routes[path] = std::move(route);
+}
+
+void TestHttpServer::Handle(const std::string& path, Handler handler) {
+  std::lock_guard lock(m_impl->mutex);
+  Impl::Route route;
+  route.handler = std::move(handler);
+  m_impl->routes[path] = std::move(route);
+}
+
+int TestHttpServer::Hits(const std::string& path) const {
+  std::lock_guard lock(m_impl->mutex);
+  int n = 0;
+  for (const auto& r : m_impl->log) n += r.path == path ? 1 : 0;
+  return n;
+}
+
+std::vector<TestHttpServer::Request> TestHttpServer::Requests() const {
+  std::lock_guard lock(m_impl->mutex);
+  return m_impl->log;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,72 @@
+// A loopback HTTP server for tests, on 127.0.0.1 at a free port, with routes
+// that answer, answer late (past a client's time-out), close in the middle of
+// a body, or serve a file with ranges. Routes may be added while it runs;
+// every request is logged. The server stops (and late answers are cut short)
+// when it is destroyed.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace testing_support {
+
+class TestHttpServer {
+ public:
+  struct Request {
+    std::string path;
+    std::string query;  // without "?"
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string Header(std::string_view name) const;  // case-insensitive; empty when absent
+  };
+  struct Response {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/octet-stream";
+    std::vector<std::pair<std::string, std::string>> headers;
+  };
+  using Handler = std::function<Response(const Request&)>;
+
+  TestHttpServer();
+  ~TestHttpServer();
+  TestHttpServer(const TestHttpServer&) = delete;
+  TestHttpServer& operator=(const TestHttpServer&) = delete;
+
+  int Port() const { return m_port; }
+  // "http://127.0.0.1:<port>"
+  std::string Base() const;
+  // Base() + path (path starts with "/").
+  std::string Url(std::string_view path) const;
+
+  // An answer with that status and body.
+  void Serve(const std::string& path, int status, std::string body,
+             std::string contentType = "application/octet-stream");
+  // The answer after `delayMs` (cut short when the server stops).
+  void ServeLate(const std::string& path, int delayMs, int status, std::string body);
+  // Declares the whole body's length, sends the first `sentBytes` and closes.
+  void ServeCutOff(const std::string& path, std::string body, size_t sentBytes);
+  // A file with range support: "bytes=N-" gives 206 and the rest (416 at or
+  // past the end), without a range 200 and the whole body.
+  void ServeRanges(const std::string& path, std::string body);
+  // Anything else.
+  void Handle(const std::string& path, Handler handler);
+
+  // Requests received for the path (any query), and in all.
+  int Hits(const std::string& path) const;
+  std::vector<Request> Requests() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m_impl;
+  int m_port = 0;
+};
+
+}  // namespace testing_support

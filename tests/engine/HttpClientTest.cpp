@@ -1,0 +1,214 @@
+#include "engine/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "common/TestHttpServer.h"
+
+namespace {
+
+using engine::HttpClient;
+using engine::HttpFailure;
+using engine::HttpRequest;
+using engine::HttpRequestState;
+using testing_support::TestHttpServer;
+
+// Dispatches on this (the main) thread until the request is done, at most 10 s.
+void Pump(const std::shared_ptr<HttpRequest>& request) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!request->IsDone() && std::chrono::steady_clock::now() < until) {
+    HttpClient::Dispatch();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(request->IsDone()) << "request did not end";
+}
+
+class HttpClientTest : public ::testing::Test {
+ protected:
+  void TearDown() override { HttpClient::ResetSettings(); }
+  TestHttpServer server;
+};
+
+TEST_F(HttpClientTest, InMemoryGetDeliversHeadersProgressAndBodyOnTheMainThread) {
+  server.Serve("/v", 200, "hello body", "text/plain");
+  const auto main = std::this_thread::get_id();
+  std::vector<std::string> events;
+  auto request = HttpRequest::Get(server.Url("/v"), [&](HttpRequest& r, const engine::HttpResponse* response) {
+    EXPECT_EQ(std::this_thread::get_id(), main);
+    EXPECT_EQ(r.State(), HttpRequestState::Finished);
+    ASSERT_NE(response, nullptr);
+    EXPECT_EQ(response->DataAsText(), "hello body");
+    events.push_back("finished");
+  });
+  request->SetOnHeaders([&](HttpRequest&, const engine::HttpResponse& head) {
+    EXPECT_EQ(std::this_thread::get_id(), main);
+    EXPECT_EQ(head.statusCode, 200);
+    EXPECT_EQ(head.statusText, "OK");
+    EXPECT_EQ(head.Header("Content-Type"), "text/plain");
+    events.push_back("headers");
+  });
+  request->Send();
+  Pump(request);
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events.front(), "headers");
+  EXPECT_EQ(events.back(), "finished");
+  EXPECT_EQ(request->Received(), 10);
+}
+
+TEST_F(HttpClientTest, ErrorStatusIsAFinishedAnswer) {
+  server.Serve("/missing", 404, "no such file");
+  auto request = HttpRequest::Get(server.Url("/missing"));
+  request->Send();
+  Pump(request);
+  ASSERT_EQ(request->State(), HttpRequestState::Finished);
+  EXPECT_EQ(request->Response()->statusCode, 404);
+  EXPECT_EQ(request->Response()->statusText, "Not Found");
+  EXPECT_EQ(request->Response()->DataAsText(), "no such file");
+}
+
+TEST_F(HttpClientTest, BodyBeyondTheBufferCapFails) {
+  server.Serve("/big", 200, std::string(5000, 'x'));
+  auto request = HttpRequest::Get(server.Url("/big"));
+  request->SetMaxBufferedBytes(4096);
+  request->Send();
+  Pump(request);
+  EXPECT_EQ(request->State(), HttpRequestState::Error);
+  EXPECT_EQ(request->Failure(), HttpFailure::BodyTooLarge);
+  EXPECT_EQ(request->Response(), nullptr);
+}
+
+TEST_F(HttpClientTest, RangeGetStreamsTheRestToTheSinkWithItsStatus) {
+  std::string file(3000, '\0');
+  for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<char>('a' + i % 26);
+  server.ServeRanges("/file", file);
+
+  std::mutex m;
+  std::string received;
+  std::vector<int> statuses;
+  auto request = HttpRequest::Get(server.Url("/file"));
+  request->SetRangeFrom(1000);
+  request->SetStreamSink([&](int status, std::span<const uint8_t> data) {
+    std::lock_guard lock(m);
+    statuses.push_back(status);
+    received.append(data.begin(), data.end());
+  });
+  std::string contentRange;
+  request->SetOnHeaders([&](HttpRequest&, const engine::HttpResponse& head) { contentRange = head.Header("content-range"); });
+  request->Send();
+  Pump(request);
+  ASSERT_EQ(request->State(), HttpRequestState::Finished);
+  EXPECT_EQ(request->Response()->statusCode, 206);
+  EXPECT_TRUE(request->Response()->data.empty());  // streamed, not held
+  EXPECT_EQ(received, file.substr(1000));
+  EXPECT_EQ(contentRange, "bytes 1000-2999/3000");
+  for (int s : statuses) EXPECT_EQ(s, 206);
+  EXPECT_EQ(server.Requests().back().Header("Range"), "bytes=1000-");
+
+  // A range starting at the end: 416 and no body.
+  received.clear();
+  auto atEnd = HttpRequest::Get(server.Url("/file"));
+  atEnd->SetRangeFrom(3000);
+  atEnd->SetStreamSink([&](int, std::span<const uint8_t> data) { received.append(data.begin(), data.end()); });
+  atEnd->Send();
+  Pump(atEnd);
+  ASSERT_EQ(atEnd->State(), HttpRequestState::Finished);
+  EXPECT_EQ(atEnd->Response()->statusCode, 416);
+}
+
+TEST_F(HttpClientTest, ConnectionClosedMidBodyIsAReceiveFailure) {
+  server.ServeCutOff("/cut", std::string(10000, 'y'), 4000);
+  auto request = HttpRequest::Get(server.Url("/cut"));
+  request->Send();
+  Pump(request);
+  EXPECT_EQ(request->State(), HttpRequestState::Error);
+  EXPECT_EQ(request->Failure(), HttpFailure::ReceiveFailed);
+  EXPECT_FALSE(request->ErrorMessage().empty());
+}
+
+TEST_F(HttpClientTest, RequestTimeOutAndRefusedConnection) {
+  server.ServeLate("/slow", 3000, 200, "late");
+  auto slow = HttpRequest::Get(server.Url("/slow"));
+  slow->SetTimeout(0.3f);
+  const auto start = std::chrono::steady_clock::now();
+  slow->Send();
+  Pump(slow);
+  EXPECT_EQ(slow->State(), HttpRequestState::TimedOut);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+
+  // A port nobody listens on: take one from a server that has stopped.
+  std::string deadUrl;
+  {
+    TestHttpServer gone;
+    deadUrl = gone.Url("/x");
+  }
+  auto refused = HttpRequest::Get(deadUrl);
+  refused->Send();
+  Pump(refused);
+  EXPECT_EQ(refused->State(), HttpRequestState::Error);
+  EXPECT_EQ(refused->Failure(), HttpFailure::CannotConnect);
+}
+
+TEST_F(HttpClientTest, AbortEndsTheRequestAndStopsTheSink) {
+  server.ServeLate("/slow", 3000, 200, std::string(1000, 'z'));
+  int finished = 0;
+  std::atomic<int> segments{0};
+  auto request = HttpRequest::Get(server.Url("/slow"), [&](HttpRequest& r, const engine::HttpResponse* response) {
+    ++finished;
+    EXPECT_EQ(r.State(), HttpRequestState::Aborted);
+    EXPECT_EQ(response, nullptr);
+  });
+  request->SetStreamSink([&](int, std::span<const uint8_t>) { ++segments; });
+  request->Send();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  request->Abort();
+  Pump(request);
+  EXPECT_EQ(request->State(), HttpRequestState::Aborted);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(segments.load(), 0);
+}
+
+TEST_F(HttpClientTest, ClearedCallbacksReportNothing) {
+  server.Serve("/v", 200, "x");
+  int calls = 0;
+  auto request = HttpRequest::Get(server.Url("/v"), [&](HttpRequest&, const engine::HttpResponse*) { ++calls; });
+  request->SetOnProgress([&](HttpRequest&, int64_t, int64_t) { ++calls; });
+  request->Send();
+  request->ClearCallbacks();
+  Pump(request);
+  EXPECT_EQ(request->State(), HttpRequestState::Finished);
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(HttpClientTest, HostSettingsFallBackToTheAllHostsEntry) {
+  HttpClient::GetHostSettings("*").connectTimeout = 7.0f;
+  HttpClient::GetHostSettings("*").enableHttp2 = false;
+  HttpClient::GetHostSettings("cdn.example").connectTimeout = 3.0f;
+  EXPECT_EQ(HttpClient::SettingsFor("https://CDN.example:8443/a/b").connectTimeout, 3.0f);
+  EXPECT_EQ(HttpClient::SettingsFor("http://user@other.example/x").connectTimeout, 7.0f);
+  EXPECT_FALSE(HttpClient::SettingsFor("http://other.example/").enableHttp2);
+  HttpClient::ResetSettings();
+  EXPECT_EQ(HttpClient::SettingsFor("http://other.example/").connectTimeout, 20.0f);
+}
+
+TEST_F(HttpClientTest, ShutdownAbortsWhatIsStillOut) {
+  server.ServeLate("/slow", 3000, 200, "late");
+  auto request = HttpRequest::Get(server.Url("/slow"));
+  request->Send();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  HttpClient::Shutdown();
+  HttpClient::Dispatch();
+  EXPECT_EQ(request->State(), HttpRequestState::Aborted);
+  EXPECT_EQ(HttpClient::ActiveCount(), 0u);
+
+  // The client starts again on the next request.
+  server.Serve("/v", 200, "again");
+  auto next = HttpRequest::Get(server.Url("/v"));
+  next->Send();
+  Pump(next);
+  EXPECT_EQ(next->Response()->DataAsText(), "again");
+}
+
+}  // namespace
