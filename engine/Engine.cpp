@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/Asset.h"
+#include "engine/EngineComponents.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -22,6 +23,7 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
     std::abort();
   }
   s_current = this;
+  RegisterEngineComponentTypes();
   m_clock = m_options.clock ? m_options.clock : std::make_shared<SteadyClock>();
   Time::s_state = Time::State{};
   Time::s_state.clock = m_clock.get();

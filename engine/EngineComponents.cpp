@@ -1,0 +1,28 @@
+#include "engine/EngineComponents.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+void RegisterEngineComponentTypes() {
+  ComponentRegistry::RegisterTransform<RectTransform>("RectTransform");
+  ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
+  ComponentRegistry::Register<Canvas>("Canvas");
+  ComponentRegistry::Register<CanvasScaler>("CanvasScaler");
+  ComponentRegistry::Register<GraphicRaycaster>("GraphicRaycaster");
+  ComponentRegistry::Register<Image>("Image");
+  ComponentRegistry::Register<Text>("Text");
+  ComponentRegistry::Register<Button>("Button");
+  ComponentRegistry::Register<EventSystem>("EventSystem");
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// SpriteRenderer: shows a sprite in the world, tinted and optionally mirrored.
+// Data only: whatever draws reads these fields.
+#pragma once
+
+#include "engine/Color.h"
+#include "engine/Component.h"
+#include "engine/Sprite.h"
+
+namespace engine {
+
+class SpriteRenderer : public Behaviour {
+ public:
+  SpriteRenderer() = default;
+  std::string TypeName() const override { return "SpriteRenderer"; }
+  void Transfer(Serializer& s) override;
+
+  Sprite* sprite() const { return m_sprite.Get(); }
+  void SetSprite(Sprite* sprite) { m_sprite = sprite; }
+  const Color& color() const { return m_color; }
+  void SetColor(const Color& color) { m_color = color; }
+  bool flipX() const { return m_flipX; }
+  void SetFlipX(bool flip) { m_flipX = flip; }
+  bool flipY() const { return m_flipY; }
+  void SetFlipY(bool flip) { m_flipY = flip; }
+  int sortingOrder() const { return m_sortingOrder; }
+  void SetSortingOrder(int order) { m_sortingOrder = order; }
+
+ private:
+  Ref<Sprite> m_sprite;
+  Color m_color = Color::White();
+  bool m_flipX = false;
+  bool m_flipY = false;
+  int m_sortingOrder = 0;
+};
+
+}  // namespace engine

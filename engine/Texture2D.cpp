@@ -1,0 +1,154 @@
+#include "engine/Texture2D.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+int BytesPerPixel(TextureFormat format) {
+  switch (format) {
+    case TextureFormat::Alpha8:
+      return 1;
+    case TextureFormat::RGB24:
+      return 3;
+    case TextureFormat::RGBA32:
+      return 4;
+  }
+  return 4;
+}
+
+Texture2D::Texture2D(std::string name, int width, int height, TextureFormat format) : Asset(std::move(name)) {
+  Reinitialize(width, height, format);
+}
+
+Texture2D* Texture2D::Create(int width, int height, TextureFormat format, std::string name) {
+  return Asset::Create<Texture2D>(std::move(name), width, height, format);
+}
+
+Texture2D* Texture2D::whiteTexture() {
+  static Ref<Texture2D> white;
+  if (!white) {
+    Texture2D* t = Create(4, 4, TextureFormat::RGBA32, "WhiteTexture");
+    std::fill(t->m_data.begin(), t->m_data.end(), uint8_t{255});
+    t->Apply();
+    white = t;
+  }
+  return white.Get();
+}
+
+bool Texture2D::Reinitialize(int width, int height, TextureFormat format) {
+  m_width = std::max(1, width);
+  m_height = std::max(1, height);
+  m_format = format;
+  m_data.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * BytesPerPixel(format), 0);
+  return true;
+}
+
+bool Texture2D::LoadRawTextureData(std::span<const uint8_t> bytes) {
+  if (bytes.size() != m_data.size()) {
+    Debug::LogError(fmt::format("Texture2D.LoadRawTextureData: {} bytes given, {} needed", bytes.size(),
+                                m_data.size()));
+    return false;
+  }
+  std::copy(bytes.begin(), bytes.end(), m_data.begin());
+  return true;
+}
+
+size_t Texture2D::Offset(int x, int y) const {
+  x = std::clamp(x, 0, m_width - 1);
+  y = std::clamp(y, 0, m_height - 1);
+  return (static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) *
+         static_cast<size_t>(BytesPerPixel(m_format));
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+  const uint8_t* p = m_data.data() + Offset(x, y);
+  switch (m_format) {
+    case TextureFormat::Alpha8:
+      return Color32(255, 255, 255, p[0]);
+    case TextureFormat::RGB24:
+      return Color32(p[0], p[1], p[2], 255);
+    case TextureFormat::RGBA32:
+      return Color32(p[0], p[1], p[2], p[3]);
+  }
+  return Color();
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& color) {
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+  const Color32 c = color;
+  uint8_t* p = m_data.data() + Offset(x, y);
+  switch (m_format) {
+    case TextureFormat::Alpha8:
+      p[0] = c.a;
+      break;
+    case TextureFormat::RGB24:
+      p[0] = c.r;
+      p[1] = c.g;
+      p[2] = c.b;
+      break;
+    case TextureFormat::RGBA32:
+      p[0] = c.r;
+      p[1] = c.g;
+      p[2] = c.b;
+      p[3] = c.a;
+      break;
+  }
+}
+
+std::vector<Color32> Texture2D::GetPixels32() const {
+  std::vector<Color32> out;
+  out.reserve(static_cast<size_t>(m_width) * static_cast<size_t>(m_height));
+  for (int y = 0; y < m_height; ++y) {
+    for (int x = 0; x < m_width; ++x) out.push_back(GetPixel(x, y));
+  }
+  return out;
+}
+
+bool Texture2D::SetPixels32(const std::vector<Color32>& colors) {
+  if (colors.size() != static_cast<size_t>(m_width) * static_cast<size_t>(m_height)) {
+    Debug::LogError(fmt::format("Texture2D.SetPixels32: {} colours for a {}x{} texture", colors.size(), m_width,
+                                m_height));
+    return false;
+  }
+  size_t i = 0;
+  for (int y = 0; y < m_height; ++y) {
+    for (int x = 0; x < m_width; ++x) SetPixel(x, y, colors[i++]);
+  }
+  return true;
+}
+
+bool Texture2D::LoadImage(std::span<const uint8_t> png) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (png.empty() || !png_image_begin_read_from_memory(&image, png.data(), png.size())) {
+    Debug::LogError(fmt::format("Texture2D.LoadImage: not a PNG image ({})",
+                                image.message[0] ? image.message : "no data"));
+    png_image_free(&image);
+    return false;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  const int width = static_cast<int>(image.width);
+  const int height = static_cast<int>(image.height);
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  // A negative stride writes the rows bottom-up, the order texture rows run in.
+  const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), stride, nullptr)) {
+    Debug::LogError(fmt::format("Texture2D.LoadImage: damaged PNG image ({})", image.message));
+    png_image_free(&image);
+    return false;
+  }
+  m_width = width;
+  m_height = height;
+  m_format = TextureFormat::RGBA32;
+  m_data = std::move(pixels);
+  Apply();
+  return true;
+}
+
+}  // namespace engine

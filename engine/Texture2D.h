@@ -1,0 +1,68 @@
+// Texture2D: a CPU pixel buffer standing in for a GPU texture: format, size,
+// the bytes (rows bottom-up, as texture coordinates run) and the number of
+// times it was uploaded (Apply, LoadImage). Engine-owned like every asset.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/Asset.h"
+#include "engine/Color.h"
+
+namespace engine {
+
+enum class TextureFormat { Alpha8 = 1, RGB24 = 3, RGBA32 = 4 };
+
+// Bytes per pixel of a format.
+int BytesPerPixel(TextureFormat format);
+
+class Texture2D final : public Asset {
+ public:
+  // A new texture of that size, every byte zero. Sizes below 1 become 1.
+  static Texture2D* Create(int width, int height, TextureFormat format = TextureFormat::RGBA32,
+                           std::string name = {});
+  // A shared 4 x 4 white texture (made again after the engine that owned it stopped).
+  static Texture2D* whiteTexture();
+
+  int width() const { return m_width; }
+  int height() const { return m_height; }
+  TextureFormat format() const { return m_format; }
+
+  // Rows bottom-up, pixels left to right, BytesPerPixel(format) bytes each.
+  const std::vector<uint8_t>& GetRawTextureData() const { return m_data; }
+  // The bytes must be exactly width x height x bytes-per-pixel; false (and logged) otherwise.
+  bool LoadRawTextureData(std::span<const uint8_t> bytes);
+  // New size and format; the pixels become zero.
+  bool Reinitialize(int width, int height, TextureFormat format);
+
+  // (0, 0) is bottom-left; coordinates outside are clamped to the edge.
+  // Alpha8 reads as white with its alpha; RGB24 reads with alpha 1.
+  Color GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, const Color& color);
+  std::vector<Color32> GetPixels32() const;
+  // width x height colours, bottom row first; false (and logged) for another count.
+  bool SetPixels32(const std::vector<Color32>& colors);
+
+  // Decodes PNG bytes into this texture (RGBA32, the image's size) and uploads
+  // it. False, with the texture left as it was, for anything but a valid PNG.
+  bool LoadImage(std::span<const uint8_t> png);
+
+  // Uploads the pixels (counted, nothing else happens).
+  void Apply() { ++m_uploadCount; }
+  int uploadCount() const { return m_uploadCount; }
+
+ private:
+  friend class Asset;
+  Texture2D(std::string name, int width, int height, TextureFormat format);
+  size_t Offset(int x, int y) const;
+
+  int m_width = 1;
+  int m_height = 1;
+  TextureFormat m_format = TextureFormat::RGBA32;
+  std::vector<uint8_t> m_data;
+  int m_uploadCount = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#include "engine/ui/Button.h"
+
+namespace engine {
+
+void Button::OnPointerClick(PointerEventData& eventData) {
+  if (eventData.button != InputButton::Left) return;
+  Press();
+}
+
+void Button::Press() {
+  if (!IsActive() || !IsInteractable()) return;
+  m_onClick.Invoke();
+}
+
+}  // namespace engine

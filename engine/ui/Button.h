@@ -1,0 +1,29 @@
+// Button: calls its click listeners when clicked with the left button while
+// active and interactable.
+#pragma once
+
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIEvent.h"
+
+namespace engine {
+
+class Button : public Selectable, public IPointerClickHandler {
+ public:
+  class ButtonClickedEvent : public UIEvent<> {};
+
+  Button() = default;
+  std::string TypeName() const override { return "Button"; }
+
+  ButtonClickedEvent& onClick() { return m_onClick; }
+  const ButtonClickedEvent& onClick() const { return m_onClick; }
+
+  void OnPointerClick(PointerEventData& eventData) override;
+
+ private:
+  // The listeners, when the button may be pressed now.
+  void Press();
+
+  ButtonClickedEvent m_onClick;
+};
+
+}  // namespace engine

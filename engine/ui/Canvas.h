@@ -1,0 +1,79 @@
+// Canvas: the root of a UI tree. A root canvas in screen-space overlay mode
+// covers the screen: its rectangle is the screen size divided by the scale
+// factor, scaled back up by it and centred on the screen, so that the world
+// space below it is screen pixels (origin bottom-left). Nested canvases are
+// plain rectangles that may sort on their own.
+#pragma once
+
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace engine {
+
+class RectTransform;
+
+enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+
+class Canvas : public Behaviour {
+ public:
+  Canvas() = default;
+  std::string TypeName() const override { return "Canvas"; }
+  void Transfer(Serializer& s) override;
+
+  // Screen-space camera canvases are laid out like overlay ones here (no cameras).
+  RenderMode renderMode() const { return m_renderMode; }
+  void SetRenderMode(RenderMode mode);
+
+  // Draw order among canvases (higher on top). A nested canvas uses its own
+  // only with overrideSorting; otherwise it sorts with its root.
+  int sortingOrder() const { return m_sortingOrder; }
+  void SetSortingOrder(int order) { m_sortingOrder = order; }
+  bool overrideSorting() const { return m_overrideSorting; }
+  void SetOverrideSorting(bool value) { m_overrideSorting = value; }
+  // The order this canvas actually sorts by.
+  int EffectiveSortingOrder() const;
+
+  bool pixelPerfect() const { return m_pixelPerfect; }
+  void SetPixelPerfect(bool value) { m_pixelPerfect = value; }
+
+  // Set by the canvas scaler on root canvases; nested canvases read their root's.
+  float scaleFactor() const;
+  void SetScaleFactor(float factor);
+  float referencePixelsPerUnit() const;
+  void SetReferencePixelsPerUnit(float value);
+
+  // No enabled canvas above it.
+  bool isRootCanvas() const;
+  // The top-most enabled canvas at or above this one.
+  Canvas* rootCanvas() const;
+
+  RectTransform* rectTransform() const;
+
+  // Sizes every enabled root canvas to the screen, after running their scalers.
+  static void ForceUpdateCanvases();
+  // Enabled canvases, in the order they were enabled.
+  static const std::vector<Canvas*>& ActiveCanvases();
+
+  // Re-sizes this root canvas to the screen and its scale factor.
+  void UpdateRootRect();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  RenderMode m_renderMode = RenderMode::ScreenSpaceOverlay;
+  int m_sortingOrder = 0;
+  bool m_overrideSorting = false;
+  bool m_pixelPerfect = false;
+  float m_scaleFactor = 1.0f;
+  float m_referencePixelsPerUnit = 100.0f;
+  // What the root rectangle was last sized for.
+  int m_sizedWidth = -1;
+  int m_sizedHeight = -1;
+  float m_sizedScale = -1.0f;
+};
+
+}  // namespace engine

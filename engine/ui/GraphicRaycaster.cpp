@@ -1,0 +1,75 @@
+#include "engine/ui/GraphicRaycaster.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Serializer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+std::vector<GraphicRaycaster*>& Active() {
+  static std::vector<GraphicRaycaster*> active;
+  return active;
+}
+
+}  // namespace
+
+void GraphicRaycaster::Transfer(Serializer& s) {
+  Behaviour::Transfer(s);
+  s.Field("ignoreReversedGraphics", m_ignoreReversedGraphics);
+}
+
+Canvas* GraphicRaycaster::canvas() const { return GetComponent<Canvas>(); }
+
+void GraphicRaycaster::OnEnable() { Active().push_back(this); }
+
+void GraphicRaycaster::OnDisable() { std::erase(Active(), this); }
+
+const std::vector<GraphicRaycaster*>& GraphicRaycaster::ActiveRaycasters() { return Active(); }
+
+void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
+  Canvas* own = canvas();
+  if (!own || !own->isActiveAndEnabled()) return;
+  const Canvas* root = own->rootCanvas();
+  const int sortingOrder = own->EffectiveSortingOrder();
+  const Vector2 point = eventData.position;
+  // Depth is draw order: every drawn graphic below the root canvas, in hierarchy order.
+  int depth = 0;
+  std::vector<Transform*> stack{root->transform()};
+  std::vector<Graphic*> graphics;
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy() || go->IsDestroying()) continue;
+    graphics.clear();
+    go->GetComponents(graphics);
+    for (Graphic* g : graphics) {
+      if (!g->isActiveAndEnabled()) continue;
+      const int graphicDepth = depth++;
+      if (!g->raycastTarget() || g->canvas() != own) continue;
+      const RectTransform* rt = g->rectTransform();
+      if (!rt || !RectTransformUtility::RectangleContainsScreenPoint(rt, point)) continue;
+      const Vector3 facing = g->transform()->Rotation() * Vector3::Forward();
+      if (m_ignoreReversedGraphics && Vector3::Dot(Vector3::Forward(), facing) <= 0.0f) continue;
+      if (!g->Raycast(point)) continue;
+      RaycastResult r;
+      r.gameObject = go;
+      r.module = const_cast<GraphicRaycaster*>(this);
+      r.index = static_cast<int>(results.size());
+      r.depth = graphicDepth;
+      r.sortingOrder = sortingOrder;
+      r.screenPosition = point;
+      r.worldPosition = Vector3(point.x, point.y, rt->Position().z);
+      results.push_back(r);
+    }
+    const auto& children = t->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+  }
+}
+
+}  // namespace engine

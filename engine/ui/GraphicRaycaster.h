@@ -1,0 +1,42 @@
+// GraphicRaycaster: finds the graphics of its canvas under a screen point.
+// A canvas takes pointer events only with one of these on its object; the
+// graphics of a nested canvas belong to that canvas's own raycaster.
+#pragma once
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/ui/EventData.h"
+
+namespace engine {
+
+class Canvas;
+
+class GraphicRaycaster : public Behaviour {
+ public:
+  GraphicRaycaster() = default;
+  std::string TypeName() const override { return "GraphicRaycaster"; }
+  void Transfer(Serializer& s) override;
+
+  // Graphics turned away from the screen are not hit.
+  bool ignoreReversedGraphics() const { return m_ignoreReversedGraphics; }
+  void SetIgnoreReversedGraphics(bool value) { m_ignoreReversedGraphics = value; }
+
+  Canvas* canvas() const;
+
+  // Appends the raycast targets of this canvas that contain the point: active
+  // and enabled, raycastTarget set, accepted by their raycast filters.
+  void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) const;
+
+  // Enabled raycasters, in the order they were enabled.
+  static const std::vector<GraphicRaycaster*>& ActiveRaycasters();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  bool m_ignoreReversedGraphics = true;
+};
+
+}  // namespace engine

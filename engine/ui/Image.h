@@ -1,0 +1,46 @@
+// Image: a graphic that shows a sprite stretched over its rectangle (simple
+// type), optionally keeping the sprite's aspect ratio. Without a sprite it
+// is a plain quad in its colour.
+#pragma once
+
+#include "engine/Sprite.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class Image : public Graphic {
+ public:
+  // Only Simple is drawn as such; the other types are drawn like it for now.
+  enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+
+  Image() = default;
+  std::string TypeName() const override { return "Image"; }
+  void Transfer(Serializer& s) override;
+
+  Sprite* sprite() const { return m_sprite.Get(); }
+  virtual void SetSprite(Sprite* sprite) { m_sprite = sprite; }
+  Type type() const { return m_type; }
+  void SetType(Type type) { m_type = type; }
+  bool preserveAspect() const { return m_preserveAspect; }
+  void SetPreserveAspect(bool value) { m_preserveAspect = value; }
+
+  // The sprite's texture; the white texture without a sprite.
+  Texture2D* mainTexture() const override;
+  // Sprite pixels per canvas unit: the sprite's pixels-per-unit over the canvas's reference.
+  float pixelsPerUnit() const;
+  // The sprite's size in canvas units; 0 without a sprite.
+  float preferredWidth() const;
+  float preferredHeight() const;
+  // Sizes the rectangle to the sprite (anchors collapsed to anchorMin).
+  void SetNativeSize();
+
+ protected:
+  void OnPopulateMesh(VertexHelper& vh) const override;
+
+ private:
+  Ref<Sprite> m_sprite;
+  Type m_type = Type::Simple;
+  bool m_preserveAspect = false;
+};
+
+}  // namespace engine

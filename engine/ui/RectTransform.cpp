@@ -1,0 +1,263 @@
+#include "engine/ui/RectTransform.h"
+
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Serializer.h"
+
+namespace engine {
+namespace {
+
+bool SameBits(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+ObjectId IdOf(const Transform* t) { return t ? t->Id() : ObjectId{}; }
+
+}  // namespace
+
+// --- keeping up with the outside --------------------------------------------
+
+Rect RectTransform::ParentRect() const {
+  if (const auto* parent = dynamic_cast<const RectTransform*>(Parent())) return parent->rect();
+  return Rect();
+}
+
+Vector2 RectTransform::AnchorReference(const Rect& parentRect) const {
+  const Vector2 anchor = m_anchorMin + Vector2::Scale(m_anchorMax - m_anchorMin, m_pivot);
+  return parentRect.Min() + Vector2::Scale(parentRect.Size(), anchor);
+}
+
+void RectTransform::Sync() const { const_cast<RectTransform*>(this)->SyncMutable(); }
+
+void RectTransform::SyncMutable() {
+  const Rect parentRect = ParentRect();  // brings the parent chain up to date first
+  const Vector3 local = LocalPosition();
+  const ObjectId parentId = IdOf(Parent());
+  if (!m_needsApply && !SameBits(local, m_writtenLocal)) {
+    // Moved through the plain transform interface: the new place wins.
+    m_anchoredPosition = Vector2(local) - AnchorReference(parentRect);
+    m_writtenLocal = local;
+    m_syncedParent = parentId;
+    const bool resized = !(parentRect == m_syncedParentRect);
+    m_syncedParentRect = parentRect;
+    if (resized) PropagateToChildren();
+    return;
+  }
+  if (m_needsApply || !(parentId == m_syncedParent) || !(parentRect == m_syncedParentRect)) {
+    m_needsApply = false;
+    m_syncedParent = parentId;
+    m_syncedParentRect = parentRect;
+    Apply();
+    PropagateToChildren();
+  }
+}
+
+void RectTransform::Apply() {
+  const Vector2 xy = AnchorReference(m_syncedParentRect) + m_anchoredPosition;
+  WriteLocalPosition(Vector3(xy.x, xy.y, LocalPosition().z));
+}
+
+void RectTransform::WriteLocalPosition(const Vector3& p) {
+  if (!SameBits(p, LocalPosition())) SetLocalPosition(p);
+  m_writtenLocal = LocalPosition();
+}
+
+void RectTransform::PropagateToChildren() {
+  for (Transform* child : Children()) {
+    if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->SyncMutable();
+  }
+}
+
+void RectTransform::ForceUpdateRectTransforms() {
+  SyncMutable();
+  for (Transform* child : Children()) {
+    if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->ForceUpdateRectTransforms();
+  }
+}
+
+// --- properties ---------------------------------------------------------------
+
+Vector2 RectTransform::anchorMin() const {
+  Sync();
+  return m_anchorMin;
+}
+
+Vector2 RectTransform::anchorMax() const {
+  Sync();
+  return m_anchorMax;
+}
+
+Vector2 RectTransform::pivot() const {
+  Sync();
+  return m_pivot;
+}
+
+Vector2 RectTransform::sizeDelta() const {
+  Sync();
+  return m_sizeDelta;
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+  Sync();
+  return m_anchoredPosition;
+}
+
+Vector3 RectTransform::anchoredPosition3D() const {
+  Sync();
+  return Vector3(m_anchoredPosition.x, m_anchoredPosition.y, LocalPosition().z);
+}
+
+void RectTransform::SetAnchorMin(const Vector2& v) {
+  SyncMutable();
+  m_anchorMin = v;
+  Apply();
+  PropagateToChildren();
+}
+
+void RectTransform::SetAnchorMax(const Vector2& v) {
+  SyncMutable();
+  m_anchorMax = v;
+  Apply();
+  PropagateToChildren();
+}
+
+void RectTransform::SetPivot(const Vector2& v) {
+  SyncMutable();
+  m_pivot = v;
+  Apply();
+  PropagateToChildren();
+}
+
+void RectTransform::SetSizeDelta(const Vector2& v) {
+  SyncMutable();
+  m_sizeDelta = v;
+  Apply();
+  PropagateToChildren();
+}
+
+void RectTransform::SetAnchoredPosition(const Vector2& v) {
+  SyncMutable();
+  m_anchoredPosition = v;
+  Apply();
+}
+
+void RectTransform::SetAnchoredPosition3D(const Vector3& v) {
+  SyncMutable();
+  m_anchoredPosition = Vector2(v.x, v.y);
+  const Vector2 xy = AnchorReference(m_syncedParentRect) + m_anchoredPosition;
+  WriteLocalPosition(Vector3(xy.x, xy.y, v.z));
+}
+
+Vector2 RectTransform::offsetMin() const {
+  Sync();
+  return m_anchoredPosition - Vector2::Scale(m_sizeDelta, m_pivot);
+}
+
+Vector2 RectTransform::offsetMax() const {
+  Sync();
+  return m_anchoredPosition + Vector2::Scale(m_sizeDelta, Vector2::One() - m_pivot);
+}
+
+void RectTransform::SetOffsetMin(const Vector2& v) {
+  SyncMutable();
+  const Vector2 offset = v - (m_anchoredPosition - Vector2::Scale(m_sizeDelta, m_pivot));
+  m_sizeDelta -= offset;
+  m_anchoredPosition += Vector2::Scale(offset, Vector2::One() - m_pivot);
+  Apply();
+  PropagateToChildren();
+}
+
+void RectTransform::SetOffsetMax(const Vector2& v) {
+  SyncMutable();
+  const Vector2 offset = v - (m_anchoredPosition + Vector2::Scale(m_sizeDelta, Vector2::One() - m_pivot));
+  m_sizeDelta += offset;
+  m_anchoredPosition += Vector2::Scale(offset, m_pivot);
+  Apply();
+  PropagateToChildren();
+}
+
+Rect RectTransform::rect() const {
+  Sync();
+  const Vector2 size = Vector2::Scale(m_syncedParentRect.Size(), m_anchorMax - m_anchorMin) + m_sizeDelta;
+  return Rect(-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y);
+}
+
+std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
+  const Rect r = rect();
+  return {Vector3(r.XMin(), r.YMin(), 0.0f), Vector3(r.XMin(), r.YMax(), 0.0f), Vector3(r.XMax(), r.YMax(), 0.0f),
+          Vector3(r.XMax(), r.YMin(), 0.0f)};
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+  std::array<Vector3, 4> corners = GetLocalCorners();
+  const Matrix4x4& m = LocalToWorldMatrix();
+  for (Vector3& c : corners) c = m.MultiplyPoint3x4(c);
+  return corners;
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  SyncMutable();
+  const int i = static_cast<int>(axis);
+  const float span = m_syncedParentRect.Size()[i] * (m_anchorMax[i] - m_anchorMin[i]);
+  m_sizeDelta[i] = size - span;
+  Apply();
+  PropagateToChildren();
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+  SyncMutable();
+  const int i = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+  const bool fromEnd = edge == Edge::Top || edge == Edge::Right;
+  const float anchor = fromEnd ? 1.0f : 0.0f;
+  m_anchorMin[i] = anchor;
+  m_anchorMax[i] = anchor;
+  m_sizeDelta[i] = size;
+  m_anchoredPosition[i] = fromEnd ? -inset - size * (1.0f - m_pivot[i]) : inset + size * m_pivot[i];
+  Apply();
+  PropagateToChildren();
+}
+
+void RectTransform::Transfer(Serializer& s) {
+  if (s.IsWriting()) SyncMutable();
+  Transform::Transfer(s);
+  s.Field("anchorMin", m_anchorMin);
+  s.Field("anchorMax", m_anchorMax);
+  s.Field("pivot", m_pivot);
+  s.Field("sizeDelta", m_sizeDelta);
+  const bool hasAnchored = s.IsWriting() || s.Node().contains("anchoredPosition");
+  s.Field("anchoredPosition", m_anchoredPosition);
+  if (s.IsReading()) {
+    const Rect parentRect = ParentRect();
+    // Hand-written data may place a rectangle by its local position alone.
+    if (!hasAnchored && s.Node().contains("localPosition")) {
+      m_anchoredPosition = Vector2(LocalPosition()) - AnchorReference(parentRect);
+    }
+    m_needsApply = true;
+    SyncMutable();
+  }
+}
+
+// --- screen points --------------------------------------------------------------
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
+                                                              Vector2& localPoint) {
+  localPoint = Vector2::Zero();
+  if (!rect) return false;
+  rect->rect();  // brings the placement up to date
+  const Vector3 normal = rect->Rotation() * Vector3::Back();
+  const Vector3 origin(screenPoint.x, screenPoint.y, -1000.0f);
+  const Vector3 direction = Vector3::Forward();
+  const float denom = Vector3::Dot(normal, direction);
+  if (std::fabs(denom) < 1e-6f) return false;
+  const float t = Vector3::Dot(rect->Position() - origin, normal) / denom;
+  const Vector3 hit = origin + direction * t;
+  localPoint = Vector2(rect->InverseTransformPoint(hit));
+  return true;
+}
+
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, const Vector2& screenPoint) {
+  Vector2 local;
+  if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, local)) return false;
+  return rect->rect().Contains(local);
+}
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+// The UI rectangle: a transform placed relative to its parent's rectangle by
+// anchors (normalised points of the parent rectangle), a pivot (normalised
+// point of its own rectangle), a size delta (size beyond the anchors' span)
+// and an anchored position (pivot relative to the anchors' reference point).
+//
+// The anchored position is what the rectangle keeps: when the parent's
+// rectangle changes or the transform moves to another parent without keeping
+// its world position, the local position is derived again from it. A local or
+// world position set through the plain transform interface (or a re-parenting
+// that keeps the world position) is taken over into the anchored position the
+// next time the rectangle is read.
+#pragma once
+
+#include <array>
+
+#include "engine/Rect.h"
+#include "engine/Transform.h"
+#include "engine/Vector.h"
+
+namespace engine {
+
+class RectTransform : public Transform {
+ public:
+  enum class Axis { Horizontal = 0, Vertical = 1 };
+  enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
+
+  RectTransform() = default;
+
+  std::string TypeName() const override { return "RectTransform"; }
+  void Transfer(Serializer& s) override;
+
+  Vector2 anchorMin() const;
+  void SetAnchorMin(const Vector2& v);
+  Vector2 anchorMax() const;
+  void SetAnchorMax(const Vector2& v);
+  Vector2 pivot() const;
+  void SetPivot(const Vector2& v);
+  Vector2 sizeDelta() const;
+  void SetSizeDelta(const Vector2& v);
+  Vector2 anchoredPosition() const;
+  void SetAnchoredPosition(const Vector2& v);
+  // The anchored position with the local z.
+  Vector3 anchoredPosition3D() const;
+  void SetAnchoredPosition3D(const Vector3& v);
+  // Lower-left corner relative to the lower-left anchor, upper-right corner
+  // relative to the upper-right anchor.
+  Vector2 offsetMin() const;
+  void SetOffsetMin(const Vector2& v);
+  Vector2 offsetMax() const;
+  void SetOffsetMax(const Vector2& v);
+
+  // The rectangle in local space, relative to the pivot.
+  Rect rect() const;
+
+  // Corners in local and world space: bottom-left, top-left, top-right, bottom-right.
+  std::array<Vector3, 4> GetLocalCorners() const;
+  std::array<Vector3, 4> GetWorldCorners() const;
+
+  // Sets the size along an axis, keeping the anchors.
+  void SetSizeWithCurrentAnchors(Axis axis, float size);
+  // Anchors to one edge of the parent, inset from it, with the given size.
+  void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+
+  // Brings this rectangle and everything below it up to date now (after the
+  // plain transform interface moved things around).
+  void ForceUpdateRectTransforms();
+
+ private:
+  // Absorbs outside changes (local position, parent, parent rectangle).
+  void Sync() const;
+  void SyncMutable();
+  // The parent's rectangle in the parent's local space; zero without a RectTransform parent.
+  Rect ParentRect() const;
+  Vector2 AnchorReference(const Rect& parentRect) const;
+  // Writes the local position from the anchored position.
+  void Apply();
+  void WriteLocalPosition(const Vector3& p);
+  // Children follow a change of this rectangle.
+  void PropagateToChildren();
+
+  Vector2 m_anchorMin{0.5f, 0.5f};
+  Vector2 m_anchorMax{0.5f, 0.5f};
+  Vector2 m_pivot{0.5f, 0.5f};
+  Vector2 m_sizeDelta{100.0f, 100.0f};
+  Vector2 m_anchoredPosition{0.0f, 0.0f};
+
+  // What the rectangle last saw of the outside, to notice changes.
+  Vector3 m_writtenLocal{0.0f, 0.0f, 0.0f};
+  ObjectId m_syncedParent;
+  Rect m_syncedParentRect;
+  bool m_needsApply = false;  // set after reading data: the anchored position wins
+};
+
+// Screen-space helpers. Screen space is the overlay canvas's world space:
+// pixels, origin bottom-left.
+class RectTransformUtility {
+ public:
+  // The screen point projected along the view axis onto the rectangle's plane,
+  // in the rectangle's local space. False when the plane is edge-on.
+  static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
+                                                 Vector2& localPoint);
+  // Min edges inclusive, max edges exclusive.
+  static bool RectangleContainsScreenPoint(const RectTransform* rect, const Vector2& screenPoint);
+};
+
+}  // namespace engine

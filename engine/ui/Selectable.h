@@ -1,0 +1,41 @@
+// Selectable: the base of controls that take pointer presses while they are
+// interactable; it tracks whether the pointer is held down on it.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/ui/EventData.h"
+
+namespace engine {
+
+class Graphic;
+
+class Selectable : public Behaviour, public IPointerDownHandler, public IPointerUpHandler {
+ public:
+  std::string TypeName() const override { return "Selectable"; }
+  void Transfer(Serializer& s) override;
+
+  bool interactable() const { return m_interactable; }
+  void SetInteractable(bool value) { m_interactable = value; }
+  // The graphic the control's look applies to.
+  Graphic* targetGraphic() const { return m_targetGraphic.Get(); }
+  void SetTargetGraphic(Graphic* graphic);
+
+  virtual bool IsInteractable() const { return m_interactable; }
+  bool IsActive() const { return isActiveAndEnabled(); }
+  // The left button is held down on the control.
+  bool IsPressed() const { return m_pointerDown && IsActive() && IsInteractable(); }
+
+  void OnPointerDown(PointerEventData& eventData) override;
+  void OnPointerUp(PointerEventData& eventData) override;
+
+ protected:
+  Selectable() = default;
+  void OnDisable() override { m_pointerDown = false; }
+
+ private:
+  bool m_interactable = true;
+  Ref<Graphic> m_targetGraphic;
+  bool m_pointerDown = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,219 @@
+#include "engine/ui/EventSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/EngineFixture.h"
+#include "engine/Application.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "UiTestUtil.h"
+
+namespace {
+
+using engine::Button;
+using engine::EventSystem;
+using engine::Image;
+using engine::PointerEventData;
+using engine::RectTransform;
+using engine::Vector2;
+
+// Records the pointer events it gets, by object name.
+class Recorder : public engine::Behaviour,
+                 public engine::IPointerDownHandler,
+                 public engine::IPointerUpHandler,
+                 public engine::IPointerClickHandler {
+ public:
+  std::vector<std::string>* log = nullptr;
+  void OnPointerDown(PointerEventData&) override { log->push_back(gameObject()->Name() + ":down"); }
+  void OnPointerUp(PointerEventData&) override { log->push_back(gameObject()->Name() + ":up"); }
+  void OnPointerClick(PointerEventData& e) override {
+    log->push_back(gameObject()->Name() + ":click" + std::to_string(e.clickCount));
+  }
+};
+
+class Thrower : public engine::Behaviour, public engine::IPointerClickHandler {
+ public:
+  void OnPointerClick(PointerEventData&) override { throw std::runtime_error("boom"); }
+};
+
+// An 800 x 600 screen, one overlay canvas at scale 1: canvas units are pixels,
+// the screen's centre (400, 300) is the canvas's (0, 0).
+class EventSystemTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine::Screen::SetResolution(800, 600);
+    m_canvas = ui_test::NewCanvas("Canvas");
+    m_events = ui_test::NewEventSystem();
+    Step();
+  }
+
+  // An image of the size at the position (canvas units) under parent.
+  Image* NewImage(const std::string& name, const Vector2& size, const Vector2& position,
+                  engine::Transform* parent = nullptr) {
+    RectTransform* rt = ui_test::NewRect(name, parent ? parent : m_canvas.rect, size, position);
+    return rt->gameObject()->AddComponent<Image>();
+  }
+
+  Button* NewButton(const std::string& name, const Vector2& size, const Vector2& position,
+                    engine::Transform* parent = nullptr) {
+    Image* image = NewImage(name, size, position, parent);
+    auto* button = image->gameObject()->AddComponent<Button>();
+    button->SetTargetGraphic(image);
+    button->onClick().AddListener([this, name] { m_clicks.push_back(name); });
+    return button;
+  }
+
+  void Click(const Vector2& screen) {
+    EventSystem::InjectClick(screen);
+    Step();
+  }
+
+  ui_test::CanvasParts m_canvas{};
+  EventSystem* m_events = nullptr;
+  std::vector<std::string> m_clicks;
+};
+
+TEST_F(EventSystemTest, TheTopMostTargetTakesTheClick) {
+  NewButton("Back", Vector2(400, 400), Vector2::Zero());
+  NewButton("Front", Vector2(100, 100), Vector2::Zero());  // later sibling: drawn on top
+  Click(Vector2(400, 300));
+  EXPECT_EQ(m_clicks, (std::vector<std::string>{"Front"}));
+  m_clicks.clear();
+  Click(Vector2(400 + 150, 300));  // outside Front, inside Back
+  EXPECT_EQ(m_clicks, (std::vector<std::string>{"Back"}));
+  m_clicks.clear();
+  Click(Vector2(10, 10));  // nothing there
+  EXPECT_TRUE(m_clicks.empty());
+
+  std::vector<engine::RaycastResult> hits;
+  PointerEventData data;
+  data.position = Vector2(400, 300);
+  m_events->RaycastAll(data, hits);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].gameObject->Name(), "Front");
+  EXPECT_EQ(hits[1].gameObject->Name(), "Back");
+}
+
+TEST_F(EventSystemTest, AGraphicThatIsNoRaycastTargetLetsClicksThrough) {
+  NewButton("Button", Vector2(100, 100), Vector2::Zero());
+  Image* overlay = NewImage("Overlay", Vector2(800, 600), Vector2::Zero());
+  overlay->SetRaycastTarget(false);
+  Click(Vector2(400, 300));
+  EXPECT_EQ(m_clicks, (std::vector<std::string>{"Button"}));
+
+  // As a raycast target the same overlay blocks it, handler or not.
+  m_clicks.clear();
+  overlay->SetRaycastTarget(true);
+  Click(Vector2(400, 300));
+  EXPECT_TRUE(m_clicks.empty());
+}
+
+TEST_F(EventSystemTest, AMaskBehindAPopupTakesOnlyWhatItsButtonsDoNot) {
+  RectTransform* popup = ui_test::NewRect("Popup", m_canvas.rect, Vector2(800, 600), Vector2::Zero());
+  NewButton("Mask", Vector2(800, 600), Vector2::Zero(), popup);
+  NewButton("Red", Vector2(100, 50), Vector2(-100, 0), popup);
+  NewButton("Yellow", Vector2(100, 50), Vector2(100, 0), popup);
+  Click(Vector2(300, 300));
+  Click(Vector2(500, 300));
+  Click(Vector2(400, 500));
+  EXPECT_EQ(m_clicks, (std::vector<std::string>{"Red", "Yellow", "Mask"}));
+}
+
+TEST_F(EventSystemTest, AHigherSortingOrderWinsOverHierarchyOrder) {
+  auto top = ui_test::NewCanvas("Top", 5);
+  top.rect->SetAsFirstSibling();
+  NewButton("OnTop", Vector2(100, 100), Vector2::Zero(), top.rect);
+  NewButton("Below", Vector2(100, 100), Vector2::Zero());
+  Step();
+  Click(Vector2(400, 300));
+  EXPECT_EQ(m_clicks, (std::vector<std::string>{"OnTop"}));
+
+  // Without a raycaster a canvas takes no pointer events.
+  m_clicks.clear();
+  top.raycaster->SetEnabled(false);
+  Click(Vector2(400, 300));
+  EXPECT_EQ(m_clicks, (std::vector<std::string>{"Below"}));
+}
+
+TEST_F(EventSystemTest, PressReleaseAndClickGoToTheHandlerAtOrAboveTheHit) {
+  std::vector<std::string> log;
+  RectTransform* parent = ui_test::NewRect("Parent", m_canvas.rect, Vector2(200, 200), Vector2::Zero());
+  parent->gameObject()->AddComponent<Recorder>()->log = &log;
+  NewImage("Child", Vector2(100, 100), Vector2::Zero(), parent);  // the hit, with no handler of its own
+  Click(Vector2(400, 300));
+  EXPECT_EQ(log, (std::vector<std::string>{"Parent:down", "Parent:up", "Parent:click1"}));
+
+  // Released elsewhere: the press target still gets the release, nobody the click.
+  log.clear();
+  EventSystem::InjectPointerDown(Vector2(400, 300));
+  Step();
+  EventSystem::InjectPointerUp(Vector2(10, 10));
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"Parent:down", "Parent:up"}));
+
+  // A second click soon after the first counts as a double click.
+  Step(30);
+  log.clear();
+  Click(Vector2(400, 300));
+  Click(Vector2(400, 300));
+  EXPECT_EQ(log.back(), "Parent:click2");
+}
+
+TEST_F(EventSystemTest, NonInteractableOrInactiveButtonsIgnoreClicks) {
+  Button* button = NewButton("Button", Vector2(100, 100), Vector2::Zero());
+  button->SetInteractable(false);
+  Click(Vector2(400, 300));
+  EXPECT_TRUE(m_clicks.empty());
+  button->SetInteractable(true);
+  button->SetEnabled(false);
+  Click(Vector2(400, 300));
+  EXPECT_TRUE(m_clicks.empty());
+  button->SetEnabled(true);
+  button->gameObject()->SetActive(false);
+  Click(Vector2(400, 300));
+  EXPECT_TRUE(m_clicks.empty());
+  button->gameObject()->SetActive(true);
+  Click(Vector2(400, 300));
+  EXPECT_EQ(m_clicks, (std::vector<std::string>{"Button"}));
+}
+
+TEST_F(EventSystemTest, AListenerThatThrowsIsLoggedAndTheNextEventsStillRun) {
+  Image* image = NewImage("Bad", Vector2(100, 100), Vector2::Zero());
+  image->gameObject()->AddComponent<Thrower>();
+  NewButton("Good", Vector2(100, 100), Vector2(300, 0));
+  EventSystem::InjectClick(Vector2(400, 300));
+  EventSystem::InjectClick(Vector2(700, 300));
+  Step();
+  EXPECT_TRUE(m_log.Contains("boom"));
+  EXPECT_EQ(m_clicks, (std::vector<std::string>{"Good"}));
+}
+
+TEST_F(EventSystemTest, EventsNobodyHandlesInTimeAreDropped) {
+  NewButton("Button", Vector2(100, 100), Vector2::Zero());
+  m_events->SetEnabled(false);
+  EXPECT_EQ(EventSystem::current(), nullptr);
+  EventSystem::InjectClick(Vector2(400, 300));
+  Step(3);
+  m_events->SetEnabled(true);
+  Step();
+  EXPECT_TRUE(m_clicks.empty());
+}
+
+TEST_F(EventSystemTest, ClicksLandWhereTheScaledCanvasShowsTheButton) {
+  engine::Screen::SetResolution(1080, 1920);
+  m_canvas.scaler->SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+  m_canvas.scaler->SetReferenceResolution(Vector2(540, 960));  // scale 2
+  NewButton("Button", Vector2(100, 50), Vector2(100, 200));
+  Step();
+  // Canvas (100, 200) is screen (540 + 200, 960 + 400); the button spans 200 x 100 pixels.
+  Click(Vector2(540 + 200 + 95, 960 + 400 + 45));
+  Click(Vector2(540 + 200 + 105, 960 + 400));
+  EXPECT_EQ(m_clicks, (std::vector<std::string>{"Button"}));
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include "engine/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
+
+#include "common/EngineFixture.h"
+#include "engine/GameObject.h"
+#include "UiTestUtil.h"
+
+namespace {
+
+using engine::Rect;
+using engine::RectTransform;
+using engine::Vector2;
+using engine::Vector3;
+using ui_test::NewRect;
+
+void ExpectVec(const Vector2& actual, const Vector2& expected, const char* what) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
+  EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
+}
+
+void ExpectRect(const Rect& actual, const Rect& expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+  EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+  EXPECT_NEAR(actual.width, expected.width, 1e-3f);
+  EXPECT_NEAR(actual.height, expected.height, 1e-3f);
+}
+
+class RectTransformTest : public testing_support::EngineTest {
+ protected:
+  // A 400 x 300 parent centred on its pivot: its rectangle is (-200, -150) to (200, 150).
+  RectTransform* Parent(const Vector2& pivot = Vector2(0.5f, 0.5f)) {
+    RectTransform* p = NewRect("Parent");
+    p->SetPivot(pivot);
+    p->SetSizeDelta(Vector2(400.0f, 300.0f));
+    return p;
+  }
+};
+
+struct AnchorCase {
+  const char* name;
+  Vector2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+  Rect rect;
+  Vector2 localPosition;
+  Vector2 offsetMin, offsetMax;
+};
+
+TEST_F(RectTransformTest, AnchorsPivotAndSizeGiveTheRectangleAndPlace) {
+  const AnchorCase cases[] = {
+      {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {10, 20},
+       Rect(-50, -25, 100, 50), {10, 20}, {-40, -5}, {60, 45}},
+      {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -10}, {0, 0},
+       Rect(-190, -145, 380, 290), {0, 0}, {10, 5}, {-10, -5}},
+      {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {100, 40}, {5, -5},
+       Rect(0, -40, 100, 40), {-195, 145}, {5, -45}, {105, -5}},
+      {"bottom-right corner", {1, 0}, {1, 0}, {1, 0}, {50, 50}, {-10, 10},
+       Rect(-50, 0, 50, 50), {190, -140}, {-60, 10}, {-10, 60}},
+      {"stretched across, pivot low", {0, 0.5f}, {1, 0.5f}, {0.5f, 0}, {0, 30}, {0, 0},
+       Rect(-200, 0, 400, 30), {0, 0}, {0, 0}, {0, 30}},
+      {"stretched, pivot at a corner", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0},
+       Rect(0, 0, 400, 300), {-200, -150}, {0, 0}, {0, 0}},
+  };
+  RectTransform* parent = Parent();
+  for (const AnchorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RectTransform* rt = NewRect(c.name, parent);
+    rt->SetAnchorMin(c.anchorMin);
+    rt->SetAnchorMax(c.anchorMax);
+    rt->SetPivot(c.pivot);
+    rt->SetSizeDelta(c.sizeDelta);
+    rt->SetAnchoredPosition(c.anchoredPosition);
+    ExpectRect(rt->rect(), c.rect);
+    ExpectVec(Vector2(rt->LocalPosition()), c.localPosition, "local position");
+    ExpectVec(rt->offsetMin(), c.offsetMin, "offsetMin");
+    ExpectVec(rt->offsetMax(), c.offsetMax, "offsetMax");
+  }
+}
+
+TEST_F(RectTransformTest, ParentPivotMovesTheAnchors) {
+  RectTransform* parent = Parent(Vector2(0.0f, 0.0f));  // rectangle (0, 0) to (400, 300)
+  RectTransform* rt = NewRect("Child", parent, Vector2(10, 10), Vector2(1, 2));
+  ExpectVec(Vector2(rt->LocalPosition()), Vector2(201, 152), "centre anchor of a corner-pivoted parent");
+}
+
+TEST_F(RectTransformTest, OffsetsMoveOneEdgeEach) {
+  RectTransform* rt = NewRect("Child", Parent());
+  rt->SetAnchorMin(Vector2(0, 0));
+  rt->SetAnchorMax(Vector2(1, 1));
+  rt->SetSizeDelta(Vector2::Zero());
+  rt->SetOffsetMin(Vector2(10, 20));
+  rt->SetOffsetMax(Vector2(-30, -40));
+  ExpectVec(rt->offsetMin(), Vector2(10, 20), "offsetMin");
+  ExpectVec(rt->offsetMax(), Vector2(-30, -40), "offsetMax");
+  ExpectVec(rt->sizeDelta(), Vector2(-40, -60), "size delta");
+  ExpectVec(rt->anchoredPosition(), Vector2(-10, -10), "anchored position");
+  // Corners in the parent: (-200 + 10, -150 + 20) to (200 - 30, 150 - 40).
+  const auto corners = rt->GetWorldCorners();
+  ExpectVec(Vector2(corners[0]), Vector2(-190, -130), "bottom-left");
+  ExpectVec(Vector2(corners[2]), Vector2(170, 110), "top-right");
+}
+
+TEST_F(RectTransformTest, ChildrenFollowTheParentsRectangle) {
+  RectTransform* parent = Parent();
+  RectTransform* stretched = NewRect("Stretched", parent);
+  stretched->SetAnchorMin(Vector2(0, 0));
+  stretched->SetAnchorMax(Vector2(1, 1));
+  stretched->SetSizeDelta(Vector2(-20, -20));
+  RectTransform* corner = NewRect("Corner", stretched);
+  corner->SetAnchorMin(Vector2(1, 1));
+  corner->SetAnchorMax(Vector2(1, 1));
+  corner->SetPivot(Vector2(1, 1));
+  corner->SetSizeDelta(Vector2(30, 30));
+
+  parent->SetSizeDelta(Vector2(800, 600));
+
+  // Already moved for readers of the plain transform, before any rectangle is read.
+  ExpectVec(Vector2(corner->Position()), Vector2(390, 290), "world position after the resize");
+  ExpectRect(stretched->rect(), Rect(-390, -290, 780, 580));
+  EXPECT_EQ(corner->anchoredPosition(), Vector2::Zero());
+  // The corner child stays in the grandchild's top-right corner, in world space too.
+  ExpectVec(Vector2(corner->GetWorldCorners()[2]), Vector2(390, 290), "top-right after the resize");
+  ExpectVec(Vector2(corner->LocalPosition()), Vector2(390, 290), "local position after the resize");
+}
+
+TEST_F(RectTransformTest, WorldCornersFollowScaleAndPosition) {
+  RectTransform* parent = Parent();
+  parent->SetLocalScale(Vector3(2, 2, 1));
+  parent->SetAnchoredPosition(Vector2(100, 50));  // no RectTransform above: the local position itself
+  RectTransform* rt = NewRect("Child", parent, Vector2(100, 40), Vector2(10, 0));
+  const auto c = rt->GetWorldCorners();
+  ExpectVec(Vector2(c[0]), Vector2(100 + 2 * (10 - 50), 50 + 2 * -20), "bottom-left");
+  ExpectVec(Vector2(c[1]), Vector2(100 + 2 * (10 - 50), 50 + 2 * 20), "top-left");
+  ExpectVec(Vector2(c[2]), Vector2(100 + 2 * (10 + 50), 50 + 2 * 20), "top-right");
+  ExpectVec(Vector2(c[3]), Vector2(100 + 2 * (10 + 50), 50 + 2 * -20), "bottom-right");
+}
+
+TEST_F(RectTransformTest, ReparentingKeepsTheAnchoredPositionOrTheWorldPosition) {
+  RectTransform* a = Parent();
+  RectTransform* b = NewRect("B");
+  b->SetPivot(Vector2(0, 0));
+  b->SetSizeDelta(Vector2(200, 100));  // rectangle (0, 0) to (200, 100)
+  b->SetAnchoredPosition(Vector2(1000, 0));
+
+  RectTransform* kept = NewRect("Kept", a, Vector2(10, 10), Vector2(5, 5));
+  kept->SetParent(b, false);
+  ExpectVec(kept->anchoredPosition(), Vector2(5, 5), "anchored position kept");
+  ExpectVec(Vector2(kept->LocalPosition()), Vector2(105, 55), "placed against the new parent's anchors");
+
+  RectTransform* stays = NewRect("Stays", a, Vector2(10, 10), Vector2(5, 5));
+  const Vector3 world = stays->Position();
+  stays->SetParent(b, true);
+  EXPECT_EQ(stays->Position(), world);
+  ExpectVec(stays->anchoredPosition(), Vector2(5 - 1000 - 100, 5 - 50), "anchored position from the world place");
+}
+
+TEST_F(RectTransformTest, APositionSetThroughTheTransformBecomesTheAnchoredPosition) {
+  RectTransform* rt = NewRect("Child", Parent());
+  rt->SetAnchorMin(Vector2(0, 0));
+  rt->SetAnchorMax(Vector2(0, 0));
+  engine::Transform* plain = rt;
+  plain->SetLocalPosition(Vector3(-150, -100, 7));
+  ExpectVec(rt->anchoredPosition(), Vector2(50, 50), "anchored position");
+  EXPECT_FLOAT_EQ(rt->anchoredPosition3D().z, 7.0f);
+}
+
+TEST_F(RectTransformTest, EdgeAndAxisHelpers) {
+  RectTransform* rt = NewRect("Child", Parent());
+  rt->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, 10, 40);
+  rt->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Left, 20, 60);
+  // Top edge 10 below the parent's top (150), left edge 20 right of its left (-200).
+  const auto c = rt->GetWorldCorners();
+  ExpectVec(Vector2(c[1]), Vector2(-180, 140), "top-left");
+  ExpectVec(Vector2(c[3]), Vector2(-120, 100), "bottom-right");
+
+  RectTransform* stretched = NewRect("Stretched", Parent());
+  stretched->SetAnchorMin(Vector2(0, 0));
+  stretched->SetAnchorMax(Vector2(1, 0));
+  stretched->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 250);
+  EXPECT_FLOAT_EQ(stretched->rect().width, 250.0f);
+  EXPECT_FLOAT_EQ(stretched->sizeDelta().x, -150.0f);
+}
+
+}  // namespace
