@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
-#ifndef COBALT_SAMPLES_DIR
-#define COBALT_SAMPLES_DIR "samples"
+#ifndef COBALT_DEMO_DIR
+#define COBALT_DEMO_DIR "demo"
 #endif
 
 namespace cobalt_app {
@@ -41,7 +41,7 @@ AppOptions DefaultOptions() {
     data = ".";
   }
   o.persistentPath = data + "/cobalt-harbor";
-  o.packagedPath = std::string(COBALT_SAMPLES_DIR) + "/demo";
+  o.packagedPath = COBALT_DEMO_DIR;
   return o;
 }
 

@@ -3,6 +3,8 @@
 // the two modules that act while the launch runs.
 #pragma once
 
+#include <string>
+
 #include "core/ModuleBase.h"
 
 namespace Lumora::GameFramework {
@@ -11,6 +13,9 @@ class AssetModule : public ModuleBase<AssetModule> {
   COBALT_MODULE_NAME("Lumora.GameFramework.AssetModule")
  public:
   void UpdateInLaunch(float) override {}
+  // Whether the hot update delivered this file. No patch table is read yet,
+  // so nothing counts as patched.
+  bool IsPatchExist(const std::string& /*name*/) const { return false; }
 };
 
 }  // namespace Lumora::GameFramework

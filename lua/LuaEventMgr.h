@@ -1,10 +1,18 @@
 // The registry from event ids to Lua handlers: the only path by which native
 // code raises events in the scripts. One handler per id; the first wins.
+//
+// A failure inside a handler stays here: it is logged with its traceback and
+// the raiser carries on (an invoke then answers its default). Raisers are
+// engine callbacks and module passes (the state's close on LUA_STOP, the
+// cache clearing after LOW_MEMORY, the shutdown after APPLICATION_QUIT) that
+// must run to their end whatever a script does.
 #pragma once
 
 #include <any>
+#include <exception>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "core/Singleton.h"
 #include "lua/LuaEventDefine.h"
@@ -14,33 +22,64 @@ namespace Lumora::GameFramework {
 
 class LuaEventMgr : public Singleton<LuaEventMgr> {
  public:
-  // Ignored without a message when the id already has a handler.
+  // Ignored without a message when the id already has a live handler.
   void RegisterFunc(LuaEventDefine eventid, std::shared_ptr<LuaFunction> func);
   std::shared_ptr<LuaFunction> GetFunc(LuaEventDefine eventid) const;
-  void RemoveAllListeners() { m_functions.clear(); }
+  void RemoveAllListeners() {
+    m_table.clear();
+    m_others.clear();
+  }
 
   // Calls the live handler with the arguments in order; nothing without one.
-  // A failure inside the handler comes back to the raiser as an exception.
   template <typename... Args>
   void CallFunc(LuaEventDefine eventid, const Args&... args) {
     static_assert(sizeof...(Args) <= 8, "events carry at most eight arguments");
-    if (auto f = GetFunc(eventid); IsLive(f)) f->Call(args...);
+    const LuaFunction* f = Find(eventid);
+    if (!f) return;
+    try {
+      f->Call(args...);
+    } catch (...) {
+      LogFailure(eventid, std::current_exception());
+    }
   }
 
-  // The handler's first result; empty (or T's default) without a handler.
+  // The handler's first result; empty without a handler or when it failed.
   std::any InvokeFunc(LuaEventDefine eventid);
+  // The first result as T; T's default without a handler or when it failed.
   template <typename T, typename... Args>
   T InvokeFunc(LuaEventDefine eventid, const Args&... args) {
     static_assert(sizeof...(Args) <= 2, "invocations carry at most two arguments");
-    auto f = GetFunc(eventid);
-    if (!IsLive(f)) return T{};
-    std::any result = f->Invoke(args...);
-    if (const T* value = std::any_cast<T>(&result)) return *value;
+    const LuaFunction* f = Find(eventid);
+    if (!f) return T{};
+    try {
+      return f->InvokeAs<T>(args...);
+    } catch (...) {
+      LogFailure(eventid, std::current_exception());
+    }
     return T{};
   }
 
  private:
-  std::map<LuaEventDefine, std::shared_ptr<LuaFunction>> m_functions;
+  // Ids of the table (1 to 907) are looked up by index; others by key.
+  static constexpr int kTableSize = 1024;
+
+  std::shared_ptr<LuaFunction>* Slot(LuaEventDefine eventid, bool create);
+  // The live handler, or null.
+  const LuaFunction* Find(LuaEventDefine eventid) const {
+    const int id = static_cast<int>(eventid);
+    const std::shared_ptr<LuaFunction>* f = nullptr;
+    if (id >= 0 && id < kTableSize) {
+      if (static_cast<size_t>(id) < m_table.size()) f = &m_table[static_cast<size_t>(id)];
+    } else if (auto it = m_others.find(eventid); it != m_others.end()) {
+      f = &it->second;
+    }
+    return f && IsLive(*f) ? f->get() : nullptr;
+  }
+  static void LogFailure(LuaEventDefine eventid, std::exception_ptr error);
+
+  // The map from ids to handlers, in two parts.
+  std::vector<std::shared_ptr<LuaFunction>> m_table;
+  std::map<LuaEventDefine, std::shared_ptr<LuaFunction>> m_others;
 };
 
 }  // namespace Lumora::GameFramework

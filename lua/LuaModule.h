@@ -1,18 +1,108 @@
-// LuaModule: owner of the Lua state and the scripts. For now it takes part
-// in the module life cycle; the scripts arrive with the Lua host.
+// LuaModule: owner of the one Lua state of the process and its chunk loader.
+//   Init       a new loader and state, the native Lua libraries, the bindings;
+//              no script runs.
+//   StartGame  the four script bundles, then the state's base script, the
+//              globals ENGINE_EDITOR / DEVELOPMENT_BUILD, the per-frame
+//              driver, the chunk "main" and the global function `main`.
+//   UnInit     LUA_STOP, the event registry cleared, the state closed.
+// Also the Lua heap queries, the memory-diagnostic calls, source strings for
+// the scheme presets and the quality-level event (8) for the scripts.
 #pragma once
 
+#include <array>
+#include <memory>
+#include <string>
+
+#include "core/BuildEnums.h"
 #include "core/ModuleBase.h"
+#include "engine/Object.h"
+#include "lua/LuaLoader.h"
+#include "lua/ScriptBundleSource.h"
+#include "lua/binding/Looper.h"
+#include "lua/binding/State.h"
 
 namespace Lumora::GameFramework {
 
 class LuaModule : public ModuleBase<LuaModule> {
   COBALT_MODULE_NAME("Lumora.GameFramework.LuaModule")
  public:
-  // Call the functions "CaptureSnapshot" / "CaptureLeaks" of the global
-  // table "MeTools" when the Lua state has them; nothing otherwise.
-  void CaptureSnapshot() {}
-  void CaptureLeaks() {}
+  // The binding layer's two script bundles (its own base scripts) and the game's.
+  static constexpr const char* kBindingPatchBundle = "scriptcorepatch";
+  static constexpr const char* kGamePatchBundle = "luapatch";
+  static constexpr const char* kBindingBundle = "scriptcore";
+  static constexpr const char* kGameBundle = "luapackage";
+  // The binding layer's socket switch (on by default): opens the socket preloads.
+  static inline bool SocketSwitch = true;
+
+  LuaModule();
+
+  void Init() override;
+  void UnInit() override;
+  void StartGame() override;
+
+  // Kilobytes of the Lua heap once `main` has started, else 0.
+  int LuaGC();
+  // One full collection; the collect call's result (0 without a state).
+  int LuaGCCollect();
+  // Releases the references of collected native objects, then collects.
+  void FullCollectgarbage();
+  void CaptureSnapshot();
+  void CaptureLeaks();
+  // Calls tableName.funcName() when state, table and function exist.
+  void CallLua(const std::string& tableName, const std::string& funcName);
+  // Runs Lua source; a failure is logged and rethrown (the state stays usable).
+  void ExecuteStringCode(const std::string& stringCode);
+  // Raises SCREEN_RESOLUTION_CHANGE; the quality setting-level event calls it.
+  void OnQualityLevelChanged();
+
+  static int LuaOpen_Socket_Core(lua_State* L);
+  static int LuaOpen_Mime_Core(lua_State* L);
+
+  // The four bundle names in slot order for a Lua architecture.
+  static std::array<std::string, LuaLoader::kSlotCount> ScriptBundleNames(LuaArchType arch);
+
+  // Null (or closed) outside Init..UnInit.
+  cobalt::lua::State* State() const { return m_LuaState.get(); }
+  bool IsStateOpen() const { return m_LuaState && m_LuaState->IsOpen(); }
+  LuaLoader* Loader() const { return m_loader.get(); }
+  cobalt::lua::Looper* Looper() const { return m_Loop.Get(); }
+  bool IsLuaMainStart() const { return m_bIsLuaMainStart; }
+  void SetBundleSource(std::shared_ptr<ScriptBundleSource> source) { m_bundleSource = std::move(source); }
+
+ private:
+  void StopLuaState();
+  void OpenLibs();
+  void OpenLuaSocket();
+  void OpenCJson();
+  void OpenSproto();
+  void OpenCrypt();
+  void OpenBit32();
+  void OpenSqlite3();
+  void OpenCmsgpack();
+  void OpenMathS();
+  void OpenZbsDebugger(const std::string& ip);
+  void Bind();
+  bool InitLuaPath();
+  void OnBundleLoaded(std::shared_ptr<engine::AssetBundle> bundle, int index);
+  void StartLua();
+  void LuaSymbols();
+  void StartLooper();
+  // False when the chunk defines no global main.
+  bool LaunchMain();
+
+  // Calls an open function under protection; logs a failure.
+  void OpenDirect(lua_CFunction open, const char* name);
+  // The library's module table stored in "_LOADED" under name.
+  void OpenToLoaded(lua_CFunction open, const char* name);
+
+  std::unique_ptr<cobalt::lua::State> m_LuaState;
+  std::unique_ptr<LuaLoader> m_loader;
+  engine::Ref<cobalt::lua::Looper> m_Loop;
+  bool m_bIsLuaMainStart = false;
+  std::shared_ptr<ScriptBundleSource> m_bundleSource;
+  // Bundle reports of an earlier state (a restart while they were on their
+  // way) carry an older number and are dropped.
+  uint64_t m_loadGeneration = 0;
 };
 
 }  // namespace Lumora::GameFramework

@@ -1,4 +1,5 @@
 #include "tools/CobaltPack.h"
+#include "tools/ScriptBundle.h"
 
 #include <sodium.h>
 #include <sys/stat.h>
@@ -214,6 +215,7 @@ constexpr const char* kUsage = R"(usage: cobalt-pack <command> ...
   keygen <key-file>
       a cipher key file for the security library (KYRSECURE_KEY_FILE)
   encrypt-lua --key <key-file> --id <resource-id> <in> <out>
+  script-bundle <folder> <out> [--bytecode] [--key <key-file>] [--offset N | --offset-name NAME]
       a KLUA chunk
   encrypt-bundle --key <key-file> --id <resource-id> <plain-bundle> <out> [--offset N | --offset-name NAME]
       a protected configuration bundle (prefix, then the KBND payload)
@@ -283,6 +285,7 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     return args.size() < 2 ? 2 : 0;
   }
   const std::string& command = args[1];
+  if (command == "script-bundle") return ScriptBundleMain(args, out, err);
   try {
     const Args a = Parse(args, 2);
     if (command == "bundle") {

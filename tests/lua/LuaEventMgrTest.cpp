@@ -1,0 +1,95 @@
+// The event bridge with Lua handlers: registration, calls, invokes and
+// failures that must stay inside the bridge.
+#include "lua/LuaEventMgr.h"
+
+#include <gtest/gtest.h>
+
+#include "lua/LuaHostFixture.h"
+
+namespace {
+
+using namespace lua_testing;
+
+class LuaEventMgrTest : public LuaHostTest {
+ protected:
+  void SetUp() override {
+    LuaHostTest::SetUp();
+    InitModule();
+  }
+  void Run(const std::string& code) { lua->State()->DoString(code); }
+  LuaEventMgr& events() { return LuaEventMgr::Instance(); }
+};
+
+TEST_F(LuaEventMgrTest, FirstRegistrationWinsAndArgumentsArriveInOrder) {
+  Run(R"(
+    RegisterFunc(5, function(paused) Record("f " .. tostring(paused)) end)
+    RegisterFunc(5, function(paused) Record("g " .. tostring(paused)) end)
+    RegisterFunc(905, function(text, a, b, c) Record(string.format("%s %g %g %g %g", text, a.x, b.y, c.x, c.y)) end)
+    RegisterFunc(811, function(...) Record(table.concat({...}, ",")) end)
+    RegisterFunc(21, function(tag, pos) Record(tag .. " " .. tostring(pos)) end)
+    RegisterFunc(808, function(code, ids) Record(code .. ":" .. #ids .. ":" .. tostring(ids[2])) end)
+  )");
+  events().CallFunc(LuaEventDefine::APPLICATION_PAUSE, true);
+  events().CallFunc(LuaEventDefine::CLICK_TEXT_HYPERLINK, std::string("link"), engine::Vector2{1, 2},
+                    engine::Vector2{3, 4}, engine::Vector2{5, 6});
+  events().CallFunc(LuaEventDefine::CHAT_CHATCOUNT_CALLBACK, 0, 3, int64_t{9}, int64_t{10}, int64_t{11}, 1, 2, 30);
+  // An unsigned position above 2^63 reaches the script unchanged.
+  events().CallFunc(LuaEventDefine::SOUND_EVENT_CALLBACK, std::string("beat"), (uint64_t{1} << 63) + 1);
+  events().CallFunc(LuaEventDefine::CHAT_ENTERROOMS_CALLBACK, 0, std::vector<int64_t>{1, int64_t{1} << 62});
+  EXPECT_EQ(recorded, (std::vector<std::string>{"f true", "link 1 4 5 6", "0,3,9,10,11,1,2,30",
+                                                "beat 9223372036854775809ULL", "0:2:4611686018427387904LL"}));
+}
+
+TEST_F(LuaEventMgrTest, InvokesAnswerTheFirstResultOrTheDefault) {
+  // Nothing registered yet: a raise is lost quietly and not kept for later.
+  events().CallFunc(LuaEventDefine::APPLICATION_FOCUS, true);
+  EXPECT_EQ(events().InvokeFunc<std::string>(LuaEventDefine::GET_LANGUAGE_TEXT, std::string("k")), "");
+  Run(R"(
+    RegisterFunc(6, function(focus) Record("focus") end)
+    RegisterFunc(900, function(key) return "text:" .. key end)
+    RegisterFunc(906, function() return "dd:hh", "ignored" end)
+    RegisterFunc(907, function(key, placeholder) return key .. placeholder end)
+  )");
+  EXPECT_TRUE(recorded.empty());
+  EXPECT_TRUE(m_log.Messages(engine::LogType::Error).empty());
+  EXPECT_EQ(events().InvokeFunc<std::string>(LuaEventDefine::GET_LANGUAGE_TEXT, std::string("hello")), "text:hello");
+  EXPECT_EQ(std::any_cast<std::string>(events().InvokeFunc(LuaEventDefine::GET_I18N_DAY_TIME_FORMAT)), "dd:hh");
+  EXPECT_EQ(events().InvokeFunc<std::string>(LuaEventDefine::GET_I18N_TIME_FORMAT, std::string("a"), std::string("b")),
+            "ab");
+  events().RemoveAllListeners();
+  EXPECT_EQ(events().InvokeFunc<std::string>(LuaEventDefine::GET_LANGUAGE_TEXT, std::string("hello")), "");
+  EXPECT_FALSE(events().InvokeFunc(LuaEventDefine::GET_LANGUAGE_TEXT).has_value());
+}
+
+TEST_F(LuaEventMgrTest, AFailingHandlerIsLoggedAndTheRaiserCarriesOn) {
+  Run(R"(
+    local function clear() error("cache handler broke") end
+    RegisterFunc(7, function() clear() end)
+    RegisterFunc(900, function(key) error("no text for " .. key) end)
+  )");
+  // The cache module raises 7 and then clears its caches.
+  bool cleared = false;
+  events().CallFunc(LuaEventDefine::LOW_MEMORY);
+  cleared = true;
+  EXPECT_TRUE(cleared);
+  const auto errors = m_log.Messages(engine::LogType::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("event 7"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("cache handler broke"), std::string::npos);
+  EXPECT_NE(errors[0].find("stack traceback:"), std::string::npos);
+  EXPECT_NE(errors[0].find("clear"), std::string::npos);  // the failing frame is named
+  EXPECT_EQ(events().InvokeFunc<std::string>(LuaEventDefine::GET_LANGUAGE_TEXT, std::string("k")), "");
+  EXPECT_TRUE(m_log.Contains("no text for k"));
+}
+
+TEST_F(LuaEventMgrTest, ReleasedHandlersCountAsNone) {
+  Run("RegisterFunc(3, function() Record('first') end)");
+  events().GetFunc(LuaEventDefine::ESCAPE)->Dispose();
+  events().CallFunc(LuaEventDefine::ESCAPE);
+  EXPECT_TRUE(recorded.empty());
+  Run("RegisterFunc(3, function() Record('second') end)");
+  events().CallFunc(LuaEventDefine::ESCAPE);
+  EXPECT_EQ(recorded, (std::vector<std::string>{"second"}));
+}
+
+}  // namespace
