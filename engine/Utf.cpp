@@ -190,4 +190,6 @@ std::string ToUpperInvariant(std::string_view s) {
   return out;
 }
 
+bool IsAscii(std::string_view bytes) { return AsciiPrefix(bytes) == bytes.size(); }
+
 }  // namespace engine

@@ -16,6 +16,8 @@ std::string Utf16ToUtf8(std::u16string_view utf16);
 // Number of UTF-16 units the text has, counting each invalid byte as one unit (its U+FFFD).
 size_t Utf16Length(std::string_view utf8);
 bool IsValidUtf8(std::string_view bytes);
+// Every byte below 0x80; a word at a time.
+bool IsAscii(std::string_view bytes);
 // Surrogates and values above U+10FFFF give the encoding of U+FFFD.
 std::string CodePointToUtf8(char32_t cp);
 // Decode one code point at byte offset i (advances i); malformed input yields U+FFFD and

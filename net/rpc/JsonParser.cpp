@@ -30,13 +30,6 @@ const char* JsonElementTypeName(JsonElementType type) {
 
 namespace {
 
-bool IsAscii(std::string_view s) {
-  for (const char c : s) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
 bool IsNullOrWhiteSpace(std::string_view s) {
   size_t i = 0;
   while (i < s.size()) {
@@ -51,7 +44,7 @@ bool IsNullOrWhiteSpace(std::string_view s) {
 }
 
 std::string NormalizeNfc(std::string_view json) {
-  if (IsAscii(json)) return std::string(json);
+  if (engine::IsAscii(json)) return std::string(json);
   if (!engine::IsValidUtf8(json)) InvalidUnicode("the text is not valid UTF-8");
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);

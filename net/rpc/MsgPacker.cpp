@@ -89,34 +89,8 @@ class Writer {
     }
   }
 
-  static bool IsAscii(std::string_view s) {
-    const char* p = s.data();
-    const size_t n = s.size();
-    constexpr uint64_t kHigh = 0x8080808080808080ull;
-    if (n >= 8) {
-      uint64_t acc = 0;
-      uint64_t word;
-      for (size_t i = 0; i + 8 <= n; i += 8) {
-        std::memcpy(&word, p + i, 8);
-        acc |= word;
-      }
-      std::memcpy(&word, p + n - 8, 8);  // the tail, overlapping the last full word
-      return ((acc | word) & kHigh) == 0;
-    }
-    if (n >= 4) {
-      uint32_t a;
-      uint32_t b;
-      std::memcpy(&a, p, 4);
-      std::memcpy(&b, p + n - 4, 4);
-      return ((a | b) & 0x80808080u) == 0;
-    }
-    unsigned acc = 0;
-    for (size_t i = 0; i < n; ++i) acc |= static_cast<unsigned char>(p[i]);
-    return (acc & 0x80u) == 0;
-  }
-
   void Text(const std::string& s) {
-    if (IsAscii(s) || engine::IsValidUtf8(s)) return TextBytes(s);
+    if (engine::IsAscii(s) || engine::IsValidUtf8(s)) return TextBytes(s);
     // Characters that cannot be encoded become replacement characters, as in any encoding
     // of text, so that str on the wire is always valid UTF-8.
     TextBytes(engine::Utf16ToUtf8(engine::Utf8ToUtf16(s)));

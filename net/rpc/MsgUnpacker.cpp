@@ -107,31 +107,6 @@ class Reader {
 
   int8_t TypeByte() { return static_cast<int8_t>(Big(1)); }
 
-  static bool IsAscii(std::string_view s) {
-    const char* p = s.data();
-    const size_t n = s.size();
-    if (n >= 8) {
-      uint64_t acc = 0;
-      uint64_t word;
-      for (size_t i = 0; i + 8 <= n; i += 8) {
-        std::memcpy(&word, p + i, 8);
-        acc |= word;
-      }
-      std::memcpy(&word, p + n - 8, 8);  // the tail, overlapping the last full word
-      return ((acc | word) & 0x8080808080808080ull) == 0;
-    }
-    if (n >= 4) {
-      uint32_t a;
-      uint32_t b;
-      std::memcpy(&a, p, 4);
-      std::memcpy(&b, p + n - 4, 4);
-      return ((a | b) & 0x80808080u) == 0;
-    }
-    unsigned acc = 0;
-    for (size_t i = 0; i < n; ++i) acc |= static_cast<unsigned char>(p[i]);
-    return (acc & 0x80u) == 0;
-  }
-
   void EnterContainer(uint64_t count, uint64_t minBytesPerCount) {
     // Every element takes at least one byte, so a larger count is a truncated input.
     if (count > (m_size - m_pos) / minBytesPerCount) Truncated(count * minBytesPerCount);
@@ -183,7 +158,7 @@ class Reader {
     const auto* p = reinterpret_cast<const char*>(m_data + m_pos);
     const std::string_view text(p, n);
     // Text that is not strict UTF-8 is kept as the bytes it is.
-    if (IsAscii(text) || engine::IsValidUtf8(text)) {
+    if (engine::IsAscii(text) || engine::IsValidUtf8(text)) {
       slot.Emplace(text);
     } else {
       slot.Emplace(Bytes(m_data + m_pos, m_data + m_pos + n));
