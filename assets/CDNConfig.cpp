@@ -1,5 +1,7 @@
 #include "assets/CDNConfig.h"
 
+#include "assets/CDNRetryData.h"
+
 namespace Lumora::GameFramework {
 
 std::vector<std::string> CDNConfig::CDNUrls;
@@ -16,15 +18,29 @@ void CDNConfig::Init(const std::string& url, const std::string& backupUrl,
   lastSuccessIndex = 0;
   isCDNSwitch = cdnSwitch;
   CDNUrls.clear();
-  if (!url.empty()) CDNUrls.insert(CDNUrls.end(), 2, url);
-  if (!backupUrl.empty()) CDNUrls.push_back(backupUrl);
-  CDNUrls.insert(CDNUrls.end(), backupUrls.begin(), backupUrls.end());
+  const CDNRetryData* retry = CDNRetryData::Instance();
+  const auto count = [retry](const std::string& address, int defaultCount) {
+    return retry ? retry->GetCount(address, defaultCount) : defaultCount;
+  };
+  const auto append = [](const std::string& address, int times) {
+    for (int i = 0; i < times; ++i) CDNUrls.push_back(address);
+  };
+  if (!url.empty()) append(url, count(url, 2));
+  if (!backupUrl.empty()) append(backupUrl, count(backupUrl, 1));
+  for (const std::string& backup : backupUrls) append(backup, count(backup, 1));
   CDNUrlsCount = static_cast<int>(CDNUrls.size());
 }
 
 std::string CDNConfig::GetCDNUrl(int index) {
-  if (index < 0 || index >= CDNUrlsCount) return {};
+  if (index < 0 || index >= CDNUrlsCount || index >= static_cast<int>(CDNUrls.size())) return {};
   return CDNUrls[static_cast<size_t>(index)];
+}
+
+void CDNConfig::SetCDNUrl(int index) {
+  if (index <= 0 || !isCDNSwitch) return;
+  if (index >= CDNUrlsCount || index >= static_cast<int>(CDNUrls.size()) || index == lastSuccessIndex) return;
+  lastSuccessIndex = index;
+  CDNUrls[0] = CDNUrls[static_cast<size_t>(index)];
 }
 
 void CDNConfig::Reset() {

@@ -1,8 +1,10 @@
 // CDNConfig: the ordered list of content-network bases built from the
-// version-information reply. For now it builds the list with the default
-// counts (main twice, origin and each backup once) and records its Init calls;
-// the per-network counts and the move of a working network to the front come
-// with the downloads.
+// version-information reply, each network repeated as often as
+// "config/CDNRetryData.asset" says (main twice, origin and each backup once
+// by default; a count of 0 drops the network). When the server allows
+// switching, the network that worked is copied over place 0, so later
+// downloads start there. Main thread; the Lua host reads and writes the
+// fields directly.
 #pragma once
 
 #include <string>
@@ -12,18 +14,22 @@ namespace Lumora::GameFramework {
 
 class CDNConfig {
  public:
-  // Addresses end in "/". Replaces the list.
+  // Addresses end in "/". Replaces the list and forgets the last front copy.
   static void Init(const std::string& url, const std::string& backupUrl, const std::vector<std::string>& backupUrls,
                    bool isCDNSwitch);
   // The base at that place of the list; empty outside it.
   static std::string GetCDNUrl(int index);
+  // Copies the base at `index` over place 0 when switching is on and the
+  // index is new, above 0 and inside the list.
+  static void SetCDNUrl(int index);
 
   static std::vector<std::string> CDNUrls;
-  static int CDNUrlsCount;
+  static int CDNUrlsCount;  // the list's length when built; bounds every walk
   static int lastSuccessIndex;
   static bool isCDNSwitch;
 
-  // What the last Init was given, and how many Init calls there were.
+  // What the last Init was given, and how many Init calls there were (the
+  // version-information tests read them).
   struct InitRecord {
     std::string url;
     std::string backupUrl;

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -36,6 +37,12 @@ struct TestHttpServer::Impl {
     bool cut = false;
     std::string rangeBody;    // range answers
     bool ranges = false;
+    // Answers streamed by a content provider.
+    enum class Stream { None, IgnoreRange, Stall, Throttle };
+    Stream stream = Stream::None;
+    std::shared_ptr<const std::string> streamBody;
+    size_t streamBytes = 0;  // stall: bytes sent before the stall; throttle: chunk size
+    int delayMs = 0;
   };
 
   httplib::Server server;
@@ -45,6 +52,7 @@ struct TestHttpServer::Impl {
   std::vector<Request> log;
   std::condition_variable stopWake;
   bool stopping = false;
+  bool stallsReleased = false;
 
   void Answer(const httplib::Request& req, httplib::Response& res) {
     Request request;
@@ -80,6 +88,10 @@ struct TestHttpServer::Impl {
                                });
       return;
     }
+    if (route.stream != Route::Stream::None) {
+      StreamAnswer(route, request, res);
+      return;
+    }
     if (route.ranges) {
       const std::string& body = route.rangeBody;
       const std::string range = request.Header("Range");
@@ -103,6 +115,69 @@ struct TestHttpServer::Impl {
     res.status = answer.status;
     for (const auto& [key, value] : answer.headers) res.set_header(key, value);
     res.set_content(answer.body, answer.contentType);
+  }
+
+  // Waits up to `ms`; false once the server stops.
+  bool Pause(int ms) {
+    std::unique_lock lock(mutex);
+    stopWake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping; });
+    return !stopping;
+  }
+
+  void StreamAnswer(const Route& route, const Request& request, httplib::Response& res) {
+    const auto body = route.streamBody;
+    const size_t bytes = route.streamBytes;
+    const int delay = route.delayMs;
+    switch (route.stream) {
+      case Route::Stream::IgnoreRange:
+        res.status = 200;
+        res.set_chunked_content_provider("application/octet-stream",
+                                         [body](size_t offset, httplib::DataSink& sink) {
+                                           if (offset < body->size()) {
+                                             sink.write(body->data() + offset, body->size() - offset);
+                                           } else {
+                                             sink.done();
+                                           }
+                                           return true;
+                                         });
+        return;
+      case Route::Stream::Stall:
+        res.status = 200;
+        res.set_content_provider(body->size(), "application/octet-stream",
+                                 [this, body, bytes](size_t offset, size_t, httplib::DataSink& sink) {
+                                   if (offset < bytes) {
+                                     sink.write(body->data() + offset, bytes - offset);
+                                     return true;
+                                   }
+                                   {
+                                     std::unique_lock lock(mutex);
+                                     stopWake.wait(lock, [this] { return stopping || stallsReleased; });
+                                     if (stopping) return false;
+                                   }
+                                   sink.write(body->data() + offset, body->size() - offset);
+                                   return true;
+                                 });
+        return;
+      case Route::Stream::Throttle: {
+        const std::string range = request.Header("Range");
+        const bool ranged = !range.empty();
+        if (ranged && range.rfind("bytes=", 0) == 0 && range.back() == '-' &&
+            std::stoull(range.substr(6, range.size() - 7)) >= body->size()) {
+          res.status = 416;
+          res.set_header("Content-Range", "bytes */" + std::to_string(body->size()));
+          return;
+        }
+        // The server cuts the body to the range and writes Content-Range.
+        res.status = ranged ? 206 : 200;
+        res.set_content_provider(body->size(), "application/octet-stream",
+                                 [this, body, bytes, delay](size_t offset, size_t length, httplib::DataSink& sink) {
+                                   sink.write(body->data() + offset, std::min(bytes, length));
+                                   return Pause(delay);
+                                 });
+        return;
+      }
+      case Route::Stream::None: return;
+    }
   }
 };
 
@@ -171,6 +246,41 @@ void TestHttpServer::ServeRanges(const std::string& path, std::string body) {
   Impl::Route route;
   route.ranges = true;
   route.rangeBody = std::move(body);
+  m_impl->routes[path] = std::move(route);
+}
+
+void TestHttpServer::ServeIgnoringRange(const std::string& path, std::string body) {
+  std::lock_guard lock(m_impl->mutex);
+  Impl::Route route;
+  route.stream = Impl::Route::Stream::IgnoreRange;
+  route.streamBody = std::make_shared<const std::string>(std::move(body));
+  m_impl->routes[path] = std::move(route);
+}
+
+void TestHttpServer::ServeStall(const std::string& path, std::string body, size_t sentBytes) {
+  std::lock_guard lock(m_impl->mutex);
+  Impl::Route route;
+  route.stream = Impl::Route::Stream::Stall;
+  route.streamBody = std::make_shared<const std::string>(std::move(body));
+  route.streamBytes = sentBytes;
+  m_impl->routes[path] = std::move(route);
+}
+
+void TestHttpServer::ReleaseStalls() {
+  {
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->stallsReleased = true;
+  }
+  m_impl->stopWake.notify_all();
+}
+
+void TestHttpServer::ServeThrottled(const std::string& path, std::string body, size_t chunkBytes, int delayMs) {
+  std::lock_guard lock(m_impl->mutex);
+  Impl::Route route;
+  route.stream = Impl::Route::Stream::Throttle;
+  route.streamBody = std::make_shared<const std::string>(std::move(body));
+  route.streamBytes = std::max<size_t>(chunkBytes, 1);
+  route.delayMs = delayMs;
   m_impl->routes[path] = std::move(route);
 }
 

@@ -56,6 +56,17 @@ class TestHttpServer {
   // A file with range support: "bytes=N-" gives 206 and the rest (416 at or
   // past the end), without a range 200 and the whole body.
   void ServeRanges(const std::string& path, std::string body);
+  // A server that ignores ranges: always 200 and the whole body, sent chunked
+  // (so no length and no Content-Range go out).
+  void ServeIgnoringRange(const std::string& path, std::string body);
+  // Declares the whole body's length, sends the first `sentBytes` and then
+  // sends nothing more, keeping the connection open until the server stops
+  // or ReleaseStalls lets every stalled answer send its rest.
+  void ServeStall(const std::string& path, std::string body, size_t sentBytes);
+  void ReleaseStalls();
+  // Like ServeRanges (206 from the asked offset, else 200), but the body goes
+  // out `chunkBytes` at a time with a pause of `delayMs` after each chunk.
+  void ServeThrottled(const std::string& path, std::string body, size_t chunkBytes, int delayMs);
   // Anything else.
   void Handle(const std::string& path, Handler handler);
 

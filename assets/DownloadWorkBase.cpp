@@ -1,0 +1,135 @@
+#include "assets/DownloadWorkBase.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "assets/CDNConfig.h"
+#include "core/PathHelper.h"
+#include "engine/HttpClient.h"
+#include "engine/StringFormat.h"
+#include "engine/Time.h"
+
+namespace Lumora::GameFramework {
+
+DownloadWorkBase::DownloadWorkBase(std::string groupName, std::string subPath, CallbackDefine::GetUrlHandler onGetUrl)
+    : m_groupName(std::move(groupName)), m_subPath(std::move(subPath)), m_onGetUrl(std::move(onGetUrl)) {
+  std::replace(m_subPath.begin(), m_subPath.end(), '\\', '/');
+}
+
+std::string DownloadWorkBase::GetSavePath() const { return PathHelper::PersistentDataPath() + "/" + m_subPath; }
+
+std::string DownloadWorkBase::GetRetryURL() {
+  std::string url = m_onGetUrl ? m_onGetUrl(m_retryCount) : std::string();
+  if (!m_groupName.empty()) url += m_groupName + "/";
+  url += m_subPath;
+  m_url = url;
+  return url;
+}
+
+void DownloadWorkBase::Clear() {
+  Progress = 0.0f;
+  IsFinish = false;
+  ErrorCode = GameFramework::ErrorCode::SUCCESS;
+  ErrorMsg.clear();
+  Data.reset();
+  m_restart = false;
+}
+
+void DownloadWorkBase::Restart() {
+  m_restart = true;
+  Stop();
+}
+
+void DownloadWorkBase::Run() {
+  Clear();
+  WorkBase::Run();
+}
+
+void DownloadWorkBase::OnCompleted(GameFramework::ErrorCode code, const std::string& msg, const std::any& data) {
+  if (code == GameFramework::ErrorCode::ABORTED) {
+    if (m_restart) {
+      Run();
+      return;
+    }
+    // Stopped: retrying on the next network would undo the stop.
+    WorkBase::OnCompleted(code, msg, data);
+    return;
+  }
+  if (static_cast<int>(code) < 100) {
+    CDNConfig::SetCDNUrl(m_retryCount);
+  } else if (EnableRetry()) {
+    ++m_retryCount;
+    if (m_retryCount < CDNConfig::CDNUrlsCount) {
+      Run();
+      return;
+    }
+  }
+  WorkBase::OnCompleted(code, msg, data);
+}
+
+bool DownloadWorkBase::IsReceiveTimeout() const {
+  return engine::Time::RealtimeSinceStartup() - m_lastReceiveTime > TimeOut;
+}
+
+void DownloadWorkBase::MarkReceiveTime() { m_lastReceiveTime = engine::Time::RealtimeSinceStartup(); }
+
+DownloadWorkBase::HttpResult DownloadWorkBase::ResultOf(const engine::HttpRequest& request,
+                                                        const engine::HttpResponse* response) {
+  using engine::HttpRequestState;
+  switch (request.State()) {
+    case HttpRequestState::Finished:
+      if (response && response->IsSuccess()) return {};
+      if (!response) return {GameFramework::ErrorCode::ERROR, "Request Finished with Error! No Exception"};
+      return {GameFramework::ErrorCode::ERROR,
+              engine::StringFormat(
+                  "Request finished Successfully, but the server sent an error. Status Code: {0}-{1} Message: {2}",
+                  {response->statusCode, response->statusText, response->DataAsText()})};
+    case HttpRequestState::Error:
+      return {GameFramework::ErrorCode::ERROR,
+              "Request Finished with Error! " +
+                  (request.ErrorMessage().empty() ? std::string("No Exception") : request.ErrorMessage())};
+    case HttpRequestState::Aborted: return {GameFramework::ErrorCode::ABORTED, "Request Aborted!"};
+    case HttpRequestState::ConnectionTimedOut: return {GameFramework::ErrorCode::TIME_OUT, "Connection Timed Out!"};
+    case HttpRequestState::TimedOut: return {GameFramework::ErrorCode::TIME_OUT, "Processing the request Timed Out!"};
+    default: break;
+  }
+  return {GameFramework::ErrorCode::ERROR, "Request Finished with Error! No Exception"};
+}
+
+void DownloadWorkBase::WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  if (target.has_parent_path()) fs::create_directories(target.parent_path());
+  const std::string temp = path + ".temp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot create " + temp);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int error = n < 0 ? errno : EIO;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      throw std::system_error(error, std::generic_category(), "cannot write " + temp);
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    throw std::system_error(error, std::generic_category(), "cannot write " + temp);
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    throw std::system_error(error, std::generic_category(), "cannot replace " + path);
+  }
+}
+
+}  // namespace Lumora::GameFramework

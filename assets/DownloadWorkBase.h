@@ -1,0 +1,95 @@
+// The base of file downloads: forms the address of an attempt (a content-
+// network base from onGetUrl, the group, the relative path) and the save path
+// below persistent storage, and on failure runs the download again against
+// the next place of the content-network list. Also holds the settings every
+// download shares and the wording of the HTTP client's final states.
+// Main thread.
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "assets/WorkBase.h"
+#include "core/CallbackDefine.h"
+#include "core/ErrorCode.h"
+
+namespace engine {
+class HttpRequest;
+struct HttpResponse;
+}  // namespace engine
+
+namespace Lumora::GameFramework {
+
+class DownloadWorkBase : public WorkBase {
+ public:
+  // Shared by every download; the tuning settings replace them at launch.
+  // A download reads them when an attempt runs (EnableFileCheck when it is
+  // constructed).
+  static inline int ContentStreamMaxBuffered = 2097152;  // bytes of a streamed body the client may hold
+  static inline float TimeOut = 60.0f;                   // seconds without data before a streaming attempt gives up
+  static inline bool EnableFileCheck = true;
+  static inline bool EnableContinueTransferring = true;  // resume from the temporary file
+  static inline bool ForceHttpAll = false;               // the plain-HTTP rule for every group, not only "split"
+  static inline int ForceHttpTime = 2;                   // first attempts the plain-HTTP rule covers
+
+  // The path's backslashes become "/".
+  DownloadWorkBase(std::string groupName, std::string subPath, CallbackDefine::GetUrlHandler onGetUrl);
+  ~DownloadWorkBase() override = default;
+
+  // Failures are retried over the content-network list.
+  virtual bool EnableRetry() const { return true; }
+  virtual int64_t TotalLength() const { return m_totalLength; }
+  virtual void SetTotalLength(int64_t length) { m_totalLength = length; }
+  // PersistentDataPath + "/" + the relative path.
+  virtual std::string GetSavePath() const;
+  // The address for the current attempt number, kept as the current address.
+  virtual std::string GetRetryURL();
+  // Progress 0, not finished, SUCCESS, no message or data, no restart pending.
+  virtual void Clear();
+  // Base: a restart pending, then Stop.
+  virtual void Restart();
+
+  void Run() override;
+  // The retry rule: an abort with a restart pending runs again at the same
+  // place; a success moves the network that worked to the front
+  // (CDNConfig::SetCDNUrl); any other failure but an abort runs again at the
+  // next place while places are left, and is reported after the last one. A
+  // stop's abort is reported, not retried.
+  void OnCompleted(GameFramework::ErrorCode code, const std::string& msg, const std::any& data) override;
+
+  const std::string& Path() const { return m_subPath; }
+  const std::string& GroupName() const { return m_groupName; }
+  const std::string& Url() const { return m_url; }
+  int RetryCount() const { return m_retryCount; }
+  // More than TimeOut seconds of real time since the attempt was sent or data last arrived.
+  bool IsReceiveTimeout() const;
+  void MarkReceiveTime();
+
+  // The code and message of an ended HTTP request; SUCCESS for a finished
+  // answer with a 2xx status.
+  struct HttpResult {
+    GameFramework::ErrorCode code = GameFramework::ErrorCode::SUCCESS;
+    std::string message;
+  };
+  static HttpResult ResultOf(const engine::HttpRequest& request, const engine::HttpResponse* response);
+
+  // Writes the bytes to path + ".temp" and renames that over path, so the
+  // path holds the old file or the whole new one, never a part. Creates the
+  // folder. Throws std::system_error (or std::filesystem::filesystem_error).
+  static void WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes);
+
+ protected:
+  std::string m_groupName;
+  std::string m_subPath;
+  CallbackDefine::GetUrlHandler m_onGetUrl;
+  int m_retryCount = 0;
+  std::string m_url;
+  float m_lastReceiveTime = 0.0f;
+  bool m_restart = false;
+  int64_t m_totalLength = 0;
+};
+
+}  // namespace Lumora::GameFramework

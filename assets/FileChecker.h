@@ -1,0 +1,43 @@
+// MD5 check of a file on a worker thread (a Loom work item), with the result
+// handed back on the main thread: SUCCESS or ERROR, the computed MD5 (empty
+// for a missing or unreadable file) as message, and the caller's data.
+// Records are pooled; the pool is used on the main thread only.
+#pragma once
+
+#include <any>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CallbackDefine.h"
+#include "core/Loom.h"
+
+namespace Lumora::GameFramework {
+
+class FileChecker {
+ public:
+  class CustomParam : public LoomBase, public std::enable_shared_from_this<CustomParam> {
+   public:
+    std::string path;
+    std::string code;  // expected MD5 on the way in, computed MD5 on the way out
+    std::any data;
+    bool success = false;
+    CallbackDefine::CompletedHandler onCompleted;
+  };
+
+  // Main thread. The comparison is exact (case-sensitive).
+  static void Check(const std::string& path, const std::string& code, CallbackDefine::CompletedHandler onCompleted,
+                    std::any data = {});
+
+  // Records waiting in the pool.
+  static size_t PoolCount() { return s_pool.size(); }
+
+ private:
+  static std::shared_ptr<CustomParam> Pop();
+  static void Push(std::shared_ptr<CustomParam> param);
+  static void Deliver(const std::shared_ptr<CustomParam>& param);
+
+  static inline std::vector<std::shared_ptr<CustomParam>> s_pool;
+};
+
+}  // namespace Lumora::GameFramework

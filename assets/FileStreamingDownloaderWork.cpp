@@ -1,0 +1,326 @@
+#include "assets/FileStreamingDownloaderWork.h"
+
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "assets/FileChecker.h"
+#include "core/Debuger.h"
+#include "core/FileHelper.h"
+#include "core/HotFixConfig.h"
+#include "core/MD5Helper.h"
+#include "engine/HttpClient.h"
+#include "engine/StringFormat.h"
+
+namespace Lumora::GameFramework {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<int64_t> ParseInt64(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  int64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+// The complete length from "bytes a-b/total" or "bytes */total".
+std::optional<int64_t> TotalFromContentRange(std::string_view range) {
+  const size_t slash = range.rfind('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  return ParseInt64(range.substr(slash + 1));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// DownloadFileStream
+
+struct FileStreamingDownloaderWork::DownloadFileStream::Md5 {
+  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+  bool ok = ctx && EVP_DigestInit_ex(ctx, EVP_md5(), nullptr) == 1;
+  ~Md5() { EVP_MD_CTX_free(ctx); }
+};
+
+FileStreamingDownloaderWork::DownloadFileStream::DownloadFileStream(int fd, bool withHash)
+    : m_stream(fd), m_hash(withHash ? new Md5() : nullptr) {}
+
+FileStreamingDownloaderWork::DownloadFileStream::~DownloadFileStream() {
+  Close();
+  delete m_hash;
+}
+
+void FileStreamingDownloaderWork::DownloadFileStream::Write(int statusCode, std::span<const uint8_t> data) {
+  // An error page never reaches the file.
+  if (statusCode != 200 && statusCode != 206) return;
+  std::lock_guard lock(m_mutex);
+  if (m_stream < 0) return;
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(m_stream, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // Left to the check at the end, which reads the file itself.
+      m_writeFailed = true;
+      return;
+    }
+    done += static_cast<size_t>(n);
+  }
+  m_written += static_cast<int64_t>(done);
+  if (m_hash && m_hash->ok && EVP_DigestUpdate(m_hash->ctx, data.data(), data.size()) != 1) m_hash->ok = false;
+}
+
+bool FileStreamingDownloaderWork::DownloadFileStream::Close() {
+  std::lock_guard lock(m_mutex);
+  const bool ok = m_stream < 0 || ::close(m_stream) == 0;
+  m_stream = -1;
+  return ok;
+}
+
+std::string FileStreamingDownloaderWork::DownloadFileStream::FinishHash() {
+  std::lock_guard lock(m_mutex);
+  if (!m_hash || !m_hash->ok || m_writeFailed) return {};
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  m_hash->ok = false;  // finished once
+  if (EVP_DigestFinal_ex(m_hash->ctx, digest, &length) != 1) return {};
+  return MD5Helper::CalcMd5StringFromHash(std::span<const uint8_t>(digest, length));
+}
+
+int64_t FileStreamingDownloaderWork::DownloadFileStream::Written() const {
+  std::lock_guard lock(m_mutex);
+  return m_written;
+}
+
+// ---------------------------------------------------------------------------
+// FileStreamingDownloaderWork
+
+FileStreamingDownloaderWork::FileStreamingDownloaderWork(std::string groupName, std::string subPath, std::string code,
+                                                         CallbackDefine::GetUrlHandler onGetUrl)
+    : DownloadWorkBase(std::move(groupName), std::move(subPath), std::move(onGetUrl)),
+      m_code(EnableFileCheck ? std::move(code) : std::string()) {}
+
+FileStreamingDownloaderWork::~FileStreamingDownloaderWork() {
+  DropRequest();
+  CloseStream();
+}
+
+std::string FileStreamingDownloaderWork::PlainHttpAddress(const std::string& url, int retryCount,
+                                                          const std::string& groupName) {
+  if (HotFixConfig::State().isSwitch || retryCount >= ForceHttpTime) return url;
+  if (!ForceHttpAll && groupName != "split") return url;
+  std::string out = url;
+  for (size_t at = out.find("https://"); at != std::string::npos; at = out.find("https://", at + 7)) {
+    out.replace(at, 8, "http://");
+  }
+  return out;
+}
+
+bool FileStreamingDownloaderWork::RequestInFlight() const { return m_request && !m_request->IsDone(); }
+
+void FileStreamingDownloaderWork::DropRequest() {
+  if (!m_request) return;
+  // Once these return the old transfer's sink is not running and never runs again.
+  m_request->ClearCallbacks();
+  if (!m_request->IsDone()) m_request->Abort();
+  m_request.reset();
+}
+
+void FileStreamingDownloaderWork::CloseStream(bool reportFailure) {
+  if (!m_stream) return;
+  const bool closed = m_stream->Close();
+  m_stream.reset();
+  // The check that follows reads what reached the file; the log says why it failed.
+  if (!closed && reportFailure) Debuger::LogError("FileStreamingDownloaderWork: cannot close " + m_pathTemp);
+}
+
+std::shared_ptr<FileStreamingDownloaderWork::DownloadFileStream> FileStreamingDownloaderWork::OnDownloadStream(int fd) {
+  // Hashing while the data arrives spares a second read of the file. It is
+  // only sound when this attempt writes the file from its first byte.
+  const bool withHash = !m_code.empty() && m_startPos == 0;
+  return std::make_shared<DownloadFileStream>(fd, withHash);
+}
+
+void FileStreamingDownloaderWork::Run() {
+  DownloadWorkBase::Run();
+  CloseStream();
+  DropRequest();
+  m_attempt = std::make_shared<int>(*m_attempt + 1);
+  m_checking = false;
+  m_headersReceived = false;
+  m_startPos = 0;
+  try {
+    m_pathTemp = GetSavePath() + ".temp";
+    const fs::path folder = fs::path(m_pathTemp).parent_path();
+    if (!folder.empty()) fs::create_directories(folder);
+    const std::string url = PlainHttpAddress(GetRetryURL(), m_retryCount, m_groupName);
+    m_url = url;
+
+    auto request = engine::HttpRequest::Get(url);
+    request->SetTimeout(0);  // a stall is the receive time-out's business; big files take long
+    int fd = -1;
+    if (EnableContinueTransferring) {
+      fd = ::open(m_pathTemp.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+      if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot open " + m_pathTemp);
+      struct stat st {};
+      if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw std::system_error(error, std::generic_category(), "cannot read the length of " + m_pathTemp);
+      }
+      m_startPos = static_cast<int64_t>(st.st_size);
+      request->SetRangeFrom(m_startPos);
+    } else {
+      if (::unlink(m_pathTemp.c_str()) != 0 && errno != ENOENT) {
+        throw std::system_error(errno, std::generic_category(), "cannot delete " + m_pathTemp);
+      }
+      fd = ::open(m_pathTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot create " + m_pathTemp);
+    }
+    m_stream = OnDownloadStream(fd);
+
+    // The handlers reach this work directly: DropRequest and the destructor
+    // clear them before the work goes away.
+    request->SetOnHeaders([this](engine::HttpRequest&, const engine::HttpResponse& head) { OnHeadersReceived(head); });
+    request->SetOnProgress(
+        [this](engine::HttpRequest&, int64_t received, int64_t expected) { OnDownloadProgress(received, expected); });
+    request->SetOnFinished(
+        [this](engine::HttpRequest& r, const engine::HttpResponse* response) { OnRequestFinished(r, response); });
+    request->SetStreamSink(
+        [stream = m_stream](int status, std::span<const uint8_t> data) { stream->Write(status, data); });
+    m_request = std::move(request);
+    m_request->Send();
+    MarkReceiveTime();
+  } catch (const std::system_error& e) {
+    OnCompleted(GameFramework::ErrorCode::IO_EXCEPTION, e.what(), {});
+  } catch (const std::exception& e) {
+    OnCompleted(GameFramework::ErrorCode::EXCEPTION, e.what(), {});
+  }
+}
+
+void FileStreamingDownloaderWork::Stop() {
+  m_restart = false;
+  if (RequestInFlight()) {
+    m_request->Abort();  // completes with ABORTED through the client's dispatch
+  } else if (!m_checking) {
+    DownloadWorkBase::Stop();
+  }
+}
+
+void FileStreamingDownloaderWork::Restart() {
+  if (!m_request) {
+    Run();
+    return;
+  }
+  if (RequestInFlight()) {
+    m_restart = true;
+    m_request->Abort();
+  }
+}
+
+void FileStreamingDownloaderWork::Update() {
+  if (IsFinish || !RequestInFlight() || !IsReceiveTimeout()) return;
+  // The timed-out transfer must not write into the next attempt's file.
+  DropRequest();
+  OnCompleted(GameFramework::ErrorCode::TIME_OUT, "Processing the request Timed Out!", {});
+}
+
+void FileStreamingDownloaderWork::Dispose() {
+  CloseStream();
+  DropRequest();
+  m_attempt = std::make_shared<int>(*m_attempt + 1);
+  m_checking = false;
+  DownloadWorkBase::Dispose();
+}
+
+void FileStreamingDownloaderWork::OnCompleted(GameFramework::ErrorCode code, const std::string& msg, const std::any&) {
+  CloseStream();
+  DownloadWorkBase::OnCompleted(code, msg, std::any(static_cast<DownloadWorkBase*>(this)));
+}
+
+void FileStreamingDownloaderWork::OnHeadersReceived(const engine::HttpResponse& response) {
+  std::optional<int64_t> total;
+  if (const std::string range = response.Header("content-range"); !range.empty()) total = TotalFromContentRange(range);
+  if (!total) total = ParseInt64(response.Header("content-length"));
+  if (total) SetTotalLength(*total);
+  m_headersReceived = true;
+  if (response.IsSuccess() && TotalLength() != 0) {
+    OnProgress(static_cast<float>(static_cast<double>(m_startPos) / static_cast<double>(TotalLength())));
+  }
+  // The client may have dispatched body progress before the headers; report
+  // where the transfer stands now.
+  if (m_request && m_request->Expected() > 0) OnDownloadProgress(m_request->Received(), m_request->Expected());
+}
+
+void FileStreamingDownloaderWork::OnDownloadProgress(int64_t received, int64_t expected) {
+  MarkReceiveTime();
+  // Reported from the headers on, so that progress never runs backwards.
+  if (!m_headersReceived || expected <= 0) return;
+  OnProgress(static_cast<float>(static_cast<double>(received + m_startPos) / static_cast<double>(expected + m_startPos)));
+}
+
+void FileStreamingDownloaderWork::OnRequestFinished(engine::HttpRequest& request,
+                                                    const engine::HttpResponse* response) {
+  const bool finished = request.State() == engine::HttpRequestState::Finished && response &&
+                        (response->IsSuccess() || response->statusCode == 416);
+  if (!finished) {
+    const HttpResult result = ResultOf(request, response);
+    OnCompleted(result.code, result.message, {});
+    return;
+  }
+  // 416: the range asked for begins at the end of the file, which is complete.
+  const bool hashed = m_stream && m_stream->HasHash();
+  const std::string computed = hashed ? m_stream->FinishHash() : std::string();
+  CloseStream(true);
+  if (m_code.empty()) {
+    OnCheckCompleted(GameFramework::ErrorCode::SUCCESS, "");
+    return;
+  }
+  if (!computed.empty()) {
+    OnCheckCompleted(computed == m_code ? GameFramework::ErrorCode::SUCCESS : GameFramework::ErrorCode::ERROR,
+                     computed);
+    return;
+  }
+  m_checking = true;
+  const std::weak_ptr<int> attempt = m_attempt;
+  FileChecker::Check(m_pathTemp, m_code, [this, attempt](GameFramework::ErrorCode code, const std::string& msg,
+                                                         const std::any&) {
+    if (attempt.expired()) return;  // the work moved on, or is gone
+    m_checking = false;
+    OnCheckCompleted(code, msg);
+  });
+}
+
+void FileStreamingDownloaderWork::OnCheckCompleted(GameFramework::ErrorCode code, const std::string& msg) {
+  if (code != GameFramework::ErrorCode::SUCCESS) {
+    std::error_code ec;
+    fs::remove(m_pathTemp, ec);
+    Debuger::LogError(engine::StringFormat("文件校验失败: {0} code:{1} - {2}", {m_subPath, m_code, msg}));
+    OnCompleted(GameFramework::ErrorCode::FILE_CHECK_FAILED, "", {});
+    return;
+  }
+  GameFramework::ErrorCode result = GameFramework::ErrorCode::SUCCESS;
+  std::string error;
+  try {
+    FileHelper::MoveFileTo(m_pathTemp, GetSavePath());
+  } catch (const std::system_error& e) {
+    result = GameFramework::ErrorCode::IO_EXCEPTION;
+    error = e.what();
+  } catch (const std::exception& e) {
+    result = GameFramework::ErrorCode::EXCEPTION;
+    error = e.what();
+  }
+  OnCompleted(result, error, {});
+}
+
+}  // namespace Lumora::GameFramework

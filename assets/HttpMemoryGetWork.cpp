@@ -1,0 +1,69 @@
+#include "assets/HttpMemoryGetWork.h"
+
+#include <vector>
+
+#include "assets/CDNConfig.h"
+#include "assets/DownloadWorkBase.h"
+#include "core/Debuger.h"
+#include "engine/HttpClient.h"
+
+namespace Lumora::GameFramework {
+
+HttpMemoryGetWork::HttpMemoryGetWork(CallbackDefine::GetUrlHandler onGetUrl, std::string name)
+    : m_onGetUrl(std::move(onGetUrl)), m_name(std::move(name)) {}
+
+HttpMemoryGetWork::~HttpMemoryGetWork() {
+  if (m_request) m_request->ClearCallbacks();
+}
+
+void HttpMemoryGetWork::Run() {
+  WorkBase::Run();
+  StartRequest();
+}
+
+void HttpMemoryGetWork::StartRequest() {
+  m_url = (m_onGetUrl ? m_onGetUrl(m_retry) : std::string()) + m_name;
+  if (m_request) {
+    m_request->ClearCallbacks();  // its abort must not report into this attempt
+    m_request->Abort();
+    m_request.reset();
+  }
+  m_request = engine::HttpRequest::Get(m_url);
+  // The handler reaches this work directly; Dispose and the destructor clear it.
+  m_request->SetOnFinished(
+      [this](engine::HttpRequest& r, const engine::HttpResponse* response) { OnRequestFinished(r, response); });
+  m_request->Send();
+}
+
+void HttpMemoryGetWork::Dispose() {
+  if (m_request) {
+    m_request->ClearCallbacks();
+    m_request.reset();
+  }
+  WorkBase::Dispose();
+}
+
+void HttpMemoryGetWork::OnRequestFinished(engine::HttpRequest& request, const engine::HttpResponse* response) {
+  const DownloadWorkBase::HttpResult result = DownloadWorkBase::ResultOf(request, response);
+  if (result.code == GameFramework::ErrorCode::SUCCESS) {
+    OnCompleted(result.code, "", std::vector<uint8_t>(response->data));
+  } else {
+    OnCompleted(result.code, result.message, {});
+  }
+}
+
+void HttpMemoryGetWork::OnCompleted(GameFramework::ErrorCode code, const std::string& msg, const std::any& data) {
+  if (static_cast<int>(code) < 100) {
+    WorkBase::OnCompleted(code, msg, data);
+    return;
+  }
+  Debuger::LogErrorFormat("请求失败,code:{0} error:{1} retry:{2}", ErrorCodeName(code), msg, m_retry);
+  ++m_retry;
+  if (m_retry < CDNConfig::CDNUrlsCount) {
+    StartRequest();
+    return;
+  }
+  WorkBase::OnCompleted(code, msg, data);
+}
+
+}  // namespace Lumora::GameFramework

@@ -1,0 +1,443 @@
+// Downloads over loopback, with frames unthrottled:
+// - one 256 MiB file through the streaming download (MD5 on) against the
+//   curl command line on the same server in the same run; "ratio_vs_curl" is
+//   our throughput over curl's, "ratio_vs_curl_md5sum" over curl followed by
+//   md5sum (the same work: fetch and check);
+// - 1,000 files of 16 KiB through the download scheduler with DownloadThread
+//   5 ("files_per_s");
+// - parsing a 50,000-entry manifest into a table, and the reader alone.
+// The server is a small sendfile server of its own, so that it is not what
+// limits the client. Temporary files are removed afterwards.
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <spawn.h>
+#include <sys/sendfile.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "assets/AssetHelper.h"
+#include "assets/CDNConfig.h"
+#include "assets/DownloadScheduler.h"
+#include "assets/DownloadTask.h"
+#include "assets/FileStreamingDownloaderWork.h"
+#include "core/ConfigData.h"
+#include "core/HotFixConfig.h"
+#include "core/Loom.h"
+#include "core/MD5Helper.h"
+#include "engine/Engine.h"
+#include "engine/HttpClient.h"
+#include "engine/Log.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace Lumora::GameFramework;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// A folder below the system's temporary folder, removed with everything in it.
+class TempFolder {
+ public:
+  TempFolder() {
+    m_path = fs::temp_directory_path() / ("cobalt-download-bench-" + std::to_string(::getpid()));
+    fs::create_directories(m_path);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(m_path, ec);
+  }
+  const fs::path& Path() const { return m_path; }
+
+ private:
+  fs::path m_path;
+};
+
+void WriteRandomFile(const fs::path& file, size_t bytes, uint64_t seed) {
+  fs::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  std::vector<uint64_t> block(std::min<size_t>(bytes, size_t{1} << 20) / 8 + 1);
+  uint64_t x = seed | 1;
+  for (size_t written = 0; written < bytes;) {
+    for (auto& v : block) {
+      x ^= x << 13;
+      x ^= x >> 7;
+      x ^= x << 17;
+      v = x;
+    }
+    const size_t n = std::min(bytes - written, block.size() * 8);
+    out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(n));
+    written += n;
+  }
+}
+
+// HTTP/1.1 over loopback: GET of files below a folder, "Range: bytes=N-",
+// keep-alive, one thread per connection, bodies by sendfile.
+class LoopbackFileServer {
+ public:
+  explicit LoopbackFileServer(fs::path root) : m_root(std::move(root)) {
+    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int one = 1;
+    ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(m_listen, 64);
+    socklen_t length = sizeof addr;
+    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &length);
+    m_port = ntohs(addr.sin_port);
+    m_acceptor = std::thread([this] { Accept(); });
+  }
+  ~LoopbackFileServer() {
+    m_stopping = true;
+    ::shutdown(m_listen, SHUT_RDWR);
+    ::close(m_listen);
+    m_acceptor.join();
+    {
+      // Kept-alive connections wait in recv: end them.
+      std::lock_guard lock(m_mutex);
+      for (int fd : m_open) ::shutdown(fd, SHUT_RDWR);
+    }
+    for (auto& t : m_connections) t.join();
+  }
+  std::string Base() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
+
+ private:
+  void Accept() {
+    for (;;) {
+      const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd < 0) return;
+      if (m_stopping) {
+        ::close(fd);
+        return;
+      }
+      // Header and body go out in separate calls; no waiting for the peer's ACK.
+      const int one = 1;
+      ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+      {
+        std::lock_guard lock(m_mutex);
+        m_open.push_back(fd);
+      }
+      m_connections.emplace_back([this, fd] {
+        Serve(fd);
+        std::lock_guard lock(m_mutex);
+        std::erase(m_open, fd);
+        ::close(fd);
+      });
+    }
+  }
+
+  void Serve(int fd) {
+    std::string buffer;
+    char chunk[4096];
+    while (!m_stopping) {
+      size_t end;
+      while ((end = buffer.find("\r\n\r\n")) == std::string::npos) {
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+        if (n <= 0) return;
+        buffer.append(chunk, static_cast<size_t>(n));
+      }
+      const std::string head = buffer.substr(0, end);
+      buffer.erase(0, end + 4);
+      if (!Answer(fd, head)) return;
+    }
+  }
+
+  static bool SendAll(int fd, const std::string& text) {
+    for (size_t done = 0; done < text.size();) {
+      const ssize_t n = ::send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      done += static_cast<size_t>(n);
+    }
+    return true;
+  }
+
+  bool Answer(int fd, const std::string& head) {
+    const size_t space = head.find(' ');
+    const size_t space2 = head.find(' ', space + 1);
+    const std::string path = head.substr(space + 1, space2 - space - 1);
+    int64_t from = -1;
+    for (size_t at = head.find("\r\n"); at != std::string::npos; at = head.find("\r\n", at + 2)) {
+      const std::string line = head.substr(at + 2, head.find("\r\n", at + 2) - at - 2);
+      if (line.size() > 13 && strncasecmp(line.c_str(), "range: bytes=", 13) == 0) from = std::stoll(line.substr(13));
+    }
+    const int file = ::open((m_root / path.substr(1)).c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (path.find("..") != std::string::npos || file < 0 || ::fstat(file, &st) != 0) {
+      if (file >= 0) ::close(file);
+      return SendAll(fd, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+    }
+    const int64_t size = st.st_size;
+    if (from >= size) {
+      ::close(file);
+      return SendAll(fd, "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */" + std::to_string(size) +
+                             "\r\nContent-Length: 0\r\n\r\n");
+    }
+    const int64_t start = from < 0 ? 0 : from;
+    std::string header = from < 0 ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 206 Partial Content\r\n";
+    if (from >= 0) {
+      header += "Content-Range: bytes " + std::to_string(start) + "-" + std::to_string(size - 1) + "/" +
+                std::to_string(size) + "\r\n";
+    }
+    header += "Content-Length: " + std::to_string(size - start) + "\r\n\r\n";
+    bool ok = SendAll(fd, header);
+    off_t offset = start;
+    while (ok && offset < size) {
+      const ssize_t n = ::sendfile(fd, file, &offset, static_cast<size_t>(size - offset));
+      ok = n > 0;
+    }
+    ::close(file);
+    return ok;
+  }
+
+  fs::path m_root;
+  int m_listen = -1;
+  int m_port = 0;
+  std::atomic<bool> m_stopping{false};
+  std::thread m_acceptor;
+  std::vector<std::thread> m_connections;
+  std::mutex m_mutex;
+  std::vector<int> m_open;  // connections not yet closed
+};
+
+// Runs a program without a shell; true when it exits with 0.
+bool Run(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  return spawned == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// An engine with its own folders and a "config" with DownloadThread 5, on
+// the steady clock; frames are ticked as fast as they come.
+class BenchEngine {
+ public:
+  explicit BenchEngine(const fs::path& root) {
+    engine::Logger::SetStderrEnabled(false);
+    engine::EngineOptions options;
+    options.persistentDataPath = (root / "persistent").string();
+    options.packagedPath = (root / "packaged").string();
+    options.usePreferences = false;
+    fs::create_directories(options.persistentDataPath);
+    fs::create_directories(root / "packaged" / "Resources");
+    std::ofstream(root / "packaged" / "Resources" / "config.json") << R"({"DownloadThread": 5})";
+    ConfigData::Reset();
+    HotFixConfig::Reset();
+    m_engine = std::make_unique<engine::Engine>(options);
+  }
+  ~BenchEngine() {
+    DownloadScheduler::DestroyInstance();
+    m_engine.reset();
+    Loom::ResetAfterTeardown();
+    ConfigData::Reset();
+    CDNConfig::Reset();
+  }
+  void Tick() {
+    const auto now = Clock::now();
+    m_engine->Tick(static_cast<float>(std::chrono::duration<double>(now - m_last).count()));
+    m_last = now;
+  }
+
+ private:
+  std::unique_ptr<engine::Engine> m_engine;
+  Clock::time_point m_last = Clock::now();
+};
+
+void BM_LoopbackDownload256MiBVsCurl(benchmark::State& state) {
+  constexpr size_t kBytes = size_t{256} << 20;
+  TempFolder dir;
+  const fs::path served = dir.Path() / "served";
+  WriteRandomFile(served / "patch" / "ui" / "big.bin", kBytes, 42);
+  const std::string md5 = MD5Helper::GetFileMd5((served / "patch" / "ui" / "big.bin").string());
+  const std::string relative = "ui/big_" + md5 + ".bundle";
+  fs::rename(served / "patch" / "ui" / "big.bin", served / "patch" / relative);
+  LoopbackFileServer server(served);
+  const std::string url = server.Base() + "patch/" + relative;
+  const fs::path curlOut = dir.Path() / "curl.out";
+  if (!Run({"curl", "-s", "-o", curlOut.string(), url})) {
+    state.SkipWithError("the curl command line is not available");
+    return;
+  }
+  BenchEngine engine(dir.Path());
+  CDNConfig::Init(server.Base(), "", {}, false);
+  const fs::path saved = dir.Path() / "persistent" / relative;
+
+  double ours = 0.0, curl = 0.0, curlMd5 = 0.0;
+  for (auto _ : state) {
+    fs::remove(curlOut);
+    auto start = Clock::now();
+    const bool curlOk = Run({"curl", "-s", "-o", curlOut.string(), url});
+    curl += Seconds(start);
+    const bool md5Ok = Run({"md5sum", curlOut.string()});
+    curlMd5 += Seconds(start);
+    fs::remove(curlOut);
+
+    fs::remove(saved);
+    start = Clock::now();
+    auto work = std::make_shared<FileStreamingDownloaderWork>("patch", relative, md5, &HotFixConfig::GetHotFixUrl);
+    work->Run();
+    while (!work->IsFinish) {
+      engine.Tick();
+      work->Update();
+    }
+    const double seconds = Seconds(start);
+    ours += seconds;
+    state.SetIterationTime(seconds);
+    if (!curlOk || !md5Ok || work->ErrorCode != ErrorCode::SUCCESS || fs::file_size(saved) != kBytes) {
+      state.SkipWithError(("download failed: " + work->ErrorMsg).c_str());
+      return;
+    }
+    fs::remove(saved);
+  }
+  const double mib = 256.0 * static_cast<double>(state.iterations());
+  state.SetBytesProcessed(static_cast<int64_t>(kBytes) * state.iterations());
+  state.counters["ours_MiBps"] = mib / ours;
+  state.counters["curl_MiBps"] = mib / curl;
+  state.counters["ratio_vs_curl"] = curl / ours;
+  state.counters["ratio_vs_curl_md5sum"] = curlMd5 / ours;
+}
+BENCHMARK(BM_LoopbackDownload256MiBVsCurl)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+class CountingTask : public DownloadTask {
+ public:
+  void OnDownloadCompleted(ErrorCode code, const std::string&, const std::any&) override {
+    ++done;
+    failed += code == ErrorCode::SUCCESS ? 0 : 1;
+  }
+  int done = 0;
+  int failed = 0;
+};
+
+void BM_SchedulerThousandSmallFiles(benchmark::State& state) {
+  constexpr int kFiles = 1000;
+  TempFolder dir;
+  const fs::path served = dir.Path() / "served";
+  std::vector<std::pair<std::string, std::string>> files;  // relative path, md5
+  for (int i = 0; i < kFiles; ++i) {
+    const fs::path raw = served / "patch" / "ui" / ("f" + std::to_string(i));
+    WriteRandomFile(raw, 16 << 10, static_cast<uint64_t>(i) + 1);
+    const std::string md5 = MD5Helper::GetFileMd5(raw.string());
+    const std::string relative = "ui/f" + std::to_string(i) + "_" + md5 + ".bundle";
+    fs::rename(raw, served / "patch" / relative);
+    files.emplace_back(relative, md5);
+  }
+  LoopbackFileServer server(served);
+  BenchEngine engine(dir.Path());
+  CDNConfig::Init(server.Base(), "", {}, false);
+  double seconds = 0.0;
+  for (auto _ : state) {
+    fs::remove_all(dir.Path() / "persistent" / "ui");
+    DownloadScheduler::DestroyInstance();
+    DownloadScheduler& scheduler = DownloadScheduler::Instance();
+    auto task = std::make_shared<CountingTask>();
+    const auto start = Clock::now();
+    for (const auto& [path, md5] : files) scheduler.AddRequest("patch", path, md5, task, LoadPriority::NORMAL);
+    while (task->done < kFiles) {
+      engine.Tick();
+      scheduler.Update();
+    }
+    const double s = Seconds(start);
+    seconds += s;
+    state.SetIterationTime(s);
+    if (task->failed) {
+      state.SkipWithError("some downloads failed");
+      return;
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(kFiles) * state.iterations());
+  state.counters["files_per_s"] = kFiles * static_cast<double>(state.iterations()) / seconds;
+}
+BENCHMARK(BM_SchedulerThousandSmallFiles)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// 50,000 files in 100 sub-paths, as the content tool writes them.
+std::string FiftyThousandEntryManifest() {
+  std::string text = "{";
+  std::mt19937 rng(5);
+  for (int s = 0; s < 100; ++s) {
+    text += (s ? ",\"" : "\"") + std::string("art/group") + std::to_string(s) + "\":{";
+    for (int f = 0; f < 500; ++f) {
+      char code[33];
+      for (int i = 0; i < 32; ++i) code[i] = "0123456789abcdef"[rng() & 15];
+      code[32] = 0;
+      text += (f ? ",\"" : "\"") + std::string("file_") + std::to_string(s * 500 + f) + "\":{\"ext\":\".bundle\",\"code\":\"" +
+              code + "\",\"size\":" + std::to_string(rng() % 1000000) + ",\"priority\":" + std::to_string(f % 3) +
+              ",\"flags\":[" + std::to_string(s % 7) + "],\"mark\":0}";
+    }
+    text += "}";
+  }
+  return text + "}";
+}
+
+void BM_ParseManifest50000Entries(benchmark::State& state) {
+  engine::Logger::SetStderrEnabled(false);
+  const std::string text = FiftyThousandEntryManifest();
+  size_t entries = 0;
+  AssetDataTable table;
+  for (auto _ : state) {
+    // Dropping the previous table is not part of the parse.
+    state.PauseTiming();
+    table = AssetDataTable();
+    table.reserve(50000);
+    state.ResumeTiming();
+    const bool ok = AssetHelper::ParseVersionContent(
+        text, [&table](const std::string& s, const std::string& f, const std::string& e, const std::string& c,
+                       uint32_t z, uint8_t p, const std::optional<std::vector<uint8_t>>& fl, AssetMark m) {
+          AssetHelper::AddAssetInfo(table, s, f, e, c, z, p, fl, m);
+        });
+    if (!ok) {
+      state.SkipWithError("the manifest was refused");
+      return;
+    }
+    entries = table.size();
+    benchmark::DoNotOptimize(entries);
+  }
+  state.counters["entries"] = static_cast<double>(entries);
+  state.counters["MiB"] = static_cast<double>(text.size()) / (1 << 20);
+}
+BENCHMARK(BM_ParseManifest50000Entries)->Unit(benchmark::kMillisecond);
+
+// The reader alone, the handler only counting.
+void BM_ParseManifest50000EntriesReadOnly(benchmark::State& state) {
+  engine::Logger::SetStderrEnabled(false);
+  const std::string text = FiftyThousandEntryManifest();
+  size_t entries = 0;
+  for (auto _ : state) {
+    entries = 0;
+    AssetHelper::ParseVersionContent(text, [&entries](const std::string&, const std::string&, const std::string&,
+                                                      const std::string&, uint32_t, uint8_t,
+                                                      const std::optional<std::vector<uint8_t>>&,
+                                                      AssetMark) { ++entries; });
+    benchmark::DoNotOptimize(entries);
+  }
+  state.counters["entries"] = static_cast<double>(entries);
+}
+BENCHMARK(BM_ParseManifest50000EntriesReadOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,106 @@
+// The content-network list: default and configured counts, the front copy of
+// the network that worked, and the retry-count asset.
+#include <gtest/gtest.h>
+
+#include "assets/DownloadTestSupport.h"
+
+namespace {
+
+using namespace download_testing;
+
+using List = std::vector<std::string>;
+
+class CDNConfigTest : public DownloadTest {
+ protected:
+  static void Counts(std::vector<CDNRetryConfig> records) {
+    auto data = std::make_unique<CDNRetryData>();
+    data->Config = std::move(records);
+    CDNRetryData::SetInstance(std::move(data));
+  }
+};
+
+TEST_F(CDNConfigTest, TheListFromTheReplyWithCounts) {
+  struct Case {
+    const char* what;
+    std::vector<CDNRetryConfig> records;
+    bool useRecords;
+    List expected;
+  };
+  const Case cases[] = {
+      {"default counts", {}, false, {"H/", "H/", "O/", "B1/", "B2/"}},
+      {"origin three times", {{"O/", 3}}, true, {"H/", "H/", "O/", "O/", "O/", "B1/", "B2/"}},
+      {"a count of 0 drops the main network", {{"H/", 0}}, true, {"O/", "B1/", "B2/"}},
+      {"a negative count too", {{"B1", -1}}, true, {"H/", "H/", "O/", "B2/"}},
+      {"the first matching record wins", {{"B", 2}, {"B2", 5}}, true, {"H/", "H/", "O/", "B1/", "B1/", "B2/", "B2/"}},
+  };
+  for (const auto& c : cases) {
+    CDNRetryData::Reset();
+    if (c.useRecords) Counts(c.records);
+    CDNConfig::Init("H/", "O/", {"B1/", "B2/"}, true);
+    EXPECT_EQ(CDNConfig::CDNUrls, c.expected) << c.what;
+    EXPECT_EQ(CDNConfig::CDNUrlsCount, static_cast<int>(c.expected.size())) << c.what;
+    EXPECT_EQ(CDNConfig::lastSuccessIndex, 0);
+  }
+}
+
+TEST_F(CDNConfigTest, EmptyAddresses) {
+  CDNConfig::Init("", "", {}, false);
+  EXPECT_EQ(CDNConfig::CDNUrlsCount, 0);
+  EXPECT_EQ(CDNConfig::GetCDNUrl(0), "");
+  CDNConfig::Init("", "O/", {"", "B/"}, false);
+  EXPECT_EQ(CDNConfig::CDNUrls, (List{"O/", "", "B/"})) << "an empty backup is kept";
+}
+
+TEST_F(CDNConfigTest, GetCDNUrlOutsideTheList) {
+  CDNConfig::Init("H/", "O/", {}, false);
+  EXPECT_EQ(CDNConfig::GetCDNUrl(-1), "");
+  EXPECT_EQ(CDNConfig::GetCDNUrl(2), "O/");
+  EXPECT_EQ(CDNConfig::GetCDNUrl(3), "");
+}
+
+TEST_F(CDNConfigTest, TheNetworkThatWorkedIsCopiedOverPlaceZero) {
+  CDNConfig::Init("H/", "O/", {"B/"}, true);
+  CDNConfig::SetCDNUrl(0);
+  CDNConfig::SetCDNUrl(-3);
+  EXPECT_EQ(CDNConfig::CDNUrls, (List{"H/", "H/", "O/", "B/"}));
+  CDNConfig::SetCDNUrl(2);
+  EXPECT_EQ(CDNConfig::CDNUrls, (List{"O/", "H/", "O/", "B/"}));
+  EXPECT_EQ(CDNConfig::lastSuccessIndex, 2);
+  CDNConfig::SetCDNUrl(1);  // the main network's second place kept its address
+  EXPECT_EQ(CDNConfig::CDNUrls, (List{"H/", "H/", "O/", "B/"}));
+  CDNConfig::SetCDNUrl(4);  // outside
+  EXPECT_EQ(CDNConfig::lastSuccessIndex, 1);
+  // Init forgets the front copy.
+  CDNConfig::Init("H/", "O/", {"B/"}, true);
+  EXPECT_EQ(CDNConfig::lastSuccessIndex, 0);
+  // Switching off: nothing moves.
+  CDNConfig::Init("H/", "O/", {"B/"}, false);
+  CDNConfig::SetCDNUrl(3);
+  EXPECT_EQ(CDNConfig::CDNUrls, (List{"H/", "H/", "O/", "B/"}));
+}
+
+TEST_F(CDNConfigTest, TheRetryAssetIsReadFromItsResourceAndKept) {
+  EXPECT_EQ(CDNRetryData::Instance(), nullptr) << "missing: none";
+  WriteResource("config/CDNRetryData.json",
+                R"({"Config": [{"CDN": "origin", "Count": 3}], "Config_ru": [{"CDN": "ru", "Count": 1}],
+                    "CDNUrls": ["x/"], "CDNUrlsCount": 1})");
+  CDNRetryData* data = CDNRetryData::Instance();
+  ASSERT_NE(data, nullptr) << "tried again on the next use";
+  EXPECT_EQ(data->GetCount("https://origin.example/hot/", 1), 3);
+  EXPECT_EQ(data->GetCount("https://main.example/hot/", 2), 2);
+  EXPECT_EQ(data->Config_ru.size(), 1u);
+  WriteResource("config/CDNRetryData.json", R"({"Config": []})");
+  EXPECT_EQ(CDNRetryData::Instance(), data) << "kept for the process";
+  CDNConfig::Init("https://main.example/hot/", "https://origin.example/hot/", {}, false);
+  EXPECT_EQ(CDNConfig::CDNUrlsCount, 5);
+}
+
+TEST_F(CDNConfigTest, AMalformedRetryAssetIsLoggedAndIgnored) {
+  WriteResource("config/CDNRetryData.json", "{not json");
+  EXPECT_EQ(CDNRetryData::Instance(), nullptr);
+  EXPECT_TRUE(m_log.Contains("CDNRetryData: \"config/CDNRetryData.asset\" is malformed"));
+  CDNConfig::Init("H/", "O/", {}, false);
+  EXPECT_EQ(CDNConfig::CDNUrls, (List{"H/", "H/", "O/"}));
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+// Manifest names, the two JSON layouts read in document order, refused
+// documents, the merge into a table, patch sizes and the missing-file counts.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "assets/AssetHelper.h"
+#include "assets/DownloadTestSupport.h"
+
+namespace {
+
+using namespace download_testing;
+namespace fs = std::filesystem;
+
+struct Call {
+  std::string subPath, fileName, ext, code;
+  uint32_t size;
+  uint8_t priority;
+  std::optional<std::vector<uint8_t>> flags;
+  AssetMark mark;
+  bool operator==(const Call&) const = default;
+};
+
+struct Recorder {
+  std::vector<Call> calls;
+  AssetHelper::ParseHandler Handler() {
+    return [this](const std::string& s, const std::string& f, const std::string& e, const std::string& c, uint32_t z,
+                  uint8_t p, const std::optional<std::vector<uint8_t>>& fl,
+                  AssetMark m) { calls.push_back({s, f, e, c, z, p, fl, m}); };
+  }
+};
+
+class VersionManifestTest : public DownloadTest {};
+
+TEST_F(VersionManifestTest, NamesAndPaths) {
+  EXPECT_EQ(AssetHelper::GetVersionManifestName("patch", "1.2.3", 45, 67), "patch_1.2.3_45_67");
+  EXPECT_EQ(HotUpdateManifestSignature::GetSignatureFileName(AssetHelper::GetVersionManifestName("patch", 67)),
+            "patch_1.2.3_45_67.sig");
+  EXPECT_EQ(AssetHelper::GetVersionManifestPath("split", 3), Persistent().string() + "/split_1.2.3_45_3");
+  // Without a resource version: the stored one (1 when nothing is stored).
+  EXPECT_EQ(AssetHelper::GetVersionManifestName("split"), "split_1.2.3_45_1");
+}
+
+TEST_F(VersionManifestTest, SearchFilePrefersPersistentStorage) {
+  WriteAll(Persistent() / "ui" / "a_1.bundle", "x");
+  EXPECT_EQ(AssetHelper::SearchFile("ui", "a_1.bundle", true), Persistent().string() + "/ui/a_1.bundle");
+  EXPECT_EQ(AssetHelper::SearchFile("ui", "b_1.bundle", true), Packaged().string() + "/ui/b_1.bundle");
+  EXPECT_EQ(AssetHelper::SearchFile("ui", "b_1.bundle", false), Persistent().string() + "/ui/b_1.bundle");
+}
+
+TEST_F(VersionManifestTest, PatchLayoutIsHandedOverInDocumentOrder) {
+  Recorder r;
+  const std::string text = R"({
+    "ui": {"main": {"ext": ".x", "code": "C", "size": 10, "priority": 2, "flags": [1, 2], "mark": 1},
+           "bg": {"ext": ".bundle", "code": "D", "size": 4294967295, "priority": 0, "flags": null, "mark": 128,
+                  "extra": {"nested": [1, {"a": 2}]}}},
+    "art/fx": {"zz": {"code": "E", "size": 0, "ext": "", "flags": "none"},
+               "aa": {"ext": ".p", "code": "F", "size": 1, "flags": {"a": 1}}}
+  })";
+  ASSERT_TRUE(AssetHelper::ParseVersionContent(text, r.Handler()));
+  const std::vector<Call> expected = {
+      {"ui", "main", ".x", "C", 10, 2, std::vector<uint8_t>{1, 2}, AssetMark::NoDownload},
+      {"ui", "bg", ".bundle", "D", 4294967295u, 0, std::nullopt, AssetMark::Placeholder},
+      {"art/fx", "zz", "", "E", 0, 0, std::nullopt, AssetMark::None},
+      {"art/fx", "aa", ".p", "F", 1, 0, std::nullopt, AssetMark::None},
+  };
+  EXPECT_EQ(r.calls, expected);
+}
+
+TEST_F(VersionManifestTest, RefusedDocuments) {
+  struct Case {
+    const char* what;
+    const char* text;
+    size_t handedOver;
+  };
+  const Case cases[] = {
+      {"not JSON", "not json", 0},
+      {"empty", "", 0},
+      {"an array at the top", "[1]", 0},
+      {"a sub-path that is not an object", R"({"ui": 3})", 0},
+      {"a file that is not an object", R"({"ui": {"a": []}})", 0},
+      {"no code", R"({"ui": {"a": {"ext": ".x", "size": 1}}})", 0},
+      {"a size that is text", R"({"ui": {"a": {"ext": ".x", "code": "c", "size": "1"}}})", 0},
+      {"a negative size", R"({"ui": {"a": {"ext": ".x", "code": "c", "size": -1}}})", 0},
+      {"a size past 32 bits", R"({"ui": {"a": {"ext": ".x", "code": "c", "size": 4294967296}}})", 0},
+      {"a fractional size", R"({"ui": {"a": {"ext": ".x", "code": "c", "size": 1.5}}})", 0},
+      {"a priority past a byte", R"({"ui": {"a": {"ext": ".x", "code": "c", "size": 1, "priority": 256}}})", 0},
+      {"a flag past a byte", R"({"ui": {"a": {"ext": ".x", "code": "c", "size": 1, "flags": [1, 300]}}})", 0},
+      {"a code that is an object", R"({"ui": {"a": {"ext": ".x", "code": {}, "size": 1}}})", 0},
+      {"trailing text", R"({"ui": {"a": {"ext": ".x", "code": "c", "size": 1}}} x)", 1},
+      {"cut short after one file",
+       R"({"ui": {"a": {"ext": ".x", "code": "c", "size": 1}, "b": {"ext": ".x", "code": "d", "size": 1)", 1},
+      {"a climbing sub-path", R"({"ui": {"a": {"ext": ".x", "code": "c", "size": 1}}, "../etc": {"p": {"ext": "",
+        "code": "c", "size": 1}}})",
+       1},
+      {"an absolute file name", R"({"ui": {"/abs": {"ext": ".x", "code": "c", "size": 1}}})", 0},
+      {"a climbing extension", R"({"ui": {"a": {"ext": "/../../x", "code": "c", "size": 1}}})", 0},
+  };
+  for (const auto& c : cases) {
+    Recorder r;
+    EXPECT_FALSE(AssetHelper::ParseVersionContent(c.text, r.Handler())) << c.what;
+    EXPECT_EQ(r.calls.size(), c.handedOver) << c.what;
+    for (const auto& call : r.calls) EXPECT_EQ(AssetDataInfo::CheckPathParts(call.subPath, call.fileName, call.ext, call.code), "");
+  }
+  EXPECT_TRUE(m_log.Contains("version manifest refused: unsafe entry \"p\""));
+}
+
+TEST_F(VersionManifestTest, AHandlerThatThrowsEndsTheWalk) {
+  int calls = 0;
+  const auto handler = [&](const std::string&, const std::string&, const std::string&, const std::string&, uint32_t,
+                           uint8_t, const std::optional<std::vector<uint8_t>>&, AssetMark) {
+    if (++calls == 2) throw std::runtime_error("full");
+  };
+  EXPECT_FALSE(AssetHelper::ParseVersionContent(
+      R"({"ui": {"a": {"ext": "", "code": "c", "size": 1}, "b": {"ext": "", "code": "c", "size": 1},
+                "c": {"ext": "", "code": "c", "size": 1}}})",
+      handler));
+  EXPECT_EQ(calls, 2);
+}
+
+TEST_F(VersionManifestTest, SplitLayoutGivesAssetsAndDepends) {
+  Recorder r;
+  std::vector<AssetVersion::FlagDepend> depends;
+  const std::string text = R"({"depends": {"3": [1, 2], "0": []},
+    "comment": {"ignored": [1, 2, {"x": null}]},
+    "assets": {"ui": {"b": {"ext": ".b", "code": "c1", "size": 5, "priority": 9, "flags": [3]},
+                      "a": {"ext": ".a", "code": "c2", "size": 6}}}})";
+  ASSERT_TRUE(AssetHelper::ParseSplitVersionContent(text, r.Handler(), &depends));
+  ASSERT_EQ(r.calls.size(), 2u);
+  EXPECT_EQ(r.calls[0].fileName, "b");
+  EXPECT_EQ(r.calls[0].priority, 9);
+  EXPECT_EQ(r.calls[0].flags, (std::vector<uint8_t>{3}));
+  EXPECT_EQ(r.calls[1].fileName, "a");
+  ASSERT_EQ(depends.size(), 2u);
+  EXPECT_EQ(depends[0].flag, 3);
+  EXPECT_EQ(depends[0].depends, (std::vector<uint8_t>{1, 2}));
+  EXPECT_EQ(depends[1].flag, 0);
+  EXPECT_TRUE(depends[1].depends.empty());
+
+  for (const char* bad : {R"({"depends": {}})", R"({"assets": []})", R"({"assets": {}, "depends": {"256": []}})",
+                          R"({"assets": {}, "depends": {"x": []}})", R"({"assets": {}, "depends": {"1": [1.5]}})",
+                          R"({"assets": {}, "depends": []})"}) {
+    EXPECT_FALSE(AssetHelper::ParseSplitVersionContent(bad, nullptr, nullptr)) << bad;
+  }
+}
+
+TEST_F(VersionManifestTest, AParsedNodeFollowsTheSameRules) {
+  const auto node = nlohmann::ordered_json::parse(
+      R"({"ui": {"z": {"ext": ".x", "code": "C", "size": 10, "priority": 2, "flags": [1, 2], "mark": 1},
+                 "a": {"ext": ".y", "code": "D", "size": 1, "flags": "no"}}})");
+  Recorder r;
+  ASSERT_TRUE(AssetHelper::ParseVersionContent(node, r.Handler()));
+  ASSERT_EQ(r.calls.size(), 2u);
+  EXPECT_EQ(r.calls[0], (Call{"ui", "z", ".x", "C", 10, 2, std::vector<uint8_t>{1, 2}, AssetMark::NoDownload}));
+  EXPECT_EQ(r.calls[1].fileName, "a");
+  EXPECT_EQ(r.calls[1].flags, std::nullopt);
+  EXPECT_FALSE(AssetHelper::ParseVersionContent(nlohmann::ordered_json::parse(R"({"ui": {"a": {"size": 1}}})"),
+                                                r.Handler()));
+  EXPECT_FALSE(AssetHelper::ParseVersionContent(nlohmann::ordered_json::parse("[]"), r.Handler()));
+}
+
+TEST_F(VersionManifestTest, MergingKeepsTheSubPathAndExtensionOfAKnownFile) {
+  AssetDataTable table;
+  auto builtIn = std::make_shared<AssetDataInfo>();
+  builtIn->subPath = "ui";
+  builtIn->filename = "main";
+  builtIn->ext = ".bundle";
+  builtIn->code = "old";
+  builtIn->status = AssetStatus::BUILT_IN;
+  table["main"] = builtIn;
+  AssetHelper::AddAssetInfo(table, "other", "main", ".x", "new", 7, 3, std::vector<uint8_t>{4}, AssetMark::NoDownload);
+  AssetHelper::AddAssetInfo(table, "fx", "spark", ".fx", "s", 2, 0, std::nullopt, AssetMark::None);
+  EXPECT_EQ(table["main"].get(), builtIn.get());
+  EXPECT_EQ(builtIn->subPath, "ui");
+  EXPECT_EQ(builtIn->ext, ".bundle");
+  EXPECT_EQ(builtIn->code, "new");
+  EXPECT_EQ(builtIn->size, 7u);
+  EXPECT_EQ(builtIn->priority, 3);
+  EXPECT_EQ(builtIn->flags, (std::vector<uint8_t>{4}));
+  EXPECT_EQ(builtIn->mark, AssetMark::NoDownload);
+  EXPECT_EQ(builtIn->status, AssetStatus::REMOTE);
+  ASSERT_EQ(table.count("spark"), 1u);
+  EXPECT_EQ(table["spark"]->subPath, "fx");
+  EXPECT_EQ(table["spark"]->GetFileNameWithSubPath(), "fx/spark_s.fx");
+}
+
+TEST_F(VersionManifestTest, ThePatchGroupIgnoresPriorityAndFlagsAndItsSizeCountsMissingFiles) {
+  HotFixConfig::State().curResVersion = 9;
+  const std::string manifest = R"({"ui": {
+      "a": {"ext": ".b", "code": "c1", "size": 100, "priority": 5, "flags": [1], "mark": 1},
+      "b": {"ext": ".b", "code": "c2", "size": 20, "priority": 5, "flags": [2]}}})";
+  WriteAll(Persistent() / AssetHelper::GetVersionManifestName("patch", 9), manifest);
+  AssetHelper::RecordList records;
+  ASSERT_TRUE(AssetHelper::ParsePatchVersion(AssetHelper::GetVersionManifestPath("patch", 9), records));
+  ASSERT_EQ(records.size(), 2u);
+  for (const auto& record : records) {
+    EXPECT_EQ(record->priority, 0);
+    EXPECT_EQ(record->flags, std::nullopt);
+    EXPECT_EQ(record->status, AssetStatus::REMOTE);
+  }
+  EXPECT_EQ(records[0]->mark, AssetMark::NoDownload);
+  EXPECT_EQ(AssetHelper::GetPatchSize(), 120);
+  WriteAll(Persistent() / "ui" / "b_c2.b", "x");
+  EXPECT_EQ(AssetHelper::GetPatchSize(), 100);
+  WriteAll(Persistent() / AssetHelper::GetVersionManifestName("patch", 9), "{broken");
+  EXPECT_EQ(AssetHelper::GetPatchSize(), 0);
+  HotFixConfig::State().curResVersion = 10;  // not stored
+  EXPECT_EQ(AssetHelper::GetPatchSize(), 0);
+}
+
+TEST_F(VersionManifestTest, ToMB) {
+  EXPECT_FLOAT_EQ(AssetHelper::ToMB(1048576), 1.0f);
+  EXPECT_FLOAT_EQ(AssetHelper::ToMB(524288), 0.5f);
+}
+
+// The missing counts list folders only above UseCacheCount records.
+class MissingCountTest : public DownloadTest {
+ protected:
+  void SetUp() override {
+    DownloadTest::SetUp();
+    for (int i = 0; i < 201; ++i) {
+      auto record = std::make_shared<AssetDataInfo>();
+      record->subPath = i % 2 ? "ui" : "art";
+      record->filename = "f" + std::to_string(i);
+      record->code = "c";
+      record->ext = ".b";
+      record->size = 10;
+      record->status = AssetStatus::REMOTE;
+      all.push_back(record);
+      table[record->filename] = record;
+    }
+    AssetHelper::GetBaseTable = [this] { return &table; };
+    // Every file is present; a listing sees them all, the per-file test too.
+    for (const auto& record : all) WriteAll(Persistent() / record->GetFileNameWithSubPath(), "x");
+  }
+  void TearDown() override {
+    AssetHelper::ClearAssetCache();
+    AssetHelper::GetBaseTable = nullptr;
+    DownloadTest::TearDown();
+  }
+  AssetHelper::RecordList First(size_t n) const { return {all.begin(), all.begin() + static_cast<long>(n)}; }
+
+  AssetHelper::RecordList all;
+  AssetDataTable table;
+};
+
+TEST_F(MissingCountTest, TwoHundredRecordsAreTestedOneByOneAndTwoHundredAndOneListTheFolders) {
+  EXPECT_EQ(AssetHelper::CollectCache(200), nullptr);
+  const auto listed = AssetHelper::CollectCache(201);
+  ASSERT_NE(listed, nullptr);
+  EXPECT_EQ(listed->size(), 201u);
+  EXPECT_FALSE(AssetHelper::HasAssetCache()) << "a fresh listing is not kept";
+
+  // Records tested one by one become DOWNLOADED.
+  int64_t bytes = 5;
+  EXPECT_EQ(AssetHelper::GetMissingAssetCount(First(200), bytes), 0);
+  EXPECT_EQ(bytes, 5);
+  fs::remove(Persistent() / all[200]->GetFileNameWithSubPath());
+  EXPECT_EQ(AssetHelper::GetMissingAssetCount(all, bytes), 1) << "201 records: the listing misses the file";
+  EXPECT_EQ(bytes, 15);
+  EXPECT_EQ(AssetHelper::GetMissingAssetCount(First(200)), 0) << "seen before, DOWNLOADED stays";
+}
+
+TEST_F(MissingCountTest, AKeptSetIsUsedWhateverTheCount) {
+  AssetHelper::CollectAssetCache();
+  ASSERT_TRUE(AssetHelper::HasAssetCache());
+  fs::remove(Persistent() / all[0]->GetFileNameWithSubPath());
+  EXPECT_EQ(AssetHelper::GetMissingAssetCount(First(1)), 0) << "the snapshot still lists it";
+  AssetHelper::ClearAssetCache();
+  EXPECT_EQ(AssetHelper::GetMissingAssetCount(First(1)), 1);
+  EXPECT_TRUE(AssetHelper::IsNeedDownload(nullptr, *all[0]));
+  const AssetHelper::FileNameSet set{all[1]->GetFileName()};
+  EXPECT_FALSE(AssetHelper::IsNeedDownload(&set, *all[1]));
+  EXPECT_TRUE(AssetHelper::IsNeedDownload(&set, *all[2]));
+}
+
+}  // namespace
