@@ -20,6 +20,17 @@ struct Pending {
 
 bool IsBehaviourEnabledKey(const Json& node) { return node.contains("enabled") && node["enabled"].is_boolean(); }
 
+// Data of the wrong kind reads as absent; templates come from content files.
+std::string TextOr(const Json& node, const char* key, std::string fallback) {
+  auto it = node.find(key);
+  return it != node.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+bool FlagOr(const Json& node, const char* key, bool fallback) {
+  auto it = node.find(key);
+  return it != node.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
 // Pass 1: objects and components, no fields yet. The caller keeps the root
 // inactive so nothing awakes before every field is in place.
 GameObject* CreateNode(const Json& node, Transform* parent, bool activeSelf, ReferenceTable& refs,
@@ -28,16 +39,16 @@ GameObject* CreateNode(const Json& node, Transform* parent, bool activeSelf, Ref
   const Json* transformNode = nullptr;
   if (auto it = node.find("transform"); it != node.end() && it->is_object()) {
     transformNode = &*it;
-    const std::string type = it->value("type", std::string("Transform"));
+    const std::string type = TextOr(*it, "type", "Transform");
     const ComponentRegistry::TypeInfo* info = ComponentRegistry::Find(type);
     if (info && info->makeTransform) {
       transform = info->makeTransform();
     } else {
-      Debug::LogError(fmt::format("object '{}': unknown transform type '{}'", node.value("name", ""), type));
+      Debug::LogError(fmt::format("object '{}': unknown transform type '{}'", TextOr(node, "name", ""), type));
     }
   }
   if (!transform) transform = std::make_unique<Transform>();
-  GameObject* go = GameObject::Create(node.value("name", std::string("GameObject")), parent, std::move(transform),
+  GameObject* go = GameObject::Create(TextOr(node, "name", "GameObject"), parent, std::move(transform),
                                       activeSelf);
   if (auto it = node.find("layer"); it != node.end() && it->is_number_integer()) go->SetLayer(it->get<int>());
   if (auto it = node.find("tag"); it != node.end() && it->is_string()) go->SetTag(it->get<std::string>());
@@ -51,7 +62,7 @@ GameObject* CreateNode(const Json& node, Transform* parent, bool activeSelf, Ref
   if (auto it = node.find("components"); it != node.end() && it->is_array()) {
     for (const Json& c : *it) {
       if (!c.is_object()) continue;
-      const std::string type = c.value("type", std::string());
+      const std::string type = TextOr(c, "type", "");
       const ComponentRegistry::TypeInfo* info = ComponentRegistry::Find(type);
       if (!info || !info->add) {
         Debug::LogError(fmt::format("object '{}': unknown component type '{}'", go->Name(), type));
@@ -65,7 +76,7 @@ GameObject* CreateNode(const Json& node, Transform* parent, bool activeSelf, Ref
   if (auto it = node.find("children"); it != node.end() && it->is_array()) {
     for (const Json& child : *it) {
       if (!child.is_object()) continue;
-      CreateNode(child, go->transform(), child.value("active", true), refs, pending);
+      CreateNode(child, go->transform(), FlagOr(child, "active", true), refs, pending);
     }
   }
   return go;
@@ -149,7 +160,7 @@ GameObject* InstantiateTree(const Json& root, Transform* parent, bool worldPosit
     t->SetPosition(p);
     t->SetRotation(q);
   }
-  go->SetActive(root.value("active", true));
+  go->SetActive(FlagOr(root, "active", true));
   return go;
 }
 
