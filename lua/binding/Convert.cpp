@@ -1,0 +1,85 @@
+#include "lua/binding/Convert.h"
+
+#include <fmt/format.h>
+
+namespace cobalt::lua::detail {
+
+namespace {
+
+std::string GotName(lua_State* L, int index) {
+  BoxHeader* h = ToBox(L, index);
+  return h && h->cls ? h->cls->fullName : std::string(TypeNameAt(L, index));
+}
+
+}  // namespace
+
+std::string LabelOfSlot(lua_State* L, int slot) {
+  if (Registry* r = Registry::Find(L)) {
+    if (ClassInfo* c = r->BySlot(slot)) return c->fullName;
+  }
+  return "native value";
+}
+
+void ThrowWrongBox(lua_State* L, int index, const std::string& expected) {
+  throw ArgumentError(fmt::format("{} expected, got {}", expected, GotName(L, index)));
+}
+
+void ThrowWrongType(lua_State* L, int index, int slot) { ThrowWrongBox(L, index, LabelOfSlot(L, slot)); }
+
+void RethrowArgument(int index, const ArgumentError& e) {
+  throw ArgumentError(fmt::format("bad argument #{} ({})", index, e.what()));
+}
+
+void RethrowValue(const ArgumentError& e) { throw ArgumentError(fmt::format("bad value ({})", e.what())); }
+
+void ThrowOwnerDestroyed(lua_State* L, int slot) {
+  throw ArgumentError(fmt::format("the owner of this {} has been destroyed", LabelOfSlot(L, slot)));
+}
+
+void ThrowBadSelf(lua_State* L, int index, int slot) {
+  throw ArgumentError(
+      fmt::format("bad self ({} expected, got {}; call with ':')", LabelOfSlot(L, slot), GotName(L, index)));
+}
+
+void ThrowSelfDestroyed(const BoxHeader* box) {
+  if (box->kind == BoxKind::Shared) throw ArgumentError("the owner of this value has been destroyed");
+  throw ArgumentError(fmt::format("the {} has been destroyed", box->cls ? box->cls->fullName : "object"));
+}
+
+void ThrowNilArgument(lua_State* L, int index, int slot) {
+  throw ArgumentError(fmt::format("bad argument #{} ({} expected, got nil)", index, LabelOfSlot(L, slot)));
+}
+
+void PushErrorMessage(lua_State* L, const std::exception& e) {
+  if (const auto* lua = dynamic_cast<const LuaException*>(&e)) {
+    // A nested Lua failure keeps its own traceback inside the message.
+    const std::string text = lua->Describe();
+    lua_pushlstring(L, text.data(), text.size());
+    return;
+  }
+  luaL_where(L, 1);
+  lua_pushstring(L, e.what());
+  lua_concat(L, 2);
+}
+
+bool BeginLuaEntry(const DelegateEntry& e, int nargs, lua_State*& L, int& base) {
+  if (!e.fn->IsAlive()) return false;
+  L = e.fn->L();
+  base = lua_gettop(L);
+  if (!lua_checkstack(L, nargs + 4)) throw LuaException("Lua stack overflow");
+  lua_rawgeti(L, LUA_REGISTRYINDEX, e.fn->Anchor()->tracebackRef);
+  e.fn->PushValue();
+  if (e.self) e.self->PushValue();
+  return true;
+}
+
+void CallLuaEntry(lua_State* L, int base, int nargs, int nresults) {
+  const int status = lua_pcall(L, nargs, nresults, base + 1);
+  if (status != 0) {
+    LuaException error = MakeException(L, status);
+    lua_settop(L, base);
+    throw error;
+  }
+}
+
+}  // namespace cobalt::lua::detail

@@ -1,0 +1,23 @@
+#include "lua/binding/ClassBuilder.h"
+#include "lua/export/Exports.h"
+
+namespace Lumora::GameFramework::LuaExport {
+
+const cobalt::lua::BinderTable& Binders() {
+  static const cobalt::lua::BinderTable table = [] {
+    cobalt::lua::BinderTable b;
+    ExportEngine(b);
+    ExportEngineData(b);
+    ExportEngineDevice(b);
+    ExportEngineUI(b);
+    ExportEngineEvents(b);
+    ExportCore(b);
+    ExportAssets(b);
+    ExportSystem(b);
+    ExportLuaHost(b);
+    return b;
+  }();
+  return table;
+}
+
+}  // namespace Lumora::GameFramework::LuaExport

@@ -1,0 +1,133 @@
+// Exported types of the engine module's rendering and data: sprite
+// renderers, meshes, textures, canvases, rectangles, curves, resources and
+// asset bundles.
+#include <string>
+#include <vector>
+
+#include "engine/AnimationCurve.h"
+#include "engine/AssetBundle.h"
+#include "engine/Mesh.h"
+#include "engine/Rect.h"
+#include "engine/Resources.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Texture2D.h"
+#include "engine/ui/Canvas.h"
+#include "lua/binding/ClassBuilder.h"
+#include "lua/export/Exports.h"
+#include "lua/export/ObjectMembers.h"
+
+namespace Lumora::GameFramework::LuaExport {
+
+using cobalt::lua::BinderTable;
+using cobalt::lua::Defaults;
+using namespace engine;
+
+void ExportEngineData(BinderTable& b) {
+  b.Class<SpriteRenderer>("engine.SpriteRenderer", [](auto& c) {
+    c.template Property<&SpriteRenderer::sprite, &SpriteRenderer::SetSprite>("sprite")
+        .template Property<&SpriteRenderer::color, &SpriteRenderer::SetColor>("color")
+        .template Property<&SpriteRenderer::flipX, &SpriteRenderer::SetFlipX>("flipX")
+        .template Property<&SpriteRenderer::flipY, &SpriteRenderer::SetFlipY>("flipY")
+        .template Property<&SpriteRenderer::sortingOrder, &SpriteRenderer::SetSortingOrder>("sortingOrder")
+        .template Property<&SpriteRenderer::enabled, &SpriteRenderer::SetEnabled>("enabled");
+  });
+
+  b.Class<Mesh>("engine.Mesh", [](auto& c) {
+    c.template Constructor<[] { return new Mesh(); }>()
+        .template Property<&Mesh::vertices, [](Mesh& m, std::vector<Vector3> v) { m.SetVertices(std::move(v)); }>(
+            "vertices")
+        .template Property<&Mesh::normals, [](Mesh& m, std::vector<Vector3> v) { m.SetNormals(std::move(v)); }>(
+            "normals")
+        .template Property<&Mesh::uv, [](Mesh& m, std::vector<Vector2> v) { m.SetUVs(std::move(v)); }>("uv")
+        .template Property<&Mesh::colors, [](Mesh& m, std::vector<Color> v) { m.SetColors(std::move(v)); }>("colors")
+        .template Getter<&Mesh::vertexCount>("vertexCount")
+        .template Property<&Mesh::subMeshCount, &Mesh::SetSubMeshCount>("subMeshCount")
+        .template Getter<&Mesh::triangles>("triangles")
+        .template Method<&Mesh::SetTriangles>("SetTriangles", Defaults(0))
+        .template Method<&Mesh::GetTriangles>("GetTriangles")
+        .template Method<&Mesh::RecalculateBounds>("RecalculateBounds")
+        .template Method<&Mesh::RecalculateNormals>("RecalculateNormals")
+        .template Method<&Mesh::Clear>("Clear");
+    BindObjectMembers(c);
+  });
+
+  b.Class<Texture2D>("engine.Texture2D", [](auto& c) {
+    c.template Constructor<[](int width, int height) { return Texture2D::Create(width, height); }>()
+        .template StaticGetter<&Texture2D::whiteTexture>("whiteTexture")
+        .template Getter<&Texture2D::width>("width")
+        .template Getter<&Texture2D::height>("height")
+        .template Method<&Texture2D::GetPixel>("GetPixel")
+        .template Method<&Texture2D::SetPixel>("SetPixel")
+        .template Method<&Texture2D::Apply>("Apply")
+        .template SelfMethod<[](Texture2D& t, const std::vector<uint8_t>& png) { return t.LoadImage(png); }>(
+            "LoadImage")
+        .template Method<&Texture2D::Reinitialize>("Reinitialize");
+    BindObjectMembers(c);
+  });
+
+  b.Class<Canvas>("engine.Canvas", [](auto& c) {
+    c.template Property<&Canvas::renderMode, &Canvas::SetRenderMode>("renderMode")
+        .template Property<&Canvas::sortingOrder, &Canvas::SetSortingOrder>("sortingOrder")
+        .template Property<&Canvas::overrideSorting, &Canvas::SetOverrideSorting>("overrideSorting")
+        .template Property<&Canvas::pixelPerfect, &Canvas::SetPixelPerfect>("pixelPerfect")
+        .template Property<&Canvas::scaleFactor, &Canvas::SetScaleFactor>("scaleFactor")
+        .template Property<&Canvas::referencePixelsPerUnit, &Canvas::SetReferencePixelsPerUnit>(
+            "referencePixelsPerUnit")
+        .template Getter<&Canvas::isRootCanvas>("isRootCanvas")
+        .template Getter<&Canvas::rootCanvas>("rootCanvas")
+        .template Method<&Canvas::ForceUpdateCanvases>("ForceUpdateCanvases");
+  });
+
+  b.ValueClass<Rect>("engine.Rect", [](auto& c) {
+    c.template Constructor<float, float, float, float>()
+        .template Constructor<[] { return Rect(); }>()
+        .template Field<&Rect::x>("x")
+        .template Field<&Rect::y>("y")
+        .template Field<&Rect::width>("width")
+        .template Field<&Rect::height>("height")
+        .template Property<&Rect::XMin, &Rect::SetXMin>("xMin")
+        .template Property<&Rect::YMin, &Rect::SetYMin>("yMin")
+        .template Property<&Rect::XMax, &Rect::SetXMax>("xMax")
+        .template Property<&Rect::YMax, &Rect::SetYMax>("yMax")
+        .template Property<&Rect::Position, &Rect::SetPosition>("position")
+        .template Property<&Rect::Size, &Rect::SetSize>("size")
+        .template Property<&Rect::Center, &Rect::SetCenter>("center")
+        .template Property<&Rect::Min, &Rect::SetMin>("min")
+        .template Property<&Rect::Max, &Rect::SetMax>("max")
+        .template Method<&Rect::Set>("Set")
+        .template Method<static_cast<bool (Rect::*)(const Vector2&) const>(&Rect::Contains)>("Contains")
+        .template Method<static_cast<bool (Rect::*)(const Vector3&, bool) const>(&Rect::Contains)>("Contains")
+        .template Method<&Rect::Overlaps>("Overlaps", Defaults(false))
+        .template Method<&Rect::MinMaxRect>("MinMaxRect")
+        .template Method<&Rect::NormalizedToPoint>("NormalizedToPoint")
+        .template Method<&Rect::PointToNormalized>("PointToNormalized")
+        .template StaticGetter<&Rect::Zero>("zero")
+        .template SelfMethod<[](const Rect& r) {
+          return fmt::format("(x:{:.2f}, y:{:.2f}, width:{:.2f}, height:{:.2f})", r.x, r.y, r.width, r.height);
+        }>("ToString");
+  });
+
+  b.Class<AnimationCurve>("engine.AnimationCurve", [](auto& c) {
+    c.template Constructor<>()
+        .template Getter<&AnimationCurve::length>("length")
+        .template Method<static_cast<int (AnimationCurve::*)(float, float)>(&AnimationCurve::AddKey)>("AddKey")
+        .template Method<&AnimationCurve::Evaluate>("Evaluate")
+        .template Method<&AnimationCurve::Linear>("Linear");
+  });
+
+  b.StaticClass<Resources>("engine.Resources", [](auto& c) {
+    c.template Method<&Resources::LoadText>("LoadText").template Method<&Resources::Root>("Root");
+  });
+
+  b.Class<AssetBundle>("engine.AssetBundle", [](auto& c) {
+    c.template Method<[](const std::string& path, uint64_t offset) { return AssetBundle::LoadFromFile(path, offset); }>(
+         "LoadFromFile", Defaults(uint64_t{0}))
+        .template Getter<&AssetBundle::Name>("name")
+        .template Getter<&AssetBundle::IsLoaded>("isLoaded")
+        .template Method<&AssetBundle::GetAllAssetNames>("GetAllAssetNames")
+        .template Method<&AssetBundle::Contains>("Contains")
+        .template Method<&AssetBundle::Unload>("Unload");
+  });
+}
+
+}  // namespace Lumora::GameFramework::LuaExport

@@ -1,0 +1,25 @@
+// The export areas: each adds the binders of its native types (by their full
+// Lua names in the manifest) to the process-wide binder table. One
+// translation unit per area, so that a change to one area rebuilds only it.
+#pragma once
+
+namespace cobalt::lua {
+class BinderTable;
+}
+
+namespace Lumora::GameFramework::LuaExport {
+
+void ExportEngine(cobalt::lua::BinderTable& binders);        // engine scene: objects, components, transforms
+void ExportEngineData(cobalt::lua::BinderTable& binders);    // engine rendering and data types
+void ExportEngineDevice(cobalt::lua::BinderTable& binders);  // engine application, time, input, preferences
+void ExportEngineUI(cobalt::lua::BinderTable& binders);      // engine UI controls
+void ExportEngineEvents(cobalt::lua::BinderTable& binders);  // event system, UI events, web requests
+void ExportCore(cobalt::lua::BinderTable& binders);          // configuration, log fronts, helpers, callbacks
+void ExportAssets(cobalt::lua::BinderTable& binders);        // load priorities, content networks, module callbacks
+void ExportSystem(cobalt::lua::BinderTable& binders);        // language-library delegates and lists
+void ExportLuaHost(cobalt::lua::BinderTable& binders);       // the Lua host's own types and value holders
+
+// Every area's binders, made on first use.
+const cobalt::lua::BinderTable& Binders();
+
+}  // namespace Lumora::GameFramework::LuaExport
