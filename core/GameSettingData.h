@@ -2,6 +2,9 @@
 // that applies it.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace Lumora::GameFramework {
 
 class GameSettingData {
@@ -9,6 +12,9 @@ class GameSettingData {
   static GameSettingData& Instance();
   void Apply();
   int ApplyCount() const { return m_applied; }
+
+  // The asset groups the launch verifies.
+  std::vector<std::string> AssetGroups;
 
  private:
   int m_applied = 0;

@@ -1,7 +1,8 @@
-// General helpers: result tests, time steps and size units.
+// General helpers: result tests, time steps, size units and persistent copies of assets.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/ErrorCode.h"
 
@@ -14,6 +15,11 @@ class Helper {
   // True, moving lastTime to now, once at least stepTime seconds of real time
   // have passed since lastTime; false otherwise, leaving lastTime alone.
   static bool IsTimeUp(float& lastTime, float stepTime);
+
+  // The persistent path of a listed asset, copied out of the package first
+  // when it is built in (up to 3 attempts; the path is returned either way);
+  // empty when the asset module does not know it.
+  static std::string CopyToPersistent(const std::string& name);
 
   static constexpr int64_t M2B(int64_t m) { return m * 1048576; }
   static constexpr int64_t B2M(int64_t b) { return b / 1048576; }

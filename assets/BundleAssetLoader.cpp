@@ -1,0 +1,90 @@
+#include "assets/BundleAssetLoader.h"
+
+#include <filesystem>
+
+#include "assets/AssetBundleCache.h"
+#include "assets/AssetBundleMgr.h"
+#include "engine/AsyncOperation.h"
+#include "engine/BundleAssets.h"
+#include "engine/Utf.h"
+
+namespace Lumora::GameFramework {
+namespace {
+
+std::any AsResult(engine::Object* object) { return object ? std::any(object) : std::any(); }
+
+}  // namespace
+
+AssetBundleCache* BundleAssetParam::Cache() const {
+  return AssetBundleMgr::Exists() ? AssetBundleMgr::Instance().FindCache(cache) : nullptr;
+}
+
+BundleAssetLoader::~BundleAssetLoader() { DropRequest(); }
+
+BundleAssetParam* BundleAssetLoader::AssetParam() const {
+  const auto* param = std::any_cast<std::shared_ptr<BundleAssetParam>>(&Param());
+  return param ? param->get() : nullptr;
+}
+
+std::string BundleAssetLoader::AssetName(const std::string& path) {
+  return engine::ToLowerInvariant(std::filesystem::path(path).stem().string());
+}
+
+void BundleAssetLoader::Init(std::string path, std::any param) {
+  if (!param.has_value()) {
+    param = Param().has_value() && AssetParam() ? Param() : std::any(std::make_shared<BundleAssetParam>());
+  }
+  Loader::Init(std::move(path), std::move(param));
+}
+
+void BundleAssetLoader::Load(bool async) {
+  const bool inFlight = m_request != nullptr;
+  Loader::Load(async);
+  if (inFlight) {
+    if (async) return;
+    std::shared_ptr<engine::AssetBundleRequest> request = m_request;
+    DropRequest();
+    OnLoadCompleted(AsResult(request->asset()));  // forces the engine to finish
+    return;
+  }
+  BundleAssetParam* param = AssetParam();
+  AssetBundleCache* cache = param ? param->Cache() : nullptr;
+  if (!cache || !cache->Bundle) {
+    OnLoadCompleted({});
+    return;
+  }
+  const std::string name = AssetName(Path());
+  if (!async) {
+    OnLoadCompleted(AsResult(engine::BundleAssets::LoadAsset(cache->Bundle, name, param->type)));
+    return;
+  }
+  m_request = engine::AssetBundleRequest::LoadAssetAsync(cache->Bundle, name, param->type);
+  engine::AsyncOperation* sent = m_request.get();
+  m_request->completed = [this, sent](engine::AsyncOperation&) {
+    if (m_request.get() != sent) return;
+    std::shared_ptr<engine::AssetBundleRequest> request = std::move(m_request);
+    m_request.reset();
+    OnLoadCompleted(AsResult(request->asset()));
+  };
+}
+
+void BundleAssetLoader::DropRequest() {
+  if (!m_request) return;
+  m_request->completed = nullptr;
+  m_request.reset();
+}
+
+void BundleAssetLoader::CancelLoad() {
+  if (!m_request) return;
+  std::shared_ptr<engine::AssetBundleRequest> request = m_request;
+  DropRequest();
+  // The object stays with its bundle, which destroys it when it is unloaded.
+  request->asset();
+}
+
+void BundleAssetLoader::Reset() {
+  DropRequest();
+  Loader::Reset();
+}
+
+}  // namespace Lumora::GameFramework

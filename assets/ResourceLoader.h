@@ -1,0 +1,30 @@
+// ResourceLoader: a built-in resource from the packaged folder (see
+// engine/ResourceAssets.h). Result: engine::Object*.
+#pragma once
+
+#include <memory>
+
+#include "assets/Loader.h"
+
+namespace engine {
+class ResourceRequest;
+}
+
+namespace Lumora::GameFramework {
+
+class ResourceLoader final : public Loader {
+ public:
+  ResourceLoader() : Loader(LoaderType::RESOURCE) {}
+  ~ResourceLoader() override;
+
+  void Load(bool async) override;
+  // Forgets the request; its report is then ignored.
+  void CancelLoad() override;
+  void Reset() override;
+
+ private:
+  void DropRequest();
+  std::shared_ptr<engine::ResourceRequest> m_request;
+};
+
+}  // namespace Lumora::GameFramework

@@ -1,0 +1,131 @@
+#include "engine/Shader.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+// Live shaders by name, in the order they were made.
+std::map<std::string, std::vector<Shader*>, std::less<>>& ShadersByName() {
+  static std::map<std::string, std::vector<Shader*>, std::less<>> table;
+  return table;
+}
+
+bool IsKind(const Json& description, std::string_view kind) {
+  if (!description.is_object()) return false;
+  auto it = description.find("kind");
+  return it != description.end() && it->is_string() && it->get<std::string>() == kind;
+}
+
+// A list of strings; anything else in the list is skipped.
+std::vector<std::string> Strings(const Json& description, const char* key) {
+  std::vector<std::string> out;
+  auto it = description.find(key);
+  if (it == description.end() || !it->is_array()) return out;
+  for (const Json& item : *it) {
+    if (item.is_string()) out.push_back(item.get<std::string>());
+  }
+  return out;
+}
+
+std::string NameOf(const Json& description) {
+  auto it = description.find("name");
+  return it != description.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+// --- Shader ------------------------------------------------------------------
+
+Shader::Shader(std::string name, std::vector<std::string> properties, std::vector<std::string> keywords)
+    : Asset(std::move(name)), m_properties(std::move(properties)), m_keywords(std::move(keywords)), m_findName(Name()) {
+  ShadersByName()[m_findName].push_back(this);
+}
+
+Shader::~Shader() {
+  auto& table = ShadersByName();
+  auto it = table.find(m_findName);
+  if (it == table.end()) return;
+  std::erase(it->second, this);
+  if (it->second.empty()) table.erase(it);
+}
+
+Shader* Shader::Create(std::string name, std::vector<std::string> properties, std::vector<std::string> keywords) {
+  return Asset::Create<Shader>(std::move(name), std::move(properties), std::move(keywords));
+}
+
+bool Shader::IsDescription(const Json& description) {
+  return IsKind(description, "Shader") && !NameOf(description).empty();
+}
+
+Shader* Shader::FromJson(const Json& description) {
+  if (!IsDescription(description)) return nullptr;
+  return Create(NameOf(description), Strings(description, "properties"), Strings(description, "keywords"));
+}
+
+Shader* Shader::Find(std::string_view name) {
+  auto& table = ShadersByName();
+  auto it = table.find(name);
+  return it == table.end() || it->second.empty() ? nullptr : it->second.front();
+}
+
+bool Shader::HasProperty(std::string_view property) const {
+  return std::find(m_properties.begin(), m_properties.end(), property) != m_properties.end();
+}
+
+// --- ComputeShader -------------------------------------------------------------
+
+ComputeShader* ComputeShader::Create(std::string name, std::vector<std::string> kernels) {
+  return Asset::Create<ComputeShader>(std::move(name), std::move(kernels));
+}
+
+bool ComputeShader::IsDescription(const Json& description) {
+  return IsKind(description, "ComputeShader") && !NameOf(description).empty();
+}
+
+ComputeShader* ComputeShader::FromJson(const Json& description) {
+  if (!IsDescription(description)) return nullptr;
+  return Create(NameOf(description), Strings(description, "kernels"));
+}
+
+bool ComputeShader::HasKernel(std::string_view kernel) const {
+  return std::find(m_kernels.begin(), m_kernels.end(), kernel) != m_kernels.end();
+}
+
+int ComputeShader::FindKernel(std::string_view kernel) const {
+  auto it = std::find(m_kernels.begin(), m_kernels.end(), kernel);
+  if (it == m_kernels.end()) {
+    Debug::LogError(fmt::format("compute shader '{}' has no kernel '{}'", Name(), kernel));
+    return -1;
+  }
+  return static_cast<int>(it - m_kernels.begin());
+}
+
+// --- ShaderVariantCollection -----------------------------------------------------
+
+ShaderVariantCollection* ShaderVariantCollection::Create(std::string name, std::vector<ShaderVariant> variants) {
+  return Asset::Create<ShaderVariantCollection>(std::move(name), std::move(variants));
+}
+
+bool ShaderVariantCollection::IsDescription(const Json& description) {
+  return IsKind(description, "ShaderVariantCollection");
+}
+
+ShaderVariantCollection* ShaderVariantCollection::FromJson(std::string name, const Json& description) {
+  if (!IsDescription(description)) return nullptr;
+  std::vector<ShaderVariant> variants;
+  if (auto it = description.find("variants"); it != description.end() && it->is_array()) {
+    for (const Json& v : *it) {
+      if (!v.is_object()) continue;
+      auto shader = v.find("shader");
+      if (shader == v.end() || !shader->is_string()) continue;
+      variants.push_back({shader->get<std::string>(), Strings(v, "keywords")});
+    }
+  }
+  return Create(std::move(name), std::move(variants));
+}
+
+}  // namespace engine

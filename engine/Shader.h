@@ -1,0 +1,89 @@
+// Shaders as named placeholders: no shader code runs in this engine, so a
+// shader is its name, the properties it declares and its keywords; compute
+// shaders are a name and their kernels; a variant collection lists shader
+// and keyword sets to warm up. All are engine-owned assets. Bundles hold
+// them as data assets:
+//   {"kind": "Shader", "name": "UI/Default", "properties": ["_MainTex"], "keywords": ["CLIP_RECT"]}
+//   {"kind": "ComputeShader", "name": "Blur", "kernels": ["CSMain"]}
+//   {"kind": "ShaderVariantCollection", "variants": [{"shader": "UI/Default", "keywords": ["A"]}]}
+//
+// Index: Shader, ComputeShader, ShaderVariantCollection.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Asset.h"
+#include "engine/Serializer.h"
+
+namespace engine {
+
+class Shader final : public Asset {
+ public:
+  static Shader* Create(std::string name, std::vector<std::string> properties = {},
+                        std::vector<std::string> keywords = {});
+  // A shader description ("kind" "Shader", a non-empty "name"); null otherwise.
+  static Shader* FromJson(const Json& description);
+  static bool IsDescription(const Json& description);
+
+  // The live shader of that name, the earliest made first; null when there is none.
+  static Shader* Find(std::string_view name);
+
+  const std::vector<std::string>& properties() const { return m_properties; }
+  const std::vector<std::string>& keywords() const { return m_keywords; }
+  bool HasProperty(std::string_view property) const;
+  bool isSupported() const { return true; }
+  ~Shader() override;
+
+ private:
+  friend class Asset;
+  Shader(std::string name, std::vector<std::string> properties, std::vector<std::string> keywords);
+  std::vector<std::string> m_properties;
+  std::vector<std::string> m_keywords;
+  std::string m_findName;  // the name Find knows it by (the name it was made with)
+};
+
+class ComputeShader final : public Asset {
+ public:
+  static ComputeShader* Create(std::string name, std::vector<std::string> kernels = {});
+  static ComputeShader* FromJson(const Json& description);
+  static bool IsDescription(const Json& description);
+
+  const std::vector<std::string>& kernels() const { return m_kernels; }
+  bool HasKernel(std::string_view kernel) const;
+  // The kernel's index; -1 (and an error) when it has none of that name.
+  int FindKernel(std::string_view kernel) const;
+
+ private:
+  friend class Asset;
+  ComputeShader(std::string name, std::vector<std::string> kernels)
+      : Asset(std::move(name)), m_kernels(std::move(kernels)) {}
+  std::vector<std::string> m_kernels;
+};
+
+class ShaderVariantCollection final : public Asset {
+ public:
+  struct ShaderVariant {
+    std::string shader;
+    std::vector<std::string> keywords;
+  };
+  static ShaderVariantCollection* Create(std::string name, std::vector<ShaderVariant> variants = {});
+  static ShaderVariantCollection* FromJson(std::string name, const Json& description);
+  static bool IsDescription(const Json& description);
+
+  const std::vector<ShaderVariant>& variants() const { return m_variants; }
+  int variantCount() const { return static_cast<int>(m_variants.size()); }
+  // "Compiles" every variant: nothing to compile here; it records that it ran.
+  void WarmUp() { m_warmedUp = true; }
+  bool isWarmedUp() const { return m_warmedUp; }
+
+ private:
+  friend class Asset;
+  ShaderVariantCollection(std::string name, std::vector<ShaderVariant> variants)
+      : Asset(std::move(name)), m_variants(std::move(variants)) {}
+  std::vector<ShaderVariant> m_variants;
+  bool m_warmedUp = false;
+};
+
+}  // namespace engine
