@@ -44,33 +44,20 @@
 #include "engine/Engine.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
+#include "bench/BenchSupport.h"
 
 extern char** environ;
 
 namespace {
 
 using namespace Lumora::GameFramework;
+using bench_support::BenchEngine;
+using bench_support::Run;
+using bench_support::TempFolder;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-// A folder below the system's temporary folder, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder() {
-    m_path = fs::temp_directory_path() / ("cobalt-download-bench-" + std::to_string(::getpid()));
-    fs::create_directories(m_path);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
-  }
-  const fs::path& Path() const { return m_path; }
-
- private:
-  fs::path m_path;
-};
 
 void WriteRandomFile(const fs::path& file, size_t bytes, uint64_t seed) {
   fs::create_directories(file.parent_path());
@@ -221,58 +208,10 @@ class LoopbackFileServer {
 };
 
 // Runs a program without a shell; true when it exits with 0.
-bool Run(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  return spawned == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// An engine with its own folders and a "config" with DownloadThread 5, on
-// the steady clock; frames are ticked as fast as they come.
-class BenchEngine {
- public:
-  explicit BenchEngine(const fs::path& root) {
-    engine::Logger::SetStderrEnabled(false);
-    engine::EngineOptions options;
-    options.persistentDataPath = (root / "persistent").string();
-    options.packagedPath = (root / "packaged").string();
-    options.usePreferences = false;
-    fs::create_directories(options.persistentDataPath);
-    fs::create_directories(root / "packaged" / "Resources");
-    std::ofstream(root / "packaged" / "Resources" / "config.json") << R"({"DownloadThread": 5})";
-    ConfigData::Reset();
-    HotFixConfig::Reset();
-    m_engine = std::make_unique<engine::Engine>(options);
-  }
-  ~BenchEngine() {
-    DownloadScheduler::DestroyInstance();
-    m_engine.reset();
-    Loom::ResetAfterTeardown();
-    ConfigData::Reset();
-    CDNConfig::Reset();
-  }
-  void Tick() {
-    const auto now = Clock::now();
-    m_engine->Tick(static_cast<float>(std::chrono::duration<double>(now - m_last).count()));
-    m_last = now;
-  }
-
- private:
-  std::unique_ptr<engine::Engine> m_engine;
-  Clock::time_point m_last = Clock::now();
-};
 
 void BM_LoopbackDownload256MiBVsCurl(benchmark::State& state) {
   constexpr size_t kBytes = size_t{256} << 20;
-  TempFolder dir;
+  TempFolder dir("download");
   const fs::path served = dir.Path() / "served";
   WriteRandomFile(served / "patch" / "ui" / "big.bin", kBytes, 42);
   const std::string md5 = MD5Helper::GetFileMd5((served / "patch" / "ui" / "big.bin").string());
@@ -285,7 +224,7 @@ void BM_LoopbackDownload256MiBVsCurl(benchmark::State& state) {
     state.SkipWithError("the curl command line is not available");
     return;
   }
-  BenchEngine engine(dir.Path());
+  BenchEngine engine(dir.Path(), R"({"DownloadThread": 5})");
   CDNConfig::Init(server.Base(), "", {}, false);
   const fs::path saved = dir.Path() / "persistent" / relative;
 
@@ -337,7 +276,7 @@ class CountingTask : public DownloadTask {
 
 void BM_SchedulerThousandSmallFiles(benchmark::State& state) {
   constexpr int kFiles = 1000;
-  TempFolder dir;
+  TempFolder dir("download");
   const fs::path served = dir.Path() / "served";
   std::vector<std::pair<std::string, std::string>> files;  // relative path, md5
   for (int i = 0; i < kFiles; ++i) {
@@ -349,7 +288,7 @@ void BM_SchedulerThousandSmallFiles(benchmark::State& state) {
     files.emplace_back(relative, md5);
   }
   LoopbackFileServer server(served);
-  BenchEngine engine(dir.Path());
+  BenchEngine engine(dir.Path(), R"({"DownloadThread": 5})");
   CDNConfig::Init(server.Base(), "", {}, false);
   double seconds = 0.0;
   for (auto _ : state) {

@@ -39,69 +39,24 @@
 #include "core/MD5Helper.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "bench/BenchSupport.h"
 
 extern char** environ;
 
 namespace {
 
 using namespace Lumora::GameFramework;
+using bench_support::BenchEngine;
+using bench_support::Run;
+using bench_support::TempFolder;
 namespace fs = std::filesystem;
+
+// A "config" with split assets on.
+constexpr const char* kSplitConfig =
+    R"({"Version": "1.0", "VersionCode": "1", "DownloadThread": 5, "EnableAssetSplit": true, "Release": 2})";
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-class TempFolder {
- public:
-  explicit TempFolder(const std::string& what) {
-    m_path = fs::temp_directory_path() / ("cobalt-" + what + "-bench-" + std::to_string(::getpid()));
-    fs::create_directories(m_path);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
-  }
-  const fs::path& Path() const { return m_path; }
-
- private:
-  fs::path m_path;
-};
-
-// An engine with its own folders and a "config" with split assets on, on the
-// steady clock; frames are ticked as fast as they come.
-class BenchEngine {
- public:
-  explicit BenchEngine(const fs::path& root) {
-    engine::Logger::SetStderrEnabled(false);
-    engine::EngineOptions options;
-    options.persistentDataPath = (root / "persistent").string();
-    options.packagedPath = (root / "packaged").string();
-    options.usePreferences = false;
-    fs::create_directories(options.persistentDataPath);
-    fs::create_directories(root / "packaged" / "Resources");
-    std::ofstream(root / "packaged" / "Resources" / "config.json")
-        << R"({"Version": "1.0", "VersionCode": "1", "DownloadThread": 5, "EnableAssetSplit": true, "Release": 2})";
-    ConfigData::Reset();
-    HotFixConfig::Reset();
-    m_engine = std::make_unique<engine::Engine>(options);
-  }
-  ~BenchEngine() {
-    DownloadScheduler::DestroyInstance();
-    m_engine.reset();
-    Loom::ResetAfterTeardown();
-    ConfigData::Reset();
-    HotFixConfig::Reset();
-    CDNConfig::Reset();
-  }
-  void Tick() {
-    const auto now = Clock::now();
-    m_engine->Tick(static_cast<float>(std::chrono::duration<double>(now - m_last).count()));
-    m_last = now;
-  }
-
- private:
-  std::unique_ptr<engine::Engine> m_engine;
-  Clock::time_point m_last = Clock::now();
-};
 
 std::string Code(std::mt19937& rng) {
   std::string code(32, '0');
@@ -111,7 +66,7 @@ std::string Code(std::mt19937& rng) {
 
 void BM_PlanMissingBytes50000EntriesHalfPresent(benchmark::State& state) {
   TempFolder dir("planning");
-  BenchEngine engine(dir.Path());
+  BenchEngine engine(dir.Path(), kSplitConfig);
   const fs::path persistent = dir.Path() / "persistent";
   AssetDataTable assets, patches;
   std::mt19937 rng(11);
@@ -213,25 +168,11 @@ class ManifestServer {
 };
 
 // Runs a program without a shell; true when it exits with 0.
-bool Run(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  return spawned == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 void BM_CheckTenThousandFiles1GiBVsMd5sum(benchmark::State& state) {
   constexpr int kFiles = 10000;
   constexpr size_t kBytes = (size_t{1} << 30) / kFiles;
   TempFolder dir("checker");
-  BenchEngine engine(dir.Path());
+  BenchEngine engine(dir.Path(), kSplitConfig);
   const fs::path persistent = dir.Path() / "persistent";
   nlohmann::ordered_json listed = nlohmann::ordered_json::object();
   std::string fileList;

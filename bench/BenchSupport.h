@@ -1,0 +1,107 @@
+// Shared pieces of the benchmarks: a temporary folder, running a command
+// line tool quietly, and an engine with its own folders ticked in real time.
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assets/CDNConfig.h"
+#include "assets/DownloadScheduler.h"
+#include "core/ConfigData.h"
+#include "core/HotFixConfig.h"
+#include "core/Loom.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+extern char** environ;
+
+namespace bench_support {
+
+namespace fs = std::filesystem;
+
+// A folder below the system's temporary folder, removed with everything in it.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& what) {
+    m_path = fs::temp_directory_path() / ("cobalt-" + what + "-bench-" + std::to_string(::getpid()));
+    fs::create_directories(m_path);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(m_path, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const fs::path& Path() const { return m_path; }
+
+ private:
+  fs::path m_path;
+};
+
+// Runs a program found on PATH with its standard output discarded; true when
+// it ran and exited with 0.
+inline bool Run(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  return spawned == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// An engine with its own folders and the given "config", on the steady
+// clock; frames are ticked as fast as they come.
+class BenchEngine {
+ public:
+  BenchEngine(const fs::path& root, std::string_view configJson) {
+    engine::Logger::SetStderrEnabled(false);
+    engine::EngineOptions options;
+    options.persistentDataPath = (root / "persistent").string();
+    options.packagedPath = (root / "packaged").string();
+    options.usePreferences = false;
+    fs::create_directories(options.persistentDataPath);
+    fs::create_directories(root / "packaged" / "Resources");
+    std::ofstream(root / "packaged" / "Resources" / "config.json") << configJson;
+    Lumora::GameFramework::ConfigData::Reset();
+    Lumora::GameFramework::HotFixConfig::Reset();
+    m_engine = std::make_unique<engine::Engine>(options);
+  }
+  ~BenchEngine() {
+    Lumora::GameFramework::DownloadScheduler::DestroyInstance();
+    m_engine.reset();
+    Lumora::GameFramework::Loom::ResetAfterTeardown();
+    Lumora::GameFramework::ConfigData::Reset();
+    Lumora::GameFramework::HotFixConfig::Reset();
+    Lumora::GameFramework::CDNConfig::Reset();
+  }
+  BenchEngine(const BenchEngine&) = delete;
+  BenchEngine& operator=(const BenchEngine&) = delete;
+
+  void Tick() {
+    const auto now = Clock::now();
+    m_engine->Tick(static_cast<float>(std::chrono::duration<double>(now - m_last).count()));
+    m_last = now;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  std::unique_ptr<engine::Engine> m_engine;
+  Clock::time_point m_last = Clock::now();
+};
+
+}  // namespace bench_support
