@@ -8,6 +8,7 @@
 #include "assets/AssetBundleMapping.h"
 #include "assets/AssetBundleMgr.h"
 #include "assets/AssetHelper.h"
+#include "assets/AtlasModule.h"
 #include "assets/DownloadPatchTask.h"
 #include "assets/DownloadScheduler.h"
 #include "assets/HotUpdateManifestSignature.h"
@@ -45,9 +46,11 @@ std::vector<std::string> BundleDependencies(const std::string& abName) {
   return loads ? loads->GetDependencies(abName) : std::vector<std::string>{};
 }
 
-// Stand-in until the atlas module maps sprites to their atlases: no sprite
-// has an atlas bundle yet.
-bool FindAtlasBundle(const std::string& /*spriteName*/, std::string& /*abName*/) { return false; }
+// The atlas bundle of a sprite, through the atlas module's mapping.
+bool FindAtlasBundle(const std::string& spriteName, std::string& abName) {
+  AtlasModule* atlases = AtlasModule::Instance();
+  return atlases && atlases->FindAtlasName(spriteName, abName);
+}
 
 bool Lookup(const AssetDataTable& table, const std::string& name, std::shared_ptr<AssetDataInfo>& info) {
   const auto it = table.find(name);

@@ -2,8 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Debuger.h"
-#include "engine/Resources.h"
+#include "assets/LoadModule.h"
+#include "core/RegisteredModule.h"
+#include "engine/Asset.h"
 
 namespace Lumora::GameFramework {
 
@@ -13,23 +14,39 @@ namespace {
 
 std::vector<CDNRetryConfig> Records(const json& doc, const char* name) {
   std::vector<CDNRetryConfig> out;
-  for (const auto& r : doc.value(name, json::array())) {
-    out.push_back({r.value("CDN", std::string()), r.value("Count", 0)});
+  auto list = doc.find(name);
+  if (list == doc.end() || !list->is_array()) return out;
+  for (const auto& r : *list) {
+    if (!r.is_object()) continue;
+    CDNRetryConfig record;
+    if (auto cdn = r.find("CDN"); cdn != r.end() && cdn->is_string()) record.CDN = cdn->get<std::string>();
+    if (auto count = r.find("Count"); count != r.end() && count->is_number_integer()) record.Count = count->get<int>();
+    out.push_back(std::move(record));
   }
   return out;
 }
 
 }  // namespace
 
+CDNRetryData CDNRetryData::FromData(const json& doc) {
+  CDNRetryData data;
+  if (!doc.is_object()) return data;
+  data.Config = Records(doc, "Config");
+  data.Config_ru = Records(doc, "Config_ru");
+  if (auto urls = doc.find("CDNUrls"); urls != doc.end() && urls->is_array()) {
+    for (const auto& url : *urls) {
+      if (url.is_string()) data.CDNUrls.push_back(url.get<std::string>());
+    }
+  }
+  if (auto count = doc.find("CDNUrlsCount"); count != doc.end() && count->is_number_integer()) {
+    data.CDNUrlsCount = count->get<int>();
+  }
+  return data;
+}
+
 std::optional<CDNRetryData> CDNRetryData::FromJson(std::string_view text, std::string* error) {
   try {
-    const json doc = json::parse(text);
-    CDNRetryData data;
-    data.Config = Records(doc, "Config");
-    data.Config_ru = Records(doc, "Config_ru");
-    data.CDNUrls = doc.value("CDNUrls", std::vector<std::string>());
-    data.CDNUrlsCount = doc.value("CDNUrlsCount", 0);
-    return data;
+    return FromData(json::parse(text));
   } catch (const json::exception& e) {
     if (error) *error = e.what();
     return std::nullopt;
@@ -38,15 +55,14 @@ std::optional<CDNRetryData> CDNRetryData::FromJson(std::string_view text, std::s
 
 CDNRetryData* CDNRetryData::Instance() {
   if (ms_instance) return ms_instance.get();
-  const auto text = engine::Resources::LoadText(kResourceName);
-  if (!text) return nullptr;
-  std::string error;
-  auto data = FromJson(*text, &error);
-  if (!data) {
-    Debuger::LogError(std::string("CDNRetryData: \"") + kAssetPath + "\" is malformed: " + error);
-    return nullptr;
-  }
-  ms_instance = std::make_unique<CDNRetryData>(std::move(*data));
+  LoadModule* loads = FindRegisteredModule<LoadModule>();
+  if (!loads) return nullptr;
+  loads->LoadAsset<engine::DataAsset>(
+      kAssetPath,
+      [](engine::DataAsset* asset) {
+        if (asset) ms_instance = std::make_unique<CDNRetryData>(FromData(asset->data()));
+      },
+      false, LoadPriority::NORMAL, true);
   return ms_instance.get();
 }
 

@@ -1,9 +1,7 @@
 // The data asset "config/CDNRetryData.asset": how many places of the
 // content-network list a network gets, by a piece of text found in its base
-// address. Loaded on first use and kept for the life of the process.
-//
-// Until the loading interface exists it is read as the built-in resource
-// "config/CDNRetryData" (JSON: {"Config": [{"CDN": text, "Count": n}],
+// address. Loaded through the loading interface on first use and kept for the
+// life of the process (JSON: {"Config": [{"CDN": text, "Count": n}],
 // "Config_ru": [...], "CDNUrls": [...], "CDNUrlsCount": n}); SetInstance
 // installs one directly.
 #pragma once
@@ -13,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace Lumora::GameFramework {
 
@@ -24,7 +24,6 @@ struct CDNRetryConfig {
 class CDNRetryData {
  public:
   static constexpr const char* kAssetPath = "config/CDNRetryData.asset";
-  static constexpr const char* kResourceName = "config/CDNRetryData";
 
   std::vector<CDNRetryConfig> Config;
   // Carried by the asset; the client reads none of these.
@@ -32,8 +31,8 @@ class CDNRetryData {
   std::vector<std::string> CDNUrls;
   int CDNUrlsCount = 0;
 
-  // The kept asset, loaded when none is kept; null while it is missing or
-  // unreadable (tried again on the next use).
+  // The kept asset, loaded when none is kept; null while it is missing (tried
+  // again on the next use) or when no loading module is registered.
   static CDNRetryData* Instance();
   static void SetInstance(std::unique_ptr<CDNRetryData> data);
   // Forgets the kept asset (tests).
@@ -44,6 +43,8 @@ class CDNRetryData {
   int GetCount(std::string_view address, int defaultCount) const;
 
   static std::optional<CDNRetryData> FromJson(std::string_view json, std::string* error = nullptr);
+  // The asset's records; what is missing or of the wrong kind is left empty.
+  static CDNRetryData FromData(const nlohmann::json& data);
 
  private:
   static inline std::unique_ptr<CDNRetryData> ms_instance;

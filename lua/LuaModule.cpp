@@ -17,12 +17,19 @@
 #include "lua/LuaEventMgr.h"
 #include "lua/binding/DelegateFactory.h"
 #include "lua/modules/LuaCModules.h"
+#include "render/QualityHelper.h"
 
 namespace Lumora::GameFramework {
 
 using cobalt::lua::LuaException;
 
-LuaModule::LuaModule() : m_bundleSource(ScriptBundleSource::Default()) {}
+LuaModule::LuaModule() : m_bundleSource(ScriptBundleSource::Default()) {
+  // Kept for the life of the process; a test's registry that is gone leaves it inert.
+  const uint64_t generation = ModuleRegistryGeneration();
+  QualityHelper::onSettingLevelChanged.AddListener([this, generation] {
+    if (ModuleRegistryGeneration() == generation) OnQualityLevelChanged();
+  });
+}
 
 std::array<std::string, LuaLoader::kSlotCount> LuaModule::ScriptBundleNames(LuaArchType arch) {
   return {FileHelper::ConvertArchName(arch, kBindingPatchBundle), FileHelper::ConvertArchName(arch, kGamePatchBundle),

@@ -79,26 +79,11 @@ TEST_F(CDNConfigTest, TheNetworkThatWorkedIsCopiedOverPlaceZero) {
   EXPECT_EQ(CDNConfig::CDNUrls, (List{"H/", "H/", "O/", "B/"}));
 }
 
-TEST_F(CDNConfigTest, TheRetryAssetIsReadFromItsResourceAndKept) {
-  EXPECT_EQ(CDNRetryData::Instance(), nullptr) << "missing: none";
-  WriteResource("config/CDNRetryData.json",
-                R"({"Config": [{"CDN": "origin", "Count": 3}], "Config_ru": [{"CDN": "ru", "Count": 1}],
-                    "CDNUrls": ["x/"], "CDNUrlsCount": 1})");
-  CDNRetryData* data = CDNRetryData::Instance();
-  ASSERT_NE(data, nullptr) << "tried again on the next use";
-  EXPECT_EQ(data->GetCount("https://origin.example/hot/", 1), 3);
-  EXPECT_EQ(data->GetCount("https://main.example/hot/", 2), 2);
-  EXPECT_EQ(data->Config_ru.size(), 1u);
-  WriteResource("config/CDNRetryData.json", R"({"Config": []})");
-  EXPECT_EQ(CDNRetryData::Instance(), data) << "kept for the process";
-  CDNConfig::Init("https://main.example/hot/", "https://origin.example/hot/", {}, false);
-  EXPECT_EQ(CDNConfig::CDNUrlsCount, 5);
-}
-
-TEST_F(CDNConfigTest, AMalformedRetryAssetIsLoggedAndIgnored) {
-  WriteResource("config/CDNRetryData.json", "{not json");
-  EXPECT_EQ(CDNRetryData::Instance(), nullptr);
-  EXPECT_TRUE(m_log.Contains("CDNRetryData: \"config/CDNRetryData.asset\" is malformed"));
+// Reading the asset through the loading interface is tested with the other
+// configuration assets (ConfigAssetLoadTest).
+TEST_F(CDNConfigTest, WithoutTheLoadingInterfaceTheDefaultCountsHold) {
+  WriteResource("config/CDNRetryData.json", R"({"Config": [{"CDN": "O/", "Count": 3}]})");
+  EXPECT_EQ(CDNRetryData::Instance(), nullptr) << "the asset is no built-in resource";
   CDNConfig::Init("H/", "O/", {}, false);
   EXPECT_EQ(CDNConfig::CDNUrls, (List{"H/", "H/", "O/"}));
 }

@@ -1,0 +1,42 @@
+// SpriteSetterHelper: the hook table through which sprite setters reach the
+// atlas module. The module installs its handlers when it is constructed and
+// removes them when it is disposed; without them every call does nothing
+// (GetDefaultTexture gives null), so setters work before and after it.
+// Main thread.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Image;
+class Texture2D;
+}  // namespace engine
+
+namespace Lumora::GameFramework {
+
+class ISpriteSetter;
+
+class SpriteSetterHelper {
+ public:
+  using GetDefaultTextureHandler = std::function<engine::Texture2D*(const engine::Image* image)>;
+
+  // Takes the setter out of the table of setters waiting for an atlas download.
+  static inline std::function<void(ISpriteSetter* target)> onCancelWaitDownload;
+  // Drops one reference on the named atlas.
+  static inline std::function<void(const std::string& atlasName)> onDiscardAtlas;
+  // Sets a sprite on the setter by name.
+  static inline std::function<void(ISpriteSetter* target, const std::string& spriteName)> onSetSpriteName;
+  // Picks the fallback texture for an image without a sprite.
+  static inline GetDefaultTextureHandler onGetDefaultTexture;
+
+  static void SetSpriteName(ISpriteSetter* target, const std::string& spriteName);
+  static void CancelWaitDownload(ISpriteSetter* target);
+  static void DiscardAtlas(const std::string& atlasName);
+  static engine::Texture2D* GetDefaultTexture(const engine::Image* image);
+  // Re-issues a name set before the target woke: the pending name is taken,
+  // cleared and passed to the target's SetSpriteName. False when there is none.
+  static bool CheckDownloadInAwake(ISpriteSetter* target);
+};
+
+}  // namespace Lumora::GameFramework
