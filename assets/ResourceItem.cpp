@@ -5,7 +5,6 @@
 
 #include "assets/ResourceModule.h"
 #include "core/RegisteredModule.h"
-#include "core/GameConfig.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 
@@ -20,11 +19,6 @@ const ResourceModule::LoadHandler& SharedHandler() {
     if (item && item->Get()) item->Get()->OnLoaded(go);
   };
   return handler;
-}
-
-engine::Transform* RootCache() {
-  GameData* data = GameConfig::gameData.Get();
-  return data ? data->RootCache.Get() : nullptr;
 }
 
 }  // namespace
@@ -64,16 +58,9 @@ void ResourceItem::OnLoaded(engine::GameObject* go) {
 
 void ResourceItem::Dispose() {
   m_onLoaded = nullptr;
-  ResourceModule* module = ResourceModule::Instance();
-  if (engine::GameObject* go = m_item.Get()) {
-    if (module) module->Release(go, false);
-    m_item.Reset();
-  } else if (m_key != 0) {
-    if (module) module->Cancel(m_key);
-    m_key = 0;
-  }
+  ResourceModule::ReleaseOrCancel(m_item, m_key);
   ms_pools.push_back(engine::Ref<ResourceItem>(this));
-  transform()->SetParent(RootCache(), false);
+  transform()->SetParent(ResourceModule::RootCache(), false);
 }
 
 void ResourceItem::SetActive(bool active) { gameObject()->SetActive(active); }

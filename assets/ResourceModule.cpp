@@ -17,24 +17,20 @@
 
 namespace Lumora::GameFramework {
 
-namespace {
-
-// Where returned instances wait: the scene's cache root (the scene root when there is none).
-engine::Transform* RootCache() {
-  GameData* data = GameConfig::gameData.Get();
-  return data ? data->RootCache.Get() : nullptr;
-}
-
-}  // namespace
-
 ResourceModule::ResourceModule() {
   engine::ComponentRegistry::Register<ResourceRef>("ResourceRef");
   engine::ComponentRegistry::Register<ResourceItem>("ResourceItem");
   m_onAssetLoadCompleted = [this](const std::any& result, const std::any& param) {
     OnAssetLoadCompleted(result, param);
   };
-  m_onImmediateLoadCompleted = [this](engine::GameObject* go, const std::any&) {
-    m_tempInstanceForImmediateLoad = go;
+  m_onImmediateLoadCompleted = [this](engine::GameObject* go, const std::any& param) {
+    const int* token = std::any_cast<int>(&param);
+    if (token && *token == m_awaitedImmediate) {
+      m_tempInstanceForImmediateLoad = go;
+    } else if (go) {
+      // Its Load has returned null already.
+      Release(go, false);
+    }
   };
 }
 
@@ -117,10 +113,16 @@ int ResourceModule::Load(const std::string& path, engine::Transform* parent, Loa
 }
 
 engine::GameObject* ResourceModule::Load(const std::string& path, engine::Transform* parent) {
+  // A callback run inside may load immediately too: the outer call's state is kept.
+  const int outerToken = m_awaitedImmediate;
+  const engine::Ref<engine::GameObject> outerAnswer = m_tempInstanceForImmediateLoad;
+  const int token = ++m_immediateToken;
+  m_awaitedImmediate = token;
   m_tempInstanceForImmediateLoad.Reset();
-  Load(path, parent, m_onImmediateLoadCompleted, {}, false, LoadPriority::NORMAL, true);
+  Load(path, parent, m_onImmediateLoadCompleted, std::any(token), false, LoadPriority::NORMAL, true);
   engine::GameObject* go = m_tempInstanceForImmediateLoad.Get();
-  m_tempInstanceForImmediateLoad.Reset();
+  m_tempInstanceForImmediateLoad = outerAnswer;
+  m_awaitedImmediate = outerToken;
   return go;
 }
 
@@ -208,6 +210,22 @@ void ResourceModule::Clear(bool force) {
   if (m_cache) m_cache->Clear(false, force);
   if (m_wait) m_wait->Clear(force);
   m_loadParamPool.Clear();
+}
+
+engine::Transform* ResourceModule::RootCache() {
+  GameData* data = GameConfig::gameData.Get();
+  return data ? data->RootCache.Get() : nullptr;
+}
+
+void ResourceModule::ReleaseOrCancel(engine::Ref<engine::GameObject>& item, int& key) {
+  ResourceModule* module = Instance();
+  if (engine::GameObject* go = item.Get()) {
+    if (module) module->Release(go, false);
+    item.Reset();
+  } else if (key != 0) {
+    if (module) module->Cancel(key);
+    key = 0;
+  }
 }
 
 bool ResourceModule::FindSubstitute(std::string& path) const {

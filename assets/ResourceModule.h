@@ -72,7 +72,9 @@ class ResourceModule : public ModuleBase<ResourceModule> {
   // whose asynchronous load is in flight is served when that load completes.
   int Load(const std::string& path, engine::Transform* parent, LoadHandler onLoaded, std::any param = {},
            bool async = true, LoadPriority priority = LoadPriority::NORMAL, bool inData = true);
-  // Synchronous, at normal priority: the instance, or null.
+  // Synchronous, at normal priority: the instance, or null. When the request
+  // joins an asynchronous load in flight it answers null, and the instance
+  // made later goes straight back to its pool (nobody would hold it).
   engine::GameObject* Load(const std::string& path, engine::Transform* parent);
 
   // Returns an instance to its template's pool: moved under the scene's
@@ -91,6 +93,14 @@ class ResourceModule : public ModuleBase<ResourceModule> {
   // While split assets are missing: replaces a path whose template is not on
   // the device by its substitute, and says so.
   bool FindSubstitute(std::string& path) const;
+
+  // The scene's cache root, where returned instances and disposed handles
+  // wait (null, the scene root, when the scene names none).
+  static engine::Transform* RootCache();
+  // A handle letting go: the instance it holds is returned (under the cache
+  // root) and forgotten; without one, its pending request is cancelled and
+  // the id cleared.
+  static void ReleaseOrCancel(engine::Ref<engine::GameObject>& item, int& key);
 
   // Diagnostics and tests.
   ResourceCache* FindCache(const std::string& path) const { return m_cache ? m_cache->Find(path) : nullptr; }
@@ -117,6 +127,9 @@ class ResourceModule : public ModuleBase<ResourceModule> {
   CallbackDefine::LoadHandler m_onAssetLoadCompleted;
   LoadHandler m_onImmediateLoadCompleted;
   engine::Ref<engine::GameObject> m_tempInstanceForImmediateLoad;
+  // The immediate load whose answer the slot waits for (0: none).
+  int m_immediateToken = 0;
+  int m_awaitedImmediate = 0;
 };
 
 }  // namespace Lumora::GameFramework

@@ -54,14 +54,7 @@ void ResourceObject::OnLoaded(engine::GameObject* go) {
 
 void ResourceObject::Unload() {
   m_onLoaded = nullptr;
-  ResourceModule* module = ResourceModule::Instance();
-  if (engine::GameObject* go = m_item.Get()) {
-    if (module) module->Release(go, false);
-    m_item.Reset();
-  } else if (m_key != 0) {
-    if (module) module->Cancel(m_key);
-    m_key = 0;
-  }
+  ResourceModule::ReleaseOrCancel(m_item, m_key);
 }
 
 void ResourceObject::SetActive(bool active) {

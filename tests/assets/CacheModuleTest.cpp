@@ -196,7 +196,9 @@ TEST_F(CacheModuleTest, TimeClearingOffStopsTimedReleasesAndMemoryChecks) {
   module->SetEnableTimeClear(false);
   EXPECT_FALSE(cache.timeClear);
   for (ICacheObjectManager* c : module->Managers()) {
-    if (c != &cache) EXPECT_FALSE(static_cast<CacheObjectManagerBase*>(c)->IsTimeClearEnabled());
+    if (c != &cache) {
+      EXPECT_FALSE(static_cast<CacheObjectManagerBase*>(c)->IsTimeClearEnabled());
+    }
   }
   CheckAt(900);
   EXPECT_TRUE(ratios.empty());
