@@ -21,6 +21,7 @@
 #include "core/Helper.h"
 #include "core/HotFixConfig.h"
 #include "core/PathHelper.h"
+#include "core/launch/AssemblyPatch.h"
 #include "engine/Asset.h"
 
 namespace Lumora::GameFramework {
@@ -29,12 +30,6 @@ namespace {
 
 constexpr const char* kSplit = "split";
 constexpr const char* kPatch = "patch";
-
-// Stand-in until the launch's code-patch loader is built: this build has no
-// method hot-patch runtime, so there is nothing to apply either way.
-struct AssemblyPatch {
-  static void Apply(bool /*isTempFile*/) {}
-};
 
 bool FindBundleOfAsset(const std::string& assetPath, std::string& abName) {
   LoadModule* loads = LoadModule::Instance();

@@ -1,6 +1,7 @@
 #include "engine/Application.h"
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 
 namespace engine {
 namespace {
@@ -36,6 +37,20 @@ void Application::SetTargetFrameRate(int fps) {
 void Application::Quit() {
   if (Engine* e = Engine::Current()) e->m_quitRequested = true;
 }
+
+namespace {
+std::string& OpenedURL() {
+  static std::string url;
+  return url;
+}
+}  // namespace
+
+void Application::OpenURL(const std::string& url) {
+  OpenedURL() = url;
+  Debug::LogFormat("Application: open {}", url);
+}
+
+const std::string& Application::LastOpenedURL() { return OpenedURL(); }
 
 int Screen::Width() {
   const Engine* e = Engine::Current();

@@ -23,6 +23,9 @@ class Application {
   static void SetTargetFrameRate(int fps);
   // Asks the main loop to quit at the end of the frame.
   static void Quit();
+  // Hands an address to the platform's URL opener. Headless: logged and kept.
+  static void OpenURL(const std::string& url);
+  static const std::string& LastOpenedURL();
 };
 
 class Screen {

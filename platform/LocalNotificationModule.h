@@ -1,6 +1,12 @@
-// LocalNotificationModule: local notifications. Registered by the module framework; for now it only
-// takes part in the module life cycle (ready once initialised).
+// LocalNotificationModule: local notifications. Registered by the module
+// framework; for now it takes part in the module life cycle (ready once
+// initialised) and keeps the notifications asked for, which this platform
+// cannot show.
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/ModuleBase.h"
 
@@ -8,6 +14,31 @@ namespace Lumora::GameFramework {
 
 class LocalNotificationModule : public Lumora::GameFramework::ModuleBase<LocalNotificationModule> {
   COBALT_MODULE_NAME("Lumora.GameFramework.LocalNotificationModule")
+ public:
+  struct Scheduled {
+    std::string title;
+    std::string message;
+    int32_t seconds = 0;
+    bool isDayRepeat = false;
+    std::string intentData;
+  };
+
+  // A notification shown after seconds.
+  void AddNotificationDelay(const std::string& title, const std::string& message, int32_t seconds, bool isDayRepeat,
+                            const std::string& intentData) {
+    m_scheduled.push_back({title, message, seconds, isDayRepeat, intentData});
+  }
+  // Drops every scheduled notification.
+  void ClearNotification() {
+    m_scheduled.clear();
+    ++m_clearCalls;
+  }
+  const std::vector<Scheduled>& ScheduledNotifications() const { return m_scheduled; }
+  int ClearCalls() const { return m_clearCalls; }
+
+ private:
+  std::vector<Scheduled> m_scheduled;
+  int m_clearCalls = 0;
 };
 
 }  // namespace Lumora::GameFramework

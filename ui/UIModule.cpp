@@ -1,12 +1,125 @@
 #include "ui/UIModule.h"
 
+#include "core/GameConfig.h"
+#include "core/GameData.h"
+#include "core/launch/AppUpdateNoticeView.h"
+#include "core/launch/LaunchSwitchPanel.h"
+#include "core/launch/LaunchTipPopupPanel.h"
+#include "core/launch/MainTainNoticeView.h"
+#include "core/launch/NewLaunchBg.h"
+#include "core/launch/NewLaunchPanel.h"
+#include "core/launch/NewLaunchTransitionPanel.h"
+#include "core/launch/PrepareView.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/ButtonEx.h"
+#include "ui/ImageEx.h"
+#include "ui/TextEx.h"
+#include "ui/UIHierarchy.h"
+#include "ui/ViewBase.h"
 
 namespace Lumora::GameFramework {
 
+void UIModule::RegisterComponentTypes() {
+  using engine::ComponentRegistry;
+  ComponentRegistry::Register<UIHierarchy>("UIHierarchy");
+  ComponentRegistry::Register<UIExportItem>("UIExportItem");
+  ComponentRegistry::Register<ButtonEx>("ButtonEx");
+  ComponentRegistry::Register<ImageEx>("ImageEx");
+  ComponentRegistry::Register<TextEx>("TextEx");
+  ComponentRegistry::Register<NewLaunchPanel>("NewLaunchPanel");
+  ComponentRegistry::Register<NewLaunchBg>("NewLaunchBg");
+  ComponentRegistry::Register<LaunchTipPopupPanel>("LaunchTipPopupPanel");
+  ComponentRegistry::Register<LaunchSwitchPanel>("LaunchSwitchPanel");
+  ComponentRegistry::Register<NewLaunchTransitionPanel>("NewLaunchTransitionPanel");
+  ComponentRegistry::Register<AppUpdateNoticeView>("AppUpdateNoticeView");
+  ComponentRegistry::Register<MainTainNoticeView>("MainTainNoticeView");
+  ComponentRegistry::Register<PrepareView>("PrepareView");
+}
+
+UIModule::UIModule() { RegisterComponentTypes(); }
+
+void UIModule::UnInit() {
+  ModuleBase<UIModule>::UnInit();
+  for (auto& [id, ref] : m_views) {
+    if (ViewBase* view = ref.Get()) {
+      view->Close();
+      view->Dispose(false);
+    }
+  }
+  m_views.clear();
+}
+
+ViewBase* UIModule::GetOrCreateView(ViewID id, bool create) {
+  if (auto it = m_views.find(id); it != m_views.end()) {
+    if (ViewBase* view = it->second.Get(); view && !view->IsDestroying()) return view;
+    // Destroyed with its scene: as if never created.
+    m_views.erase(it);
+  }
+  if (!create) return nullptr;
+  const auto& table = ViewDefine::ViewData();
+  auto entry = table.find(id);
+  if (entry == table.end()) return nullptr;
+  const engine::ComponentRegistry::TypeInfo* type = engine::ComponentRegistry::Find(entry->second.ClassType);
+  if (!type || !type->add) return nullptr;
+  engine::GameObject* go =
+      engine::GameObject::Create(entry->second.ClassType, nullptr, std::make_unique<engine::RectTransform>(), true);
+  auto* view = dynamic_cast<ViewBase*>(type->add(*go));
+  if (!view) {
+    engine::Object::DestroyImmediate(go);
+    return nullptr;
+  }
+  view->SetViewInfo(entry->second);
+  m_views[id] = view;
+  return view;
+}
+
+void UIModule::OpenView(ViewID id) {
+  if (ViewBase* view = GetOrCreateView(id, true)) view->Open();
+}
+
+void UIModule::CloseView(ViewID id, bool immediateDestroy) {
+  ViewBase* view = GetOrCreateView(id, false);
+  if (!view) return;
+  engine::Ref<ViewBase> keep(view);
+  view->Close();
+  if (keep) view->Dispose(immediateDestroy);
+  m_views.erase(id);
+}
+
 void UIModule::ShowLaunchTransitionView(bool bShow) {
-  m_transitionShown = bShow;
   engine::Debug::LogFormat("UIModule: launch transition view {}", bShow ? "shown" : "closed");
+  if (bShow) {
+    OpenView(ViewID::NEW_TRANSITION);
+  } else {
+    CloseView(ViewID::NEW_TRANSITION, true);
+  }
+}
+
+bool UIModule::IsLaunchTransitionViewShown() const {
+  auto it = m_views.find(ViewID::NEW_TRANSITION);
+  return it != m_views.end() && it->second.Get() != nullptr;
+}
+
+void UIModule::AddViewInner(ViewBase* view, engine::GameObject* parent) {
+  if (!view) return;
+  engine::Transform* target = parent ? parent->transform() : nullptr;
+  if (!target) {
+    GameData* data = GameConfig::gameData.Get();
+    engine::Canvas* canvas = data ? data->MainUI.Get() : nullptr;
+    target = canvas ? canvas->transform() : nullptr;
+  }
+  view->SetParent(target ? target->gameObject() : nullptr);
+}
+
+void UIModule::RemoveViewInner(ViewBase* view) {
+  if (!view) return;
+  GameData* data = GameConfig::gameData.Get();
+  engine::Transform* cache = data ? data->RootCache.Get() : nullptr;
+  view->SetParent(cache ? cache->gameObject() : nullptr);
 }
 
 }  // namespace Lumora::GameFramework

@@ -15,6 +15,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportAssets(b);
     ExportSystem(b);
     ExportLuaHost(b);
+    ExportLuaHelper(b);
     return b;
   }();
   return table;

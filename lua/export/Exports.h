@@ -18,6 +18,7 @@ void ExportCore(cobalt::lua::BinderTable& binders);          // configuration, l
 void ExportAssets(cobalt::lua::BinderTable& binders);        // load priorities, content networks, module callbacks
 void ExportSystem(cobalt::lua::BinderTable& binders);        // language-library delegates and lists
 void ExportLuaHost(cobalt::lua::BinderTable& binders);       // the Lua host's own types and value holders
+void ExportLuaHelper(cobalt::lua::BinderTable& binders);     // the native facade LuaHelper
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();

@@ -1,0 +1,56 @@
+#include "core/launch/DownloadHotFix.h"
+
+#include <cmath>
+
+#include "assets/AssetModule.h"
+#include "core/ConfigData.h"
+#include "core/Helper.h"
+#include "core/HotFixConfig.h"
+#include "core/launch/LaunchUI.h"
+#include "platform/SDKTraceDataHelper.h"
+
+namespace Lumora::GameFramework {
+
+void DownloadHotFix::Action() {
+  SDKTraceDataHelper::TraceData_Launch("DownloadHotFixVersion");
+  LaunchTaskBase::Action();
+  const int run = ++m_run;
+  const ConfigData& config = ConfigData::Instance();
+  AssetModule* assets = AssetModule::Instance();
+  if (config.EnableHotFix && config.AssetBundleMode && assets) {
+    assets->DownloadPatch(
+        [this, life = Life(), run](int id, float progress, float total, const std::any& param) {
+          if (!life.expired() && run == m_run) OnPatchDownloadProgress(id, progress, total, param);
+        },
+        [this, life = Life(), run](int id, ErrorCode code, const std::string& msg, const std::any& data,
+                                   const std::any& param) {
+          if (!life.expired() && run == m_run) OnPatchDownloadCompleted(id, code, msg, data, param);
+        },
+        {});
+    return;
+  }
+  if (assets) assets->DownloadSplitManifest(nullptr, {});
+  Done(false);
+}
+
+void DownloadHotFix::OnPatchDownloadProgress(int, float progress, float totalSize, const std::any&) {
+  if (std::isnan(progress) || std::isnan(totalSize)) return;
+  UI().SetTaskTitleText(FormatSizes("loading_tips_2", {static_cast<double>(totalSize) * progress,
+                                                       static_cast<double>(totalSize), progress * 100.0}));
+  Progress(progress);
+}
+
+void DownloadHotFix::OnPatchDownloadCompleted(int, ErrorCode code, const std::string& msg, const std::any&,
+                                              const std::any&) {
+  if (Helper::IsSuccess(code)) {
+    HotFixConfig::SetResVersion(HotFixConfig::State().curResVersion);
+    Done(code == ErrorCode::SUCCESS);
+    return;
+  }
+  Fail(code, msg);
+  UI().ShowHotFixError(msg, [this, life = Life()] {
+    if (!life.expired()) Action();
+  });
+}
+
+}  // namespace Lumora::GameFramework

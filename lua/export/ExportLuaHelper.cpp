@@ -1,0 +1,183 @@
+// The native facade LuaHelper as the scripts see it: every public static
+// operation and property, and the read-write variable chat_test. Runtime
+// types are named by a class table or a type name.
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/Asset.h"
+#include "engine/GameObject.h"
+#include "engine/Shader.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
+#include "lua/LuaFunction.h"
+#include "lua/binding/ClassBuilder.h"
+#include "lua/export/Exports.h"
+#include "lua/helper/LuaHelper.h"
+
+namespace cobalt::lua {
+
+// A class table or a type name as the runtime type of a load. Templates are
+// the engine's form of a scene-object asset, so GameObject names them.
+template <>
+struct Marshal<Lumora::GameFramework::RuntimeType> {
+  static void Push(lua_State* L, const Lumora::GameFramework::RuntimeType& t) {
+    ClassInfo* cls = Registry::Of(L).ByNativeType(t.type);
+    if (!cls) {
+      lua_pushnil(L);
+      return;
+    }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, cls->classRef);
+  }
+  static Lumora::GameFramework::RuntimeType Get(lua_State* L, int index) {
+    std::type_index type = typeid(void);
+    if (ClassInfo* cls = Registry::Of(L).ClassOfToken(L, index); cls && cls->HasNative()) {
+      type = cls->nativeType;
+    } else if (lua_type(L, index) == LUA_TSTRING) {
+      // The engine's asset kinds that have no exported class.
+      static const std::unordered_map<std::string, std::type_index> kAssetKinds{
+          {"Object", typeid(engine::Object)},       {"TextAsset", typeid(engine::TextAsset)},
+          {"DataAsset", typeid(engine::DataAsset)}, {"Template", typeid(engine::Template)},
+          {"Texture2D", typeid(engine::Texture2D)}, {"Sprite", typeid(engine::Sprite)},
+          {"Shader", typeid(engine::Shader)},       {"GameObject", typeid(engine::GameObject)}};
+      std::string name = lua_tostring(L, index);
+      if (name.starts_with("engine.")) name.erase(0, 7);
+      auto it = kAssetKinds.find(name);
+      if (it == kAssetKinds.end()) throw ArgumentError("unknown type name '" + name + "'");
+      type = it->second;
+    } else {
+      throw ArgumentError("a class or a type name expected");
+    }
+    if (type == typeid(engine::GameObject)) type = typeid(engine::Template);
+    return {type};
+  }
+};
+
+}  // namespace cobalt::lua
+
+namespace Lumora::GameFramework::LuaExport {
+
+using cobalt::lua::BinderTable;
+
+void ExportLuaHelper(BinderTable& b) {
+  b.StaticClass<LuaHelper>("LuaHelper", [](auto& c) {
+    using H = LuaHelper;
+    // Application control, registration, tasks.
+    c.template StaticField<&H::chat_test>("chat_test")
+        .template Method<&H::ReStartGame>("ReStartGame")
+        .template Method<&H::KillApplication>("KillApplication")
+        .template Method<&H::RegisterFunc>("RegisterFunc")
+        .template Method<&H::RegisterLuaUpdate>("RegisterLuaUpdate")
+        .template Method<&H::RegisterLuaLateUpdate>("RegisterLuaLateUpdate")
+        .template Method<&H::TaskManager_Clean>("TaskManager_Clean")
+        .template Method<&H::TaskManager_StopTask>("TaskManager_StopTask")
+        .template Method<&H::ShowLaunchTransitionView>("ShowLaunchTransitionView");
+    // Loading, instancing, collection.
+    c.template Method<&H::LoadStream>("LoadStream")
+        .template Method<&H::LoadResource>("LoadResource")
+        .template Method<&H::LoadScene>("LoadScene")
+        .template Method<&H::LoadEmptyScene>("LoadEmptyScene")
+        .template Method<&H::UnloadScene>("UnloadScene")
+        .template Method<&H::LoadBundle>("LoadBundle")
+        .template Method<&H::UnloadBundle>("UnloadBundle")
+        .template Method<&H::LoadAsset>("LoadAsset")
+        .template Method<&H::LoadAssetImmediate>("LoadAssetImmediate")
+        .template Method<&H::UnloadAsset>("UnloadAsset")
+        .template Method<&H::LoadFromCacheOrDownload>("LoadFromCacheOrDownload")
+        .template Method<&H::LoadResourceFile>("LoadResourceFile")
+        .template Method<&H::BeginForegroundLoad>("BeginForegroundLoad")
+        .template Method<&H::StartForegroundLoad>("StartForegroundLoad")
+        .template Method<&H::WarmUpShaderVariants>("WarmUpShaderVariants")
+        .template Method<&H::CancelLoad>("CancelLoad")
+        .template Method<&H::ClearLoad>("ClearLoad")
+        .template Method<&H::UnloadUnusedAssets>("UnloadUnusedAssets")
+        .template Method<&H::Collectgarbage>("Collectgarbage")
+        .template Method<&H::FullCollectgarbage>("FullCollectgarbage")
+        .template StaticGetter<&H::LuaSnapshotPath>("LuaSnapshotPath")
+        .template Method<&H::HasAsset>("HasAsset")
+        .template Method<&H::HasSprite>("HasSprite")
+        .template Method<&H::IsSpriteInAtlas>("IsSpriteInAtlas")
+        .template Method<&H::DumpAssetRequestLogs>("DumpAssetRequestLogs")
+        .template Method<&H::LoadGameObject>("LoadGameObject")
+        .template Method<&H::LoadGameObjectImmediate>("LoadGameObjectImmediate")
+        .template Method<&H::ReleaseGameObject>("ReleaseGameObject")
+        .template Method<&H::CancelGameObject>("CancelGameObject");
+    // Downloads, split assets, caches.
+    c.template StaticProperty<&H::DisableDownload, &H::SetDisableDownload>("DisableDownload")
+        .template Method<&H::ClearObsolete>("ClearObsolete")
+        .template Method<&H::DownloadRestart>("DownloadRestart")
+        .template Method<&H::DownloadBackground>("DownloadBackground")
+        .template Method<&H::DownloadSplit>("DownloadSplit")
+        .template Method<&H::DownloadSplitList>("DownloadSplitList")
+        .template Method<&H::DownloadSplitWithPriority>("DownloadSplitWithPriority")
+        .template Method<&H::DownloadAssetBundle>("DownloadAssetBundle")
+        .template Method<&H::DownloadAssetBundleList>("DownloadAssetBundleList")
+        .template Method<&H::DownloadAsset>("DownloadAsset")
+        .template Method<&H::DownloadAssetNew>("DownloadAssetNew")
+        .template Method<&H::DownloadSprite>("DownloadSprite")
+        .template Method<&H::DownloadAssetList>("DownloadAssetList")
+        .template Method<&H::DownloadSpriteList>("DownloadSpriteList")
+        .template Method<&H::DownloadSpriteAndAssetList>("DownloadSpriteAndAssetList")
+        .template Method<&H::SetDownloadTaskPause>("SetDownloadTaskPause")
+        .template Method<&H::IsDownloadTaskPause>("IsDownloadTaskPause")
+        .template Method<&H::CancelDownloadTask>("CancelDownloadTask")
+        .template Method<&H::IsGameAssetSplit>("IsGameAssetSplit")
+        .template Method<&H::GetGameAssetSplitFlags>("GetGameAssetSplitFlags")
+        .template Method<static_cast<bool (*)(const std::string&)>(&H::IsAssetDownloaded)>("IsAssetDownloaded")
+        .template Method<static_cast<bool (*)(uint8_t)>(&H::IsAssetDownloaded)>("IsAssetDownloaded")
+        .template Method<&H::IsGameAssetDownloaded>("IsGameAssetDownloaded")
+        .template Method<&H::IsSpriteDownloaded>("IsSpriteDownloaded")
+        .template Method<&H::IsBackgroundDownloadSuccess>("IsBackgroundDownloadSuccess")
+        .template Method<&H::GetBackgroundTotalSize>("GetBackgroundTotalSize")
+        .template Method<&H::GetSplitDownloadSize>("GetSplitDownloadSize")
+        .template Method<&H::GetSubstituteAsset>("GetSubstituteAsset")
+        .template Method<&H::CollectSplitAssetCache>("CollectSplitAssetCache")
+        .template Method<&H::ClearSplitAssetCache>("ClearSplitAssetCache")
+        .template Method<&H::CheckVersionManifest>("CheckVersionManifest")
+        .template Method<&H::IsEnableCache>("IsEnableCache")
+        .template Method<&H::GetAssetCacheTime>("GetAssetCacheTime")
+        .template Method<&H::AddClearHandler>("AddClearHandler")
+        .template Method<&H::RemoveClearHandler>("RemoveClearHandler")
+        .template Method<&H::ClearCacheRatio>("ClearCacheRatio")
+        .template StaticProperty<&H::EnableTimerClear, &H::SetEnableTimerClear>("EnableTimerClear");
+    // Files and folders.
+    c.template Method<&H::IsFileExist>("IsFileExist")
+        .template Method<&H::ExistPath>("ExistPath")
+        .template Method<&H::GetPathFiles>("GetPathFiles")
+        .template Method<&H::GetAllFiles>("GetAllFiles")
+        .template Method<&H::DeleteFolder>("DeleteFolder")
+        .template Method<&H::DeleteFile>("DeleteFile")
+        .template Method<&H::CreateDirectoryFromFile>("CreateDirectoryFromFile")
+        .template Method<&H::SaveTextToFile>("SaveTextToFile")
+        .template Method<&H::ReadBytesFromFile>("ReadBytesFromFile")
+        .template Method<&H::SaveBytesToFile>("SaveBytesToFile")
+        .template Method<&H::GetPersistentDataPath>("GetPersistentDataPath")
+        .template Method<&H::GetOneStreamWriter>("GetOneStreamWriter")
+        .template Method<&H::WriteStreamWriter>("WriteStreamWriter")
+        .template Method<&H::WriteLineStreamWriter>("WriteLineStreamWriter")
+        .template Method<&H::CloseStreamWriter>("CloseStreamWriter")
+        .template Method<&H::OpenFolderPanel>("OpenFolderPanel")
+        .template Method<&H::OpenFilePanel>("OpenFilePanel");
+    // Sound.
+    c.template StaticProperty<&H::MusicMute, &H::SetMusicMute>("MusicMute")
+        .template StaticProperty<&H::SoundMute, &H::SetSoundMute>("SoundMute")
+        .template StaticProperty<&H::VoiceMute, &H::SetVoiceMute>("VoiceMute")
+        .template StaticProperty<&H::MusicVolume, &H::SetMusicVolume>("MusicVolume")
+        .template StaticProperty<&H::SoundVolume, &H::SetSoundVolume>("SoundVolume")
+        .template StaticProperty<&H::VoiceVolume, &H::SetVoiceVolume>("VoiceVolume")
+        .template Method<&H::PlaySound>("PlaySound")
+        .template Method<&H::StopSound>("StopSound")
+        .template Method<&H::StopAllSound>("StopAllSound")
+        .template Method<&H::PlaySoundInPosition>("PlaySoundInPosition")
+        .template Method<&H::PlaySoundInPositionEx>("PlaySoundInPositionEx")
+        .template Method<&H::PlaySoundInGameObject>("PlaySoundInGameObject")
+        .template Method<&H::StopSoundById>("StopSoundById")
+        .template Method<&H::GetPeakLevel>("GetPeakLevel")
+        .template Method<&H::GetPeakHoldLevel>("GetPeakHoldLevel")
+        .template Method<&H::SetInteractiveSoundControl>("SetInteractiveSoundControl")
+        .template Method<&H::SetAmbiDistance>("SetAmbiDistance")
+        .template Method<&H::InGamePreview>("InGamePreview");
+  });
+}
+
+}  // namespace Lumora::GameFramework::LuaExport

@@ -1,0 +1,266 @@
+// LuaHelper: the static facade through which the game's scripts reach native
+// services, exported to Lua under the global name "LuaHelper". Nearly every
+// entry is one forward to a module, the engine or a helper; a missing module
+// or a bad argument becomes a Lua error raised by the binding layer.
+// Main thread only; no locks.
+//
+// Index (one source file per area):
+//   LuaHelperApp.cpp       static fields, application control, update and
+//                          event registration, tasks, garbage collection
+//   LuaHelperLoad.cpp      streams, resources, scenes, bundles, assets,
+//                          template instancing, the Has* queries
+//   LuaHelperDownload.cpp  downloads, split assets and caches
+//   LuaHelperFiles.cpp     files, folders and the appending text writer
+//   LuaHelperSound.cpp     sound
+//
+// Callbacks handed in are called with no user parameter: their `param` is nil.
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "assets/ResourceModule.h"
+#include "core/CallbackDefine.h"
+#include "engine/Ray.h"
+#include "engine/Stopwatch.h"
+#include "engine/Vector.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+class Object;
+}  // namespace engine
+
+namespace Lumora::GameFramework {
+
+class LuaFunction;
+class StreamWriter;
+
+// A runtime type as scripts name it (a class table or a type name).
+struct RuntimeType {
+  std::type_index type = typeid(void);
+};
+
+class LuaHelper {
+ public:
+  using ProgressHandler = CallbackDefine::DownloadTaskProgressHandler;
+  using CompletedHandler = CallbackDefine::DownloadTaskCompletedHandler;
+  using ClearHandler = std::function<void(float ratio)>;
+
+  static constexpr const char* kEmptySceneName = "Empty";
+
+  // ---- static state
+  static std::vector<std::string> EmojiPatten;
+  static std::map<std::string, engine::Stopwatch> watchMap;
+  static engine::Plane plane;     // the ground plane y = 0
+  static engine::Plane plane_2d;  // the plane z = 0
+  static int64_t chat_test;
+
+  // How the process ends after KillApplication; tests replace it. The default
+  // flushes the standard streams and ends the process at once.
+  static std::function<void(int status)> ExitProcess;
+
+  // ---- application control
+  static void ReStartGame(bool force);
+  // Raises the quit event, shuts the modules down and ends the process with
+  // status 0 (an error of the exit itself is ignored). The shutdown closes
+  // the Lua state that calls this, so the work is deferred: it runs in the
+  // entry component's next routine pass, after the call has returned to Lua.
+  // Later calls while it is pending are ignored.
+  static void KillApplication();
+  static bool IsKillPending();
+  static void RegisterFunc(int eventid, std::shared_ptr<LuaFunction> func);
+  static void RegisterLuaUpdate(std::shared_ptr<LuaFunction> func);
+  // Stored by the module manager; nothing calls it.
+  static void RegisterLuaLateUpdate(std::shared_ptr<LuaFunction> func);
+  static void TaskManager_Clean();
+  static void TaskManager_StopTask(int taskID);
+  static void ShowLaunchTransitionView(bool bShow);
+
+  // ---- loading (NORMAL priority throughout)
+  static void LoadStream(const std::string& path, CallbackDefine::LoadHandler onLoaded, bool async, bool remote,
+                         bool isFullPath, bool inData);
+  static void LoadResource(const std::string& path, CallbackDefine::LoadHandler onLoaded, bool async);
+  static void LoadScene(const std::string& name, CallbackDefine::LoadHandler onLoaded, bool async, bool additive);
+  // Loads the scene "Empty" in place of the loaded scenes; onLoaded(true, nil)
+  // once it has loaded. The scene is an empty one unless content registered it.
+  static void LoadEmptyScene(CallbackDefine::LoadHandler onLoaded);
+  static void UnloadScene(const std::string& name, bool additive);
+  // depend is accepted and ignored.
+  static void LoadBundle(const std::string& path, CallbackDefine::LoadHandler onLoaded, bool async, bool depend);
+  static void UnloadBundle(const std::string& path, bool immediate);
+  // Always looks in the data folder; the script's inData is not passed on.
+  static void LoadAsset(const std::string& path, RuntimeType type, CallbackDefine::LoadHandler onLoaded, bool async,
+                        bool inData);
+  static engine::Object* LoadAssetImmediate(const std::string& path, RuntimeType type);
+  static void UnloadAsset(const std::string& path);
+  static void LoadFromCacheOrDownload(const std::string& strUrl, const std::string& strPath, int resourceType,
+                                      CallbackDefine::LoadHandler onLoadedCallback, bool async, bool fromCache);
+  static void LoadResourceFile(const std::string& strFullPath, int resourceType,
+                               CallbackDefine::LoadHandler onLoadedCallback, bool async);
+  static void BeginForegroundLoad();
+  static void StartForegroundLoad();
+  static void WarmUpShaderVariants();
+  static void CancelLoad();
+  static void ClearLoad();
+  static void UnloadUnusedAssets();
+  static void Collectgarbage();
+  static void FullCollectgarbage();
+  static std::string LuaSnapshotPath();
+  static bool HasAsset(const std::string& path);
+  static bool HasSprite(const std::string& spriteName);
+  static bool IsSpriteInAtlas(const std::string& spriteName);
+  static void DumpAssetRequestLogs();
+
+  // ---- template instancing
+  static int LoadGameObject(const std::string& path, engine::Transform* parent, ResourceModule::LoadHandler onLoaded,
+                            bool async);
+  static engine::GameObject* LoadGameObjectImmediate(const std::string& path, engine::Transform* parent);
+  static void ReleaseGameObject(engine::GameObject* go);
+  static void CancelGameObject(int id);
+
+  // ---- downloads: named bundles, assets and sprites at HIGH, split groups at
+  // NORMAL, the background download at LOWER.
+  static bool DisableDownload();
+  static void SetDisableDownload(bool value);
+  static void ClearObsolete();
+  static void DownloadRestart();
+  static int DownloadBackground(ProgressHandler onProgress, CompletedHandler onCompleted);
+  static int DownloadSplit(uint8_t flag, ProgressHandler onProgress, CompletedHandler onCompleted);
+  static int DownloadSplitList(const std::vector<uint8_t>& flags, ProgressHandler onProgress,
+                               CompletedHandler onCompleted);
+  static int DownloadSplitWithPriority(uint8_t flag, ProgressHandler onProgress, CompletedHandler onCompleted,
+                                       int priority, int taskId);
+  static int DownloadAssetBundle(const std::string& abName, ProgressHandler onProgress, CompletedHandler onCompleted);
+  static int DownloadAssetBundleList(const std::vector<std::string>& abNames, ProgressHandler onProgress,
+                                     CompletedHandler onCompleted);
+  static int DownloadAsset(const std::string& assetPath, ProgressHandler onProgress, CompletedHandler onCompleted);
+  static int DownloadAssetNew(const std::string& assetPath, ProgressHandler onProgress, CompletedHandler onCompleted);
+  static int DownloadSprite(const std::string& spriteName, ProgressHandler onProgress, CompletedHandler onCompleted);
+  static int DownloadAssetList(const std::vector<std::string>& assetPaths, ProgressHandler onProgress,
+                               CompletedHandler onCompleted);
+  static int DownloadSpriteList(const std::vector<std::string>& spriteNames, ProgressHandler onProgress,
+                                CompletedHandler onCompleted);
+  static int DownloadSpriteAndAssetList(const std::vector<std::string>& spriteNames,
+                                        const std::vector<std::string>& assetPaths, ProgressHandler onProgress,
+                                        CompletedHandler onCompleted);
+  static void SetDownloadTaskPause(int id, bool pause);
+  static bool IsDownloadTaskPause(int id);
+  static void CancelDownloadTask(int id);
+  static bool IsGameAssetSplit(const std::string& assetPath);
+  static std::optional<std::vector<uint8_t>> GetGameAssetSplitFlags(const std::string& assetPath);
+  static bool IsAssetDownloaded(const std::string& name);
+  static bool IsAssetDownloaded(uint8_t flag);
+  static bool IsGameAssetDownloaded(const std::string& assetPath);
+  static bool IsSpriteDownloaded(const std::string& spriteName);
+  static bool IsBackgroundDownloadSuccess();
+  static float GetBackgroundTotalSize();
+  static uint32_t GetSplitDownloadSize(uint8_t flag);
+  static std::string GetSubstituteAsset(const std::string& path);
+  static void CollectSplitAssetCache();
+  static void ClearSplitAssetCache();
+  static void CheckVersionManifest();
+
+  // ---- caches
+  static bool IsEnableCache();
+  static float GetAssetCacheTime();
+  static void AddClearHandler(ClearHandler onClear);
+  static void RemoveClearHandler(ClearHandler onClear);
+  static void ClearCacheRatio(float ratio);
+  static bool EnableTimerClear();
+  static void SetEnableTimerClear(bool enable);
+
+  // ---- files and folders: paths are used as the script gives them.
+  static bool IsFileExist(const std::string& path);
+  static bool ExistPath(const std::string& path);
+  // None when nothing exists at path; a file gives itself alone.
+  static std::optional<std::vector<std::string>> GetPathFiles(const std::string& path, const std::string& pattern);
+  static std::vector<std::string> GetAllFiles(const std::string& dir, const std::string& suffix);
+  static void DeleteFolder(const std::string& dir);
+  static void DeleteFile(const std::string& path);
+  static void CreateDirectoryFromFile(const std::string& path);
+  static void SaveTextToFile(const std::string& str, const std::string& path);
+  static std::optional<std::vector<uint8_t>> ReadBytesFromFile(const std::string& path);
+  static void SaveBytesToFile(const std::vector<uint8_t>& bytes, const std::string& path);
+  static std::string GetPersistentDataPath(const std::string& path);
+  // Opens path + "/" + fileName for appending (the folder is created); the
+  // script owns the writer and closes it with CloseStreamWriter.
+  static std::shared_ptr<StreamWriter> GetOneStreamWriter(const std::string& path, const std::string& fileName);
+  static void WriteStreamWriter(const std::shared_ptr<StreamWriter>& writer, const std::string& text);
+  static void WriteLineStreamWriter(const std::shared_ptr<StreamWriter>& writer, const std::string& text);
+  static void CloseStreamWriter(const std::shared_ptr<StreamWriter>& writer);
+  static std::string OpenFolderPanel(const std::string& dir);
+  static std::string OpenFilePanel(const std::string& dir);
+
+  // ---- sound
+  static bool MusicMute();
+  static void SetMusicMute(bool mute);
+  static bool SoundMute();
+  static void SetSoundMute(bool mute);
+  static bool VoiceMute();
+  static void SetVoiceMute(bool mute);
+  static float MusicVolume();
+  static void SetMusicVolume(float volume);
+  static float SoundVolume();
+  static void SetSoundVolume(float volume);
+  static float VoiceVolume();
+  static void SetVoiceVolume(float volume);
+  static void PlaySound(const std::string& name);
+  static void StopSound(const std::string& name);
+  static void StopAllSound();
+  static int PlaySoundInPosition(const engine::Vector3& pos, const std::string& name);
+  static int PlaySoundInPositionEx(float x, float y, float z, const std::string& name);
+  static int PlaySoundInGameObject(engine::GameObject* go, const std::string& name);
+  static void StopSoundById(int id);
+  static float GetPeakLevel(const std::string& busName, int channel);
+  static float GetPeakHoldLevel(const std::string& busName, int channel);
+  static void SetInteractiveSoundControl(const std::string& categoryName, const std::string& controlName, float value);
+  static void SetAmbiDistance(float value);
+  static bool InGamePreview();
+};
+
+// The appending UTF-8 text writer that GetOneStreamWriter hands out. Text is
+// buffered until Flush; a new (empty) file starts with a byte-order mark.
+class StreamWriter {
+ public:
+  // Throws std::runtime_error when the file cannot be opened.
+  explicit StreamWriter(const std::string& file);
+  ~StreamWriter();
+  StreamWriter(const StreamWriter&) = delete;
+  StreamWriter& operator=(const StreamWriter&) = delete;
+
+  void Write(std::string_view text);
+  void WriteLine(std::string_view text);
+  void Flush();
+  void Close();
+  bool IsOpen() const { return m_file != nullptr; }
+
+ private:
+  std::string m_path;
+  std::FILE* m_file = nullptr;
+  std::string m_buffer;
+  bool m_checkedStart = false;
+};
+
+namespace helper_detail {
+// The module, or a std::runtime_error naming it (a Lua error for the script).
+template <typename T>
+T& Require(T* module, const char* name) {
+  if (!module) throw std::runtime_error(fmt::format("{} is not available", name));
+  return *module;
+}
+}  // namespace helper_detail
+
+}  // namespace Lumora::GameFramework

@@ -1,0 +1,111 @@
+// The facade's sound, driven by tests/lua/scripts/LuaHelperSound.lua: each
+// entry reaches the sound module's interface with its arguments. A recording
+// module is registered under the sound module's name.
+#include <gtest/gtest.h>
+
+#include "core/CoreFixture.h"
+#include "core/GameSettingData.h"
+#include "core/ModuleManager.h"
+#include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
+#include "lua/LuaHelperFixture.h"
+#include "platform/SoundModule.h"
+
+namespace {
+
+using namespace Lumora::GameFramework;
+
+// Records the playing members; Stop(name), StopSound and SetDistanceControl
+// keep the module's own logic, which plays and sets through the recorded ones.
+class RecordingSound : public SoundModule {
+ public:
+  using SoundModule::Play;
+  using SoundModule::Stop;
+  void Play(const std::string& name) override { calls.push_back("Play " + name); }
+  int Play(float x, float y, float z, const std::string& name) override {
+    calls.push_back(fmt::format("PlayAt {} {} {} {}", x, y, z, name));
+    return 41;
+  }
+  int Play(engine::GameObject* go, const std::string& name) override {
+    calls.push_back(fmt::format("PlayOn {} {}", go ? go->Name() : "null", name));
+    return 42;
+  }
+  void Stop(int id) override { calls.push_back(fmt::format("StopId {}", id)); }
+  float GetPeakLevel(const std::string& bus, int channel) override {
+    calls.push_back(fmt::format("Peak {} {}", bus, channel));
+    return 0.5f;
+  }
+  float GetPeakHoldLevel(const std::string& bus, int channel) override {
+    calls.push_back(fmt::format("Hold {} {}", bus, channel));
+    return 0.75f;
+  }
+  void SetInteractiveSoundControl(const std::string& category, const std::string& control, float value) override {
+    calls.push_back(fmt::format("Control {} {} {}", category, control, value));
+  }
+  bool InGamePreview() const override { return true; }
+
+  std::vector<std::string> calls;
+};
+
+class LuaHelperSoundTest : public helper_testing::ScriptHost<testing_support::CoreTest> {
+ protected:
+  void SetUp() override {
+    ScriptHost::SetUp();
+    OpenScript("LuaHelperSound");
+  }
+  void TearDown() override {
+    GameSettingData::Instance().SoundDistanceControls.clear();
+    ScriptHost::TearDown();
+  }
+};
+
+TEST_F(LuaHelperSoundTest, ChannelSwitchesAndVolumesAreStoredAndSaved) {
+  ModuleManager::Instance().Add<SoundModule>(true);
+  Run("ChannelSwitchesAndVolumes");
+  EXPECT_TRUE(SoundModule::MusicMute());
+  EXPECT_FALSE(SoundModule::SoundMute());
+  EXPECT_FLOAT_EQ(SoundModule::VoiceVolume(), 0.75f);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(SoundModule::kMusicMuteKey, -1), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(SoundModule::kSoundMuteKey, -1), 0);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(SoundModule::kVoiceMuteKey, -1), 1);
+  EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(SoundModule::kMusicVolumeKey, -1), 0.25f);
+  EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(SoundModule::kSoundVolumeKey, -1), 0.5f);
+  EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(SoundModule::kVoiceVolumeKey, -1), 0.75f);
+  SoundModule::SetMusicMute(false);
+  SoundModule::SetVoiceMute(false);
+  SoundModule::SetMusicVolume(1.0f);
+  SoundModule::SetSoundVolume(1.0f);
+  SoundModule::SetVoiceVolume(1.0f);
+}
+
+TEST_F(LuaHelperSoundTest, PlaysAndStopsReachTheModuleWithTheirArguments) {
+  ModuleManager::Instance().Add<RecordingSound>(true);
+  auto* sound = static_cast<RecordingSound*>(SoundModule::Instance());
+  Run("PlaysAndStops");
+  EXPECT_EQ(sound->calls, (std::vector<std::string>{"Play ui_click", "Play bgm_main_stop", "Play common_SoundStop",
+                                                    "PlayAt 1 2 3 boom", "PlayAt 4 5 6 bang", "PlayOn speaker hum",
+                                                    "StopId 7"}));
+  EXPECT_EQ(recorded, (std::vector<std::string>{"id 41", "id 41", "id 42"}));
+}
+
+TEST_F(LuaHelperSoundTest, MixerQueriesAndControlsReachTheModule) {
+  ModuleManager::Instance().Add<RecordingSound>(true);
+  auto* sound = static_cast<RecordingSound*>(SoundModule::Instance());
+  GameSettingData::Instance().SoundDistanceControls = {{"Ambience", "Distance"}, {"Birds", "Range"}};
+  Run("MixerQueriesAndControls");
+  EXPECT_EQ(sound->calls,
+            (std::vector<std::string>{"Peak Master 1", "Hold Music 0", "Control Ambience Wind 0.5",
+                                      "Control Ambience Distance 12", "Control Birds Range 12"}));
+  EXPECT_EQ(recorded, (std::vector<std::string>{"peak 0.5", "hold 0.75", "preview true"}));
+}
+
+TEST_F(LuaHelperSoundTest, TheStandInPlaysNothing) {
+  ModuleManager::Instance().Add<SoundModule>(true);
+  Run("TheStandInPlaysNothing");
+}
+
+TEST_F(LuaHelperSoundTest, WithoutTheModuleAPlayIsALuaError) {
+  EXPECT_NE(Try("PlaysAndStops").find("SoundModule is not available"), std::string::npos);
+}
+
+}  // namespace

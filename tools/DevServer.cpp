@@ -1,0 +1,542 @@
+#include "tools/DevServer.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <ostream>
+#include <stdexcept>
+#include <thread>
+
+#include <fmt/format.h>
+
+namespace devserver {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kChunk = 64 * 1024;
+constexpr const char* kBaseToken = "{{base}}";
+
+template <typename T>
+std::optional<T> ParseNumber(std::string_view text) {
+  T value{};
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// ".../WebUrl/Web<digits>.txt"
+bool IsWebUrlDocument(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos || !EndsWith(path.substr(0, slash), "/WebUrl")) return false;
+  std::string_view name = path.substr(slash + 1);
+  if (!name.starts_with("Web") || !EndsWith(name, ".txt")) return false;
+  name = name.substr(3, name.size() - 7);
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsWebServiceQuery(std::string_view path) {
+  return EndsWith(path, "/client-api/version/info") || EndsWith(path, "/client-api/maintain_data");
+}
+
+// The file below the root that a request path names, or nothing when the
+// path tries to leave the root or is not a plain relative path.
+std::optional<fs::path> Resolve(const fs::path& root, std::string_view path) {
+  if (!path.starts_with('/')) return std::nullopt;
+  fs::path relative;
+  size_t start = 1;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view part = path.substr(start, end - start);
+    start = end + 1;
+    if (part.empty()) continue;
+    if (part == "." || part == ".." || part.find('\\') != std::string_view::npos ||
+        part.find('\0') != std::string_view::npos) {
+      return std::nullopt;
+    }
+    relative /= std::string(part);
+  }
+  if (relative.empty()) return std::nullopt;
+  return root / relative;
+}
+
+std::optional<std::string> ReadText(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+std::string ContentType(const fs::path& file) {
+  const std::string ext = file.extension().string();
+  if (ext == ".json") return "application/json";
+  if (ext == ".txt") return "text/plain; charset=utf-8";
+  return "application/octet-stream";
+}
+
+// A single "bytes=a-b", "bytes=a-" or "bytes=-n" over a body of `size`
+// bytes. Anything else is ignored (the whole body goes out), as HTTP allows.
+struct Range {
+  enum class Kind { None, Part, Unsatisfiable } kind = Kind::None;
+  uint64_t first = 0;
+  uint64_t length = 0;
+};
+
+Range ParseRange(std::string_view header, uint64_t size) {
+  Range none;
+  if (!header.starts_with("bytes=")) return none;
+  const std::string_view spec = header.substr(6);
+  const size_t dash = spec.find('-');
+  if (dash == std::string_view::npos || spec.find(',') != std::string_view::npos) return none;
+  const std::string_view a = spec.substr(0, dash);
+  const std::string_view b = spec.substr(dash + 1);
+  Range r;
+  if (a.empty()) {
+    const auto suffix = ParseNumber<uint64_t>(b);
+    if (!suffix) return none;
+    if (*suffix == 0 || size == 0) return Range{Range::Kind::Unsatisfiable};
+    r.kind = Range::Kind::Part;
+    r.length = std::min(*suffix, size);
+    r.first = size - r.length;
+    return r;
+  }
+  const auto first = ParseNumber<uint64_t>(a);
+  if (!first) return none;
+  uint64_t last = size == 0 ? 0 : size - 1;
+  if (!b.empty()) {
+    const auto parsed = ParseNumber<uint64_t>(b);
+    if (!parsed || *parsed < *first) return none;
+    last = std::min(last, *parsed);
+  }
+  if (*first >= size) return Range{Range::Kind::Unsatisfiable};
+  r.kind = Range::Kind::Part;
+  r.first = *first;
+  r.length = last - *first + 1;
+  return r;
+}
+
+// Where the bytes of an answer come from: a region of a file or a text.
+struct Body {
+  fs::path file;
+  std::shared_ptr<const std::string> text;
+  uint64_t first = 0;
+  uint64_t length = 0;
+};
+
+}  // namespace
+
+const char* FaultKindName(FaultKind kind) {
+  switch (kind) {
+    case FaultKind::Drop: return "drop";
+    case FaultKind::Stall: return "stall";
+    case FaultKind::WrongBytes: return "wrong";
+    case FaultKind::NotFound: return "404";
+  }
+  return "?";
+}
+
+bool PathMatches(std::string_view pattern, std::string_view path) {
+  // Greedy matching with one back-track point per "*".
+  size_t p = 0, s = 0, star = std::string_view::npos, resume = 0;
+  while (s < path.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == path[s])) {
+      ++p;
+      ++s;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = s;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      s = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::optional<Fault> ParseFault(std::string_view spec, std::string* error) {
+  const auto fail = [error](std::string message) -> std::optional<Fault> {
+    if (error) *error = std::move(message);
+    return std::nullopt;
+  };
+  const size_t colon = spec.find(':');
+  if (colon == std::string_view::npos) return fail(fmt::format("fault '{}': expected KIND:PATTERN", spec));
+  const std::string_view kind = spec.substr(0, colon);
+  std::string_view rest = spec.substr(colon + 1);
+  Fault fault;
+  if (kind == "drop") {
+    fault.kind = FaultKind::Drop;
+  } else if (kind == "stall") {
+    fault.kind = FaultKind::Stall;
+  } else if (kind == "wrong") {
+    fault.kind = FaultKind::WrongBytes;
+  } else if (kind == "404") {
+    fault.kind = FaultKind::NotFound;
+  } else {
+    return fail(fmt::format("fault '{}': the kind is one of drop, stall, wrong, 404", spec));
+  }
+  const size_t next = rest.find(':');
+  fault.pattern = std::string(rest.substr(0, next));
+  if (fault.pattern.empty()) return fail(fmt::format("fault '{}': the path pattern is empty", spec));
+  if (next == std::string_view::npos) return fault;
+  std::string_view settings = rest.substr(next + 1);
+  while (!settings.empty()) {
+    const size_t comma = settings.find(',');
+    const std::string_view item = settings.substr(0, comma);
+    settings = comma == std::string_view::npos ? std::string_view() : settings.substr(comma + 1);
+    const size_t eq = item.find('=');
+    const std::string_view key = item.substr(0, eq);
+    const std::string_view value = eq == std::string_view::npos ? std::string_view() : item.substr(eq + 1);
+    if (key == "bytes") {
+      const auto n = ParseNumber<uint64_t>(value);
+      if (!n) return fail(fmt::format("fault '{}': bytes takes a whole number", spec));
+      fault.afterBytes = *n;
+    } else if (key == "ms" || key == "times") {
+      const auto n = ParseNumber<int>(value);
+      if (!n || *n < 0) return fail(fmt::format("fault '{}': {} takes a whole number", spec, key));
+      (key == "ms" ? fault.stallMs : fault.times) = *n;
+    } else {
+      return fail(fmt::format("fault '{}': unknown setting '{}' (bytes, ms, times)", spec, key));
+    }
+  }
+  return fault;
+}
+
+struct DevServer::Impl {
+  Options options;
+  httplib::Server server;
+  std::thread thread;
+  int port = 0;
+  std::atomic<bool> running{false};
+
+  mutable std::mutex mutex;
+  std::condition_variable wake;  // stalls wait on it
+  bool stopping = false;
+  std::vector<Fault> faults;
+  std::vector<RequestRecord> requests;
+
+  std::string Base() const { return fmt::format("http://127.0.0.1:{}", port); }
+
+  // The first fault whose pattern matches and whose count is not used up.
+  std::optional<Fault> TakeFault(const std::string& path) {
+    std::lock_guard lock(mutex);
+    for (auto it = faults.begin(); it != faults.end(); ++it) {
+      if (!PathMatches(it->pattern, path)) continue;
+      Fault taken = *it;
+      if (it->times > 0 && --it->times == 0) faults.erase(it);
+      return taken;
+    }
+    return std::nullopt;
+  }
+
+  // Waits up to `ms` (0: without end); false once the server stops.
+  bool Pause(int ms) {
+    std::unique_lock lock(mutex);
+    if (ms <= 0) {
+      wake.wait(lock, [this] { return stopping; });
+    } else {
+      wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping; });
+    }
+    return !stopping;
+  }
+
+  bool Stopping() const {
+    std::lock_guard lock(mutex);
+    return stopping;
+  }
+
+  void Record(RequestRecord record) {
+    std::lock_guard lock(mutex);
+    if (options.log) {
+      *options.log << fmt::format("cobalt-devserver: GET {}{}{} -> {}{}{}\n", record.path,
+                                  record.query.empty() ? "" : "?", record.query, record.status,
+                                  record.range.empty() ? "" : " (" + record.range + ")",
+                                  record.fault.empty() ? "" : " [fault " + record.fault + "]");
+      options.log->flush();
+    }
+    requests.push_back(std::move(record));
+  }
+
+  // The answer's bytes through a content provider, so faults can cut, pause
+  // or spoil the body wherever they say.
+  void Send(httplib::Response& res, Body body, const std::string& contentType, const std::optional<Fault>& fault) {
+    auto stream = std::make_shared<std::ifstream>();
+    if (!body.text) {
+      stream->open(body.file, std::ios::binary);
+      if (!*stream) {
+        res.status = 500;
+        res.set_content("cannot read the file", "text/plain");
+        return;
+      }
+    }
+    auto state = std::make_shared<Body>(std::move(body));
+    res.set_content_provider(
+        state->length, contentType,
+        [this, state, stream, fault](size_t offset, size_t length, httplib::DataSink& sink) {
+          if (Stopping()) return false;
+          size_t count = std::min({length, kChunk});
+          if (fault && fault->kind != FaultKind::NotFound) {
+            if (offset >= fault->afterBytes) {
+              if (fault->kind == FaultKind::Drop) return false;
+              if (fault->kind == FaultKind::Stall && offset == fault->afterBytes && !Pause(fault->stallMs)) {
+                return false;
+              }
+            } else {
+              count = static_cast<size_t>(std::min<uint64_t>(count, fault->afterBytes - offset));
+            }
+          }
+          std::string chunk(count, '\0');
+          if (state->text) {
+            chunk.assign(*state->text, static_cast<size_t>(state->first + offset), count);
+          } else {
+            stream->clear();
+            stream->seekg(static_cast<std::streamoff>(state->first + offset));
+            stream->read(chunk.data(), static_cast<std::streamsize>(count));
+            if (stream->gcount() != static_cast<std::streamsize>(count)) return false;
+          }
+          if (fault && fault->kind == FaultKind::WrongBytes && offset >= fault->afterBytes) {
+            for (char& c : chunk) c = static_cast<char>(~static_cast<unsigned char>(c));
+          }
+          return sink.write(chunk.data(), chunk.size());
+        });
+  }
+
+  void Answer(const httplib::Request& req, httplib::Response& res) {
+    RequestRecord record;
+    record.path = req.path;
+    if (const size_t q = req.target.find('?'); q != std::string::npos) record.query = req.target.substr(q + 1);
+    record.range = req.get_header_value("Range");
+    // Ranges are answered here, not by the library: it would cut the body a
+    // second time and has no answer for a range past the end.
+    const_cast<httplib::Request&>(req).ranges.clear();
+
+    const std::optional<Fault> fault = TakeFault(req.path);
+    if (fault) record.fault = FaultKindName(fault->kind);
+    const auto finish = [&] {
+      record.status = res.status;
+      Record(std::move(record));
+    };
+    if (fault && fault->kind == FaultKind::NotFound) {
+      res.status = 404;
+      res.set_content("not found (injected)\n", "text/plain");
+      return finish();
+    }
+
+    Body body;
+    std::string contentType;
+    const std::optional<fs::path> file = Resolve(options.root, req.path);
+    if (IsWebServiceQuery(req.path) || IsWebUrlDocument(req.path)) {
+      std::optional<std::string> text;
+      if (file) {
+        fs::path document = *file;
+        if (IsWebServiceQuery(req.path)) document += ".json";
+        text = ReadText(document);
+        contentType = ContentType(document);
+      }
+      if (!text && IsWebUrlDocument(req.path)) {
+        text = Base();
+        contentType = "text/plain; charset=utf-8";
+      }
+      if (!text) {
+        res.status = 404;
+        res.set_content("not found\n", "text/plain");
+        return finish();
+      }
+      body.text = std::make_shared<const std::string>(ReplaceAll(std::move(*text), kBaseToken, Base()));
+      body.length = body.text->size();
+    } else {
+      std::error_code ec;
+      if (!file || !fs::is_regular_file(*file, ec)) {
+        res.status = 404;
+        res.set_content("not found\n", "text/plain");
+        return finish();
+      }
+      body.file = *file;
+      body.length = fs::file_size(*file, ec);
+      if (ec) {
+        res.status = 500;
+        res.set_content("cannot read the file\n", "text/plain");
+        return finish();
+      }
+      contentType = ContentType(*file);
+    }
+
+    const uint64_t size = body.length;
+    const Range range = ParseRange(record.range, size);
+    res.set_header("Accept-Ranges", "bytes");
+    if (range.kind == Range::Kind::Unsatisfiable) {
+      res.status = 416;
+      res.set_header("Content-Range", fmt::format("bytes */{}", size));
+      return finish();
+    }
+    if (range.kind == Range::Kind::Part) {
+      res.status = 206;
+      res.set_header("Content-Range", fmt::format("bytes {}-{}/{}", range.first, range.first + range.length - 1, size));
+      body.first = range.first;
+      body.length = range.length;
+    } else {
+      res.status = 200;
+    }
+    if (body.length == 0) {
+      res.set_content("", contentType);
+    } else {
+      Send(res, std::move(body), contentType, fault);
+    }
+    finish();
+  }
+};
+
+DevServer::DevServer(Options options) : m_impl(std::make_unique<Impl>()) {
+  m_impl->options = std::move(options);
+  m_impl->faults = m_impl->options.faults;
+}
+
+DevServer::~DevServer() { Stop(); }
+
+void DevServer::Start() {
+  Impl& impl = *m_impl;
+  if (impl.running) return;
+  std::error_code ec;
+  if (!fs::is_directory(impl.options.root, ec)) {
+    throw std::runtime_error(fmt::format("{} is not a folder", impl.options.root.string()));
+  }
+  impl.server.Get(".*", [&impl](const httplib::Request& req, httplib::Response& res) { impl.Answer(req, res); });
+  // Address reuse for quick restarts, but no port sharing: a second server
+  // on a busy port must fail, not split the requests with the first.
+  impl.server.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof(yes));
+  });
+  // Short socket time-outs keep Stop bounded with idle or stuck clients.
+  impl.server.set_keep_alive_timeout(1);
+  impl.server.set_read_timeout(2, 0);
+  impl.server.set_write_timeout(5, 0);
+  if (impl.options.port == 0) {
+    impl.port = impl.server.bind_to_any_port("127.0.0.1");
+  } else {
+    impl.port = impl.server.bind_to_port("127.0.0.1", impl.options.port) ? impl.options.port : -1;
+  }
+  if (impl.port <= 0) {
+    throw std::runtime_error(fmt::format("cannot listen on 127.0.0.1:{}", impl.options.port));
+  }
+  impl.running = true;
+  impl.thread = std::thread([&impl] { impl.server.listen_after_bind(); });
+  for (int i = 0; i < 2000 && !impl.server.is_running(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void DevServer::Stop() {
+  Impl& impl = *m_impl;
+  if (!impl.running) return;
+  {
+    std::lock_guard lock(impl.mutex);
+    impl.stopping = true;
+  }
+  impl.wake.notify_all();
+  impl.server.stop();
+  if (impl.thread.joinable()) impl.thread.join();
+  impl.running = false;
+}
+
+bool DevServer::Running() const { return m_impl->running; }
+int DevServer::Port() const { return m_impl->port; }
+std::string DevServer::Base() const { return m_impl->Base(); }
+const fs::path& DevServer::Root() const { return m_impl->options.root; }
+
+void DevServer::AddFault(Fault fault) {
+  std::lock_guard lock(m_impl->mutex);
+  m_impl->faults.push_back(std::move(fault));
+}
+
+void DevServer::ClearFaults() {
+  std::lock_guard lock(m_impl->mutex);
+  m_impl->faults.clear();
+}
+
+std::vector<RequestRecord> DevServer::Requests() const {
+  std::lock_guard lock(m_impl->mutex);
+  return m_impl->requests;
+}
+
+int DevServer::Hits(std::string_view pattern) const {
+  std::lock_guard lock(m_impl->mutex);
+  return static_cast<int>(std::count_if(m_impl->requests.begin(), m_impl->requests.end(),
+                                        [pattern](const RequestRecord& r) { return PathMatches(pattern, r.path); }));
+}
+
+std::string UsageText() {
+  return "usage: cobalt-devserver --root DIR [--port N] [--fault SPEC]... [--quiet]\n"
+         "  --root DIR     the content folder to serve\n"
+         "  --port N       port on 127.0.0.1 (default 0: a free port, printed on start)\n"
+         "  --fault SPEC   KIND:PATTERN[:bytes=N,ms=N,times=N], KIND drop, stall, wrong or 404;\n"
+         "                 PATTERN matches the request path (\"*\" any run, \"?\" one character)\n"
+         "  --quiet        no line per request\n"
+         "  --help         this text\n";
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine result;
+  Options options;
+  const auto fail = [&result](std::string message) {
+    result.error = std::move(message);
+    return result;
+  };
+  bool haveRoot = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      result.help = true;
+      return result;
+    }
+    if (arg == "--quiet") {
+      result.quiet = true;
+      continue;
+    }
+    if (arg != "--root" && arg != "--port" && arg != "--fault") return fail(fmt::format("unknown option '{}'", arg));
+    if (i + 1 >= args.size()) return fail(fmt::format("option '{}' needs a value", arg));
+    const std::string& value = args[++i];
+    if (arg == "--root") {
+      if (value.empty()) return fail("--root needs a folder");
+      options.root = value;
+      haveRoot = true;
+    } else if (arg == "--port") {
+      const auto port = ParseNumber<int>(value);
+      if (!port || *port < 0 || *port > 65535) return fail(fmt::format("--port: '{}' is not 0 to 65535", value));
+      options.port = *port;
+    } else {
+      std::string error;
+      auto fault = ParseFault(value, &error);
+      if (!fault) return fail(error);
+      options.faults.push_back(std::move(*fault));
+    }
+  }
+  if (!haveRoot) return fail("--root is required");
+  result.options = std::move(options);
+  return result;
+}
+
+}  // namespace devserver
