@@ -106,11 +106,11 @@ struct Range {
 Range ParseRange(std::string_view header, uint64_t size) {
   Range none;
   if (!header.starts_with("bytes=")) return none;
-  const std::string_view spec = header.substr(6);
-  const size_t dash = spec.find('-');
-  if (dash == std::string_view::npos || spec.find(',') != std::string_view::npos) return none;
-  const std::string_view a = spec.substr(0, dash);
-  const std::string_view b = spec.substr(dash + 1);
+  const std::string_view byteRange = header.substr(6);
+  const size_t dash = byteRange.find('-');
+  if (dash == std::string_view::npos || byteRange.find(',') != std::string_view::npos) return none;
+  const std::string_view a = byteRange.substr(0, dash);
+  const std::string_view b = byteRange.substr(dash + 1);
   Range r;
   if (a.empty()) {
     const auto suffix = ParseNumber<uint64_t>(b);
@@ -177,15 +177,15 @@ bool PathMatches(std::string_view pattern, std::string_view path) {
   return p == pattern.size();
 }
 
-std::optional<Fault> ParseFault(std::string_view spec, std::string* error) {
+std::optional<Fault> ParseFault(std::string_view text, std::string* error) {
   const auto fail = [error](std::string message) -> std::optional<Fault> {
     if (error) *error = std::move(message);
     return std::nullopt;
   };
-  const size_t colon = spec.find(':');
-  if (colon == std::string_view::npos) return fail(fmt::format("fault '{}': expected KIND:PATTERN", spec));
-  const std::string_view kind = spec.substr(0, colon);
-  std::string_view rest = spec.substr(colon + 1);
+  const size_t colon = text.find(':');
+  if (colon == std::string_view::npos) return fail(fmt::format("fault '{}': expected KIND:PATTERN", text));
+  const std::string_view kind = text.substr(0, colon);
+  std::string_view rest = text.substr(colon + 1);
   Fault fault;
   if (kind == "drop") {
     fault.kind = FaultKind::Drop;
@@ -196,11 +196,11 @@ std::optional<Fault> ParseFault(std::string_view spec, std::string* error) {
   } else if (kind == "404") {
     fault.kind = FaultKind::NotFound;
   } else {
-    return fail(fmt::format("fault '{}': the kind is one of drop, stall, wrong, 404", spec));
+    return fail(fmt::format("fault '{}': the kind is one of drop, stall, wrong, 404", text));
   }
   const size_t next = rest.find(':');
   fault.pattern = std::string(rest.substr(0, next));
-  if (fault.pattern.empty()) return fail(fmt::format("fault '{}': the path pattern is empty", spec));
+  if (fault.pattern.empty()) return fail(fmt::format("fault '{}': the path pattern is empty", text));
   if (next == std::string_view::npos) return fault;
   std::string_view settings = rest.substr(next + 1);
   while (!settings.empty()) {
@@ -212,14 +212,14 @@ std::optional<Fault> ParseFault(std::string_view spec, std::string* error) {
     const std::string_view value = eq == std::string_view::npos ? std::string_view() : item.substr(eq + 1);
     if (key == "bytes") {
       const auto n = ParseNumber<uint64_t>(value);
-      if (!n) return fail(fmt::format("fault '{}': bytes takes a whole number", spec));
+      if (!n) return fail(fmt::format("fault '{}': bytes takes a whole number", text));
       fault.afterBytes = *n;
     } else if (key == "ms" || key == "times") {
       const auto n = ParseNumber<int>(value);
-      if (!n || *n < 0) return fail(fmt::format("fault '{}': {} takes a whole number", spec, key));
+      if (!n || *n < 0) return fail(fmt::format("fault '{}': {} takes a whole number", text, key));
       (key == "ms" ? fault.stallMs : fault.times) = *n;
     } else {
-      return fail(fmt::format("fault '{}': unknown setting '{}' (bytes, ms, times)", spec, key));
+      return fail(fmt::format("fault '{}': unknown setting '{}' (bytes, ms, times)", text, key));
     }
   }
   return fault;
@@ -489,10 +489,10 @@ int DevServer::Hits(std::string_view pattern) const {
 }
 
 std::string UsageText() {
-  return "usage: cobalt-devserver --root DIR [--port N] [--fault SPEC]... [--quiet]\n"
+  return "usage: cobalt-devserver --root DIR [--port N] [--fault FAULT]... [--quiet]\n"
          "  --root DIR     the content folder to serve\n"
          "  --port N       port on 127.0.0.1 (default 0: a free port, printed on start)\n"
-         "  --fault SPEC   KIND:PATTERN[:bytes=N,ms=N,times=N], KIND drop, stall, wrong or 404;\n"
+         "  --fault FAULT   KIND:PATTERN[:bytes=N,ms=N,times=N], KIND drop, stall, wrong or 404;\n"
          "                 PATTERN matches the request path (\"*\" any run, \"?\" one character)\n"
          "  --quiet        no line per request\n"
          "  --help         this text\n";

@@ -43,7 +43,7 @@ struct Fault {
 const char* FaultKindName(FaultKind kind);
 // "KIND:PATTERN[:key=value,...]" with KIND drop, stall, wrong or 404 and the
 // keys bytes, ms and times; the pattern cannot hold ":".
-std::optional<Fault> ParseFault(std::string_view spec, std::string* error);
+std::optional<Fault> ParseFault(std::string_view text, std::string* error);
 bool PathMatches(std::string_view pattern, std::string_view path);
 
 struct Options {

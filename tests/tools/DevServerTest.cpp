@@ -232,7 +232,7 @@ TEST_F(DevServerTest, StopEndsAStallThatWouldLastForeverWithinBounds) {
 
 TEST(DevServerFault, SpecsAndPatterns) {
   struct Case {
-    const char* spec;
+    const char* text;
     bool ok;
     FaultKind kind;
     const char* pattern;
@@ -251,9 +251,9 @@ TEST(DevServerFault, SpecsAndPatterns) {
       {"drop:/a:size=1", false, {}, "", 0, 0, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.text);
     std::string error;
-    const auto fault = devserver::ParseFault(c.spec, &error);
+    const auto fault = devserver::ParseFault(c.text, &error);
     ASSERT_EQ(fault.has_value(), c.ok) << error;
     if (!c.ok) {
       EXPECT_FALSE(error.empty());
