@@ -16,6 +16,8 @@
 #include "core/CoreFixture.h"
 #include "core/GameConfig.h"
 #include "core/LaunchLanguage.h"
+#include "core/LaunchPrefabData.h"
+#include "core/LoginLogoData.h"
 #include "core/TimerModule.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -56,6 +58,8 @@ class DemoPackageTest : public testing_support::CoreTest {
   }
   void TearDown() override {
     LaunchLanguage::Clear();
+    LoginLogoData::Reset();
+    LaunchPrefabData::Reset();
     LoadScheduler::DestroyInstance();
     AssetBundleMgr::DestroyInstance();
     CoreTest::TearDown();
@@ -76,6 +80,9 @@ TEST_F(DemoPackageTest, TheLaunchTemplatesAndLanguagesLoadFromThePackedBundles) 
   LaunchLanguage::Clear();
   LaunchLanguage::LoadLanguage("en");
   EXPECT_EQ(LaunchLanguage::GetLanguageStr("lang_retry"), "Retry");
+  ASSERT_NE(LoginLogoData::Instance(), nullptr);
+  EXPECT_EQ(LoginLogoData::Instance()->GetLogo("arab"), "login_logo_arab");
+  EXPECT_NE(LaunchPrefabData::Instance(), nullptr);
   std::string bundle;
   EXPECT_TRUE(LoadModule::Instance()->FindAssetBundleNameFromAssetPath("Scenes/Launch.scene", bundle));
   EXPECT_EQ(bundle, "scene_launch");

@@ -55,6 +55,10 @@ class LaunchScreensTest : public ViewTest {
     ViewTest::SetUp();
     AddBundle("ui_panel_launch", DemoBundleContent("bundles", "ui_panel_launch"));
     AddBundle("launch_language", DemoBundleContent("bundles", "launch_language"));
+    // The background table names a festival background, not on the device, for Taiwan.
+    AddBundle("launch_table", {{"config/Launch_Prefab.asset",
+                                R"({"Config": [{"prefabName": "LaunchBg_Festival", "countryCode": ["TW"],
+                                    "lan": ["zz"], "beginTime": [0], "endTime": [4102444800]}]})"}});
     PublishAll();
     GameConfig::Language = "en";
     LaunchLanguage::InitLanguage();
@@ -172,6 +176,19 @@ TEST_F(LaunchScreensTest, AMissingBackgroundGivesTheDefaultAndResetsThePreferenc
   ASSERT_EQ(panel->ObjLaunchBgParent->Children().size(), 1u);
   EXPECT_EQ(panel->ObjLaunchBgParent->Children()[0]->gameObject()->Name(), "LaunchBg_Default");
   EXPECT_EQ(engine::PlayerPrefs::GetString(LaunchBackground::kPrefsKey), "LaunchBg_Default");
+}
+
+TEST_F(LaunchScreensTest, ATableAnswerThatIsNotOnTheDeviceGivesTheDefaultAndResetsThePreference) {
+  engine::PlayerPrefs::SetString(LaunchBackground::kPrefsKey, "LaunchBg_Old");
+  GameConfig::CountryCode = "TW";
+  EXPECT_EQ(LaunchBackground::ChooseName("TW", 1700000000), "LaunchBg_Festival");
+  EXPECT_EQ(LaunchBackground::ChooseName("FR", 1700000000), "LaunchBg_Old") << "no answer: the stored name";
+  NewLaunchPanel* panel = MakePanel();
+  ASSERT_EQ(panel->ObjLaunchBgParent->Children().size(), 1u);
+  EXPECT_EQ(panel->ObjLaunchBgParent->Children()[0]->gameObject()->Name(), "LaunchBg_Default");
+  EXPECT_EQ(engine::PlayerPrefs::GetString(LaunchBackground::kPrefsKey), "LaunchBg_Default");
+  EXPECT_TRUE(panel->ObjTWLimit->gameObject()->activeSelf()) << "the regional notice in Taiwan";
+  GameConfig::CountryCode.clear();
 }
 
 TEST_F(LaunchScreensTest, RetryRunsAsOftenAsItIsPressed) {
