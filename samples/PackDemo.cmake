@@ -71,6 +71,8 @@ if(BUNDLES)
       list(SORT assets)
       set(asset_indices "")
       foreach(asset ${assets})
+        # Asset paths are keyed in lower case, as the client looks them up.
+        string(TOLOWER "${asset}" asset)
         list(APPEND strings "\"${asset}\"")
         list(APPEND asset_indices ${count})
         math(EXPR count "${count} + 1")

@@ -86,6 +86,9 @@ TEST_F(DemoPackageTest, TheLaunchTemplatesAndLanguagesLoadFromThePackedBundles) 
   std::string bundle;
   EXPECT_TRUE(LoadModule::Instance()->FindAssetBundleNameFromAssetPath("Scenes/Launch.scene", bundle));
   EXPECT_EQ(bundle, "scene_launch");
+  // The table is keyed in lower case, so the as-written and the lower-case queries agree.
+  EXPECT_TRUE(LoadModule::Instance()->HasAsset("Scenes/Launch.scene"));
+  EXPECT_TRUE(LoadModule::Instance()->HasAsset("ui/panel/launch/NewLaunchPanel.prefab"));
 }
 
 }  // namespace
