@@ -4,7 +4,8 @@
 // its atlases (directory + "/" + atlas name) when bundle mode is off.
 //
 // JSON: {"groups": [{"prefix": s, "directory": s, "atlas": [{"name": s,
-// "sprites": [s, ...]}]}]}. A field of the wrong kind reads as absent.
+// "sprites": [s, ...]}]}]}. A field of the wrong kind reads as absent
+// (logged with its key).
 #pragma once
 
 #include <string>
@@ -21,15 +22,18 @@ class AtlasMapping {
   struct Atlas {
     std::string name;
     std::vector<std::string> sprites;
+    void Transfer(engine::Serializer& s);
   };
   struct Group {
     std::string prefix;
     std::string directory;
     std::vector<Atlas> atlas;
+    void Transfer(engine::Serializer& s);
   };
 
   std::vector<Group> groups;
 
+  void Transfer(engine::Serializer& s);
   static AtlasMapping FromData(const engine::Json& data);
 };
 

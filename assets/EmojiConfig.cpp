@@ -1,33 +1,27 @@
 #include "assets/EmojiConfig.h"
 
+#include "core/DataRecord.h"
+
 namespace Lumora::GameFramework {
-namespace {
 
-std::string Text(const engine::Json& j, const char* key) {
-  auto it = j.find(key);
-  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+void EmojiConfig::EmojiData::Transfer(engine::Serializer& s) {
+  s.Field("m_name", m_name);
+  s.Field("m_rect", m_rect);
 }
 
-const engine::Json& List(const engine::Json& j, const char* key) {
-  static const engine::Json kEmpty = engine::Json::array();
-  auto it = j.find(key);
-  return it != j.end() && it->is_array() ? *it : kEmpty;
+void EmojiConfig::CustomEmoji::Transfer(engine::Serializer& s) {
+  s.Field("m_key", m_key);
+  s.Field("m_name", m_name);
 }
 
-}  // namespace
+void EmojiConfig::Transfer(engine::Serializer& s) {
+  s.Field("m_datas", m_datas);
+  s.Field("m_custom", m_custom);
+}
 
 EmojiConfig EmojiConfig::FromData(const engine::Json& data) {
   EmojiConfig config;
-  if (!data.is_object()) return config;
-  for (const engine::Json& d : List(data, "m_datas")) {
-    if (!d.is_object()) continue;
-    EmojiData emoji{Text(d, "m_name"), engine::Vector4()};
-    if (auto it = d.find("m_rect"); it != d.end()) engine::JsonCodec<engine::Vector4>::Decode(*it, emoji.m_rect);
-    config.m_datas.push_back(std::move(emoji));
-  }
-  for (const engine::Json& c : List(data, "m_custom")) {
-    if (c.is_object()) config.m_custom.push_back({Text(c, "m_key"), Text(c, "m_name")});
-  }
+  ReadRecord(data, config);
   return config;
 }
 

@@ -5,7 +5,7 @@
 //
 // JSON: {"m_datas": [{"m_name": s, "m_rect": [x, y, z, w]}],
 // "m_custom": [{"m_key": s, "m_name": s}]}. A field of the wrong kind reads
-// as absent.
+// as absent (logged with its key).
 #pragma once
 
 #include <string>
@@ -23,15 +23,18 @@ class EmojiConfig {
   struct EmojiData {
     std::string m_name;
     engine::Vector4 m_rect;
+    void Transfer(engine::Serializer& s);
   };
   struct CustomEmoji {
     std::string m_key;
     std::string m_name;
+    void Transfer(engine::Serializer& s);
   };
 
   std::vector<EmojiData> m_datas;
   std::vector<CustomEmoji> m_custom;
 
+  void Transfer(engine::Serializer& s);
   static EmojiConfig FromData(const engine::Json& data);
 };
 
