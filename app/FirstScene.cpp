@@ -1,58 +1,19 @@
 #include "app/FirstScene.h"
 
-#include <memory>
-
 #include "core/GameData.h"
 #include "core/GameMain.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/GraphicRaycaster.h"
-#include "engine/ui/RectTransform.h"
+#include "ui/MainUI.h"
 
 namespace cobalt_app {
 
-namespace {
-
-// The main UI canvas the launch views open under, and the hidden root that
-// holds closed views; both live under the entry object, so they outlive scene loads.
-void BuildMainUI(engine::GameObject* root, Lumora::GameFramework::GameData* data) {
-  engine::GameObject* canvasGo =
-      engine::GameObject::Create("MainUI", root->transform(), std::make_unique<engine::RectTransform>(), true);
-  auto* canvas = canvasGo->AddComponent<engine::Canvas>();
-  auto* scaler = canvasGo->AddComponent<engine::CanvasScaler>();
-  scaler->SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-  scaler->SetReferenceResolution({640.0f, 1136.0f});
-  canvasGo->AddComponent<engine::GraphicRaycaster>();
-
-  engine::GameObject* uiRoot =
-      engine::GameObject::Create("UIRoot", canvasGo->transform(), std::make_unique<engine::RectTransform>(), true);
-  auto* rootRect = static_cast<engine::RectTransform*>(uiRoot->transform());
-  rootRect->SetAnchorMin({0.0f, 0.0f});
-  rootRect->SetAnchorMax({1.0f, 1.0f});
-  rootRect->SetSizeDelta({0.0f, 0.0f});
-
-  engine::GameObject* cache = engine::GameObject::Create("RootCache", root->transform());
-  cache->SetActive(false);
-
-  data->Root = root->transform();
-  data->MainUI = canvas;
-  data->MainUIScaler = scaler;
-  data->MainUIRoot = rootRect;
-  data->RootCache = cache->transform();
-  engine::GameObject::Create("EventSystem", root->transform())->AddComponent<engine::EventSystem>();
-}
-
-}  // namespace
-
 void RegisterFirstScene() {
   engine::SceneManager::RegisterScene(kFirstSceneName, [](engine::Scene&) {
-    // The scene's start-up switches sit beside the entry component.
+    // The scene's start-up switches and its main UI sit beside the entry component.
     engine::GameObject* go = engine::GameObject::Create("GameMain");
     auto* data = go->AddComponent<Lumora::GameFramework::GameData>();
-    BuildMainUI(go, data);
+    Lumora::GameFramework::BuildMainUI(go, data);
     go->AddComponent<Lumora::GameFramework::GameMain>(data);
   });
 }

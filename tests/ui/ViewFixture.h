@@ -28,6 +28,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/LocalNotificationModule.h"
+#include "ui/MainUI.h"
 #include "ui/UIModule.h"
 
 namespace view_testing {
@@ -112,26 +113,9 @@ class ViewTest : public loading_testing::LoadingTest {
   void BuildMainUI() {
     engine::GameObject* root = engine::GameObject::Create("GameMain");
     data = root->AddComponent<GameData>();
-    engine::GameObject* canvasGo =
-        engine::GameObject::Create("MainUI", root->transform(), std::make_unique<engine::RectTransform>(), true);
-    canvas = canvasGo->AddComponent<engine::Canvas>();
-    scaler = canvasGo->AddComponent<engine::CanvasScaler>();
-    scaler->SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler->SetReferenceResolution({640.0f, 1136.0f});
-    canvasGo->AddComponent<engine::GraphicRaycaster>();
-    engine::GameObject* uiRoot =
-        engine::GameObject::Create("UIRoot", canvasGo->transform(), std::make_unique<engine::RectTransform>(), true);
-    auto* rootRect = static_cast<engine::RectTransform*>(uiRoot->transform());
-    rootRect->SetAnchorMin({0.0f, 0.0f});
-    rootRect->SetAnchorMax({1.0f, 1.0f});
-    rootRect->SetSizeDelta({0.0f, 0.0f});
-    engine::GameObject* cache = engine::GameObject::Create("RootCache", root->transform());
-    cache->SetActive(false);
-    data->MainUI = canvas;
-    data->MainUIScaler = scaler;
-    data->MainUIRoot = rootRect;
-    data->RootCache = cache->transform();
-    engine::GameObject::Create("EventSystem", root->transform())->AddComponent<engine::EventSystem>();
+    Lumora::GameFramework::BuildMainUI(root, data);
+    canvas = data->MainUI.Get();
+    scaler = data->MainUIScaler.Get();
     engine::SceneManager::DontDestroyOnLoad(root);
     GameConfig::gameData = data;
     GameConfig::IsInited = true;

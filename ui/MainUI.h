@@ -1,0 +1,17 @@
+// The main UI of the first scene: the canvas the views open under (with its
+// scaler and raycaster), the stretched UI root, the hidden root of closed
+// views and the event system, all under the entry object so they outlive
+// scene loads, and recorded in the scene's GameData.
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+
+namespace Lumora::GameFramework {
+
+class GameData;
+
+void BuildMainUI(engine::GameObject* root, GameData* data);
+
+}  // namespace Lumora::GameFramework
