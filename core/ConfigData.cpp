@@ -127,6 +127,7 @@ void ReadServiceAddresses(const json& root, ServiceAddressConfig& out) {
   ReadAddress(*it, "WebServiceBase", out.WebServiceBase);
   ReadAddress(*it, "FallbackWebServiceBase", out.FallbackWebServiceBase);
   ReadAddress(*it, "TestWebServiceBase", out.TestWebServiceBase);
+  ReadAddress(*it, "SnapshotServiceBase", out.SnapshotServiceBase);
   Read(*it, "ReleaseWebUrlPath", out.ReleaseWebUrlPath);
   const std::string problem = CheckReleaseWebUrlPath(out.ReleaseWebUrlPath);
   if (!problem.empty()) throw FieldError("field \"ServiceAddresses.ReleaseWebUrlPath\": " + problem);

@@ -30,7 +30,7 @@ enum class DevelopmentPackageType : int32_t {
 
 const char* DevelopmentPackageTypeName(DevelopmentPackageType type);
 
-// The eight base addresses by role and the document path of release builds.
+// The base addresses by role and the document path of release builds.
 // Bases carry no trailing "/": the address formats append "/..." to them.
 // JSON keys (object "ServiceAddresses" of "config") are the field names.
 struct ServiceAddressConfig {
@@ -43,6 +43,8 @@ struct ServiceAddressConfig {
   std::string FallbackWebServiceBase = "http://127.0.0.1:8088";
   // May be empty in builds that must not reach the internal test service.
   std::string TestWebServiceBase = "http://127.0.0.1:8088";
+  // The developers' Lua snapshot service; empty: snapshots are not uploaded.
+  std::string SnapshotServiceBase;
   // Appended to ReleaseCdnBase; "{0}" is the attempt number.
   std::string ReleaseWebUrlPath = "/RELEASE/WebUrl/Web{0}.txt";
 

@@ -87,6 +87,8 @@ void GameMain::OnLaunchFinishInner(bool isNeedReload, bool isRestart) {
   LaunchManager::Instance().Reset();
   if (isNeedReload) {
     // New resources arrived: these set up again, outside the registry's passes.
+    engine::Debug::LogFormat("GameMain: new resources (version {}): reloading the asset, load, atlas, resource and "
+                             "sound modules", HotFixConfig::resVersion());
     if (auto* m = AssetModule::Instance()) m->Init();
     if (auto* m = LoadModule::Instance()) m->Init();
     if (auto* m = AtlasModule::Instance()) m->Init();
@@ -120,7 +122,10 @@ engine::Routine GameMain::WaitForModules() {
   }
 }
 
-void GameMain::StartGame() { m_moduleMgr->StartGame(); }
+void GameMain::StartGame() {
+  engine::Debug::LogFormat("GameMain: StartGame (resource version {})", HotFixConfig::resVersion());
+  m_moduleMgr->StartGame();
+}
 
 void GameMain::ApplyGameSetting() {
   GameSettingData::Instance().Apply();

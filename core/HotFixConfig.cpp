@@ -360,6 +360,7 @@ ServiceAddressConfig HotFixConfig::BaseAddresses() {
   apply(bases.WebServiceBase, g_overrides.WebServiceBase);
   apply(bases.FallbackWebServiceBase, g_overrides.FallbackWebServiceBase);
   apply(bases.TestWebServiceBase, g_overrides.TestWebServiceBase);
+  apply(bases.SnapshotServiceBase, g_overrides.SnapshotServiceBase);
   apply(bases.ReleaseWebUrlPath, g_overrides.ReleaseWebUrlPath);
   return bases;
 }
@@ -383,6 +384,7 @@ std::string HotFixConfig::OverrideBaseAddresses(const BaseAddressOverrides& over
            take(next.WebServiceBase, overrides.WebServiceBase, "WebServiceBase"),
            take(next.FallbackWebServiceBase, overrides.FallbackWebServiceBase, "FallbackWebServiceBase"),
            take(next.TestWebServiceBase, overrides.TestWebServiceBase, "TestWebServiceBase"),
+           take(next.SnapshotServiceBase, overrides.SnapshotServiceBase, "SnapshotServiceBase"),
        }) {
     if (!problem.empty()) return problem;
   }
@@ -401,6 +403,7 @@ std::string HotFixConfig::OverrideBaseAddresses(std::string_view base) {
   BaseAddressOverrides all;
   all.ResourceBase = all.OriginResourceBase = all.TestResourceBase = all.InnerResourceBase = value;
   all.ReleaseCdnBase = all.WebServiceBase = all.FallbackWebServiceBase = all.TestWebServiceBase = value;
+  all.SnapshotServiceBase = value;
   return OverrideBaseAddresses(all);
 }
 

@@ -40,6 +40,7 @@ struct BaseAddressOverrides {
   std::optional<std::string> WebServiceBase;
   std::optional<std::string> FallbackWebServiceBase;
   std::optional<std::string> TestWebServiceBase;
+  std::optional<std::string> SnapshotServiceBase;
   std::optional<std::string> ReleaseWebUrlPath;
 };
 
@@ -103,7 +104,7 @@ class HotFixConfig {
   // "/" of bases are dropped, as the formats add their own. After Init the
   // addresses are chosen again.
   static std::string OverrideBaseAddresses(const BaseAddressOverrides& overrides);
-  // The same with every one of the eight bases set to one address.
+  // The same with every base set to one address.
   static std::string OverrideBaseAddresses(std::string_view base);
 
   static std::string GetAppConfigUrl(std::string_view url);

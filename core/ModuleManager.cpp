@@ -106,6 +106,14 @@ bool ModuleManager::IsAllInit(std::string& unInitName) {
       return false;
     }
   }
+  if (!m_bIsInit) {
+    std::string names;
+    for (auto& m : m_modules) {
+      const std::string& full = m->GetName();
+      names += (names.empty() ? "" : ", ") + full.substr(full.rfind('.') + 1);
+    }
+    engine::Debug::LogFormat("Modules ready: all {} ({})", m_modules.size(), names);
+  }
   m_bIsInit = true;
   return true;
 }

@@ -1,6 +1,7 @@
 #include "engine/DevicePlatform.h"
 
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -213,11 +214,19 @@ std::string LinuxDevicePlatform::GetCountry() {
   return m_settings.country.empty() ? GetLocaleDefaultCountry() : m_settings.country;
 }
 
+std::string LinuxDevicePlatform::GetDeviceName() {
+  if (!m_settings.name.empty()) return m_settings.name;
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) != 0) return {};
+  return host;
+}
+
 // --- ScriptedDevicePlatform
 
 ScriptedDevicePlatform::ScriptedDevicePlatform() {
   m_settings.apiLevel = 30;
   m_settings.model = "ScriptedDevice";
+  m_settings.name = "Scripted Device";
   m_locales = {ParseLocaleName("en_US")};
 }
 

@@ -69,6 +69,8 @@ class DevicePlatform {
   virtual int64_t GetAvailableDiskSize() = 0;
   virtual int GetAPILevel() = 0;
   virtual std::string GetDeviceModel() = 0;
+  // The name the user gave the device.
+  virtual std::string GetDeviceName() = 0;
 
   // --- Locale. Index 0 is the default locale; further entries follow the
   // user's preference list. Out of range gives the empty text.
@@ -107,6 +109,7 @@ DeviceLocale ParseLocaleName(std::string_view name);
 struct LinuxDeviceSettings {
   int apiLevel = 0;
   std::string model = "Linux";
+  std::string name;  // empty: the host name
   NetworkType networkType = NetworkType::Wifi;
   std::string country;  // empty: the default locale's country
   bool pcEditionOrChromeOS = false;
@@ -141,6 +144,8 @@ class LinuxDevicePlatform : public DevicePlatform {
   int64_t GetAvailableDiskSize() override;
   int GetAPILevel() override { return m_settings.apiLevel; }
   std::string GetDeviceModel() override { return m_settings.model; }
+  // The set name, else the host name; "" when neither is known.
+  std::string GetDeviceName() override;
 
   std::vector<DeviceLocale> GetLocales() override;
 
@@ -191,6 +196,7 @@ class ScriptedDevicePlatform : public LinuxDevicePlatform {
   void SetAvailableDiskSize(int64_t bytes) { m_availableDisk = bytes; }
   void SetAPILevel(int level) { m_settings.apiLevel = level; }
   void SetDeviceModel(std::string model) { m_settings.model = std::move(model); }
+  void SetDeviceName(std::string name) { m_settings.name = std::move(name); }
   int64_t GetUsageMemory() override { return m_usageMemory; }
   int64_t GetTotalMemory() override { return m_totalMemory; }
   int64_t GetAvailableDiskSize() override { return m_availableDisk; }

@@ -66,6 +66,7 @@ struct HttpClient::Impl {
     std::shared_ptr<HttpRequest> request;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
+    curl_mime* mime = nullptr;
     HttpResponse response;
     bool headersPosted = false;
     bool tooLarge = false;
@@ -186,7 +187,12 @@ struct HttpClient::Impl {
     curl_easy_setopt(easy, CURLOPT_URL, r.m_url.c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    if (r.m_isForm) {
+      t.mime = BuildForm(easy, r.m_form);
+      curl_easy_setopt(easy, CURLOPT_MIMEPOST, t.mime);
+    } else {
+      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
@@ -214,6 +220,19 @@ struct HttpClient::Impl {
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::OnProgress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
     curl_multi_add_handle(multi, easy);
+  }
+
+  // libcurl copies names and data, so the parts may go once it returns.
+  static curl_mime* BuildForm(CURL* easy, const std::vector<HttpFormPart>& parts) {
+    curl_mime* mime = curl_mime_init(easy);
+    for (const HttpFormPart& part : parts) {
+      curl_mimepart* p = curl_mime_addpart(mime);
+      curl_mime_name(p, part.name.c_str());
+      curl_mime_data(p, part.data.data(), part.data.size());
+      if (!part.fileName.empty()) curl_mime_filename(p, part.fileName.c_str());
+      if (!part.contentType.empty()) curl_mime_type(p, part.contentType.c_str());
+    }
+    return mime;
   }
 
   static size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) {
@@ -348,8 +367,10 @@ struct HttpClient::Impl {
     curl_multi_remove_handle(multi, t.easy);
     curl_easy_cleanup(t.easy);
     curl_slist_free_all(t.headers);
+    curl_mime_free(t.mime);
     t.easy = nullptr;
     t.headers = nullptr;
+    t.mime = nullptr;
 
     HttpResponse response = std::move(t.response);
     if (state != HttpRequestState::Finished) response.data.clear();
@@ -443,6 +464,14 @@ std::string HttpResponse::Header(std::string_view name) const {
 std::shared_ptr<HttpRequest> HttpRequest::Get(std::string url, FinishedHandler onFinished) {
   std::shared_ptr<HttpRequest> request(new HttpRequest(std::move(url)));
   request->m_onFinished = std::move(onFinished);
+  return request;
+}
+
+std::shared_ptr<HttpRequest> HttpRequest::PostForm(std::string url, std::vector<HttpFormPart> parts,
+                                                   FinishedHandler onFinished) {
+  std::shared_ptr<HttpRequest> request = Get(std::move(url), std::move(onFinished));
+  request->m_isForm = true;
+  request->m_form = std::move(parts);
   return request;
 }
 

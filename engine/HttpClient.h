@@ -5,7 +5,7 @@
 // streaming sink is called on the client thread.
 //
 // Index: HttpSettings, HttpRequestState, HttpFailure, HttpResponse,
-// HttpRequest, HttpClient.
+// HttpFormPart, HttpRequest, HttpClient.
 #pragma once
 
 #include <atomic>
@@ -66,6 +66,15 @@ struct HttpResponse {
   std::string DataAsText() const { return {data.begin(), data.end()}; }
 };
 
+// One part of a multipart/form-data body: a plain field, or a file part when
+// fileName is set.
+struct HttpFormPart {
+  std::string name;
+  std::string data;
+  std::string fileName;
+  std::string contentType;  // empty: none for a field, libcurl's guess for a file
+};
+
 class HttpClient;
 
 class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
@@ -79,6 +88,10 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   using FinishedHandler = std::function<void(HttpRequest&, const HttpResponse*)>;
 
   static std::shared_ptr<HttpRequest> Get(std::string url, FinishedHandler onFinished = nullptr);
+  // A POST of the parts, in order, as multipart/form-data (libcurl picks the
+  // boundary).
+  static std::shared_ptr<HttpRequest> PostForm(std::string url, std::vector<HttpFormPart> parts,
+                                               FinishedHandler onFinished = nullptr);
   ~HttpRequest();
 
   // Settings, before Send.
@@ -128,6 +141,8 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   bool DeliverToSink(int statusCode, std::span<const uint8_t> data);
 
   std::string m_url;
+  bool m_isForm = false;
+  std::vector<HttpFormPart> m_form;  // read by the client thread once sent
   std::vector<std::pair<std::string, std::string>> m_headers;
   int64_t m_rangeFrom = -1;
   float m_timeout = 60.0f;

@@ -1,7 +1,5 @@
 #include "engine/WebRequest.h"
 
-#include "engine/HttpClient.h"
-
 namespace engine {
 
 namespace {
@@ -12,13 +10,43 @@ std::unique_ptr<WebRequest> WebRequest::Get(std::string url) {
   return std::unique_ptr<WebRequest>(new WebRequest(std::move(url)));
 }
 
+void WebForm::AddField(std::string name, std::string value) {
+  m_parts.push_back(HttpFormPart{std::move(name), std::move(value), {}, {}});
+}
+
+void WebForm::AddBinaryData(std::string name, std::span<const uint8_t> data, std::string fileName,
+                            std::string contentType) {
+  m_parts.push_back(
+      HttpFormPart{std::move(name), std::string(data.begin(), data.end()), std::move(fileName), std::move(contentType)});
+}
+
+std::unique_ptr<WebRequest> WebRequest::PostForm(std::string url, WebForm form) {
+  std::unique_ptr<WebRequest> request(new WebRequest(std::move(url)));
+  request->m_isForm = true;
+  request->m_form = std::move(form);
+  return request;
+}
+
 WebRequest::~WebRequest() { Dispose(); }
 
 void WebRequest::SendWebRequest() {
   if (m_request) return;
-  m_request = HttpRequest::Get(m_url);
+  if (m_isForm) {
+    // A file part may be large: the parts move to the client's request.
+    m_request = HttpRequest::PostForm(m_url, std::move(m_form.m_parts));
+    m_form.m_parts.clear();
+  } else {
+    m_request = HttpRequest::Get(m_url);
+  }
   m_request->SetUseHostSettings(false);
   m_request->SetTimeout(static_cast<float>(m_timeout));
+  if (m_onCompleted) {
+    // Disposing clears this callback, so `this` is alive whenever it runs.
+    m_request->SetOnFinished([this](HttpRequest&, const HttpResponse*) {
+      CompletedHandler handler = std::move(m_onCompleted);
+      handler(*this);
+    });
+  }
   m_request->Send();
 }
 

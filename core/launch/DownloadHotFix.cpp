@@ -7,6 +7,7 @@
 #include "core/Helper.h"
 #include "core/HotFixConfig.h"
 #include "core/launch/LaunchUI.h"
+#include "engine/Log.h"
 #include "platform/SDKTraceDataHelper.h"
 
 namespace Lumora::GameFramework {
@@ -35,15 +36,25 @@ void DownloadHotFix::Action() {
 
 void DownloadHotFix::OnPatchDownloadProgress(int, float progress, float totalSize, const std::any&) {
   if (std::isnan(progress) || std::isnan(totalSize)) return;
-  UI().SetTaskTitleText(FormatSizes("loading_tips_2", {static_cast<double>(totalSize) * progress,
-                                                       static_cast<double>(totalSize), progress * 100.0}));
+  // Every file was kept: there is no download to count (its progress reads 0).
+  if (totalSize <= 0.0f) return;
+  // The title counts bytes: until the first ones arrive it keeps the task's name.
+  if (progress > 0.0f) {
+    UI().SetTaskTitleText(FormatSizes("loading_tips_2", {static_cast<double>(totalSize) * progress,
+                                                         static_cast<double>(totalSize), progress * 100.0}));
+  }
   Progress(progress);
 }
 
 void DownloadHotFix::OnPatchDownloadCompleted(int, ErrorCode code, const std::string& msg, const std::any&,
                                               const std::any&) {
   if (Helper::IsSuccess(code)) {
+    const int32_t installed = HotFixConfig::resVersion();
     HotFixConfig::SetResVersion(HotFixConfig::State().curResVersion);
+    engine::Debug::LogFormat("DownloadHotFix: resource version {} stored (was {}); {}", HotFixConfig::resVersion(),
+                             installed,
+                             code == ErrorCode::SUCCESS ? "new content arrived, the asset modules reload"
+                                                        : "everything up to date");
     Done(code == ErrorCode::SUCCESS);
     return;
   }

@@ -94,6 +94,7 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::Collectgarbage>("Collectgarbage")
         .template Method<&H::FullCollectgarbage>("FullCollectgarbage")
         .template StaticGetter<&H::LuaSnapshotPath>("LuaSnapshotPath")
+        .template Method<&H::UploadLuaSnapshot>("UploadLuaSnapshot")
         .template Method<&H::HasAsset>("HasAsset")
         .template Method<&H::HasSprite>("HasSprite")
         .template Method<&H::IsSpriteInAtlas>("IsSpriteInAtlas")

@@ -119,6 +119,8 @@ class LuaHelper {
   static void Collectgarbage();
   static void FullCollectgarbage();
   static std::string LuaSnapshotPath();
+  static void UploadLuaSnapshot(int fileType, const std::string& path, const std::string& note,
+                                const std::string& depend);
   static bool HasAsset(const std::string& path);
   static bool HasSprite(const std::string& spriteName);
   static bool IsSpriteInAtlas(const std::string& spriteName);

@@ -7,6 +7,7 @@
 #include "core/ModuleManager.h"
 #include "core/PathHelper.h"
 #include "core/TaskManager.h"
+#include "devtools/LuaSnapshotHelper.h"
 #include "engine/Log.h"
 #include "engine/ResourceAssets.h"
 #include "lua/LuaEventMgr.h"
@@ -103,5 +104,10 @@ void LuaHelper::FullCollectgarbage() {
 }
 
 std::string LuaHelper::LuaSnapshotPath() { return PathHelper::PersistentDataPath() + "/snapshot"; }
+
+void LuaHelper::UploadLuaSnapshot(int fileType, const std::string& path, const std::string& note,
+                                  const std::string& depend) {
+  LuaSnapshotHelper::UploadFile(fileType, path, note, depend);
+}
 
 }  // namespace Lumora::GameFramework

@@ -1,7 +1,7 @@
 // The facade's application control on a booted entry component, driven by
 // tests/lua/scripts/LuaHelperApp.lua: restarts during and after a launch, the
 // registered updates, the quit before the process exit, tasks, the launch
-// transition view, the empty scene and the static state.
+// transition view, the empty scene, the static state and the snapshot upload.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "core/ModuleManager.h"
 #include "core/PathHelper.h"
 #include "core/TaskManager.h"
+#include "devtools/LuaSnapshotHelper.h"
 #include "engine/GameObject.h"
 #include "engine/ResourceAssets.h"
 #include "engine/Scene.h"
@@ -164,6 +165,19 @@ TEST_F(LuaHelperAppTest, EachCollectionEntryRunsOneEngineCollection) {
   const int before = engine::ResourceAssets::GarbageCollectCount();
   Run("Collections");
   EXPECT_EQ(engine::ResourceAssets::GarbageCollectCount(), before + 3);
+}
+
+// No snapshot service is configured here, so the helper's one error shows the call arrived.
+TEST_F(LuaHelperAppTest, TheSnapshotUploadReachesTheSnapshotHelper) {
+  LuaSnapshotHelper::Reset();
+  const std::filesystem::path file = std::filesystem::path(LuaHelper::LuaSnapshotPath()) / "lua_2.txt";
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << "snapshot";
+  state->SetGlobal("SNAPSHOT_FILE", file.string());
+  Run("UploadSnapshot");
+  EXPECT_EQ(m_log.Messages(engine::LogType::Error),
+            std::vector<std::string>{"上传失败:SnapshotServiceBase is not configured"});
+  LuaSnapshotHelper::Reset();
 }
 
 }  // namespace

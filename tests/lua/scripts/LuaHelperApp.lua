@@ -40,6 +40,8 @@ function cases.StaticState()
   Record(LuaHelper.LuaSnapshotPath)
 end
 
+function cases.UploadSnapshot() LuaHelper.UploadLuaSnapshot(2, SNAPSHOT_FILE, "", "") end
+
 function cases.Collections()
   LuaHelper.Collectgarbage()
   LuaHelper.UnloadUnusedAssets()
