@@ -38,11 +38,8 @@ void DownloadHotFix::OnPatchDownloadProgress(int, float progress, float totalSiz
   if (std::isnan(progress) || std::isnan(totalSize)) return;
   // Every file was kept: there is no download to count (its progress reads 0).
   if (totalSize <= 0.0f) return;
-  // The title counts bytes: until the first ones arrive it keeps the task's name.
-  if (progress > 0.0f) {
-    UI().SetTaskTitleText(FormatSizes("loading_tips_2", {static_cast<double>(totalSize) * progress,
-                                                         static_cast<double>(totalSize), progress * 100.0}));
-  }
+  UI().SetTaskTitleText(FormatSizes("loading_tips_2", {static_cast<double>(totalSize) * progress,
+                                                       static_cast<double>(totalSize), progress * 100.0}));
   Progress(progress);
 }
 
