@@ -1,6 +1,7 @@
 // The fourth launch task: downloads the hot update (with hot fix off, only
 // refreshes the split manifest) and records the server's resource version
-// as the local one. Need-reload: the download ended with SUCCESS.
+// as the local one. Need-reload: the download ended with SUCCESS. A download
+// that fetched files ends with its full size in the title.
 #pragma once
 
 #include <any>
@@ -21,6 +22,7 @@ class DownloadHotFix : public LaunchTaskBase {
 
  private:
   int m_run = 0;
+  float m_totalSize = 0.0f;  // MB missing at the start of the run's file download; 0 while none
 };
 
 }  // namespace Lumora::GameFramework
