@@ -43,6 +43,7 @@ void LaunchLogUI::After(float seconds, Action action) {
 }
 
 void LaunchLogUI::OnChangeTaskName(const std::string& titleKey) {
+  FlushTitle();
   m_lastTenth = -1;
   m_lastTitleText.clear();
   engine::Debug::LogFormat("Launch: {}", LaunchText(titleKey));
@@ -54,16 +55,29 @@ void LaunchLogUI::OnProgress(float progress) {
   const int tenth = static_cast<int>(std::floor(std::clamp(progress, 0.0f, 1.0f) * 10.0f));
   if (tenth == m_lastTenth) return;
   m_lastTenth = tenth;
+  if (tenth == 10) FlushTitle();
   engine::Debug::LogFormat("Launch progress: {}%", tenth * 10);
 }
 
 void LaunchLogUI::SetTaskTitleText(const std::string& text) {
   if (text == m_lastTitleText) return;
   const float now = engine::Time::RealtimeSinceStartup();
-  if (m_lastTitleTime >= 0.0f && now - m_lastTitleTime < 1.0f) return;
+  if (m_lastTitleTime >= 0.0f && now - m_lastTitleTime < 1.0f) {
+    m_pendingTitleText = text;  // shown when the task ends or changes, unless a newer one comes first
+    return;
+  }
+  m_pendingTitleText.clear();
   m_lastTitleText = text;
   m_lastTitleTime = now;
   engine::Debug::LogFormat("Launch: {}", text);
+}
+
+void LaunchLogUI::FlushTitle() {
+  if (m_pendingTitleText.empty()) return;
+  m_lastTitleText = std::move(m_pendingTitleText);
+  m_pendingTitleText.clear();
+  m_lastTitleTime = engine::Time::RealtimeSinceStartup();
+  engine::Debug::LogFormat("Launch: {}", m_lastTitleText);
 }
 
 void LaunchLogUI::CheckShowStore() {

@@ -109,12 +109,15 @@ class LaunchLogUI : public LaunchUI {
   bool IsInSwitch() const override { return false; }
 
  private:
+  // Logs a title that the once-a-second limit held back.
+  void FlushTitle();
   void After(float seconds, Action action);
 
   // Shared with the delayed actions, so that they run only while this object lives.
   std::shared_ptr<bool> m_alive;
   int m_lastTenth = -1;
   std::string m_lastTitleText;
+  std::string m_pendingTitleText;
   float m_lastTitleTime = -1.0f;
 };
 
