@@ -30,13 +30,7 @@ void SpriteSetter::OnDestroy() {
 }
 
 void SpriteSetter::GetName(std::string& selfName, std::string& parentName) const {
-  selfName.clear();
-  parentName.clear();
-  if (!gameObject()) return;
-  selfName = gameObject()->Name();
-  if (engine::Transform* parent = transform() ? transform()->Parent() : nullptr) {
-    parentName = parent->gameObject()->Name();
-  }
+  SpriteSetterHelper::GetObjectNames(*this, selfName, parentName);
 }
 
 bool SpriteSetter::FindTarget() {

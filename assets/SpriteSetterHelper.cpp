@@ -1,6 +1,8 @@
 #include "assets/SpriteSetterHelper.h"
 
 #include "assets/ISpriteSetter.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
 
 namespace Lumora::GameFramework {
 
@@ -26,6 +28,17 @@ bool SpriteSetterHelper::CheckDownloadInAwake(ISpriteSetter* target) {
   target->SetSpriteNameForDownload(std::string());
   target->SetSpriteName(name);
   return true;
+}
+
+void SpriteSetterHelper::GetObjectNames(const engine::Component& setter, std::string& selfName,
+                                        std::string& parentName) {
+  selfName.clear();
+  parentName.clear();
+  if (!setter.gameObject()) return;
+  selfName = setter.gameObject()->Name();
+  if (engine::Transform* parent = setter.transform() ? setter.transform()->Parent() : nullptr) {
+    parentName = parent->gameObject()->Name();
+  }
 }
 
 }  // namespace Lumora::GameFramework

@@ -9,6 +9,7 @@
 #include <string>
 
 namespace engine {
+class Component;
 class Image;
 class Texture2D;
 }  // namespace engine
@@ -37,6 +38,8 @@ class SpriteSetterHelper {
   // Re-issues a name set before the target woke: the pending name is taken,
   // cleared and passed to the target's SetSpriteName. False when there is none.
   static bool CheckDownloadInAwake(ISpriteSetter* target);
+  // The names a setter reports in its messages: its object's and its parent's ("" when absent).
+  static void GetObjectNames(const engine::Component& setter, std::string& selfName, std::string& parentName);
 };
 
 }  // namespace Lumora::GameFramework

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BenchSupport.h"
+#include "common/ProcessReset.h"
 #include "assets/AssetBundleMgr.h"
 #include "assets/AssetHelper.h"
 #include "assets/AssetsCorrupt.h"
@@ -85,35 +86,7 @@ long PeakRssKiB() {
 }
 void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-// What a new process finds: every process-wide state of the client reset.
-void ResetProcess() {
-  LaunchManager::DestroyInstance();
-  DownloadScheduler::DestroyInstance();
-  LoadScheduler::DestroyInstance();
-  AssetBundleMgr::DestroyInstance();
-  AssetsCorrupt::Clear(false);
-  AssetHelper::ClearAssetCache();
-  Loom::ResetAfterTeardown();
-  ExTimer::ResetAfterTeardown();
-  ModuleManager::DestroyInstance();
-  TaskManager::DestroyInstance();
-  LuaEventMgr::DestroyInstance();
-  Task::s_behaviour = nullptr;
-  ConfigData::Reset();
-  GameConfig::Reset();
-  HotFixConfig::Reset();
-  CDNConfig::Reset();
-  CDNRetryData::Reset();
-  HotUpdateManifestSignature::Reset();
-  GameSettingData::Reset();
-  PrefsKeyDefine::Reset();
-  AssemblyPatch::Reset();
-  LaunchLanguage::Clear();
-  LoginLogoData::Reset();
-  LaunchPrefabData::Reset();
-  Security::KyrSecure::Reset();
-  engine::HttpClient::ResetSettings();
-}
+void ResetProcess() { testing_support::ResetClientProcess(); }
 
 // One start of the client as the executable makes it, on a fresh persistent
 // folder, ticked in real time until the game starts; false after 60 s.

@@ -43,13 +43,7 @@ void ImageEx::SetSprite(engine::Sprite* sp, const std::string& atlasName) {
 void ImageEx::SetSpriteName(const std::string& spriteName) { SpriteSetterHelper::SetSpriteName(this, spriteName); }
 
 void ImageEx::GetName(std::string& selfName, std::string& parentName) const {
-  selfName.clear();
-  parentName.clear();
-  if (!gameObject()) return;
-  selfName = gameObject()->Name();
-  if (engine::Transform* parent = transform() ? transform()->Parent() : nullptr) {
-    parentName = parent->gameObject()->Name();
-  }
+  SpriteSetterHelper::GetObjectNames(*this, selfName, parentName);
 }
 
 engine::Texture2D* ImageEx::mainTexture() const {

@@ -30,6 +30,7 @@
 #include "assets/KyrSecure.h"
 #include "assets/LoadScheduler.h"
 #include "core/ConfigData.h"
+#include "common/ProcessReset.h"
 #include "core/CoreFixture.h"
 #include "core/GameConfig.h"
 #include "core/GameData.h"
@@ -121,30 +122,10 @@ class LaunchEndToEndTest : public testing_support::CoreTest {
 
   // Every process-wide state the client keeps, as a new process finds it.
   static void ResetProcess() {
-    LaunchManager::DestroyInstance();
     LaunchManager::SetUIFactory(nullptr);
     LaunchManager::CreateTasks = nullptr;
-    DownloadScheduler::DestroyInstance();
-    LoadScheduler::DestroyInstance();
-    AssetBundleMgr::DestroyInstance();
-    AssetsCorrupt::Clear(false);
-    AssetHelper::ClearAssetCache();
-    ResetFramework();
-    ConfigData::Reset();
-    GameConfig::Reset();
-    HotFixConfig::Reset();
-    CDNConfig::Reset();
-    CDNRetryData::Reset();
-    HotUpdateManifestSignature::Reset();
-    GameSettingData::Reset();
-    PrefsKeyDefine::Reset();
-    AssemblyPatch::Reset();
-    LaunchLanguage::Clear();
-    LoginLogoData::Reset();
-    LaunchPrefabData::Reset();
-    Security::KyrSecure::Reset();
+    testing_support::ResetClientProcess();
     DownloadWorkBase::ContentStreamMaxBuffered = 2097152;
-    engine::HttpClient::ResetSettings();
   }
 
   fs::path ConfigFile() const { return fs::path(options.packagedPath) / "Resources" / "config.json"; }
