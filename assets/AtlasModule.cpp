@@ -1,6 +1,7 @@
 #include "assets/AtlasModule.h"
 
 #include "assets/AtlasEnginePacker.h"
+#include "assets/AtlasHierarchy.h"
 #include "assets/EmojiConfig.h"
 #include "assets/ISpriteSetter.h"
 #include "assets/LoadModule.h"
@@ -36,8 +37,9 @@ AtlasModule::AtlasModule() {
   };
   SpriteSetterHelper::onGetDefaultTexture = [this](const engine::Image* image) { return GetDefaultTexture(image); };
   ms_hooked = this;
-  // Templates and scenes name the setter by type.
+  // Templates and scenes name these components by type.
   engine::ComponentRegistry::Register<SpriteSetter>("SpriteSetter");
+  engine::ComponentRegistry::Register<AtlasHierarchy>("AtlasHierarchy");
 }
 
 AtlasModule::~AtlasModule() { RemoveHooks(); }
