@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BenchSupport.h"
 #include "assets/AssetBundleCache.h"
 #include "assets/AssetBundleMgr.h"
 #include "assets/AssetDataInfo.h"
@@ -51,16 +52,6 @@ constexpr int kCalls = 10000;
 // A 1 x 1 RGBA image.
 const char* kPixelPng = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
 
-// The protected table bundle is "decrypted" by a stand-in of the native
-// library that hands back the bytes after the header.
-int PassThrough(const unsigned char* payload, size_t length, const char*, unsigned char* out, size_t capacity,
-                size_t* outLength) {
-  if (length < 5 || length - 5 > capacity) return 1;
-  std::memcpy(out, payload + 5, length - 5);
-  *outLength = length - 5;
-  return 0;
-}
-
 // Atlases 0..24 are "atlas_bN" (loaded whole), 25..49 "ui_bN" (sprite by sprite).
 std::string AtlasName(int atlas) { return (atlas < kAtlases / 2 ? "atlas_b" : "ui_b") + std::to_string(atlas); }
 std::string SpriteName(int atlas, int sprite) { return "s" + std::to_string(atlas) + "_" + std::to_string(sprite); }
@@ -81,10 +72,7 @@ class AtlasWorld {
     Debuger::LogLevel = Debuger::Level::EXCEPTION;
     ConfigData::Reset();
     GameSettingData::Reset();
-    Security::KyrSecure::NativeApi api;
-    api.init = [] { return 0; };
-    api.decryptBundle = &PassThrough;
-    Security::KyrSecure::InstallNativeApi(api);
+    bench_support::InstallPassThroughDecryption();
     auto& modules = ModuleManager::Instance();
     modules.Add<TimerModule>(true);
     modules.Add<AssetModule>(true);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,6 +18,7 @@
 
 #include "assets/CDNConfig.h"
 #include "assets/DownloadScheduler.h"
+#include "assets/KyrSecure.h"
 #include "core/ConfigData.h"
 #include "core/HotFixConfig.h"
 #include "core/Loom.h"
@@ -30,6 +32,21 @@ namespace bench_support {
 namespace fs = std::filesystem;
 
 // A folder below the system's temporary folder, removed with everything in it.
+// Protected table bundles "decrypted" by a stand-in of the native library
+// that hands back the bytes after the header, so benchmarks need no key.
+inline void InstallPassThroughDecryption() {
+  Lumora::GameFramework::Security::KyrSecure::NativeApi api;
+  api.init = [] { return 0; };
+  api.decryptBundle = [](const unsigned char* payload, size_t length, const char*, unsigned char* out,
+                         size_t capacity, size_t* outLength) {
+    if (length < 5 || length - 5 > capacity) return 1;
+    std::memcpy(out, payload + 5, length - 5);
+    *outLength = length - 5;
+    return 0;
+  };
+  Lumora::GameFramework::Security::KyrSecure::InstallNativeApi(api);
+}
+
 class TempFolder {
  public:
   explicit TempFolder(const std::string& what) {

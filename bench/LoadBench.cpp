@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BenchSupport.h"
 #include "assets/AssetBundleMgr.h"
 #include "assets/AssetDataInfo.h"
 #include "assets/AssetModule.h"
@@ -41,16 +42,6 @@ constexpr int kBundles = 100;
 constexpr int kAssetsPerBundle = 10;
 constexpr int kLoads = 10000;
 
-// The protected table bundle is "decrypted" by a stand-in of the native
-// library that hands back the bytes after the header.
-int PassThrough(const unsigned char* payload, size_t length, const char*, unsigned char* out, size_t capacity,
-                size_t* outLength) {
-  if (length < 5 || length - 5 > capacity) return 1;
-  std::memcpy(out, payload + 5, length - 5);
-  *outLength = length - 5;
-  return 0;
-}
-
 std::string AssetPath(int bundle, int asset) {
   return "bench/b" + std::to_string(bundle) + "/Item" + std::to_string(asset) + ".txt";
 }
@@ -73,10 +64,7 @@ class LoadingWorld {
     m_engine = std::make_unique<engine::Engine>(options);
     Debuger::LogLevel = Debuger::Level::EXCEPTION;
     ConfigData::Reset();
-    Security::KyrSecure::NativeApi api;
-    api.init = [] { return 0; };
-    api.decryptBundle = &PassThrough;
-    Security::KyrSecure::InstallNativeApi(api);
+    bench_support::InstallPassThroughDecryption();
     auto& modules = ModuleManager::Instance();
     modules.Add<TimerModule>(true);
     modules.Add<AssetModule>(true);
