@@ -42,6 +42,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bench_support::Bytes;
+using bench_support::Write;
 using namespace Lumora::GameFramework;
 
 constexpr int kAtlases = 50;
@@ -56,46 +58,14 @@ const char* kPixelPng = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR
 std::string AtlasName(int atlas) { return (atlas < kAtlases / 2 ? "atlas_b" : "ui_b") + std::to_string(atlas); }
 std::string SpriteName(int atlas, int sprite) { return "s" + std::to_string(atlas) + "_" + std::to_string(sprite); }
 
-class AtlasWorld {
+class AtlasWorld : public bench_support::LoadingWorld {
  public:
-  AtlasWorld() {
-    m_root = fs::temp_directory_path() / ("cobalt-atlas-bench-" + std::to_string(::getpid()));
-    fs::remove_all(m_root);
-    engine::Logger::SetStderrEnabled(false);
-    engine::EngineOptions options;
-    options.persistentDataPath = (m_root / "persistent").string();
-    options.packagedPath = (m_root / "packaged").string();
-    options.usePreferences = false;
-    fs::create_directories(options.persistentDataPath);
-    WriteContent(options.packagedPath);
-    m_engine = std::make_unique<engine::Engine>(options);
-    Debuger::LogLevel = Debuger::Level::EXCEPTION;
-    ConfigData::Reset();
-    GameSettingData::Reset();
-    bench_support::InstallPassThroughDecryption();
-    auto& modules = ModuleManager::Instance();
-    modules.Add<TimerModule>(true);
-    modules.Add<AssetModule>(true);
-    modules.Add<CacheModule>(true);
-    modules.Add<LoadModule>(true);
-    modules.Add<AtlasModule>(true);
-    AssetModule::Instance()->Init();
-    LoadModule::Instance()->Init();
+  AtlasWorld() : bench_support::LoadingWorld("atlas", &WriteContent) {
+    ModuleManager::Instance().Add<AtlasModule>(true);
     atlases = AtlasModule::Instance();
     atlases->Init();
   }
-  ~AtlasWorld() {
-    DestroySetters();
-    LoadScheduler::DestroyInstance();
-    AssetBundleMgr::DestroyInstance();
-    ModuleManager::DestroyInstance();
-    m_engine.reset();
-    ConfigData::Reset();
-    GameSettingData::Reset();
-    Security::KyrSecure::Reset();
-    std::error_code ec;
-    fs::remove_all(m_root, ec);
-  }
+  ~AtlasWorld() override { DestroySetters(); }
 
   void CreateSetters() {
     setters.reserve(kSetters);
@@ -130,13 +100,6 @@ class AtlasWorld {
   std::vector<SpriteSetter*> setters;
 
  private:
-  static void Write(const fs::path& file, const std::vector<uint8_t>& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-  }
-  static std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
-
   static void WriteContent(const fs::path& packaged) {
     const std::vector<uint8_t> png = *engine::Base64Decode(kPixelPng);
     nlohmann::json strings = nlohmann::json::array();
@@ -194,8 +157,6 @@ class AtlasWorld {
           Bytes(R"({"LoadThread": 10, "AssetCacheTime": 600, "CollectgarbageTime": 0})"));
   }
 
-  fs::path m_root;
-  std::unique_ptr<engine::Engine> m_engine;
 };
 
 // The names asked for: call i goes to setter i % 1000 and walks the atlases

@@ -11,17 +11,27 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "assets/AssetBundleMgr.h"
+#include "assets/AssetModule.h"
 #include "assets/CDNConfig.h"
+#include "assets/CacheModule.h"
 #include "assets/DownloadScheduler.h"
 #include "assets/KyrSecure.h"
+#include "assets/LoadModule.h"
+#include "assets/LoadScheduler.h"
 #include "core/ConfigData.h"
 #include "core/HotFixConfig.h"
+#include "core/Debuger.h"
+#include "core/GameSettingData.h"
 #include "core/Loom.h"
+#include "core/ModuleManager.h"
+#include "core/TimerModule.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -46,6 +56,13 @@ inline void InstallPassThroughDecryption() {
   };
   Lumora::GameFramework::Security::KyrSecure::InstallNativeApi(api);
 }
+
+inline void Write(const fs::path& file, const std::vector<uint8_t>& bytes) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+inline std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
 class TempFolder {
  public:
@@ -119,6 +136,65 @@ class BenchEngine {
   using Clock = std::chrono::steady_clock;
   std::unique_ptr<engine::Engine> m_engine;
   Clock::time_point m_last = Clock::now();
+};
+
+// An engine over the packaged content that writeContent lays out, with the
+// loading modules (timer, asset, cache, load) registered and initialised and
+// protected bundles opened by the pass-through stand-in.
+class LoadingWorld {
+ public:
+  LoadingWorld(const std::string& what, const std::function<void(const fs::path& packaged)>& writeContent) {
+    static int counter = 0;
+    m_root = fs::temp_directory_path() /
+             ("cobalt-" + what + "-bench-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(m_root);
+    engine::Logger::SetStderrEnabled(false);
+    engine::EngineOptions options;
+    options.persistentDataPath = (m_root / "persistent").string();
+    options.packagedPath = (m_root / "packaged").string();
+    options.usePreferences = false;
+    fs::create_directories(options.persistentDataPath);
+    writeContent(options.packagedPath);
+    m_engine = std::make_unique<engine::Engine>(options);
+    using namespace Lumora::GameFramework;
+    Debuger::LogLevel = Debuger::Level::EXCEPTION;
+    ConfigData::Reset();
+    GameSettingData::Reset();
+    InstallPassThroughDecryption();
+    auto& modules = ModuleManager::Instance();
+    modules.Add<TimerModule>(true);
+    modules.Add<AssetModule>(true);
+    modules.Add<CacheModule>(true);
+    modules.Add<LoadModule>(true);
+    AssetModule::Instance()->Init();
+    loads = LoadModule::Instance();
+    loads->Init();
+  }
+  virtual ~LoadingWorld() {
+    using namespace Lumora::GameFramework;
+    LoadScheduler::DestroyInstance();
+    AssetBundleMgr::DestroyInstance();
+    ModuleManager::DestroyInstance();
+    m_engine.reset();
+    ConfigData::Reset();
+    GameSettingData::Reset();
+    Security::KyrSecure::Reset();
+    std::error_code ec;
+    fs::remove_all(m_root, ec);
+  }
+  LoadingWorld(const LoadingWorld&) = delete;
+  LoadingWorld& operator=(const LoadingWorld&) = delete;
+
+  void Frame() {
+    loads->Update(1.0f / 60.0f);
+    m_engine->Tick(1.0f / 60.0f);
+  }
+
+  Lumora::GameFramework::LoadModule* loads = nullptr;
+
+ private:
+  fs::path m_root;
+  std::unique_ptr<engine::Engine> m_engine;
 };
 
 }  // namespace bench_support

@@ -36,6 +36,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bench_support::Bytes;
+using bench_support::Write;
 using namespace Lumora::GameFramework;
 
 constexpr int kBundles = 100;
@@ -47,59 +49,11 @@ std::string AssetPath(int bundle, int asset) {
 }
 
 // An engine with the loading modules and 100 packaged bundles of 10 text assets each.
-class LoadingWorld {
+class LoadingWorld : public bench_support::LoadingWorld {
  public:
-  LoadingWorld() {
-    static int counter = 0;
-    m_root = fs::temp_directory_path() / ("cobalt-load-bench-" + std::to_string(::getpid()) + "-" +
-                                          std::to_string(counter++));
-    fs::remove_all(m_root);
-    engine::Logger::SetStderrEnabled(false);
-    engine::EngineOptions options;
-    options.persistentDataPath = (m_root / "persistent").string();
-    options.packagedPath = (m_root / "packaged").string();
-    options.usePreferences = false;
-    fs::create_directories(options.persistentDataPath);
-    WriteContent(options.packagedPath);
-    m_engine = std::make_unique<engine::Engine>(options);
-    Debuger::LogLevel = Debuger::Level::EXCEPTION;
-    ConfigData::Reset();
-    bench_support::InstallPassThroughDecryption();
-    auto& modules = ModuleManager::Instance();
-    modules.Add<TimerModule>(true);
-    modules.Add<AssetModule>(true);
-    modules.Add<CacheModule>(true);
-    modules.Add<LoadModule>(true);
-    AssetModule::Instance()->Init();
-    loads = LoadModule::Instance();
-    loads->Init();
-  }
-  ~LoadingWorld() {
-    LoadScheduler::DestroyInstance();
-    AssetBundleMgr::DestroyInstance();
-    ModuleManager::DestroyInstance();
-    m_engine.reset();
-    ConfigData::Reset();
-    Security::KyrSecure::Reset();
-    std::error_code ec;
-    fs::remove_all(m_root, ec);
-  }
-
-  void Frame() {
-    loads->Update(1.0f / 60.0f);
-    m_engine->Tick(1.0f / 60.0f);
-  }
-
-  LoadModule* loads = nullptr;
+  LoadingWorld() : bench_support::LoadingWorld("load", &WriteContent) {}
 
  private:
-  static void Write(const fs::path& file, const std::vector<uint8_t>& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-  }
-  static std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
-
   static void WriteContent(const fs::path& packaged) {
     nlohmann::json strings = nlohmann::json::array();
     nlohmann::json rows = nlohmann::json::array();
@@ -135,9 +89,6 @@ class LoadingWorld {
           Bytes(nlohmann::json{{"datas", {{{"name", "bundles"}, {"items", items}}}}}.dump()));
     Write(packaged / "Resources" / "config.json", Bytes(R"({"LoadThread": 10, "CollectgarbageTime": 0})"));
   }
-
-  fs::path m_root;
-  std::unique_ptr<engine::Engine> m_engine;
 };
 
 std::vector<std::string> LoadOrder() {
