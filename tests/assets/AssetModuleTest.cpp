@@ -28,16 +28,7 @@ class AssetModuleTest : public LoadingTest {
  protected:
   void SetUp() override {
     LoadingTest::SetUp();
-    HotFixConfig::Reset();
-    CDNConfig::Reset();
-    HotUpdateManifestSignature::Reset();
-    DownloadScheduler::DestroyInstance();
-    WriteText(Packaged() / "Resources" / "config.json",
-              R"({"Version": "1.2.3", "VersionCode": "45", "LoadThread": 10, "DownloadThread": 5,
-                  "EnableAssetSplit": true, "EnableHotFix": true, "Release": 2})");
-    ConfigData::Reset();
-    CDNConfig::Init(server.Url("/cdn/"), "", {}, false);
-    HotFixConfig::State().curResVersion = HotFixConfig::resVersion();
+    EnableDownloads(server.Url("/cdn/"), 2);
   }
   void TearDown() override {
     DownloadScheduler::DestroyInstance();
@@ -64,18 +55,8 @@ class AssetModuleTest : public LoadingTest {
                  R"({"assets": {}, "depends": {}})");
     Calls ready;
     assets->DownloadSplitManifest(ready.Completed(), {});
-    ASSERT_TRUE(Pump([&] { return ready.Count() == 1; }));
+    ASSERT_TRUE(PumpDownloads([&] { return ready.Count() == 1; }));
     ASSERT_EQ(ready.Code(), ErrorCode::SUCCESS);
-  }
-  bool Pump(const std::function<bool()>& done, double seconds = 10.0) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      assets->Update(kStep);
-      Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
   }
 
   testing_support::TestHttpServer server;
@@ -100,7 +81,7 @@ TEST_F(AssetModuleTest, ABundleDownloadTakesItsDependenciesFirstAndTheQueriesFol
   ASSERT_EQ(task->Assets().size(), 2u);
   EXPECT_EQ(task->Assets()[0]->filename, "ui_common");
   EXPECT_EQ(task->Assets()[1]->filename, "ui_main");
-  ASSERT_TRUE(Pump([&] { return calls.Count() == 1; }));
+  ASSERT_TRUE(PumpDownloads([&] { return calls.Count() == 1; }));
   EXPECT_EQ(calls.Code(), ErrorCode::SUCCESS);
   EXPECT_TRUE(assets->IsGameAssetDownloaded(kMain));
   EXPECT_TRUE(fs::exists(BundleFile(Def("ui_main"))));
@@ -121,7 +102,7 @@ TEST_F(AssetModuleTest, AListRequestConsidersOnlyMissingBundles) {
   ASSERT_GT(assets->DownloadAssetBundle(std::vector<std::string>{"ui_main", "ui_packed", "unknown"}, nullptr,
                                         first.Completed(), {}, LoadPriority::NORMAL),
             0);
-  ASSERT_TRUE(Pump([&] { return first.Count() == 1; }));
+  ASSERT_TRUE(PumpDownloads([&] { return first.Count() == 1; }));
   EXPECT_EQ(first.Code(), ErrorCode::SUCCESS);
   EXPECT_TRUE(fs::exists(BundleFile(Def("ui_common")))) << "the missing bundle's dependency came with it";
   // ui_main is present, only its dependency is missing: it is not considered.
@@ -138,7 +119,7 @@ TEST_F(AssetModuleTest, AnAsynchronousLoadOfAMissingBundleDownloadsItFirst) {
   PublishAndServe();
   Answer answer;
   loads->LoadAsset(kMain, typeid(engine::TextAsset), answer.Handler());
-  ASSERT_TRUE(Pump([&] { return answer.calls == 1; }));
+  ASSERT_TRUE(PumpDownloads([&] { return answer.calls == 1; }));
   ASSERT_NE(answer.Object(), nullptr);
   EXPECT_EQ(dynamic_cast<engine::TextAsset*>(answer.Object())->text(), "title");
   loads->UnloadAsset(kMain);
@@ -169,7 +150,7 @@ TEST_F(AssetModuleTest, LookupsTakeThePatchEntryFirstAndSearchFallsBackToWhatExi
   EXPECT_FALSE(assets->IsPatchExist("ui_main"));
   Calls fetched;
   assets->DownloadAssetBundle(std::string("ui_common"), nullptr, fetched.Completed(), {}, LoadPriority::NORMAL);
-  ASSERT_TRUE(Pump([&] { return fetched.Count() == 1; }));
+  ASSERT_TRUE(PumpDownloads([&] { return fetched.Count() == 1; }));
   ASSERT_TRUE(assets->SearchAsset("ui_common", info));
   EXPECT_EQ(info->subPath, "bundles");
   planning_testing::WriteAll(Persistent() / "patch" / ("ui_main_" + code + ".bundle"), patchBody);
@@ -217,7 +198,7 @@ TEST_F(AssetModuleTest, UnInitDropsDownloadsWithoutTellingAnyone) {
   assets->Init();
   Calls again;
   EXPECT_GT(assets->DownloadAssetBundle(std::string("ui_main"), nullptr, again.Completed(), {}, LoadPriority::NORMAL), id);
-  ASSERT_TRUE(Pump([&] { return again.Count() == 1; }));
+  ASSERT_TRUE(PumpDownloads([&] { return again.Count() == 1; }));
   EXPECT_EQ(again.Code(), ErrorCode::SUCCESS);
 }
 
@@ -231,7 +212,7 @@ TEST_F(AssetModuleTest, TheLaunchBackgroundSetIsEverythingWhenTheTableNamesNoFla
   const int id = assets->DownloadBackgroundNew(nullptr, background.Completed(), {});
   ASSERT_GT(id, 0);
   EXPECT_EQ(assets->DownloadMgr().BackgroundTaskId(), id);
-  ASSERT_TRUE(Pump([&] { return background.Count() == 1; }));
+  ASSERT_TRUE(PumpDownloads([&] { return background.Count() == 1; }));
   EXPECT_EQ(background.Code(), ErrorCode::SUCCESS);
   EXPECT_TRUE(assets->BackgroundDownloadSuccess());
   EXPECT_FALSE(assets->IsNeedCheckDownload());

@@ -367,17 +367,7 @@ class AtlasDownloadTest : public AtlasModuleTest {
  protected:
   void SetUp() override {
     AtlasModuleTest::SetUp();
-    HotFixConfig::Reset();
-    CDNConfig::Reset();
-    HotUpdateManifestSignature::Reset();
-    DownloadScheduler::DestroyInstance();
-    WriteText(Packaged() / "Resources" / "config.json",
-              R"({"Version": "1.2.3", "VersionCode": "45", "LoadThread": 10, "DownloadThread": 5,
-                  "AssetCacheTime": 10, "AssetClearTime": 1,
-                  "EnableAssetSplit": true, "EnableHotFix": true, "Release": 2})");
-    ConfigData::Reset();
-    CDNConfig::Init(server.Url("/cdn/"), "", {}, false);
-    HotFixConfig::State().curResVersion = HotFixConfig::resVersion();
+    EnableDownloads(server.Url("/cdn/"), 2, {{"AssetCacheTime", 10}, {"AssetClearTime", 1}});
   }
   void TearDown() override {
     DownloadScheduler::DestroyInstance();
@@ -402,19 +392,9 @@ class AtlasDownloadTest : public AtlasModuleTest {
                  R"({"assets": {}, "depends": {}})");
     planning_testing::Calls ready;
     assets->DownloadSplitManifest(ready.Completed(), {});
-    ASSERT_TRUE(Pump([&] { return ready.Count() == 1; }));
+    ASSERT_TRUE(PumpDownloads([&] { return ready.Count() == 1; }));
     ASSERT_EQ(ready.Code(), ErrorCode::SUCCESS);
     atlases->Init();
-  }
-  bool Pump(const std::function<bool()>& done, double seconds = 10.0) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      assets->Update(kStep);
-      Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
   }
 
   testing_support::TestHttpServer server;
@@ -452,7 +432,7 @@ TEST_F(AtlasDownloadTest, WaitersAreServedWhenTheDownloadSucceedsAndANewNameEnds
   EXPECT_EQ(assets->DownloadSprite(std::string("nothing"), nullptr, unknown.Completed(), {}, LoadPriority::NORMAL), 0);
   EXPECT_EQ(unknown.Code(), ErrorCode::ERROR);
 
-  ASSERT_TRUE(Pump([&] { return atlases->WaitingCount() == 0; }));
+  ASSERT_TRUE(PumpDownloads([&] { return atlases->WaitingCount() == 0; }));
   EXPECT_TRUE(assets->IsSpriteDownloaded("Btn_Ok"));
   EXPECT_EQ(bySprite.Code(), ErrorCode::SUCCESS);
   EXPECT_EQ(ShownName(a), "btn_ok");
@@ -475,7 +455,7 @@ TEST_F(AtlasDownloadTest, AFailedDownloadShowsTheFallbackAndEndsTheWait) {
   engine::Object::DestroyImmediate(gone->gameObject());
   EXPECT_EQ(atlases->WaitingCount(), 1u) << "a destroyed setter leaves the table";
 
-  ASSERT_TRUE(Pump([&] { return assets->DownloadMgr().FindTask(task) == nullptr; }));
+  ASSERT_TRUE(PumpDownloads([&] { return assets->DownloadMgr().FindTask(task) == nullptr; }));
   EXPECT_EQ(atlases->WaitingCount(), 0u) << "the failure ends the wait";
   EXPECT_EQ(ShownName(a), "item_icon_9999999") << "not the sprite of before";
   EXPECT_EQ(a->SpriteNameForDownload(), "");

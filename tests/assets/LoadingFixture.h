@@ -9,6 +9,9 @@
 
 #include <any>
 #include <deque>
+#include <thread>
+#include <functional>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,6 +25,9 @@
 #include "assets/AssetBundleMgr.h"
 #include "assets/AssetModule.h"
 #include "assets/AssetsCorrupt.h"
+#include "assets/HotUpdateManifestSignature.h"
+#include "assets/DownloadScheduler.h"
+#include "assets/CDNConfig.h"
 #include "assets/CacheModule.h"
 #include "assets/LoadModule.h"
 #include "assets/LoadScheduler.h"
@@ -32,6 +38,7 @@
 #include "core/Debuger.h"
 #include "core/FileHelper.h"
 #include "core/GameConfig.h"
+#include "core/HotFixConfig.h"
 #include "core/MD5Helper.h"
 #include "core/ModuleManager.h"
 #include "core/TimerModule.h"
@@ -243,6 +250,34 @@ class LoadingTest : public testing_support::CoreTest {
       Clock().Advance(1.0);
       TimerModule::Instance()->Update(1.0f);
     }
+  }
+
+  // Hot update and split assets on, with the content network at cdnUrl and
+  // `extra` merged into the configuration; the download state starts fresh.
+  void EnableDownloads(const std::string& cdnUrl, int release, const nlohmann::json& extra = nlohmann::json::object()) {
+    HotFixConfig::Reset();
+    CDNConfig::Reset();
+    HotUpdateManifestSignature::Reset();
+    DownloadScheduler::DestroyInstance();
+    nlohmann::json config = {{"Version", "1.2.3"},       {"VersionCode", "45"},    {"LoadThread", 10},
+                             {"DownloadThread", 5},       {"EnableAssetSplit", true}, {"EnableHotFix", true},
+                             {"Release", release}};
+    config.update(extra);
+    WriteText(Packaged() / "Resources" / "config.json", config.dump());
+    ConfigData::Reset();
+    CDNConfig::Init(cdnUrl, "", {}, false);
+    HotFixConfig::State().curResVersion = HotFixConfig::resVersion();
+  }
+  // Frames in real time (downloads run on their own threads) until done, at most `seconds`.
+  bool PumpDownloads(const std::function<bool()>& done, double seconds = 10.0) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      assets->Update(kStep);
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
   }
 
   AssetBundleMgr& Mgr() { return AssetBundleMgr::Instance(); }

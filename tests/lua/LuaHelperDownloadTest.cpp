@@ -24,16 +24,7 @@ class LuaHelperDownloadTest : public helper_testing::ScriptHost<LoadingTest> {
  protected:
   void SetUp() override {
     ScriptHost::SetUp();
-    HotFixConfig::Reset();
-    CDNConfig::Reset();
-    HotUpdateManifestSignature::Reset();
-    DownloadScheduler::DestroyInstance();
-    WriteText(Packaged() / "Resources" / "config.json",
-              R"({"Version": "1.2.3", "VersionCode": "45", "LoadThread": 10, "DownloadThread": 5,
-                  "EnableAssetSplit": true, "EnableHotFix": true, "Release": 1})");
-    ConfigData::Reset();
-    CDNConfig::Init(server.Url("/cdn/"), "", {}, false);
-    HotFixConfig::State().curResVersion = HotFixConfig::resVersion();
+    EnableDownloads(server.Url("/cdn/"), 1);
     PublishAndServe();
     OpenScript("LuaHelperDownload");
   }
@@ -61,17 +52,7 @@ class LuaHelperDownloadTest : public helper_testing::ScriptHost<LoadingTest> {
                  R"({"assets": {}, "depends": {}})");
     Calls ready;
     assets->DownloadSplitManifest(ready.Completed(), {});
-    ASSERT_TRUE(Pump([&] { return ready.Count() == 1; }));
-  }
-  bool Pump(const std::function<bool()>& done, double seconds = 10.0) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      assets->Update(kStep);
-      Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    ASSERT_TRUE(PumpDownloads([&] { return ready.Count() == 1; }));
   }
   int Id(const std::string& key) { return state->GetGlobal<int>("ids." + key); }
   LoadPriority PriorityOf(int id) {
@@ -90,7 +71,7 @@ TEST_F(LuaHelperDownloadTest, NamedBundlesDownloadAtHighAndShareTheirTask) {
   Run("ANamedBundleIsSharedWhileItDownloads");
   const int id = Id("bundle");
   EXPECT_EQ(PriorityOf(id), LoadPriority::HIGH);
-  ASSERT_TRUE(Pump([&] { return recorded.size() == 2; }));
+  ASSERT_TRUE(PumpDownloads([&] { return recorded.size() == 2; }));
   EXPECT_EQ(recorded, (std::vector<std::string>{Done("bundle", id, ErrorCode::SUCCESS),
                                                 Done("again", id, ErrorCode::SUCCESS)}));
   EXPECT_TRUE(assets->IsGameAssetDownloaded("ui/main/Title.txt"));
@@ -113,7 +94,7 @@ TEST_F(LuaHelperDownloadTest, TheBackgroundDownloadRunsAtLowerAndIsShared) {
   Run("TheBackgroundDownload");
   const int id = Id("background");
   EXPECT_EQ(PriorityOf(id), LoadPriority::LOWER);
-  ASSERT_TRUE(Pump([&] { return recorded.size() == 2; }));
+  ASSERT_TRUE(PumpDownloads([&] { return recorded.size() == 2; }));
   EXPECT_EQ(recorded, (std::vector<std::string>{Done("background", id, ErrorCode::SUCCESS),
                                                 Done("again", id, ErrorCode::SUCCESS)}));
   state->DoString("assert(LuaHelper.IsBackgroundDownloadSuccess())");
