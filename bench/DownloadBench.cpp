@@ -82,17 +82,7 @@ void WriteRandomFile(const fs::path& file, size_t bytes, uint64_t seed) {
 class LoopbackFileServer {
  public:
   explicit LoopbackFileServer(fs::path root) : m_root(std::move(root)) {
-    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const int one = 1;
-    ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(m_listen, 64);
-    socklen_t length = sizeof addr;
-    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &length);
-    m_port = ntohs(addr.sin_port);
+    m_listen = bench_support::ListenLoopback(64, &m_port);
     m_acceptor = std::thread([this] { Accept(); });
   }
   ~LoopbackFileServer() {

@@ -109,15 +109,7 @@ BENCHMARK(BM_PlanMissingBytes50000EntriesHalfPresent)->Unit(benchmark::kMillisec
 class ManifestServer {
  public:
   explicit ManifestServer(std::map<std::string, std::string> bodies) : m_bodies(std::move(bodies)) {
-    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(m_listen, 16);
-    socklen_t length = sizeof addr;
-    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &length);
-    m_port = ntohs(addr.sin_port);
+    m_listen = bench_support::ListenLoopback(16, &m_port);
     m_thread = std::thread([this] { Accept(); });
   }
   ~ManifestServer() {

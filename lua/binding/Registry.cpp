@@ -36,16 +36,25 @@ std::string KeyText(lua_State* L, int index) {
 
 // ---- instances
 
+// Looks the key (stack slot 2) up in the accessor table at upvalue `table`: a
+// C function found there is called on the stack cut to `top`, its result
+// count in *results. False, with the stack as it was, when there is none.
+inline bool CallAccessor(lua_State* L, int table, int top, int* results) {
+  lua_pushvalue(L, 2);
+  lua_rawget(L, lua_upvalueindex(table));
+  if (!lua_iscfunction(L, -1)) {
+    lua_pop(L, 1);
+    return false;
+  }
+  lua_CFunction accessor = lua_tocfunction(L, -1);
+  lua_settop(L, top);
+  *results = accessor(L);
+  return true;
+}
+
 // __index(self, key): getters, then the class table, then the indexer.
 int InstanceIndex(lua_State* L) {
-  lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(1));
-  if (lua_iscfunction(L, -1)) {
-    lua_CFunction getter = lua_tocfunction(L, -1);
-    lua_settop(L, 1);
-    return getter(L);
-  }
-  lua_pop(L, 1);
+  if (int n; CallAccessor(L, 1, 1, &n)) return n;
   lua_pushvalue(L, 2);
   lua_rawget(L, lua_upvalueindex(2));
   if (!lua_isnil(L, -1)) return 1;
@@ -59,14 +68,7 @@ int InstanceIndex(lua_State* L) {
 
 // __newindex(self, key, value): setters, then the indexer; anything else fails.
 int InstanceNewIndex(lua_State* L) {
-  lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(1));
-  if (lua_iscfunction(L, -1)) {
-    lua_CFunction setter = lua_tocfunction(L, -1);
-    lua_settop(L, 3);
-    return setter(L);
-  }
-  lua_pop(L, 1);
+  if (int n; CallAccessor(L, 1, 3, &n)) return n;
   auto* cls = static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(2)));
   if (cls->indexSet && (cls->indexByString || lua_type(L, 2) != LUA_TSTRING)) {
     lua_settop(L, 3);
@@ -77,26 +79,13 @@ int InstanceNewIndex(lua_State* L) {
 
 // Class tables: static getters and setters through the metatable.
 int StaticIndex(lua_State* L) {
-  lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(1));
-  if (lua_iscfunction(L, -1)) {
-    lua_CFunction getter = lua_tocfunction(L, -1);
-    lua_settop(L, 1);
-    return getter(L);
-  }
+  if (int n; CallAccessor(L, 1, 1, &n)) return n;
   lua_pushnil(L);
   return 1;
 }
 
 int StaticNewIndex(lua_State* L) {
-  lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(1));
-  if (lua_iscfunction(L, -1)) {
-    lua_CFunction setter = lua_tocfunction(L, -1);
-    lua_settop(L, 3);
-    return setter(L);
-  }
-  lua_pop(L, 1);
+  if (int n; CallAccessor(L, 1, 3, &n)) return n;
   // Scripts may add their own fields to class tables.
   lua_rawset(L, 1);
   return 0;
