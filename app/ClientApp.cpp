@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "app/FirstScene.h"
-#include "core/HotFixConfig.h"
+#include "assets/config/HotFixConfig.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"

@@ -1,7 +1,7 @@
 #include "app/FirstScene.h"
 
+#include "boot/GameMain.h"
 #include "core/GameData.h"
-#include "core/GameMain.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "ui/MainUI.h"

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <unordered_set>
 
+#include "assets/AssemblyPatch.h"
 #include "assets/AssetBundleContentData.h"
 #include "assets/AssetBundleMapping.h"
 #include "assets/AssetBundleMgr.h"
@@ -16,12 +17,11 @@
 #include "assets/SimpleDownloader.h"
 #include "assets/StoragePath.h"
 #include "assets/VersionManifestChecker.h"
+#include "assets/config/HotFixConfig.h"
 #include "core/ConfigData.h"
 #include "core/FileHelper.h"
 #include "core/Helper.h"
-#include "core/HotFixConfig.h"
 #include "core/PathHelper.h"
-#include "core/launch/AssemblyPatch.h"
 #include "engine/Asset.h"
 
 namespace Lumora::GameFramework {

@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "assets/config/HotFixConfig.h"
 #include "core/ConfigData.h"
 #include "core/Debuger.h"
 #include "core/FileHelper.h"
-#include "core/HotFixConfig.h"
 #include "core/PathHelper.h"
 
 namespace Lumora::GameFramework {

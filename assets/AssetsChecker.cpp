@@ -11,10 +11,10 @@
 #include "assets/FileSimpleDownloaderWork.h"
 #include "assets/HotUpdateManifestSignature.h"
 #include "assets/StoragePath.h"
+#include "assets/config/GameSettingData.h"
+#include "assets/config/HotFixConfig.h"
 #include "core/FileHelper.h"
-#include "core/GameSettingData.h"
 #include "core/Helper.h"
-#include "core/HotFixConfig.h"
 #include "core/PathHelper.h"
 
 namespace Lumora::GameFramework {

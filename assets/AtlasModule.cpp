@@ -1,5 +1,7 @@
 #include "assets/AtlasModule.h"
 
+#include <algorithm>
+
 #include "assets/AtlasEnginePacker.h"
 #include "assets/AtlasHierarchy.h"
 #include "assets/EmojiConfig.h"
@@ -7,10 +9,10 @@
 #include "assets/LoadModule.h"
 #include "assets/SpriteSetter.h"
 #include "assets/SpriteSetterHelper.h"
+#include "assets/config/GameSettingData.h"
 #include "core/ConfigData.h"
 #include "core/Debuger.h"
 #include "core/FileHelper.h"
-#include "core/GameSettingData.h"
 #include "core/PathHelper.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/DateTime.h"
@@ -19,8 +21,6 @@
 #include "engine/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/EmojiImage.h"
-#include "ui/TextEx.h"
 
 namespace Lumora::GameFramework {
 
@@ -92,9 +92,18 @@ void AtlasModule::LoadEmojiConfig() {
   loads->LoadAssetImmediate<engine::DataAsset>(EmojiConfig::kAssetPath, [](engine::DataAsset* asset) {
     if (!asset) return;
     const EmojiConfig config = EmojiConfig::FromData(asset->data());
-    TextEx::InitEmjDic(config);
-    EmojiImage::InitEmjDic(config);
+    for (EmojiConfigReceiver receiver : EmojiConfigReceivers()) receiver(config);
   });
+}
+
+std::vector<AtlasModule::EmojiConfigReceiver>& AtlasModule::EmojiConfigReceivers() {
+  static std::vector<EmojiConfigReceiver> receivers;
+  return receivers;
+}
+
+void AtlasModule::AddEmojiConfigReceiver(EmojiConfigReceiver receiver) {
+  auto& receivers = EmojiConfigReceivers();
+  if (std::find(receivers.begin(), receivers.end(), receiver) == receivers.end()) receivers.push_back(receiver);
 }
 
 // ---------------------------------------------------------------------------

@@ -42,6 +42,7 @@ namespace Lumora::GameFramework {
 
 class AtlasSpritePacker;
 class ISpriteSetter;
+class EmojiConfig;
 
 class AtlasModule : public ModuleBase<AtlasModule> {
   COBALT_MODULE_NAME("Lumora.GameFramework.AtlasModule")
@@ -52,6 +53,11 @@ class AtlasModule : public ModuleBase<AtlasModule> {
   static constexpr const char* kDefaultTextureIcon = "default/texture/ui_icon_missing.png";
   static constexpr const char* kMissingSpriteLog = "{0}/Log/sprite_missing_{1:yyyyMMdd_HHmmss}.csv";
   static constexpr const char* kMissingSpriteHeader = "父节点名, 节点名, 图片名, 图集名";
+
+  // Takes the emoji configuration each time Init loads it: the text and
+  // emoji image controls of the UI layer, added when that layer registers.
+  using EmojiConfigReceiver = void (*)(const EmojiConfig& config);
+  static void AddEmojiConfigReceiver(EmojiConfigReceiver receiver);
 
   // Installs the hooks of SpriteSetterHelper.
   AtlasModule();
@@ -110,6 +116,7 @@ class AtlasModule : public ModuleBase<AtlasModule> {
   void LoadDefaultTextures();
   void LoadEmojiConfig();
   void RemoveHooks();
+  static std::vector<EmojiConfigReceiver>& EmojiConfigReceivers();
 
   std::unique_ptr<AtlasSpritePacker> m_packer;
   std::unique_ptr<CacheObjectManager<AtlasInfo>> m_cache;

@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <limits>
 
+#include "assets/CacheConfig.h"
 #include "assets/LoadModule.h"
-#include "core/CacheConfig.h"
-#include "core/RegisteredModule.h"
+#include "assets/config/QualityLevelState.h"
 #include "core/ConfigData.h"
+#include "core/DebugData.h"
 #include "core/Helper.h"
 #include "core/NativeHelper.h"
+#include "core/RegisteredModule.h"
 #include "core/TimerModule.h"
-#include "devtools/DebugData.h"
 #include "engine/Mathf.h"
-#include "lua/LuaEventMgr.h"
-#include "render/QualityHelper.h"
 
 namespace Lumora::GameFramework {
 
@@ -28,10 +27,10 @@ TimerModule::TimerHandler MemoryCheckKey(CacheModule* module) {
 CacheModule::CacheModule()
     // The first notification is always handled.
     : m_lastLowMemoryTime(-std::numeric_limits<float>::infinity()) {
-  m_qualityListener = QualityHelper::onSettingLevelChanged.AddListener([this] { OnQualityChanged(); });
+  m_qualityListener = QualityLevelState::onSettingLevelChanged.AddListener([this] { OnQualityChanged(); });
 }
 
-CacheModule::~CacheModule() { QualityHelper::onSettingLevelChanged.RemoveListener(m_qualityListener); }
+CacheModule::~CacheModule() { QualityLevelState::onSettingLevelChanged.RemoveListener(m_qualityListener); }
 
 void CacheModule::UnInit() {
   ModuleBase<CacheModule>::UnInit();
@@ -82,7 +81,7 @@ void CacheModule::SetAssetCacheTime(int seconds) {
 
 void CacheModule::OnLowMemory() {
   if (!Helper::IsTimeUp(m_lastLowMemoryTime, 1.0f)) return;
-  LuaEventMgr::Instance().CallFunc(LuaEventDefine::LOW_MEMORY);
+  if (raiseLowMemoryEvent) raiseLowMemoryEvent();
   ClearCacheRatio(1.0f);
 }
 

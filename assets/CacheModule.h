@@ -29,6 +29,10 @@ class CacheModule : public ModuleBase<CacheModule> {
   // Receives every ratio passed to ClearCacheRatio.
   using ClearHandler = std::function<void(float ratio)>;
 
+  // Raises the scripts' low-memory event. The Lua layer, above this one,
+  // fills it in when it registers; until then low memory only clears caches.
+  static inline void (*raiseLowMemoryEvent)() = nullptr;
+
   // Subscribes to quality setting changes for the module's life.
   CacheModule();
   ~CacheModule() override;

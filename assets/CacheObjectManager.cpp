@@ -2,23 +2,11 @@
 
 #include "assets/CacheModule.h"
 #include "core/ConfigData.h"
-#include "core/ModuleManager.h"
+#include "core/RegisteredModule.h"
 #include "core/TimerModule.h"
 
 namespace Lumora::GameFramework {
 namespace {
-
-// The registered module of that kind, without the registry's miss message:
-// a cache made where the module does not exist simply goes without it.
-template <typename M>
-M* FindModule() {
-  if (!ModuleManager::Exists()) return nullptr;
-  ModuleManager& registry = ModuleManager::Instance();
-  for (size_t i = 0; i < registry.Count(); ++i) {
-    if (registry.At(i)->FullTypeName() == M::kFullName) return dynamic_cast<M*>(registry.At(i));
-  }
-  return nullptr;
-}
 
 TimerModule::TimerHandler TimerKey(CacheObjectManagerBase* cache) {
   return TimerModule::TimerHandler::Keyed(cache, 0, [cache] { cache->OnTimer(); });
@@ -28,14 +16,14 @@ TimerModule::TimerHandler TimerKey(CacheObjectManagerBase* cache) {
 
 CacheObjectManagerBase::CacheObjectManagerBase(CachePriority priority)
     : m_freeList([this](CacheObject* item, bool force) { return OnRemoveItem(item, force); }), m_priority(priority) {
-  m_registryGeneration = ModuleRegistryGeneration();
-  if (auto* cacheModule = FindModule<CacheModule>()) {
+  m_registryGeneration = ModuleRegistry::Generation();
+  if (auto* cacheModule = FindRegisteredModule<CacheModule>()) {
     cacheModule->AddManager(this);
     m_cacheModule = cacheModule;
   }
   const ConfigData& config = ConfigData::Instance();
   CacheTime = config.AssetCacheTime;
-  if (auto* timer = FindModule<TimerModule>()) {
+  if (auto* timer = FindRegisteredModule<TimerModule>()) {
     timer->AddClock(TimerKey(this), static_cast<float>(config.AssetClearTime), 0);
     m_timerModule = timer;
   }
@@ -43,7 +31,7 @@ CacheObjectManagerBase::CacheObjectManagerBase(CachePriority priority)
 
 CacheObjectManagerBase::~CacheObjectManagerBase() {
   // Modules of an older registry are gone already.
-  if (m_registryGeneration != ModuleRegistryGeneration()) return;
+  if (m_registryGeneration != ModuleRegistry::Generation()) return;
   if (m_cacheModule) static_cast<CacheModule*>(m_cacheModule)->RemoveManager(this);
   if (m_timerModule) static_cast<TimerModule*>(m_timerModule)->Remove(TimerKey(this));
 }

@@ -12,9 +12,9 @@
 #include <system_error>
 
 #include "assets/FileChecker.h"
+#include "assets/config/HotFixConfig.h"
 #include "core/Debuger.h"
 #include "core/FileHelper.h"
-#include "core/HotFixConfig.h"
 #include "core/MD5Helper.h"
 #include "engine/HttpClient.h"
 #include "engine/StringFormat.h"

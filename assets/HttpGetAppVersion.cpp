@@ -1,7 +1,7 @@
 #include "assets/HttpGetAppVersion.h"
 
+#include "assets/config/HotFixConfig.h"
 #include "core/Debuger.h"
-#include "core/HotFixConfig.h"
 #include "engine/Base64.h"
 #include "engine/StringFormat.h"
 

@@ -4,8 +4,8 @@
 #include "assets/DownloadScheduler.h"
 #include "assets/FileSimpleDownloaderWork.h"
 #include "assets/HotUpdateManifestSignature.h"
+#include "assets/config/HotFixConfig.h"
 #include "core/Helper.h"
-#include "core/HotFixConfig.h"
 
 namespace Lumora::GameFramework {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "boot/ModuleManager.h"
 #include "core/ExTimer.h"
-#include "core/ModuleManager.h"
 #include "core/ObjectPool.h"
 #include "core/TimerModule.h"
 #include "engine/Engine.h"

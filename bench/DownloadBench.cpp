@@ -37,14 +37,14 @@
 #include "assets/DownloadScheduler.h"
 #include "assets/DownloadTask.h"
 #include "assets/FileStreamingDownloaderWork.h"
+#include "assets/config/HotFixConfig.h"
+#include "bench/BenchSupport.h"
 #include "core/ConfigData.h"
-#include "core/HotFixConfig.h"
 #include "core/Loom.h"
 #include "core/MD5Helper.h"
 #include "engine/Engine.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
-#include "bench/BenchSupport.h"
 
 extern char** environ;
 

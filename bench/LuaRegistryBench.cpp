@@ -12,9 +12,9 @@
 
 #include "engine/Log.h"
 #include "engine/Vector.h"
-#include "lua/LuaBinder.h"
 #include "lua/binding/ClassBuilder.h"
 #include "lua/binding/State.h"
+#include "lua/export/LuaBinder.h"
 
 namespace {
 

@@ -33,13 +33,13 @@
 #include "assets/AssetsChecker.h"
 #include "assets/CDNConfig.h"
 #include "assets/DownloadScheduler.h"
+#include "assets/config/HotFixConfig.h"
+#include "bench/BenchSupport.h"
 #include "core/ConfigData.h"
-#include "core/HotFixConfig.h"
 #include "core/Loom.h"
 #include "core/MD5Helper.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "bench/BenchSupport.h"
 
 extern char** environ;
 

@@ -14,8 +14,8 @@
 
 #include "BenchSupport.h"
 #include "assets/ResourceModule.h"
+#include "boot/ModuleManager.h"
 #include "core/Debuger.h"
-#include "core/ModuleManager.h"
 #include "engine/Asset.h"
 #include "engine/GameObject.h"
 

@@ -1,6 +1,5 @@
 #include "core/Helper.h"
 
-#include "assets/AssetModule.h"
 #include "core/FileHelper.h"
 #include "engine/Time.h"
 
@@ -14,14 +13,12 @@ bool Helper::IsTimeUp(float& lastTime, float stepTime) {
 }
 
 std::string Helper::CopyToPersistent(const std::string& name) {
-  AssetModule* assets = AssetModule::Instance();
-  std::shared_ptr<AssetDataInfo> info;
-  if (!assets || !assets->SearchAsset(name, info)) return {};
-  const std::string path = info->GetPersistentDataPath();
-  if (info->status != AssetStatus::BUILT_IN || FileHelper::IsFileExist(path)) return path;
-  const std::string source = info->GetStreamingAssetsPath();
+  const std::optional<AssetFileLocation> file = locateAssetFile ? locateAssetFile(name) : std::nullopt;
+  if (!file) return {};
+  const std::string& path = file->persistentPath;
+  if (!file->builtIn || FileHelper::IsFileExist(path)) return path;
   for (int attempt = 0; attempt < 3; ++attempt) {
-    if (FileHelper::CopyAssetsFileTo(source, path)) break;
+    if (FileHelper::CopyAssetsFileTo(file->streamingPath, path)) break;
   }
   return path;
 }

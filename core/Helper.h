@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/ErrorCode.h"
@@ -20,6 +21,14 @@ class Helper {
   // when it is built in (up to 3 attempts; the path is returned either way);
   // empty when the asset module does not know it.
   static std::string CopyToPersistent(const std::string& name);
+  // Where a listed asset's file lives, as CopyToPersistent needs it. The
+  // asset layer, above this one, fills in the lookup when it registers.
+  struct AssetFileLocation {
+    std::string persistentPath;
+    std::string streamingPath;  // the copy in the package
+    bool builtIn = false;
+  };
+  static inline std::optional<AssetFileLocation> (*locateAssetFile)(const std::string& name) = nullptr;
 
   static constexpr int64_t M2B(int64_t m) { return m * 1048576; }
   static constexpr int64_t B2M(int64_t b) { return b / 1048576; }

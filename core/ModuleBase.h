@@ -6,14 +6,9 @@
 #include <string>
 
 #include "core/IModuleBase.h"
+#include "core/ModuleRegistry.h"
 
 namespace Lumora::GameFramework {
-
-class ModuleManager;
-
-// Registry generation: a test that builds a fresh registry invalidates the
-// cached instances of the one before.
-uint64_t ModuleRegistryGeneration();
 
 template <typename T>
 class ModuleBase : public IModuleBase {
@@ -42,17 +37,16 @@ class ModuleBase : public IModuleBase {
   static inline uint64_t m_generation = 0;
 };
 
-}  // namespace Lumora::GameFramework
-
-#include "core/ModuleManager.h"
-
-namespace Lumora::GameFramework {
+// Logs a registered module whose class is not the one asked for.
+void LogModuleOfAnotherType(std::string_view fullName);
 
 template <typename T>
 T* ModuleBase<T>::Instance() {
-  if (!m_Instance || m_generation != ModuleRegistryGeneration()) {
-    m_Instance = ModuleManager::Instance().template Get<T>();
-    m_generation = ModuleRegistryGeneration();
+  if (!m_Instance || m_generation != ModuleRegistry::Generation()) {
+    IModuleBase* module = ModuleRegistry::Find(T::kFullName, true);
+    m_Instance = dynamic_cast<T*>(module);
+    if (module && !m_Instance) LogModuleOfAnotherType(T::kFullName);
+    m_generation = ModuleRegistry::Generation();
   }
   return m_Instance;
 }

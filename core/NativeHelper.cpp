@@ -4,7 +4,6 @@
 
 #include "core/AndroidHelper.h"
 #include "engine/Application.h"
-#include "platform/SDKHelper.h"
 
 namespace Lumora::GameFramework {
 
@@ -16,7 +15,9 @@ uint64_t NativeHelper::GetFreeDiskSpaceBytes() {
   return static_cast<uint64_t>(std::max<int64_t>(0, AndroidHelper::Utils::GetAvailableDiskSize()));
 }
 
-void NativeHelper::OpenSystemSettingStorage() { SDKHelper::OpenSystemSettingsStorage(); }
+void NativeHelper::OpenSystemSettingStorage() {
+  if (openSystemSettingsStorage) openSystemSettingsStorage();
+}
 
 int64_t NativeHelper::GetUsageMemory() { return AndroidHelper::SystemHelper::GetUsageMemory(); }
 int64_t NativeHelper::GetTotalMemory() { return AndroidHelper::SystemHelper::GetTotalMemory(); }

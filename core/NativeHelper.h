@@ -15,6 +15,9 @@ class NativeHelper {
   static void MoveTaskToBack();
   static uint64_t GetFreeDiskSpaceBytes();
   static void OpenSystemSettingStorage();
+  // What OpenSystemSettingStorage asks of the platform SDK; the platform
+  // layer, above this one, fills it in when it registers.
+  static inline void (*openSystemSettingsStorage)() = nullptr;
   // Bytes the application uses; the device's total bytes.
   static int64_t GetUsageMemory();
   static int64_t GetTotalMemory();

@@ -3,18 +3,13 @@
 // partial module set, teardown after the registry is gone).
 #pragma once
 
-#include "core/ModuleManager.h"
+#include "core/ModuleRegistry.h"
 
 namespace Lumora::GameFramework {
 
 template <typename M>
 M* FindRegisteredModule() {
-  if (!ModuleManager::Exists()) return nullptr;
-  ModuleManager& registry = ModuleManager::Instance();
-  for (size_t i = 0; i < registry.Count(); ++i) {
-    if (registry.At(i)->FullTypeName() == M::kFullName) return dynamic_cast<M*>(registry.At(i));
-  }
-  return nullptr;
+  return dynamic_cast<M*>(ModuleRegistry::Find(M::kFullName, false));
 }
 
 }  // namespace Lumora::GameFramework

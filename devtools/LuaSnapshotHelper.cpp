@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
+#include "assets/config/HotFixConfig.h"
 #include "core/ConfigData.h"
 #include "core/Debuger.h"
 #include "core/FileHelper.h"
-#include "core/HotFixConfig.h"
 #include "core/MD5Helper.h"
 #include "engine/DevicePlatform.h"
 #include "engine/WebRequest.h"

@@ -16,7 +16,7 @@
 
 #include "core/Singleton.h"
 #include "lua/LuaEventDefine.h"
-#include "lua/LuaFunction.h"
+#include "lua/binding/LuaFunction.h"
 
 namespace Lumora::GameFramework {
 

@@ -4,20 +4,18 @@
 
 #include <filesystem>
 
+#include "assets/config/QualityLevelState.h"
 #include "core/ConfigData.h"
 #include "core/FileHelper.h"
-#include "core/GameMain.h"
 #include "engine/Application.h"
 #include "engine/AssetBundle.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "lua/LuaBinder.h"
-#include "lua/LuaDebuggerSwitch.h"
 #include "lua/LuaEventMgr.h"
 #include "lua/binding/DelegateFactory.h"
+#include "lua/binding/LuaDebuggerSwitch.h"
 #include "lua/modules/LuaCModules.h"
-#include "render/QualityHelper.h"
 
 namespace Lumora::GameFramework {
 
@@ -25,9 +23,9 @@ using cobalt::lua::LuaException;
 
 LuaModule::LuaModule() : m_bundleSource(ScriptBundleSource::Default()) {
   // Kept for the life of the process; a test's registry that is gone leaves it inert.
-  const uint64_t generation = ModuleRegistryGeneration();
-  QualityHelper::onSettingLevelChanged.AddListener([this, generation] {
-    if (ModuleRegistryGeneration() == generation) OnQualityLevelChanged();
+  const uint64_t generation = ModuleRegistry::Generation();
+  QualityLevelState::onSettingLevelChanged.AddListener([this, generation] {
+    if (ModuleRegistry::Generation() == generation) OnQualityLevelChanged();
   });
 }
 
@@ -158,7 +156,7 @@ void LuaModule::OpenZbsDebugger(const std::string& ip) {
 }
 
 void LuaModule::Bind() {
-  LuaBinder::Bind(*m_LuaState);
+  if (bindExports) bindExports(*m_LuaState);
   cobalt::lua::DelegateFactory::Init();
 }
 
@@ -225,10 +223,8 @@ void LuaModule::LuaSymbols() {
 
 void LuaModule::StartLooper() {
   if (!m_Loop) {
-    engine::GameObject* host = nullptr;
-    if (GameMain* main = GameMain::Instance()) {
-      host = main->gameObject();
-    } else {
+    engine::GameObject* host = ms_looperHost.Get();
+    if (!host) {
       // Hosts without the entry component (tools, tests) get an object of their own.
       host = engine::GameObject::Create("~LuaLooper");
       engine::SceneManager::DontDestroyOnLoad(host);

@@ -15,6 +15,7 @@
 
 #include "core/BuildEnums.h"
 #include "core/ModuleBase.h"
+#include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "lua/LuaLoader.h"
 #include "lua/ScriptBundleSource.h"
@@ -33,6 +34,15 @@ class LuaModule : public ModuleBase<LuaModule> {
   static constexpr const char* kGameBundle = "luapackage";
   // The binding layer's socket switch (on by default): opens the socket preloads.
   static inline bool SocketSwitch = true;
+
+  // Registers the exported native API into a fresh state (LuaBinder::Bind).
+  // The export areas bind every layer, so they sit at the top and fill this
+  // in when they register; without it a state gets no exported types.
+  static inline void (*bindExports)(cobalt::lua::State& state) = nullptr;
+  // The entry component's object, which hosts the per-frame driver; the
+  // entry component sets it as it wakes. Without one (tools, tests) the
+  // driver gets an object of its own.
+  static void SetLooperHost(engine::GameObject* host) { ms_looperHost = host; }
 
   LuaModule();
 
@@ -82,6 +92,8 @@ class LuaModule : public ModuleBase<LuaModule> {
   void OpenMathS();
   void OpenZbsDebugger(const std::string& ip);
   void Bind();
+
+  static inline engine::Ref<engine::GameObject> ms_looperHost;
   bool InitLuaPath();
   void OnBundleLoaded(std::shared_ptr<engine::AssetBundle> bundle, int index);
   void StartLua();

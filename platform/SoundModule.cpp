@@ -1,6 +1,6 @@
 #include "platform/SoundModule.h"
 
-#include "core/GameSettingData.h"
+#include "assets/config/GameSettingData.h"
 #include "engine/PlayerPrefs.h"
 
 namespace Lumora::GameFramework {

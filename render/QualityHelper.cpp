@@ -1,7 +1,7 @@
 #include "render/QualityHelper.h"
 
+#include "assets/config/GameSettingData.h"
 #include "core/Debuger.h"
-#include "core/GameSettingData.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/StringFormat.h"

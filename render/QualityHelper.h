@@ -5,20 +5,10 @@
 // rendering settings come with the quality module.
 #pragma once
 
-#include <cstdint>
-
+#include "assets/config/QualityLevelState.h"
 #include "engine/ui/UIEvent.h"
 
 namespace Lumora::GameFramework {
-
-enum class QualitySettingLevel : int32_t {
-  VERY_LOW = 0,
-  LOW = 1,
-  MEDIUM = 2,
-  HIGH = 3,
-  VERY_HIGH = 4,
-  CUSTOM = 5,
-};
 
 class QualityHelper {
  public:
@@ -47,8 +37,9 @@ class QualityHelper {
   // stored), else from the backup row (logged).
   static void InitCustomData(bool reset);
 
-  // Raised after the setting level was stored and applied.
-  static inline engine::UIEvent<> onSettingLevelChanged;
+  // Raised after the setting level was stored and applied. The layers below
+  // follow the same event as QualityLevelState::onSettingLevelChanged.
+  static inline engine::UIEvent<>& onSettingLevelChanged = QualityLevelState::onSettingLevelChanged;
 
   // Level and index back to those of a fresh process; listeners stay (tests).
   static void Reset();

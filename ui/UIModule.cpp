@@ -2,14 +2,6 @@
 
 #include "core/GameConfig.h"
 #include "core/GameData.h"
-#include "core/launch/AppUpdateNoticeView.h"
-#include "core/launch/LaunchSwitchPanel.h"
-#include "core/launch/LaunchTipPopupPanel.h"
-#include "core/launch/MainTainNoticeView.h"
-#include "core/launch/NewLaunchBg.h"
-#include "core/launch/NewLaunchPanel.h"
-#include "core/launch/NewLaunchTransitionPanel.h"
-#include "core/launch/PrepareView.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -30,14 +22,6 @@ void UIModule::RegisterComponentTypes() {
   ComponentRegistry::Register<ButtonEx>("ButtonEx");
   ComponentRegistry::Register<ImageEx>("ImageEx");
   ComponentRegistry::Register<TextEx>("TextEx");
-  ComponentRegistry::Register<NewLaunchPanel>("NewLaunchPanel");
-  ComponentRegistry::Register<NewLaunchBg>("NewLaunchBg");
-  ComponentRegistry::Register<LaunchTipPopupPanel>("LaunchTipPopupPanel");
-  ComponentRegistry::Register<LaunchSwitchPanel>("LaunchSwitchPanel");
-  ComponentRegistry::Register<NewLaunchTransitionPanel>("NewLaunchTransitionPanel");
-  ComponentRegistry::Register<AppUpdateNoticeView>("AppUpdateNoticeView");
-  ComponentRegistry::Register<MainTainNoticeView>("MainTainNoticeView");
-  ComponentRegistry::Register<PrepareView>("PrepareView");
 }
 
 UIModule::UIModule() { RegisterComponentTypes(); }

@@ -22,7 +22,8 @@ class ViewBase;
 class UIModule : public ModuleBase<UIModule> {
   COBALT_MODULE_NAME("Lumora.GameFramework.UIModule")
  public:
-  // Registers the component types of the views and launch panels by name.
+  // Registers the component types of the UI hierarchy and controls by name
+  // (the launch panels and notice views register with the start-up layer).
   UIModule();
 
   // Closes and disposes every registered view, then empties the registry.
@@ -48,7 +49,7 @@ class UIModule : public ModuleBase<UIModule> {
 
   size_t ViewCount() const { return m_views.size(); }
 
-  // Registers the component types that the view and launch templates name.
+  // Registers the UI component types that the view templates name.
   static void RegisterComponentTypes();
 
  private:

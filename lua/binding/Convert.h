@@ -35,10 +35,10 @@
 #include "engine/Object.h"
 #include "engine/Quaternion.h"
 #include "engine/Vector.h"
-#include "lua/LuaTable.h"
 #include "lua/binding/Array.h"
 #include "lua/binding/Delegate.h"
 #include "lua/binding/Error.h"
+#include "lua/binding/LuaTable.h"
 #include "lua/binding/Registry.h"
 #include "lua/binding/Stack.h"
 

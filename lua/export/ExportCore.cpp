@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "assets/config/HotFixConfig.h"
 #include "core/AndroidHelper.h"
 #include "core/BuildEnums.h"
 #include "core/CallbackDefine.h"
@@ -14,7 +15,6 @@
 #include "core/DebugerDontUse.h"
 #include "core/GameConfig.h"
 #include "core/GameData.h"
-#include "core/HotFixConfig.h"
 #include "core/NativeHelper.h"
 #include "core/PathHelper.h"
 #include "core/SafeActionHelp.h"

@@ -10,8 +10,8 @@
 #include "engine/Shader.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
-#include "lua/LuaFunction.h"
 #include "lua/binding/ClassBuilder.h"
+#include "lua/binding/LuaFunction.h"
 #include "lua/export/Exports.h"
 #include "lua/helper/LuaHelper.h"
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/GameMain.h"
-#include "core/ModuleManager.h"
+#include "boot/GameMain.h"
+#include "boot/ModuleManager.h"
 #include "core/PathHelper.h"
 #include "core/TaskManager.h"
 #include "devtools/LuaSnapshotHelper.h"

@@ -6,7 +6,7 @@
 #include "assets/AtlasModule.h"
 #include "assets/LoadModule.h"
 #include "assets/ResourceModule.h"
-#include "core/GameMain.h"
+#include "boot/GameMain.h"
 #include "engine/Scene.h"
 #include "lua/helper/LuaHelper.h"
 

@@ -11,9 +11,9 @@
 #include "assets/HotUpdateManifestSignature.h"
 #include "assets/LoadingFixture.h"
 #include "assets/PlanningFixture.h"
+#include "assets/config/HotFixConfig.h"
 #include "common/TestHttpServer.h"
 #include "core/Helper.h"
-#include "core/HotFixConfig.h"
 
 namespace {
 

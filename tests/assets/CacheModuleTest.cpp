@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "assets/LoadingFixture.h"
-#include "core/GameSettingData.h"
-#include "devtools/DebugData.h"
+#include "assets/config/GameSettingData.h"
+#include "core/DebugData.h"
 #include "engine/DevicePlatform.h"
 #include "lua/LuaEventMgr.h"
-#include "lua/LuaFunction.h"
+#include "lua/binding/LuaFunction.h"
 #include "render/QualityHelper.h"
 
 namespace {

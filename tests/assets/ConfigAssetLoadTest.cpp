@@ -5,10 +5,10 @@
 
 #include "assets/CDNRetryData.h"
 #include "assets/LoadingFixture.h"
-#include "core/AnimationCurveData.h"
-#include "core/GameSettingData.h"
-#include "core/LaunchPrefabData.h"
-#include "core/LoginLogoData.h"
+#include "assets/config/AnimationCurveData.h"
+#include "assets/config/GameSettingData.h"
+#include "assets/config/LaunchPrefabData.h"
+#include "assets/config/LoginLogoData.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <chrono>
 #include <thread>
 
+#include "assets/config/HotFixConfig.h"
 #include "common/EngineFixture.h"
 #include "common/TestHttpServer.h"
 #include "core/ConfigData.h"
 #include "core/Debuger.h"
-#include "core/HotFixConfig.h"
 #include "engine/Base64.h"
 
 namespace {

@@ -10,17 +10,17 @@
 #include <string>
 
 #include "assets/CDNConfig.h"
+#include "assets/config/HotFixConfig.h"
 #include "common/EngineFixture.h"
 #include "core/ConfigData.h"
 #include "core/Debuger.h"
 #include "core/GameConfig.h"
-#include "core/HotFixConfig.h"
 #include "core/PrefsKeyDefine.h"
 #include "engine/Application.h"
 #include "engine/DevicePlatform.h"
 #include "engine/Log.h"
 #include "engine/SystemInfo.h"
-#include "lua/LuaDebuggerSwitch.h"
+#include "lua/binding/LuaDebuggerSwitch.h"
 
 namespace config_testing {
 

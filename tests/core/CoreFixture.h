@@ -2,10 +2,10 @@
 // registry, event registry, timer and worker bridges) starts fresh.
 #pragma once
 
+#include "boot/ModuleManager.h"
 #include "common/EngineFixture.h"
 #include "core/ExTimer.h"
 #include "core/Loom.h"
-#include "core/ModuleManager.h"
 #include "core/TaskManager.h"
 #include "lua/LuaEventMgr.h"
 

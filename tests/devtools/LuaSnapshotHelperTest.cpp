@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
+#include "assets/config/HotFixConfig.h"
 #include "common/EngineFixture.h"
 #include "core/ConfigData.h"
 #include "core/Debuger.h"
-#include "core/HotFixConfig.h"
 #include "core/MD5Helper.h"
 #include "engine/Application.h"
 #include "engine/DevicePlatform.h"

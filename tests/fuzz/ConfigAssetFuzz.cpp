@@ -4,18 +4,18 @@
 #include <cstdint>
 
 #include "assets/AtlasMapping.h"
+#include "assets/CacheConfig.h"
 #include "assets/EmojiConfig.h"
-#include "core/CacheConfig.h"
-#include "core/Debuger.h"
-#include "core/GameSettingData.h"
-#include "core/LaunchPrefabData.h"
-#include "core/LoginLogoData.h"
-#include "core/PaddingData.h"
-#include "core/SoundConfig.h"
-#include "core/SubstituteMapping.h"
+#include "assets/config/GameSettingData.h"
+#include "assets/config/LaunchPrefabData.h"
+#include "assets/config/LoginLogoData.h"
 #include "core/DataRecord.h"
+#include "core/Debuger.h"
+#include "core/PaddingData.h"
+#include "core/SubstituteMapping.h"
 #include "engine/Log.h"
 #include "engine/Serializer.h"
+#include "platform/SoundConfig.h"
 
 using namespace Lumora::GameFramework;
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "assets/config/HotFixConfig.h"
 #include "core/Debuger.h"
-#include "core/HotFixConfig.h"
 #include "engine/Log.h"
 
 using namespace Lumora::GameFramework;

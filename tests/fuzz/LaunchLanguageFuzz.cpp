@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "assets/config/LaunchLanguage.h"
 #include "core/Debuger.h"
-#include "core/LaunchLanguage.h"
 #include "engine/Log.h"
 
 using namespace Lumora::GameFramework;

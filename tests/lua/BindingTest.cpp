@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "lua/LuaFunction.h"
 #include "lua/binding/DelegateFactory.h"
+#include "lua/binding/LuaFunction.h"
 #include "lua/binding/State.h"
 
 namespace {

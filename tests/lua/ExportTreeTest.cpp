@@ -18,11 +18,11 @@
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "lua/LuaBinder.h"
 #include "lua/LuaEventDefine.h"
 #include "lua/binding/ClassBuilder.h"
 #include "lua/binding/State.h"
 #include "lua/export/Exports.h"
+#include "lua/export/LuaBinder.h"
 #include "lua/export/Manifest.h"
 
 namespace {

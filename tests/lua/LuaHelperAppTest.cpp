@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "boot/GameMain.h"
+#include "boot/ModuleManager.h"
 #include "core/ConfigData.h"
 #include "core/CoreFixture.h"
 #include "core/GameConfig.h"
 #include "core/GameData.h"
-#include "core/GameMain.h"
-#include "core/ModuleManager.h"
 #include "core/PathHelper.h"
 #include "core/TaskManager.h"
 #include "devtools/LuaSnapshotHelper.h"

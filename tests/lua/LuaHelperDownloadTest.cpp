@@ -11,8 +11,8 @@
 #include "assets/HotUpdateManifestSignature.h"
 #include "assets/LoadingFixture.h"
 #include "assets/PlanningFixture.h"
+#include "assets/config/HotFixConfig.h"
 #include "common/TestHttpServer.h"
-#include "core/HotFixConfig.h"
 #include "lua/LuaHelperFixture.h"
 
 namespace {

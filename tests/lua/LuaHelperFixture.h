@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "lua/LuaBinder.h"
 #include "lua/binding/Error.h"
 #include "lua/binding/State.h"
+#include "lua/export/LuaBinder.h"
 
 namespace helper_testing {
 

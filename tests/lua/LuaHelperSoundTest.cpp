@@ -3,9 +3,9 @@
 // module is registered under the sound module's name.
 #include <gtest/gtest.h>
 
+#include "assets/config/GameSettingData.h"
+#include "boot/ModuleManager.h"
 #include "core/CoreFixture.h"
-#include "core/GameSettingData.h"
-#include "core/ModuleManager.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "lua/LuaHelperFixture.h"

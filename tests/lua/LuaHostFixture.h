@@ -18,10 +18,10 @@
 
 #include "assets/KyrSecure.h"
 #include "assets/SecurityTestSupport.h"
+#include "boot/ModuleManager.h"
 #include "core/ConfigData.h"
 #include "core/CoreFixture.h"
 #include "core/Debuger.h"
-#include "core/ModuleManager.h"
 #include "engine/AssetBundle.h"
 #include "lua/LuaEventMgr.h"
 #include "lua/LuaModule.h"

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "core/ModuleManager.h"
+#include "boot/ModuleManager.h"
 #include "engine/Time.h"
 #include "lua/LuaHostFixture.h"
 

@@ -14,9 +14,9 @@
 #include "lua/AnimationCurveList.h"
 #include "lua/ComponentGatherer.h"
 #include "lua/CsValueListTransfer.h"
-#include "lua/LuaBinder.h"
 #include "lua/binding/Convert.h"
 #include "lua/binding/State.h"
+#include "lua/export/LuaBinder.h"
 
 namespace {
 

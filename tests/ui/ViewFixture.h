@@ -15,10 +15,10 @@
 
 #include "assets/LoadingFixture.h"
 #include "assets/ResourceModule.h"
+#include "assets/config/HotFixConfig.h"
+#include "assets/config/LaunchLanguage.h"
 #include "core/GameConfig.h"
 #include "core/GameData.h"
-#include "core/HotFixConfig.h"
-#include "core/LaunchLanguage.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"

@@ -10,8 +10,8 @@
 
 #include "assets/CDNConfig.h"
 #include "assets/FileStreamingDownloaderWork.h"
+#include "assets/config/HotFixConfig.h"
 #include "core/ErrorCode.h"
-#include "core/HotFixConfig.h"
 #include "engine/Engine.h"
 
 using namespace Lumora::GameFramework;

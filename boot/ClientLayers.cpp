@@ -1,0 +1,60 @@
+#include "boot/ClientLayers.h"
+
+#include "assets/AssetsLayer.h"
+#include "boot/LaunchManager.h"
+#include "boot/ModuleManager.h"
+#include "boot/launch/AppUpdateNoticeView.h"
+#include "boot/launch/LaunchSwitchPanel.h"
+#include "boot/launch/LaunchTipPopupPanel.h"
+#include "boot/launch/MainTainNoticeView.h"
+#include "boot/launch/NewLaunchBg.h"
+#include "boot/launch/NewLaunchPanel.h"
+#include "boot/launch/NewLaunchTransitionPanel.h"
+#include "boot/launch/PrepareView.h"
+#include "core/CoreLayer.h"
+#include "core/ProcessState.h"
+#include "engine/ComponentRegistry.h"
+#include "fx/FxLayer.h"
+#include "lua/LuaLayer.h"
+#include "lua/LuaModule.h"
+#include "lua/export/LuaBinder.h"
+#include "platform/PlatformLayer.h"
+#include "render/RenderLayer.h"
+#include "ui/UiLayer.h"
+
+namespace Lumora::GameFramework {
+namespace {
+
+// The launch panels and notice views that the view table and the launch
+// templates name.
+void RegisterLaunchComponentTypes() {
+  using engine::ComponentRegistry;
+  ComponentRegistry::Register<NewLaunchPanel>("NewLaunchPanel");
+  ComponentRegistry::Register<NewLaunchBg>("NewLaunchBg");
+  ComponentRegistry::Register<LaunchTipPopupPanel>("LaunchTipPopupPanel");
+  ComponentRegistry::Register<LaunchSwitchPanel>("LaunchSwitchPanel");
+  ComponentRegistry::Register<NewLaunchTransitionPanel>("NewLaunchTransitionPanel");
+  ComponentRegistry::Register<AppUpdateNoticeView>("AppUpdateNoticeView");
+  ComponentRegistry::Register<MainTainNoticeView>("MainTainNoticeView");
+  ComponentRegistry::Register<PrepareView>("PrepareView");
+}
+
+}  // namespace
+
+void RegisterClientLayers() {
+  RegisterCoreLayer();
+  RegisterAssetsLayer();
+  RegisterLuaLayer();
+  RegisterUiLayer();
+  RegisterPlatformLayer();
+  RegisterRenderLayer();
+  RegisterFxLayer();
+
+  ModuleManager::InstallLookup();
+  LuaModule::bindExports = &LuaBinder::Bind;
+  RegisterLaunchComponentTypes();
+  ProcessState::AddReset("ModuleManager", [] { ModuleManager::DestroyInstance(); });
+  ProcessState::AddReset("LaunchManager", [] { LaunchManager::DestroyInstance(); });
+}
+
+}  // namespace Lumora::GameFramework

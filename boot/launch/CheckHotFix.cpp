@@ -1,0 +1,69 @@
+#include "boot/launch/CheckHotFix.h"
+
+#include "assets/AssetModule.h"
+#include "assets/config/GameSettingData.h"
+#include "boot/launch/LaunchUI.h"
+#include "core/ConfigData.h"
+#include "core/Helper.h"
+#include "engine/DevicePlatform.h"
+#include "platform/SDKTraceDataHelper.h"
+#include "ui/GooglePlayGamesPlatformManager.h"
+
+namespace Lumora::GameFramework {
+
+void CheckHotFix::Action() {
+  SDKTraceDataHelper::TraceData_Launch("CheckHotFix");
+  LaunchTaskBase::Action();
+  const int run = ++m_run;
+  const ConfigData& config = ConfigData::Instance();
+  AssetModule* assets = AssetModule::Instance();
+  if (!config.EnableHotFix || !config.AssetBundleMode || !assets) {
+    Done(false);
+    return;
+  }
+  assets->GetPatchSize(
+      [this, life = Life(), run](int id, float progress, float total, const std::any& param) {
+        if (!life.expired() && run == m_run) OnPatchDownloadProgress(id, progress, total, param);
+      },
+      [this, life = Life(), run](int id, ErrorCode code, const std::string& msg, const std::any& data,
+                                 const std::any& param) {
+        if (!life.expired() && run == m_run) OnPatchDownloadCompleted(id, code, msg, data, param);
+      },
+      {});
+}
+
+void CheckHotFix::OnPatchDownloadProgress(int, float progress, float, const std::any&) { Progress(progress); }
+
+bool CheckHotFix::NeedsTip(float sizeMB) {
+  return sizeMB >= static_cast<float>(GameSettingData::Instance().HotTipSize) &&
+         !GooglePlayGamesPlatformManager::instance().IsAnyValidPlatform() &&
+         engine::DevicePlatform::Current().GetNetworkType() != engine::NetworkType::Wifi;
+}
+
+void CheckHotFix::OnPatchDownloadCompleted(int, ErrorCode code, const std::string& msg, const std::any& data,
+                                           const std::any&) {
+  if (Helper::IsSuccess(code)) {
+    const auto* value = std::any_cast<int64_t>(&data);
+    const int64_t bytes = value ? *value : 0;
+    if (bytes < 1) {
+      Done(false);
+      return;
+    }
+    const float size = RoundSize(static_cast<double>(bytes) / 1024.0 / 1024.0);
+    if (NeedsTip(size)) {
+      UI().ShowHotFixTip(size, [this, life = Life()] {
+        if (!life.expired()) Done(true);
+      });
+      return;
+    }
+    Done(true);
+    return;
+  }
+  Fail(code, msg);
+  SDKTraceDataHelper::TraceData_Launch("CheckHotFix.Error:" + msg);
+  UI().ShowHotFixError(msg, [this, life = Life()] {
+    if (!life.expired()) Action();
+  });
+}
+
+}  // namespace Lumora::GameFramework

@@ -1,0 +1,9 @@
+// What the effects and animation layer adds to the process when the client
+// registers its layers: the avatar rigs' share of the tuning asset.
+#pragma once
+
+namespace Lumora::GameFramework {
+
+void RegisterFxLayer();
+
+}  // namespace Lumora::GameFramework

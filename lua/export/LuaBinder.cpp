@@ -1,0 +1,135 @@
+#include "lua/export/LuaBinder.h"
+
+#include <fmt/format.h>
+
+#include <exception>
+#include <string>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/StringFormat.h"
+#include "engine/Time.h"
+#include "lua/AnimationCurveList.h"
+#include "lua/ComponentGatherer.h"
+#include "lua/CsValueListTransfer.h"
+#include "lua/binding/ClassBuilder.h"
+#include "lua/binding/LuaLogger.h"
+#include "lua/binding/Registry.h"
+#include "lua/export/Exports.h"
+#include "lua/export/Manifest.h"
+
+namespace Lumora::GameFramework {
+
+namespace {
+
+using cobalt::lua::BinderTable;
+using cobalt::lua::ClassKind;
+using cobalt::lua::LuaException;
+using cobalt::lua::Registry;
+using LuaExport::EntryKind;
+using LuaExport::ManifestEntry;
+
+std::string FullName(const Registry& r, std::string_view name) {
+  return r.ModulePath().empty() ? std::string(name) : r.ModulePath() + "." + std::string(name);
+}
+
+// One listed type in the current module: bound by its binder, or empty.
+void RegisterType(Registry& r, lua_State* L, const BinderTable& binders, std::string_view name, std::string_view base,
+                  cobalt::lua::Origin origin, bool isEnum) {
+  const std::string full = FullName(r, name);
+  r.SetCurrent(full);
+  const BinderTable::TypeBinder* binder = binders.FindType(full);
+  ClassKind kind = isEnum ? ClassKind::Enum : ClassKind::Placeholder;
+  if (binder) {
+    if ((binder->kind == ClassKind::Enum) != isEnum) {
+      throw LuaException(fmt::format("{} is listed as {} but bound as {}", full, isEnum ? "an enumeration" : "a class",
+                                     cobalt::lua::ClassKindName(binder->kind)));
+    }
+    kind = binder->kind;
+  }
+  cobalt::lua::ClassInfo& cls = r.BeginClass(L, name, base, origin, kind);
+  if (binder) binder->bind(r, L, cls);
+  r.EndClass(L, cls);
+}
+
+// Templates and AddComponent name the value holders by type.
+void RegisterComponentTypes() {
+  engine::ComponentRegistry::Register<AnimationCurveList>("AnimationCurveList");
+  engine::ComponentRegistry::Register<CsValueListTransfer>("CsValueListTransfer");
+  engine::ComponentRegistry::Register<ComponentGatherer>("ComponentGatherer");
+}
+
+void RegisterTree(Registry& r, lua_State* L, const BinderTable& binders) {
+  for (const ManifestEntry& e : LuaExport::Manifest()) {
+    switch (e.kind) {
+      case EntryKind::Module:
+        r.SetCurrent(e.name.empty() ? std::string("the root module") : "module " + FullName(r, e.name));
+        r.BeginModule(L, e.name);
+        break;
+      case EntryKind::End:
+        r.EndModule(L);
+        break;
+      case EntryKind::Class:
+      case EntryKind::Enum:
+        RegisterType(r, L, binders, e.name, e.base, e.origin, e.kind == EntryKind::Enum);
+        break;
+      case EntryKind::Delegate: {
+        const std::string full = FullName(r, e.name);
+        r.SetCurrent(full);
+        const cobalt::lua::DelegateType* type = binders.FindDelegate(full);
+        r.AddDelegate(L, e.name, type ? type : &cobalt::lua::UntypedDelegate(), e.origin);
+        break;
+      }
+      case EntryKind::Preload:
+      case EntryKind::PreloadEnum:
+        break;
+    }
+  }
+  r.SetCurrent("the extension helpers");
+  binders.AttachExtensions(r, L);
+  r.SetCurrent("the class links");
+  r.Finalize(L);
+}
+
+void RegisterPreloads(Registry& r, lua_State* L, const BinderTable& binders) {
+  r.SetCurrent("the preload block");
+  r.BeginPreload(L);
+  for (const ManifestEntry& e : LuaExport::Manifest()) {
+    if (e.kind != EntryKind::Preload && e.kind != EntryKind::PreloadEnum) continue;
+    r.SetCurrent(std::string(e.name));
+    const ManifestEntry entry = e;
+    r.AddPreload(L, e.name, [entry, &binders](lua_State* S, Registry& reg) {
+      const size_t dot = entry.name.rfind('.');
+      const std::string_view module = dot == std::string_view::npos ? std::string_view() : entry.name.substr(0, dot);
+      const std::string_view name = dot == std::string_view::npos ? entry.name : entry.name.substr(dot + 1);
+      const int opened = reg.OpenModulePath(S, module);
+      RegisterType(reg, S, binders, name, entry.base, entry.origin, entry.kind == EntryKind::PreloadEnum);
+      reg.Finalize(S);
+      for (int i = 0; i < opened; ++i) reg.EndModule(S);
+    });
+  }
+  r.EndPreload(L);
+}
+
+}  // namespace
+
+void LuaBinder::Bind(cobalt::lua::State& state) {
+  const double start = engine::Time::RealtimeSinceStartupAsDouble();
+  lua_State* L = state.L();
+  Registry& r = Registry::Of(L);
+  const int top = lua_gettop(L);
+  try {
+    RegisterComponentTypes();
+    const BinderTable& binders = LuaExport::Binders();
+    RegisterTree(r, L, binders);
+    RegisterPreloads(r, L, binders);
+  } catch (const std::exception& e) {
+    cobalt::lua::LuaLogger::LogError(fmt::format("[LuaBinder] registering {} failed: {}", r.Current(), e.what()));
+    lua_settop(L, top);
+    throw;
+  }
+  r.SetCurrent({});
+  const double elapsed = engine::Time::RealtimeSinceStartupAsDouble() - start;
+  cobalt::lua::LuaLogger::Log(engine::StringFormat("Register lua type cost time: {0}", elapsed));
+}
+
+}  // namespace Lumora::GameFramework

@@ -1,0 +1,17 @@
+#include "render/RenderLayer.h"
+
+#include "assets/config/GameSettingData.h"
+#include "assets/config/QualityLevelState.h"
+#include "render/BuildingWithLighting.h"
+#include "render/QualityHelper.h"
+
+namespace Lumora::GameFramework {
+
+void RegisterRenderLayer() {
+  QualityLevelState::Install({&QualityHelper::CurrentSettingLevel, &QualityHelper::QualityLevel,
+                              &QualityHelper::InitCustomData});
+  GameSettingData::AddApplyStep(
+      [](const GameSettingData& settings) { BuildingWithLighting::DefaultLayer = settings.DayNightLightingLayerMask; });
+}
+
+}  // namespace Lumora::GameFramework

@@ -1,0 +1,237 @@
+#include "boot/ModuleManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/ComponentSingleton.h"
+#include "core/ConfigData.h"
+#include "core/CoreFixture.h"
+#include "core/ModuleBase.h"
+#include "engine/Application.h"
+#include "engine/DevicePlatform.h"
+#include "engine/Time.h"
+#include "lua/binding/LuaFunction.h"
+
+namespace {
+
+using namespace Lumora::GameFramework;
+
+std::vector<std::string> g_calls;
+
+template <int N>
+class Probe : public ModuleBase<Probe<N>> {
+ public:
+  static constexpr std::string_view kFullName =
+      N == 1 ? "Test.Probe1" : N == 2 ? "Test.Probe2" : "Test.Probe3";
+  std::string_view FullTypeName() const override { return kFullName; }
+  bool readyAfterInit = true;
+  bool throwInUpdate = false;
+  void Init() override {
+    g_calls.push_back("Init " + std::to_string(N));
+    if (readyAfterInit) ModuleBase<Probe<N>>::Init();
+  }
+  void UnInit() override {
+    g_calls.push_back("UnInit " + std::to_string(N));
+    ModuleBase<Probe<N>>::UnInit();
+  }
+  void StartGame() override { g_calls.push_back("StartGame " + std::to_string(N)); }
+  void Update(float) override {
+    g_calls.push_back("Update " + std::to_string(N));
+    if (throwInUpdate) throw std::runtime_error("probe failed");
+  }
+  void UpdateInLaunch(float) override { g_calls.push_back("UpdateInLaunch " + std::to_string(N)); }
+  void Dispose() override { g_calls.push_back("Dispose " + std::to_string(N)); }
+};
+
+class ModuleManagerTest : public testing_support::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    g_calls.clear();
+  }
+  ModuleManager& mgr() { return ModuleManager::Instance(); }
+};
+
+using Strings = std::vector<std::string>;
+
+TEST_F(ModuleManagerTest, PassesRunInRegistrationOrderAndTeardownInReverse) {
+  mgr().Add<Probe<1>>(true);
+  mgr().Add<Probe<2>>(false);  // creates nothing
+  mgr().Add<Probe<3>>(true);
+  ASSERT_EQ(mgr().Count(), 2u);
+  mgr().Init();
+  std::string name;
+  EXPECT_TRUE(mgr().IsAllInit(name));
+  mgr().StartGame();
+  mgr().ShutDown();
+  EXPECT_EQ(g_calls, (Strings{"Init 1", "Init 3", "StartGame 1", "StartGame 3", "UnInit 3", "UnInit 1", "Dispose 3",
+                              "Dispose 1"}));
+  EXPECT_EQ(mgr().Count(), 0u);
+  g_calls.clear();
+  mgr().ShutDown();  // a second shutdown finds nothing
+  EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(ModuleManagerTest, UpdateIsSilentUntilEveryModuleWasReadyOnce) {
+  mgr().Add<Probe<1>>(true);
+  mgr().Add<Probe<2>>(true);
+  auto* slow = mgr().Get<Probe<2>>();
+  slow->readyAfterInit = false;
+  int luaCalls = 0;
+  mgr().RegisterUpdate(LuaFunction::FromNative([&](const LuaFunction::Arguments&) {
+    ++luaCalls;
+    return std::any{};
+  }));
+  mgr().Init();
+  g_calls.clear();
+  mgr().Update();
+  EXPECT_TRUE(g_calls.empty());
+  std::string name;
+  EXPECT_FALSE(mgr().IsAllInit(name));
+  EXPECT_EQ(name, "Test.Probe2");
+  slow->ModuleBase<Probe<2>>::Init();
+  EXPECT_TRUE(mgr().IsAllInit(name));
+  EXPECT_TRUE(name.empty());
+  mgr().Update();
+  EXPECT_EQ(g_calls, (Strings{"Update 1", "Update 2"}));
+  EXPECT_EQ(luaCalls, 0);  // no Lua update before StartGame
+}
+
+TEST_F(ModuleManagerTest, LuaUpdateGetsBothFrameTimesOnlyWhileRunning) {
+  mgr().Add<Probe<1>>(true);
+  std::vector<std::pair<float, float>> seen;
+  auto update = LuaFunction::FromNative([&](const LuaFunction::Arguments& args) {
+    seen.emplace_back(std::any_cast<float>(args.at(0)), std::any_cast<float>(args.at(1)));
+    return std::any{};
+  });
+  mgr().RegisterUpdate(update);
+  mgr().Init();
+  std::string name;
+  mgr().IsAllInit(name);
+  mgr().StartGame();
+  engine::Time::SetTimeScale(0.5f);
+  Step(1, 0.1f);
+  mgr().Update();
+  engine::Time::SetTimeScale(1.0f);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_FLOAT_EQ(seen[0].first, 0.05f);
+  EXPECT_FLOAT_EQ(seen[0].second, 0.1f);
+  mgr().UnInit();
+  mgr().Init();
+  mgr().IsAllInit(name);
+  mgr().StartGame();
+  mgr().Update();
+  EXPECT_EQ(seen.size(), 1u);  // dropped by UnInit until registered again
+  update->Dispose();
+}
+
+TEST_F(ModuleManagerTest, InitWhileReadyDoesNothingAndAfterUnInitRunsAgain) {
+  mgr().Add<Probe<1>>(true);
+  mgr().Init();
+  std::string name;
+  mgr().IsAllInit(name);
+  g_calls.clear();
+  mgr().Init();
+  EXPECT_TRUE(g_calls.empty());
+  mgr().UnInit();
+  mgr().Init();
+  EXPECT_EQ(g_calls, (Strings{"UnInit 1", "Init 1"}));
+}
+
+TEST_F(ModuleManagerTest, EmptyRegistryIsReady) {
+  std::string name = "x";
+  EXPECT_TRUE(mgr().IsAllInit(name));
+  EXPECT_TRUE(mgr().IsAllReady());
+}
+
+TEST_F(ModuleManagerTest, LookupByNameAndTypeAndTheMissMessage) {
+  mgr().Add<Probe<1>>(true);
+  mgr().Add<Probe<1>>(true);  // duplicates register; Get finds the first
+  EXPECT_EQ(mgr().Get("Test.Probe1"), mgr().At(0));
+  EXPECT_EQ(Probe<1>::Instance(), mgr().At(0));
+  EXPECT_EQ(Probe<3>::Instance(), nullptr);
+  EXPECT_EQ(Probe<3>::Instance(), nullptr);
+  EXPECT_EQ(m_log.Count(engine::LogType::Error), 2u);  // logged on every access
+  EXPECT_TRUE(m_log.Contains("[Module获取失败] Test.Probe3: 未被注册."));
+}
+
+TEST_F(ModuleManagerTest, InstanceSurvivesShutDown) {
+  mgr().Add<Probe<1>>(true);
+  Probe<1>* resolved = Probe<1>::Instance();
+  mgr().ShutDown();
+  EXPECT_EQ(Probe<1>::Instance(), resolved);
+  EXPECT_EQ(mgr().Count(), 0u);
+}
+
+TEST_F(ModuleManagerTest, AFailingModuleIsNamedAndEndsThePass) {
+  mgr().Add<Probe<1>>(true);
+  mgr().Add<Probe<2>>(true);
+  mgr().Get<Probe<1>>()->throwInUpdate = true;
+  mgr().Init();
+  std::string name;
+  mgr().IsAllInit(name);
+  g_calls.clear();
+  EXPECT_THROW(mgr().Update(), std::runtime_error);
+  EXPECT_EQ(g_calls, (Strings{"Update 1"}));
+  EXPECT_TRUE(m_log.Contains("Test.Probe1 failed in Update: probe failed"));
+}
+
+TEST_F(ModuleManagerTest, FullModuleSetInItsFixedOrder) {
+  mgr().InitFullModules();
+  std::vector<std::string> names;
+  for (size_t i = 0; i < mgr().Count(); ++i) names.push_back(mgr().At(i)->GetName());
+  // A TEST build registers the debug module; the PC input module only on PC editions.
+  const Strings expected{"Lumora.GameFramework.SDKModule",   "Lumora.GameFramework.DebugModule",
+                         "Lumora.GameFramework.TimerModule", "Lumora.GameFramework.AssetModule",
+                         "Lumora.GameFramework.CacheModule", "Lumora.GameFramework.LoadModule",
+                         "Lumora.GameFramework.ResourceModule", "Lumora.VFX.VFXModule",
+                         "Lumora.GameFramework.AtlasModule", "Lumora.GameFramework.SoundModule",
+                         "Lumora.GameFramework.UIModule",    "Lumora.GameFramework.RenderAnimModule",
+                         "Lumora.GameFramework.ChatModule",  "Lumora.GameFramework.LocalNotificationModule",
+                         "Lumora.GameFramework.LuaModule"};
+  EXPECT_EQ(names, expected);
+}
+
+TEST_F(ModuleManagerTest, StoreBuildOnAPcEditionDropsDebugAndAddsInput) {
+  std::filesystem::create_directories(std::filesystem::path(engine::Application::StreamingAssetsPath()) / "Resources");
+  std::ofstream(std::filesystem::path(engine::Application::StreamingAssetsPath()) / "Resources" / "config.json")
+      << R"({"Release": "RELEASE"})";
+  ConfigData::Reset();
+  auto& device = engine::DevicePlatform::Install(std::make_unique<engine::ScriptedDevicePlatform>());
+  device.SetPCEditionOrChromeOS(true);
+  mgr().InitFullModules();
+  engine::DevicePlatform::Uninstall();
+  ConfigData::Reset();
+  ASSERT_EQ(mgr().Count(), 15u);
+  EXPECT_EQ(mgr().At(1)->GetName(), "Lumora.GameFramework.TimerModule");
+  EXPECT_EQ(mgr().At(14)->GetName(), "Lumora.GameFramework.InputModule");
+}
+
+TEST_F(ModuleManagerTest, SampleSet) {
+  mgr().InitSampleModules();
+  ASSERT_EQ(mgr().Count(), 6u);
+  EXPECT_EQ(mgr().At(0)->GetName(), "Lumora.GameFramework.TimerModule");
+  EXPECT_EQ(mgr().At(5)->GetName(), "Lumora.VFX.VFXModule");
+}
+
+class Solo : public ComponentSingleton<Solo> {};
+
+TEST_F(ModuleManagerTest, ComponentSingletonIsRecreatedAfterItsObjectDies) {
+  Solo* first = Solo::Instance();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->gameObject()->Name(), "~Solo");
+  EXPECT_TRUE(first->gameObject()->scene()->IsDontDestroyOnLoad());
+  EXPECT_EQ(Solo::Instance(), first);
+  engine::Object::DestroyImmediate(first->gameObject());
+  Solo* second = Solo::Instance();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->gameObject()->Name(), "~Solo");
+}
+
+}  // namespace

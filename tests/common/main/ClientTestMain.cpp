@@ -1,0 +1,12 @@
+// The main of the test programs that link the whole client: the client's
+// layers register once before any test, as the entry component does when
+// the client starts.
+#include <gtest/gtest.h>
+
+#include "boot/ClientLayers.h"
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  Lumora::GameFramework::RegisterClientLayers();
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,10 @@
+// What the UI layer adds to the process when the client registers its
+// layers: its text and emoji image controls take the atlas module's emoji
+// configuration.
+#pragma once
+
+namespace Lumora::GameFramework {
+
+void RegisterUiLayer();
+
+}  // namespace Lumora::GameFramework
