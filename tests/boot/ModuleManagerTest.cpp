@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {"UpdateInLaunch 1", "UpdateInLaunch 2", "UpdateInLaunch 3"}},
         FailingPassCase{"ReInit", Fail::Init, true, [](ModuleManager& m) { m.ReInitForNewResources(); },
                         {"Init 1", "Init 2", "Init 3"}}),
-    [](const testing::TestParamInfo<FailingPassCase>& info) { return std::string(info.param.pass); });
+    [](const testing::TestParamInfo<FailingPassCase>& row) { return std::string(row.param.pass); });
 
 TEST_F(ModuleManagerTest, AModuleFailingEveryFrameLeavesTheOthersUpdating) {
   mgr().Add<Probe<1>>(true);
@@ -273,8 +273,8 @@ TEST_P(ModuleManagerShutDownTest, EveryModuleIsUnInitAndDisposedOnceWhateverFail
 }
 
 INSTANTIATE_TEST_SUITE_P(Failing, ModuleManagerShutDownTest, testing::Values(Fail::UnInit, Fail::Dispose),
-                         [](const testing::TestParamInfo<Fail>& info) {
-                           return std::string(info.param == Fail::UnInit ? "UnInit" : "Dispose");
+                         [](const testing::TestParamInfo<Fail>& row) {
+                           return std::string(row.param == Fail::UnInit ? "UnInit" : "Dispose");
                          });
 
 TEST_F(ModuleManagerTest, AShutDownStartedDuringShutDownDoesNothing) {
