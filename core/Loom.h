@@ -45,6 +45,10 @@ class Loom final : public engine::Behaviour {
   static int NumThreads() { return s_numThreads.load(); }
   // Blocks until every work item has finished.
   static void WaitForWorkers();
+  // Process end: waits for the work items, then drains and joins the worker
+  // pool, so the static teardown finds no worker. Safe to call more than
+  // once; a later RunAsync starts the pool again.
+  static void Shutdown();
   // For a host that starts a fresh engine in the same process (tests).
   static void ResetAfterTeardown();
 

@@ -9,6 +9,7 @@
 #include "core/CoreFixture.h"
 #include "core/Loom.h"
 #include "engine/GameObject.h"
+#include "engine/ThreadPool.h"
 
 namespace {
 
@@ -165,6 +166,23 @@ TEST_F(LoomTest, EleventhWorkItemWaitsForAFreeSlot) {
   EXPECT_GE(waited, std::chrono::milliseconds(40));
   Loom::WaitForWorkers();
   EXPECT_EQ(Loom::NumThreads(), 0);
+}
+
+TEST_F(LoomTest, ShutdownFinishesTheWorkAndJoinsThePoolThatTheNextItemStartsAgain) {
+  std::atomic<int> ran{0};
+  auto slow = [&](LoomBase*) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ++ran;
+  };
+  for (int i = 0; i < 3; ++i) Loom::RunAsync(std::make_shared<LoomBase>(), slow);
+  Loom::Shutdown();
+  EXPECT_EQ(ran.load(), 3);
+  EXPECT_EQ(Loom::NumThreads(), 0);
+  EXPECT_EQ(engine::ThreadPool::Shared().RunningThreads(), 0u);
+  Loom::Shutdown();
+  Loom::RunAsync(std::make_shared<LoomBase>(), slow);
+  Loom::WaitForWorkers();
+  EXPECT_EQ(ran.load(), 4);
 }
 
 TEST_F(LoomTest, FailingWorkItemStillFreesItsSlot) {

@@ -1,0 +1,44 @@
+#include "engine/ThreadPool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using engine::ThreadPool;
+
+TEST(ThreadPoolTest, WorkersStartWithTheFirstJobAndShutdownDrainsTheQueueFirst) {
+  ThreadPool pool(2);
+  EXPECT_EQ(pool.RunningThreads(), 0u);
+  pool.Shutdown();  // nothing started: nothing to stop
+  std::atomic<int> done{0};
+  for (int i = 0; i < 20; ++i) {
+    pool.Post([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ++done;
+    });
+  }
+  EXPECT_EQ(pool.RunningThreads(), 2u);
+  pool.Shutdown();
+  EXPECT_EQ(done.load(), 20);  // every queued job ran before the join
+  EXPECT_EQ(pool.RunningThreads(), 0u);
+  pool.Shutdown();
+  EXPECT_EQ(pool.RunningThreads(), 0u);
+}
+
+TEST(ThreadPoolTest, APostAfterShutdownStartsTheWorkersAgain) {
+  ThreadPool pool(3);
+  std::atomic<int> done{0};
+  pool.Post([&] { ++done; });
+  pool.Shutdown();
+  pool.Post([&] { ++done; });
+  EXPECT_EQ(pool.RunningThreads(), 3u);
+  pool.Shutdown();
+  EXPECT_EQ(done.load(), 2);
+  EXPECT_EQ(pool.ThreadCount(), 3u);
+}
+
+}  // namespace
