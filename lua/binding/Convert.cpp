@@ -52,7 +52,7 @@ void ThrowNilArgument(lua_State* L, int index, int slot) {
 
 void PushErrorMessage(lua_State* L, const std::exception& e) {
   if (const auto* lua = dynamic_cast<const LuaException*>(&e)) {
-    // A nested Lua failure keeps its own traceback inside the message.
+    // A nested Lua failure carries its own traceback on, inside the message.
     const std::string text = lua->Describe();
     lua_pushlstring(L, text.data(), text.size());
     return;
@@ -64,12 +64,12 @@ void PushErrorMessage(lua_State* L, const std::exception& e) {
 
 bool BeginLuaEntry(const DelegateEntry& e, int nargs, lua_State*& L, int& base) {
   if (!e.fn->IsAlive()) return false;
-  L = e.fn->L();
+  L = e.fn->Thread();
   base = lua_gettop(L);
   if (!lua_checkstack(L, nargs + 4)) throw LuaException("Lua stack overflow");
   lua_rawgeti(L, LUA_REGISTRYINDEX, e.fn->Anchor()->tracebackRef);
-  e.fn->PushValue();
-  if (e.self) e.self->PushValue();
+  e.fn->PushValue(L);
+  if (e.self) e.self->PushValue(L);
   return true;
 }
 

@@ -205,7 +205,8 @@ std::string LabelOfSlot(lua_State* L, int slot);
 // Pushes the message of a C++ exception raised inside a native function.
 void PushErrorMessage(lua_State* L, const std::exception& e);
 // A Lua entry of a delegate: pushes the traceback handler, the function and
-// its self (false when the state has closed); base is the top before.
+// its self onto L, the thread to call on (false when the state has closed);
+// base is the top before.
 bool BeginLuaEntry(const DelegateEntry& e, int nargs, lua_State*& L, int& base);
 // Calls the entry BeginLuaEntry pushed with the nargs values above it; a
 // failure restores the stack and throws LuaException. Results stay pushed.

@@ -9,6 +9,7 @@
 
 #include "engine/Object.h"
 #include "lua/binding/Delegate.h"
+#include "lua/binding/EntryPoint.h"
 
 namespace cobalt::lua {
 
@@ -179,11 +180,11 @@ int EnumToString(lua_State* L) {
 int EnumIndex(lua_State* L) {
   const char* key = lua_tostring(L, 2);
   if (key && std::string_view(key) == "ToInt") {
-    lua_pushcfunction(L, &EnumToInt);
+    lua_pushcfunction(L, &EntryPoint<&EnumToInt>);
     return 1;
   }
   if (key && std::string_view(key) == "ToString") {
-    lua_pushcfunction(L, &EnumToString);
+    lua_pushcfunction(L, &EntryPoint<&EnumToString>);
     return 1;
   }
   if (key && std::string_view(key) == "value__") return EnumToInt(L);
@@ -221,6 +222,25 @@ int OpaqueToString(lua_State* L) {
   return 1;
 }
 
+int OpaqueIndex(lua_State* L) {
+  lua_pushnil(L);
+  return 1;
+}
+
+// IsNull(x): nil, or an engine object that has been destroyed.
+int IsNull(lua_State* L) {
+  if (lua_isnoneornil(L, 1)) {
+    lua_pushboolean(L, 1);
+    return 1;
+  }
+  BoxHeader* h = ToBox(L, 1);
+  bool dead = false;
+  if (h && h->kind == BoxKind::Object) dead = !static_cast<ObjectBox*>(h)->IsAlive();
+  if (h && h->kind == BoxKind::Shared) dead = !static_cast<SharedBox*>(h)->IsAlive();
+  lua_pushboolean(L, dead);
+  return 1;
+}
+
 // ---- methods
 
 int CallSingle(lua_State* L) {
@@ -246,9 +266,16 @@ int CallOverloaded(lua_State* L) {
   });
 }
 
-void SetFunctionField(lua_State* L, const char* name, lua_CFunction f) {
-  lua_pushcfunction(L, f);
+template <lua_CFunction F>
+void SetFunctionField(lua_State* L, const char* name) {
+  lua_pushcfunction(L, &EntryPoint<F>);
   lua_setfield(L, -2, name);
+}
+
+template <lua_CFunction F>
+void SetFinalizer(lua_State* L) {
+  lua_pushcfunction(L, &GcEntryPoint<F>);
+  lua_setfield(L, -2, "__gc");
 }
 
 // ---- arrays: 0-based like the native arrays, Length, ToTable, #
@@ -294,7 +321,7 @@ int ArrayIndexMeta(lua_State* L) {
   const char* key = lua_tostring(L, 2);
   if (key && std::string_view(key) == "Length") return ArrayLen(L);
   if (key && std::string_view(key) == "ToTable") {
-    lua_pushcfunction(L, &ArrayToTable);
+    lua_pushcfunction(L, &EntryPoint<&ArrayToTable>);
     return 1;
   }
   lua_pushnil(L);
@@ -362,13 +389,13 @@ int EventIndexMeta(lua_State* L) {
   const char* key = lua_tostring(L, 2);
   const std::string_view k = key ? key : "";
   if (k == "Add")
-    lua_pushcfunction(L, &EventAdd);
+    lua_pushcfunction(L, &EntryPoint<&EventAdd>);
   else if (k == "Remove")
-    lua_pushcfunction(L, &EventRemove);
+    lua_pushcfunction(L, &EntryPoint<&EventRemove>);
   else if (k == "Clear")
-    lua_pushcfunction(L, &EventClear);
+    lua_pushcfunction(L, &EntryPoint<&EventClear>);
   else if (k == "Count")
-    lua_pushcfunction(L, &EventCount);
+    lua_pushcfunction(L, &EntryPoint<&EventCount>);
   else
     lua_pushnil(L);
   return 1;
@@ -478,21 +505,21 @@ int BoxGc(lua_State* L) {
 
 void MakeArrayMeta(lua_State* L) {
   lua_newtable(L);
-  SetFunctionField(L, "__index", &ArrayIndexMeta);
-  SetFunctionField(L, "__newindex", &ArrayNewIndexMeta);
-  SetFunctionField(L, "__len", &ArrayLen);
-  SetFunctionField(L, "__tostring", &ArrayToString);
-  SetFunctionField(L, "__eq", &ArrayEq);
-  SetFunctionField(L, "__gc", &BoxGc);
+  SetFunctionField<&ArrayIndexMeta>(L, "__index");
+  SetFunctionField<&ArrayNewIndexMeta>(L, "__newindex");
+  SetFunctionField<&ArrayLen>(L, "__len");
+  SetFunctionField<&ArrayToString>(L, "__tostring");
+  SetFunctionField<&ArrayEq>(L, "__eq");
+  SetFinalizer<&BoxGc>(L);
 }
 
 void MakeEventMeta(lua_State* L) {
   lua_newtable(L);
-  SetFunctionField(L, "__index", &EventIndexMeta);
-  SetFunctionField(L, "__add", &EventAdd);
-  SetFunctionField(L, "__sub", &EventRemove);
-  SetFunctionField(L, "__tostring", &EventToString);
-  SetFunctionField(L, "__gc", &BoxGc);
+  SetFunctionField<&EventIndexMeta>(L, "__index");
+  SetFunctionField<&EventAdd>(L, "__add");
+  SetFunctionField<&EventRemove>(L, "__sub");
+  SetFunctionField<&EventToString>(L, "__tostring");
+  SetFinalizer<&BoxGc>(L);
 }
 
 void ThrowNoMember(const ClassInfo* cls, lua_State* L, int keyIndex, bool write) {
@@ -533,7 +560,7 @@ Registry& Registry::Of(lua_State* L) {
     auto** slot = static_cast<Registry**>(lua_newuserdata(L, sizeof(Registry*)));
     *slot = nullptr;
     lua_createtable(L, 0, 1);
-    lua_pushcfunction(L, &Registry::Gc);
+    lua_pushcfunction(L, &GcEntryPoint<&Registry::Gc>);
     lua_setfield(L, -2, "__gc");
     lua_setmetatable(L, -2);
     lua_setfield(L, LUA_REGISTRYINDEX, kRegistryKey);
@@ -582,25 +609,22 @@ Registry::Registry(lua_State* L) {
   m_objectCacheRef = luaL_ref(L, LUA_REGISTRYINDEX);
 
   lua_newtable(L);
-  lua_pushcfunction(L, &PlainObjectIndex);
+  lua_pushcfunction(L, &EntryPoint<&PlainObjectIndex>);
   lua_setfield(L, -2, "__index");
-  SetFunctionField(L, "__tostring", &InstanceToString);
-  SetFunctionField(L, "__eq", &InstanceEq);
+  SetFunctionField<&InstanceToString>(L, "__tostring");
+  SetFunctionField<&InstanceEq>(L, "__eq");
   m_objectMetaRef = luaL_ref(L, LUA_REGISTRYINDEX);
 
   lua_newtable(L);
-  SetFunctionField(L, "__tostring", &InstanceToString);
-  SetFunctionField(L, "__eq", &InstanceEq);
-  SetFunctionField(L, "__gc", &detail::BoxGc);
+  SetFunctionField<&InstanceToString>(L, "__tostring");
+  SetFunctionField<&InstanceEq>(L, "__eq");
+  SetFinalizer<&detail::BoxGc>(L);
   m_sharedMetaRef = luaL_ref(L, LUA_REGISTRYINDEX);
 
   lua_newtable(L);
-  SetFunctionField(L, "__index", [](lua_State* S) -> int {
-    lua_pushnil(S);
-    return 1;
-  });
-  SetFunctionField(L, "__tostring", &OpaqueToString);
-  SetFunctionField(L, "__gc", &detail::BoxGc);
+  SetFunctionField<&OpaqueIndex>(L, "__index");
+  SetFunctionField<&OpaqueToString>(L, "__tostring");
+  SetFinalizer<&detail::BoxGc>(L);
   m_opaqueMetaRef = luaL_ref(L, LUA_REGISTRYINDEX);
 
   detail::MakeDelegateMeta(L);
@@ -610,19 +634,7 @@ Registry::Registry(lua_State* L) {
   detail::MakeEventMeta(L);
   m_eventMetaRef = luaL_ref(L, LUA_REGISTRYINDEX);
 
-  // IsNull(x): nil, or an engine object that has been destroyed.
-  lua_pushcfunction(L, [](lua_State* S) -> int {
-    if (lua_isnoneornil(S, 1)) {
-      lua_pushboolean(S, 1);
-      return 1;
-    }
-    BoxHeader* h = ToBox(S, 1);
-    bool dead = false;
-    if (h && h->kind == BoxKind::Object) dead = !static_cast<ObjectBox*>(h)->IsAlive();
-    if (h && h->kind == BoxKind::Shared) dead = !static_cast<SharedBox*>(h)->IsAlive();
-    lua_pushboolean(S, dead);
-    return 1;
-  });
+  lua_pushcfunction(L, &EntryPoint<&IsNull>);
   lua_setglobal(L, "IsNull");
 }
 
@@ -728,15 +740,15 @@ ClassInfo& Registry::BeginClass(lua_State* L, std::string_view name, std::string
   if (kind == ClassKind::Enum) {
     cls.enumByValueRef = NewTable(L);
     lua_pushlightuserdata(L, &cls);
-    lua_pushcclosure(L, &IntToEnum, 1);
+    lua_pushcclosure(L, &EntryPoint<&IntToEnum>, 1);
     lua_setfield(L, classIndex, "IntToEnum");
     lua_newtable(L);
-    lua_pushcfunction(L, &EnumIndex);
+    lua_pushcfunction(L, &EntryPoint<&EnumIndex>);
     lua_setfield(L, -2, "__index");
-    lua_pushcfunction(L, &EnumNewIndex);
+    lua_pushcfunction(L, &EntryPoint<&EnumNewIndex>);
     lua_setfield(L, -2, "__newindex");
-    SetFunctionField(L, "__tostring", &EnumToString);
-    SetFunctionField(L, "__eq", &InstanceEq);
+    SetFunctionField<&EnumToString>(L, "__tostring");
+    SetFunctionField<&InstanceEq>(L, "__eq");
     cls.metaRef = luaL_ref(L, LUA_REGISTRYINDEX);
   } else {
     cls.gettersRef = NewTable(L);
@@ -747,10 +759,10 @@ ClassInfo& Registry::BeginClass(lua_State* L, std::string_view name, std::string
     // The class table's metatable: static members.
     lua_newtable(L);
     PushRef(L, cls.staticGetRef);
-    lua_pushcclosure(L, &StaticIndex, 1);
+    lua_pushcclosure(L, &EntryPoint<&StaticIndex>, 1);
     lua_setfield(L, -2, "__index");
     PushRef(L, cls.staticSetRef);
-    lua_pushcclosure(L, &StaticNewIndex, 1);
+    lua_pushcclosure(L, &EntryPoint<&StaticNewIndex>, 1);
     lua_setfield(L, -2, "__newindex");
     lua_setmetatable(L, classIndex);
 
@@ -759,15 +771,15 @@ ClassInfo& Registry::BeginClass(lua_State* L, std::string_view name, std::string
     PushRef(L, cls.gettersRef);
     lua_pushvalue(L, classIndex);
     lua_pushlightuserdata(L, &cls);
-    lua_pushcclosure(L, &InstanceIndex, 3);
+    lua_pushcclosure(L, &EntryPoint<&InstanceIndex>, 3);
     lua_setfield(L, -2, "__index");
     PushRef(L, cls.settersRef);
     lua_pushlightuserdata(L, &cls);
-    lua_pushcclosure(L, &InstanceNewIndex, 2);
+    lua_pushcclosure(L, &EntryPoint<&InstanceNewIndex>, 2);
     lua_setfield(L, -2, "__newindex");
-    SetFunctionField(L, "__tostring", &InstanceToString);
-    SetFunctionField(L, "__eq", &InstanceEq);
-    SetFunctionField(L, "__gc", &detail::BoxGc);
+    SetFunctionField<&InstanceToString>(L, "__tostring");
+    SetFunctionField<&InstanceEq>(L, "__eq");
+    SetFinalizer<&detail::BoxGc>(L);
     lua_pushlstring(L, fullName.data(), fullName.size());
     lua_setfield(L, -2, "__name");
     cls.metaRef = luaL_ref(L, LUA_REGISTRYINDEX);
@@ -880,10 +892,10 @@ const void* Registry::Keep(std::shared_ptr<const void> value) {
 void Registry::PushMethodFunction(lua_State* L, const MethodSet& set) {
   if (set.overloads.size() == 1) {
     lua_pushlightuserdata(L, const_cast<Overload*>(set.overloads.front()));
-    lua_pushcclosure(L, &CallSingle, 1);
+    lua_pushcclosure(L, &EntryPoint<&CallSingle>, 1);
   } else {
     lua_pushlightuserdata(L, const_cast<MethodSet*>(&set));
-    lua_pushcclosure(L, &CallOverloaded, 1);
+    lua_pushcclosure(L, &EntryPoint<&CallOverloaded>, 1);
   }
 }
 
@@ -1012,7 +1024,7 @@ void Registry::AddPreload(lua_State* L, std::string_view fullPath, PreloadOpen o
   PushRef(L, m_preloadTableRef);
   lua_pushlstring(L, fullPath.data(), fullPath.size());
   lua_pushlightuserdata(L, &p);
-  lua_pushcclosure(L, &Registry::PreloadLoader, 1);
+  lua_pushcclosure(L, &EntryPoint<&Registry::PreloadLoader>, 1);
   lua_rawset(L, -3);
   lua_pop(L, 1);
   m_preloadPaths.push_back(p.path);
