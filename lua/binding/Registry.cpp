@@ -53,7 +53,7 @@ inline bool CallAccessor(lua_State* L, int table, int top, int* results) {
   return true;
 }
 
-// __index(self, key): getters, then the class table, then the indexer.
+// __index(self, key): getters, then the member table, then the indexer.
 int InstanceIndex(lua_State* L) {
   if (int n; CallAccessor(L, 1, 1, &n)) return n;
   lua_pushvalue(L, 2);
@@ -67,6 +67,16 @@ int InstanceIndex(lua_State* L) {
   return 1;
 }
 
+// Whether the table at registry reference ref holds the key at keyIndex.
+bool Holds(lua_State* L, int ref, int keyIndex) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+  lua_pushvalue(L, keyIndex);
+  lua_rawget(L, -2);
+  const bool held = !lua_isnil(L, -1);
+  lua_pop(L, 2);
+  return held;
+}
+
 // __newindex(self, key, value): setters, then the indexer; anything else fails.
 int InstanceNewIndex(lua_State* L) {
   if (int n; CallAccessor(L, 1, 3, &n)) return n;
@@ -75,21 +85,68 @@ int InstanceNewIndex(lua_State* L) {
     lua_settop(L, 3);
     return cls->indexSet(L);
   }
+  if (Holds(L, cls->gettersRef, 2)) detail::ThrowReadOnly(cls, L, 2);
   detail::ThrowNoMember(cls, L, 2, true);
 }
 
-// Class tables: static getters and setters through the metatable.
+// Class tables. Reads find the member table through __index (a table, so
+// the VM follows it without a call) and then, through the member table's
+// own metatable, the static getters. Only writes run code.
 int StaticIndex(lua_State* L) {
   if (int n; CallAccessor(L, 1, 1, &n)) return n;
   lua_pushnil(L);
   return 1;
 }
 
-int StaticNewIndex(lua_State* L) {
-  if (int n; CallAccessor(L, 1, 3, &n)) return n;
-  // Scripts may add their own fields to class tables.
+// A write of a key the member table holds (the value at valueIndex) would
+// replace it for every script: refused, naming the class and the member.
+[[noreturn]] void ThrowReplace(const ClassInfo* cls, lua_State* L, int keyIndex, int valueIndex) {
+  const bool isMethod = lua_type(L, keyIndex) == LUA_TSTRING && cls->methods.count(lua_tostring(L, keyIndex)) != 0;
+  const char* what = "is exported";
+  if (ToBoxOf<EnumBox>(L, valueIndex, BoxKind::Enum)) {
+    what = "is an enumeration value";
+  } else if (lua_isfunction(L, valueIndex) && (isMethod || cls->kind == ClassKind::Enum)) {
+    what = "is a method";
+  }
+  {
+    const std::string message =
+        fmt::format("{}.{} {} and cannot be replaced", cls->fullName, KeyText(L, keyIndex), what);
+    luaL_where(L, 1);
+    lua_pushlstring(L, message.data(), message.size());
+  }
+  lua_concat(L, 2);
+  lua_error(L);
+  std::abort();  // lua_error does not return
+}
+
+// Refuses a write (class, key, value) that would replace an exported member;
+// otherwise the name is the script's own and goes into the class table.
+int SetOwnName(lua_State* L, const ClassInfo* cls, int membersUpvalue) {
+  lua_pushvalue(L, 2);
+  lua_rawget(L, lua_upvalueindex(membersUpvalue));
+  if (!lua_isnil(L, -1)) ThrowReplace(cls, L, 2, -1);
+  lua_pop(L, 1);
   lua_rawset(L, 1);
   return 0;
+}
+
+// __newindex(class, key, value): a static setter, a refusal for a getter
+// without one or for what the class exports, else the script's own name.
+// Upvalues: static setters, static getters, the member table, the class.
+int ClassNewIndex(lua_State* L) {
+  if (int n; CallAccessor(L, 1, 3, &n)) return n;
+  auto* cls = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(4)));
+  lua_pushvalue(L, 2);
+  lua_rawget(L, lua_upvalueindex(2));
+  if (!lua_isnil(L, -1)) detail::ThrowReadOnly(cls, L, 2);
+  lua_pop(L, 1);
+  return SetOwnName(L, cls, 3);
+}
+
+// The same for enumerations, which have no statics. Upvalues: the member
+// table, the class.
+int EnumClassNewIndex(lua_State* L) {
+  return SetOwnName(L, static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(2))), 1);
 }
 
 const char* ObjectName(const ObjectBox* box) { return box->IsAlive() ? box->ptr->Name().c_str() : nullptr; }
@@ -534,6 +591,26 @@ void ThrowNoMember(const ClassInfo* cls, lua_State* L, int keyIndex, bool write)
   std::abort();  // lua_error does not return
 }
 
+void ThrowReadOnly(const ClassInfo* cls, lua_State* L, int keyIndex) {
+  {
+    const std::string message =
+        fmt::format("{}.{} is read-only", cls ? cls->fullName : "native value", KeyText(L, keyIndex));
+    luaL_where(L, 1);
+    lua_pushlstring(L, message.data(), message.size());
+  }
+  lua_concat(L, 2);
+  lua_error(L);
+  std::abort();  // lua_error does not return
+}
+
+std::string ClassNameAt(lua_State* L, int index) {
+  if (BoxHeader* h = ToBox(L, index); h && h->cls) return h->cls->fullName;
+  if (Registry* r = Registry::Find(L)) {
+    if (ClassInfo* cls = lua_istable(L, index) ? r->ClassOfToken(L, index) : nullptr) return cls->fullName;
+  }
+  return "native value";
+}
+
 }  // namespace detail
 
 // ---------------------------------------------------------------- registry
@@ -664,6 +741,10 @@ void Registry::BeginModule(lua_State* L, std::string_view name) {
     const std::string held = luaL_typename(L, -1);
     lua_pop(L, 2);
     throw LuaException(fmt::format("module {} is taken by a {} value", path, held));
+  } else if (auto it = m_byTable.find(lua_topointer(L, -1)); it != m_byTable.end()) {
+    // A class's nested types go with its members.
+    lua_pop(L, 1);
+    PushRef(L, it->second->membersRef);
   }
   const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
   lua_pop(L, 1);
@@ -710,8 +791,9 @@ ClassInfo& Registry::BeginClass(lua_State* L, std::string_view name, std::string
   if (m_byFullName.count(fullName)) throw LuaException(fmt::format("type {} is registered twice", fullName));
   const int top = lua_gettop(L);
 
-  // The class table: an existing table under the name is kept (a module of
-  // that name may already hold nested types).
+  // The member table: an existing table under the name is kept (a module of
+  // that name may already hold nested types). EndClass puts the class table
+  // in its place.
   PushRef(L, m_modules.back().ref);
   lua_pushlstring(L, name.data(), name.size());
   lua_rawget(L, -2);
@@ -723,6 +805,8 @@ ClassInfo& Registry::BeginClass(lua_State* L, std::string_view name, std::string
     lua_settop(L, top);
     throw LuaException(fmt::format("the name {} is taken by a {} value", fullName, held));
   }
+  const int membersIndex = lua_gettop(L);
+  lua_newtable(L);
   const int classIndex = lua_gettop(L);
 
   ClassInfo& cls = m_classes.emplace_back();
@@ -736,12 +820,26 @@ ClassInfo& Registry::BeginClass(lua_State* L, std::string_view name, std::string
 
   lua_pushvalue(L, classIndex);
   cls.classRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_pushvalue(L, membersIndex);
+  cls.membersRef = luaL_ref(L, LUA_REGISTRYINDEX);
 
   if (kind == ClassKind::Enum) {
     cls.enumByValueRef = NewTable(L);
     lua_pushlightuserdata(L, &cls);
     lua_pushcclosure(L, &EntryPoint<&IntToEnum>, 1);
-    lua_setfield(L, classIndex, "IntToEnum");
+    lua_setfield(L, membersIndex, "IntToEnum");
+
+    // The class table's metatable: the values, and writes refused.
+    lua_createtable(L, 0, 2);
+    lua_pushvalue(L, membersIndex);
+    lua_setfield(L, -2, "__index");
+    lua_pushvalue(L, membersIndex);
+    lua_pushlightuserdata(L, &cls);
+    lua_pushcclosure(L, &EntryPoint<&EnumClassNewIndex>, 2);
+    lua_setfield(L, -2, "__newindex");
+    lua_setmetatable(L, classIndex);
+
+    // The values' metatable.
     lua_newtable(L);
     lua_pushcfunction(L, &EntryPoint<&EnumIndex>);
     lua_setfield(L, -2, "__index");
@@ -756,20 +854,30 @@ ClassInfo& Registry::BeginClass(lua_State* L, std::string_view name, std::string
     cls.staticGetRef = NewTable(L);
     cls.staticSetRef = NewTable(L);
 
-    // The class table's metatable: static members.
-    lua_newtable(L);
+    // The member table's metatable: the static getters.
+    lua_createtable(L, 0, 1);
     PushRef(L, cls.staticGetRef);
     lua_pushcclosure(L, &EntryPoint<&StaticIndex>, 1);
     lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, membersIndex);
+
+    // The class table's metatable: the members, and writes through the
+    // static setters or refused.
+    lua_createtable(L, 0, 2);
+    lua_pushvalue(L, membersIndex);
+    lua_setfield(L, -2, "__index");
     PushRef(L, cls.staticSetRef);
-    lua_pushcclosure(L, &EntryPoint<&StaticNewIndex>, 1);
+    PushRef(L, cls.staticGetRef);
+    lua_pushvalue(L, membersIndex);
+    lua_pushlightuserdata(L, &cls);
+    lua_pushcclosure(L, &EntryPoint<&ClassNewIndex>, 4);
     lua_setfield(L, -2, "__newindex");
     lua_setmetatable(L, classIndex);
 
     // The instances' metatable.
     lua_newtable(L);
     PushRef(L, cls.gettersRef);
-    lua_pushvalue(L, classIndex);
+    lua_pushvalue(L, membersIndex);
     lua_pushlightuserdata(L, &cls);
     lua_pushcclosure(L, &EntryPoint<&InstanceIndex>, 3);
     lua_setfield(L, -2, "__index");
@@ -803,7 +911,7 @@ void Registry::EndClass(lua_State* L, ClassInfo& cls) {
 
 void Registry::AddEnumValue(lua_State* L, ClassInfo& cls, std::string_view name, int64_t value) {
   const int top = lua_gettop(L);
-  PushRef(L, cls.classRef);
+  PushRef(L, cls.membersRef);
   lua_pushlstring(L, name.data(), name.size());
   auto* box = static_cast<EnumBox*>(lua_newuserdata(L, sizeof(EnumBox)));
   new (box) EnumBox();
@@ -972,11 +1080,11 @@ void Registry::Flatten(lua_State* L, ClassInfo& cls) {
       own->second = merged;
     }
   }
-  PushRef(L, cls.classRef);
+  PushRef(L, cls.membersRef);
   for (const auto& [name, set] : cls.methods) {
     lua_pushlstring(L, name.data(), name.size());
     if (std::find(inherited.begin(), inherited.end(), name) != inherited.end()) {
-      PushRef(L, cls.base->classRef);
+      PushRef(L, cls.base->membersRef);
       lua_pushlstring(L, name.data(), name.size());
       lua_rawget(L, -2);
       lua_remove(L, -2);

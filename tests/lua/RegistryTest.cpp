@@ -1,7 +1,8 @@
 // The exported type registry's mechanics on small fixture types: class
 // tables and inheritance, overloads, defaults, out-parameters, errors,
 // enumerations, delegates, engine-object handles, extension helpers, events,
-// indexers, arrays, opaque values and preloads.
+// indexers, arrays, opaque values and preloads; what class tables and value
+// reads refuse.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +14,8 @@
 
 #include "common/EngineFixture.h"
 #include "engine/GameObject.h"
+#include "engine/Quaternion.h"
+#include "engine/Vector.h"
 #include "lua/binding/ClassBuilder.h"
 #include "lua/binding/State.h"
 
@@ -84,6 +87,9 @@ int Plain(int n) { return n + 1; }
 Opaque MakeOpaque(int s) { return Opaque{s}; }
 int ReadOpaque(const Opaque& o) { return o.secret; }
 int SidesOf(Shape* s) { return s ? s->sides : -1; }
+float SumVector(const engine::Vector3& v) { return v.x + v.y + v.z; }
+float SumQuaternion(const engine::Quaternion& q) { return q.x + q.y + q.z + q.w; }
+int SumCells(engine::Vector3Int v) { return v.x + v.y + v.z; }
 
 std::string TagComponent(engine::Component*, int) { return "component"; }
 std::string TagShape(Shape*, const std::string&) { return "shape"; }
@@ -101,6 +107,10 @@ struct Hub {
   static void Listen(std::function<void(int)> f) { listeners.Add(std::move(f)); }
   static bool Unlisten(std::function<void(int)> f) { return listeners.Remove(f); }
   static void Broadcast(int v) { listeners.Invoke(v); }
+  static inline int level = 0;
+  static int Level() { return level; }
+  static void SetLevel(int v) { level = v; }
+  static std::string Version() { return "1.0"; }
 };
 
 BinderTable MakeBinders() {
@@ -137,7 +147,12 @@ BinderTable MakeBinders() {
         .template Method<&Hub::Doubler>("Doubler")
         .template Method<&Hub::Listen>("Listen")
         .template Method<&Hub::Unlisten>("Unlisten")
-        .template Method<&Hub::Broadcast>("Broadcast");
+        .template Method<&Hub::Broadcast>("Broadcast")
+        .template Method<&SumVector>("SumVector")
+        .template Method<&SumQuaternion>("SumQuaternion")
+        .template Method<&SumCells>("SumCells")
+        .template StaticProperty<&Hub::Level, &Hub::SetLevel>("Level")
+        .template StaticGetter<&Hub::Version>("Version");
   });
   b.Class<Shape>("t.Shape", [](auto& c) {
     c.template Field<&Shape::sides>("sides")
@@ -168,6 +183,7 @@ class RegistryTest : public testing_support::EngineTest {
     EngineTest::SetUp();
     Hub::stored = nullptr;
     Hub::listeners.Clear();
+    Hub::level = 0;
     state = std::make_unique<cobalt::lua::State>();
     binders = MakeBinders();
     Register({{"t", "Component", "", false},
@@ -175,6 +191,7 @@ class RegistryTest : public testing_support::EngineTest {
               {"t", "Square", "t.Shape", false},
               {"t", "GameObject", "", false},
               {"t", "Counter", "", false},
+              {"t.Counter", "Part", "", false},  // a nested type: the class table is its module
               {"t", "Tools", "", false},
               {"t", "Mood", "", true},
               {"t", "Placeholder", "t.Shape", false}});
@@ -276,6 +293,60 @@ TEST_F(RegistryTest, DerivedClassesSeeTheirBasesMembersAndOverride) {
   // A class listed with a base but no native side links to its base's table.
   EXPECT_TRUE(Eval<bool>("t.Placeholder.Kind == t.Shape.Kind"));
   EXPECT_TRUE(Eval<bool>("t.Square.SetSides ~= nil"));
+}
+
+// Class tables refuse what would change the exported API for every later
+// user; reads of class tables stay plain table reads.
+TEST_F(RegistryTest, ClassTableWritesGoThroughStaticSettersAndNeverReplaceWhatIsExported) {
+  state->DoString("t.Tools.Level = 3");
+  EXPECT_EQ(Hub::level, 3);
+  EXPECT_EQ(Eval<int>("t.Tools.Level"), 3);
+
+  struct Refusal {
+    const char* code;
+    const char* error;
+    const char* unchanged;  // still true afterwards
+  };
+  const Refusal refusals[] = {
+      {"t.Tools.Version = '2.0'", "t.Tools.Version is read-only", "t.Tools.Version == '1.0'"},
+      {"t.Tools.Plain = 5", "t.Tools.Plain is a method and cannot be replaced", "t.Tools.Plain(1) == 2"},
+      {"t.Tools.Plain = nil", "t.Tools.Plain is a method and cannot be replaced", "t.Tools.Plain(1) == 2"},
+      {"t.Counter.New = function() end", "t.Counter.New is a method and cannot be replaced",
+       "t.Counter.New(4).value == 4"},
+      // Inherited methods and extension helpers are the class's too.
+      {"t.Square.Kind = nil", "t.Square.Kind is a method and cannot be replaced", "t.Square.Kind ~= nil"},
+      {"t.Square.Tag = print", "t.Square.Tag is a method and cannot be replaced", "t.Square.Tag ~= print"},
+      {"t.Mood.Calm = t.Mood.Angry", "t.Mood.Calm is an enumeration value and cannot be replaced",
+       "t.Mood.Calm:ToInt() == 1"},
+      {"t.Mood.IntToEnum = nil", "t.Mood.IntToEnum is a method and cannot be replaced",
+       "t.Mood.IntToEnum(7) == t.Mood.Angry"},
+      {"t.Counter.Part = {}", "t.Counter.Part is exported and cannot be replaced", "t.Counter.Part ~= nil"},
+  };
+  for (const Refusal& r : refusals) {
+    const std::string error = ErrorOf(r.code);
+    EXPECT_NE(error.find(r.error), std::string::npos) << r.code << ": " << error;
+    EXPECT_EQ(error.rfind("(string):1:", 0), 0u) << "the error carries the writer's position: " << error;
+    EXPECT_TRUE(Eval<bool>(r.unchanged)) << r.code;
+  }
+  // A getter without a setter says the same on instances.
+  auto* sq = engine::GameObject::Create("ro")->AddComponent<Square>();
+  SetObject("sq", sq);
+  EXPECT_NE(ErrorOf("sq.corners = 5").find("t.Square.corners is read-only"), std::string::npos);
+  EXPECT_NE(ErrorOf("sq.nothing = 5").find("t.Square has no writable member 'nothing'"), std::string::npos);
+
+  // Scripts still extend class tables with names of their own.
+  state->DoString(R"(
+    t.Tools.cache = { 1 }
+    t.Tools.cache = { 2 }
+    function t.Counter.Started(n) return t.Counter.New(n) end
+    t.Mood.Sleepy = 9
+  )");
+  EXPECT_EQ(Eval<int>("t.Tools.cache[1]"), 2);
+  EXPECT_EQ(Eval<int>("t.Counter.Started(5).value"), 5);
+  EXPECT_EQ(Eval<int>("t.Mood.Sleepy"), 9);
+  EXPECT_EQ(Eval<int>("t.Counter.New(5):Add(1)"), 6);  // instances still find the class's methods
+  state->DoString("t.Tools.cache = nil");
+  EXPECT_TRUE(Eval<bool>("t.Tools.cache == nil"));
 }
 
 // ---- calls
