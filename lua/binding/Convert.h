@@ -370,7 +370,7 @@ requires(!detail::kConvertOwn<T> && detail::Marshalled<T>) struct Convert<T> {
   static bool Accepts(lua_State* L, int index) {
     const int t = lua_type(L, index);
     if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view> ||
-                  std::is_same_v<T, std::u16string>) {
+                  std::is_same_v<T, std::u16string> || std::is_same_v<T, FilePath>) {
       // Overloads tell strings from numbers; a lone string parameter still reads numbers.
       return t == LUA_TSTRING;
     } else if constexpr (std::is_same_v<T, std::vector<uint8_t>>) {

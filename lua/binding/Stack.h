@@ -11,6 +11,7 @@
 //                             Boxes compare by identity as table keys: scripts
 //                             key tables by tostring(id) for such values.
 //   std::string, string_view  string (UTF-8); std::u16string is converted
+//   FilePath                  string, refused when it holds a NUL byte
 //   std::vector<uint8_t>      string (bytes as they are)
 //   Vector2/3/4               table {x=, y=, z=, w=}
 //   std::vector<T>            array table from 1; std::map / unordered_map: table
@@ -29,6 +30,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -230,6 +232,34 @@ struct Marshal<std::string> {
     size_t len = 0;
     const char* s = lua_tolstring(L, index, &len);
     return std::string(s, len);
+  }
+};
+
+// A file or folder path from a script. The C library ends a path at its
+// first NUL byte, so "dir/a\0b.txt" would name "dir/a": reading such a path
+// from Lua is refused, whatever the native side would do with it. Native
+// callers pass plain strings.
+class FilePath {
+ public:
+  FilePath() = default;
+  FilePath(std::string path) : m_path(std::move(path)) {}
+  FilePath(const char* path) : m_path(path) {}
+  const std::string& str() const { return m_path; }
+  operator const std::string&() const { return m_path; }
+
+ private:
+  std::string m_path;
+};
+
+template <>
+struct Marshal<FilePath> {
+  static void Push(lua_State* L, const FilePath& v) { Marshal<std::string>::Push(L, v.str()); }
+  static FilePath Get(lua_State* L, int index) {
+    std::string path = Marshal<std::string>::Get(L, index);
+    if (const size_t at = path.find('\0'); at != std::string::npos) {
+      throw ArgumentError(fmt::format("path holds a NUL byte at offset {}", at));
+    }
+    return FilePath(std::move(path));
   }
 };
 
