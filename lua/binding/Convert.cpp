@@ -26,11 +26,12 @@ void ThrowWrongBox(lua_State* L, int index, const std::string& expected) {
 
 void ThrowWrongType(lua_State* L, int index, int slot) { ThrowWrongBox(L, index, LabelOfSlot(L, slot)); }
 
-void RethrowArgument(int index, const ArgumentError& e) {
-  throw ArgumentError(fmt::format("bad argument #{} ({})", index, e.what()));
-}
+void RethrowArgument(int index, const ArgumentError& e) { throw BadArgument(index, e.what()); }
 
-void RethrowValue(const ArgumentError& e) { throw ArgumentError(fmt::format("bad value ({})", e.what())); }
+void RethrowValue(lua_State* L, const std::string& detail) {
+  const char* key = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : "?";
+  throw ArgumentError(fmt::format("bad value for {}.{} ({})", ClassNameAt(L, 1), key, detail));
+}
 
 void ThrowOwnerDestroyed(lua_State* L, int slot) {
   throw ArgumentError(fmt::format("the owner of this {} has been destroyed", LabelOfSlot(L, slot)));
@@ -47,7 +48,7 @@ void ThrowSelfDestroyed(const BoxHeader* box) {
 }
 
 void ThrowNilArgument(lua_State* L, int index, int slot) {
-  throw ArgumentError(fmt::format("bad argument #{} ({} expected, got nil)", index, LabelOfSlot(L, slot)));
+  throw BadArgument(index, fmt::format("{} expected, got nil", LabelOfSlot(L, slot)));
 }
 
 void PushErrorMessage(lua_State* L, const std::exception& e) {

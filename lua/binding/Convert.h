@@ -75,8 +75,8 @@ struct Marshal<engine::Quaternion> {
   static engine::Quaternion Get(lua_State* L, int index) {
     if (!lua_istable(L, index)) detail::ThrowExpected(L, index, "Quaternion");
     index = detail::AbsIndex(L, index);
-    return {detail::GetFloatField(L, index, "x"), detail::GetFloatField(L, index, "y"),
-            detail::GetFloatField(L, index, "z"), detail::GetFloatField(L, index, "w")};
+    return {detail::GetVectorField(L, index, "x", "Quaternion"), detail::GetVectorField(L, index, "y", "Quaternion"),
+            detail::GetVectorField(L, index, "z", "Quaternion"), detail::GetVectorField(L, index, "w", "Quaternion")};
   }
 };
 
@@ -90,8 +90,7 @@ struct Marshal<engine::Vector2Int> {
   static engine::Vector2Int Get(lua_State* L, int index) {
     if (!lua_istable(L, index)) detail::ThrowExpected(L, index, "Vector2Int");
     index = detail::AbsIndex(L, index);
-    return {static_cast<int>(detail::GetFloatField(L, index, "x")),
-            static_cast<int>(detail::GetFloatField(L, index, "y"))};
+    return {detail::GetIntField(L, index, "x", "Vector2Int"), detail::GetIntField(L, index, "y", "Vector2Int")};
   }
 };
 
@@ -106,9 +105,8 @@ struct Marshal<engine::Vector3Int> {
   static engine::Vector3Int Get(lua_State* L, int index) {
     if (!lua_istable(L, index)) detail::ThrowExpected(L, index, "Vector3Int");
     index = detail::AbsIndex(L, index);
-    return {static_cast<int>(detail::GetFloatField(L, index, "x")),
-            static_cast<int>(detail::GetFloatField(L, index, "y")),
-            static_cast<int>(detail::GetFloatField(L, index, "z"))};
+    return {detail::GetIntField(L, index, "x", "Vector3Int"), detail::GetIntField(L, index, "y", "Vector3Int"),
+            detail::GetIntField(L, index, "z", "Vector3Int")};
   }
 };
 
@@ -197,7 +195,9 @@ std::string LabelOfSlot(lua_State* L, int slot);
 [[noreturn]] void ThrowWrongType(lua_State* L, int index, int slot);
 [[noreturn]] void ThrowWrongBox(lua_State* L, int index, const std::string& expected);
 [[noreturn]] void RethrowArgument(int index, const ArgumentError& e);
-[[noreturn]] void RethrowValue(const ArgumentError& e);
+// For setters, called as __newindex (target, key, value): the error names
+// the property ("bad value for engine.Transform.position (...)").
+[[noreturn]] void RethrowValue(lua_State* L, const std::string& detail);
 [[noreturn]] void ThrowOwnerDestroyed(lua_State* L, int slot);
 [[noreturn]] void ThrowBadSelf(lua_State* L, int index, int slot);
 [[noreturn]] void ThrowSelfDestroyed(const BoxHeader* box);
@@ -406,7 +406,7 @@ requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) struct Convert<T> 
   static bool Accepts(lua_State* L, int index) {
     const int t = lua_type(L, index);
     if (t == LUA_TNUMBER) return true;
-    if (t == kTypeCData) return sizeof(T) == 8;
+    if (t == kTypeCData) return std::is_integral_v<T>;  // a boxed integer; its value is checked when read
     return ToBoxOf<EnumBox>(L, index, BoxKind::Enum) != nullptr;
   }
 };

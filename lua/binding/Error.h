@@ -34,6 +34,18 @@ class ArgumentError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The same for one argument position: "bad argument #n (detail)". Setters
+// name their property in place of the position.
+class BadArgument : public ArgumentError {
+ public:
+  BadArgument(int index, const std::string& detail)
+      : ArgumentError("bad argument #" + std::to_string(index) + " (" + detail + ")"), m_detail(detail) {}
+  const std::string& Detail() const { return m_detail; }
+
+ private:
+  std::string m_detail;
+};
+
 namespace detail {
 
 inline constexpr std::string_view kTracebackMarker = "\nstack traceback:";

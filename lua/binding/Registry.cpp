@@ -255,6 +255,15 @@ int EnumNewIndex(lua_State* L) { return luaL_error(L, "enumeration values are re
 int IntToEnum(lua_State* L) {
   auto* cls = static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
   const double d = luaL_checknumber(L, 1);
+  if (!detail::FitsInteger<int64_t>(d)) {
+    {
+      const std::string got = detail::NumberText(d);
+      luaL_where(L, 1);
+      lua_pushfstring(L, "IntToEnum: integer expected, got %s", got.c_str());
+    }
+    lua_concat(L, 2);
+    return lua_error(L);
+  }
   cls->registry->PushEnum(L, *cls, static_cast<int64_t>(d));
   return 1;
 }

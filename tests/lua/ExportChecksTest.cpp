@@ -38,4 +38,8 @@ TEST_F(ExportChecksTest, ExportedMembersAreNotReplaced) {
 
 TEST_F(ExportChecksTest, ScriptsStillAddTheirOwnNames) { Run("ScriptsStillAddTheirOwnNames"); }
 
+TEST_F(ExportChecksTest, VectorTablesNeedEveryFieldAsANumber) { Run("VectorTablesNeedEveryFieldAsANumber"); }
+
+TEST_F(ExportChecksTest, IntegersAreWholeFiniteAndInRange) { Run("IntegersAreWholeFiniteAndInRange"); }
+
 }  // namespace

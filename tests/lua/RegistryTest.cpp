@@ -394,6 +394,58 @@ TEST_F(RegistryTest, NativeExceptionsAndBadArgumentsBecomeLuaErrors) {
             std::string::npos);
 }
 
+// Values that no native value stands for are refused, and the error says
+// what was given where; what fits is taken.
+TEST_F(RegistryTest, ValuesThatCannotBeRightAreRefusedNamingWhereTheyWent) {
+  struct Case {
+    const char* code;
+    const char* error;
+  };
+  const Case refused[] = {
+      {"t.Tools.SumVector({x = 1, y = 2})", "bad argument #1 (Vector3 needs a number in field 'z', got nil)"},
+      {"t.Tools.SumVector({x = 1, y = '2', z = 3})", "Vector3 needs a number in field 'y', got string"},
+      {"t.Tools.SumQuaternion({x = 0, y = 0, z = 0})", "Quaternion needs a number in field 'w', got nil"},
+      {"t.Tools.SumCells({x = 0/0, y = 1, z = 2})", "Vector3Int needs an integer in field 'x', got nan"},
+      {"t.Tools.SumCells({x = 1, y = 1/0, z = 2})", "Vector3Int needs an integer in field 'y', got inf"},
+      {"t.Tools.SumCells({x = 1, y = 2, z = 2^40})", "Vector3Int needs an integer in field 'z'"},
+      {"t.Tools.Plain(0/0)", "bad argument #1 (integer expected, got nan)"},
+      {"t.Tools.Plain(-1/0)", "bad argument #1 (integer expected, got -inf)"},
+      {"t.Tools.Plain(4294967296LL)", "bad argument #1 (4294967296LL out of range)"},
+      {"t.Tools.Plain(-2147483649LL)", "bad argument #1 (-2147483649LL out of range)"},
+      {"t.Tools.Plain(18446744073709551615ULL)", "bad argument #1 (18446744073709551615ULL out of range)"},
+      {"t.Mood.IntToEnum(0/0)", "integer expected, got nan"},
+      // Setters name the property, not the argument slot of __newindex.
+      {"local c = t.Counter.New() c.value = 0/0", "bad value for t.Counter.value (integer expected, got nan)"},
+      {"local c = t.Counter.New() c.value = 4294967296LL", "bad value for t.Counter.value (4294967296LL out of range)"},
+      {"local c = t.Counter.New() c.label = {}", "bad value for t.Counter.label (string expected, got table)"},
+      {"t.Tools.Level = 'high'", "bad value for t.Tools.Level (number expected, got string)"},
+  };
+  for (const Case& c : refused) {
+    const std::string error = ErrorOf(c.code);
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.code << ": " << error;
+    EXPECT_EQ(error.find("#3"), std::string::npos) << c.code << ": " << error;
+  }
+  EXPECT_EQ(Hub::level, 0);
+
+  const std::pair<const char*, double> taken[] = {
+      {"t.Tools.Plain(5LL)", 6},
+      {"t.Tools.Plain(-5LL)", -4},
+      {"t.Tools.Plain(5ULL)", 6},
+      {"t.Tools.Plain(2147483646LL)", 2147483647},
+      {"t.Tools.Plain(2.9)", 3},  // a fraction is still truncated
+      {"t.Counter.New(1):Add(41LL)", 42},
+      {"t.Tools.SumVector({x = 1, y = 2, z = 3, extra = 'kept out'})", 6},
+      {"t.Tools.SumVector({x = 0/0, y = 0, z = 0}) ~= t.Tools.SumVector({x = 0/0, y = 0, z = 0}) and 1 or 0", 1},
+      {"t.Tools.SumCells({x = 1, y = 2, z = -3.5})", 0},
+      {"t.Tools.SumQuaternion({x = 1, y = 2, z = 3, w = 4})", 10},
+      {"t.Tools.MoodValue(3)", 3},  // enumerations take values they do not name
+  };
+  for (const auto& [code, want] : taken) EXPECT_EQ(Eval<double>(code), want) << code;
+  EXPECT_EQ(Eval<std::string>("t.Tools.Describe(5LL)"), "int");
+  state->DoString("c = t.Counter.New() c.value = 7LL");
+  EXPECT_EQ(Eval<int>("c.value"), 7);
+}
+
 // ---- enumerations
 
 TEST_F(RegistryTest, EnumerationsAreBoxesThatIntegersAlsoStandFor) {

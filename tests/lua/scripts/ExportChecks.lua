@@ -60,3 +60,38 @@ function cases.ScriptsStillAddTheirOwnNames()
   LuaHelper.scriptCache, LuaHelper.ScriptHelper, engine.Space.Sideways = nil, nil, nil
   assert(LuaHelper.scriptCache == nil)
 end
+
+function cases.VectorTablesNeedEveryFieldAsANumber()
+  local t = engine.GameObject.New("vectors").transform
+  t.position = { x = 1, y = 2, z = 3 }
+  fails("a missing z", function() t.position = { x = 4, y = 5 } end)(
+    "bad value for engine.Transform.position", "Vector3 needs a number in field 'z', got nil")
+  fails("a text y", function() t.localScale = { x = 1, y = "2", z = 1 } end)(
+    "engine.Transform.localScale", "field 'y', got string")
+  fails("a missing w", function() t.rotation = { x = 0, y = 0, z = 0 } end)(
+    "engine.Transform.rotation", "Quaternion needs a number in field 'w'")
+  fails("an argument without y", function() t:TransformPoint({ x = 1, z = 1 }) end)(
+    "bad argument #2", "field 'y'")
+  local p = t.position
+  assert(p.x == 1 and p.y == 2 and p.z == 3, "a refused value leaves the position")
+end
+
+function cases.IntegersAreWholeFiniteAndInRange()
+  local go = engine.GameObject.New("integers")
+  local child = engine.GameObject.New("child")
+  child.transform:SetParent(go.transform)
+  go.layer = 5LL
+  assert(go.layer == 5, "a boxed integer that fits is taken")
+  assert(go.transform:GetChild(0LL) == child.transform)
+  fails("a NaN layer", function() go.layer = 0 / 0 end)("bad value for engine.GameObject.layer", "got nan")
+  fails("an infinite index", function() go.transform:GetChild(1 / 0) end)("bad argument #2", "got inf")
+  fails("a wide layer", function() go.layer = 4294967296LL end)(
+    "bad value for engine.GameObject.layer", "4294967296LL out of range")
+  fails("a text layer", function() go.layer = "five" end)("bad value for engine.GameObject.layer")
+  fails("a NaN enumeration", function() return engine.Space.IntToEnum(0 / 0) end)("got nan")
+  assert(go.layer == 5, "refused values leave the layer")
+  -- The platform's own leniencies stay: unnamed enumeration values, nil as false.
+  assert(tostring(engine.Space.IntToEnum(9)) == "9")
+  go:SetActive(nil)
+  assert(go.activeSelf == false)
+end
