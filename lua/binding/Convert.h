@@ -11,7 +11,8 @@
 //   ArrayRef<E>                    shared arrays (Array.h)
 //   std::vector / std::array / maps  tables, element by element
 //   std::any                       the box of an exported type, else Marshal's
-//   Color, Quaternion, Vector2Int/3Int  tables by value, like the vectors
+//   Color, Quaternion, Vector2Int/3Int  tables by value, like the vectors (a
+//                                  colour field that is missing reads as 0)
 //   anything else                  an opaque box that only native code reads
 #pragma once
 
