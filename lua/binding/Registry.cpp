@@ -91,7 +91,8 @@ int InstanceNewIndex(lua_State* L) {
 
 // Class tables. Reads find the member table through __index (a table, so
 // the VM follows it without a call) and then, through the member table's
-// own metatable, the static getters. Only writes run code.
+// own metatable (set in Flatten when there are any), the static getters.
+// Only writes run code.
 int StaticIndex(lua_State* L) {
   if (int n; CallAccessor(L, 1, 1, &n)) return n;
   lua_pushnil(L);
@@ -863,13 +864,6 @@ ClassInfo& Registry::BeginClass(lua_State* L, std::string_view name, std::string
     cls.staticGetRef = NewTable(L);
     cls.staticSetRef = NewTable(L);
 
-    // The member table's metatable: the static getters.
-    lua_createtable(L, 0, 1);
-    PushRef(L, cls.staticGetRef);
-    lua_pushcclosure(L, &EntryPoint<&StaticIndex>, 1);
-    lua_setfield(L, -2, "__index");
-    lua_setmetatable(L, membersIndex);
-
     // The class table's metatable: the members, and writes through the
     // static setters or refused.
     lua_createtable(L, 0, 2);
@@ -1089,6 +1083,19 @@ void Registry::Flatten(lua_State* L, ClassInfo& cls) {
       own->second = merged;
     }
   }
+  // Static getters (own and inherited) answer through the member table's
+  // metatable; most classes have none and need none.
+  PushRef(L, cls.staticGetRef);
+  lua_pushnil(L);
+  if (lua_next(L, -2) != 0) {
+    PushRef(L, cls.membersRef);
+    lua_createtable(L, 0, 1);
+    lua_pushvalue(L, -5);
+    lua_pushcclosure(L, &EntryPoint<&StaticIndex>, 1);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, -2);
+  }
+  lua_settop(L, top);
   PushRef(L, cls.membersRef);
   for (const auto& [name, set] : cls.methods) {
     lua_pushlstring(L, name.data(), name.size());
