@@ -34,6 +34,15 @@ class DownloadWorkBase : public WorkBase {
   static inline bool EnableContinueTransferring = true;  // resume from the temporary file
   static inline bool ForceHttpAll = false;               // the plain-HTTP rule for every group, not only "split"
   static inline int ForceHttpTime = 2;                   // first attempts the plain-HTTP rule covers
+  // The values above, as a new process has them.
+  static void ResetSettings() {
+    ContentStreamMaxBuffered = 2097152;
+    TimeOut = 60.0f;
+    EnableFileCheck = true;
+    EnableContinueTransferring = true;
+    ForceHttpAll = false;
+    ForceHttpTime = 2;
+  }
 
   // The path's backslashes become "/".
   DownloadWorkBase(std::string groupName, std::string subPath, CallbackDefine::GetUrlHandler onGetUrl);

@@ -25,7 +25,8 @@ class LoomBase {
 
 class Loom final : public engine::Behaviour {
  public:
-  static inline int maxThreads = 10;
+  static constexpr int kMaxThreads = 10;
+  static inline int maxThreads = kMaxThreads;
 
   struct DelayedQueueItem {
     double time;  // game time at which it is due
