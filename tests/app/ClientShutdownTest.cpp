@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/AppOptions.h"
+#include "common/ProcessReset.h"
 #include "common/TempDir.h"
 #include "core/Loom.h"
 #include "engine/Engine.h"
@@ -35,7 +36,7 @@ class ClientShutdownTest : public ::testing::Test {
     m_threadsBefore = ThreadsOfThisProcess();
   }
   void TearDown() override {
-    Loom::ResetAfterTeardown();
+    testing_support::ResetClientProcess();
     engine::Logger::SetStderrEnabled(m_stderrWas);
   }
 

@@ -7,8 +7,7 @@
 
 #include "assets/AssetBundleHelper.h"
 #include "assets/SecurityTestSupport.h"
-#include "common/EngineFixture.h"
-#include "core/Debuger.h"
+#include "core/CoreFixture.h"
 #include "engine/Application.h"
 #include "engine/AssetBundle.h"
 
@@ -31,17 +30,12 @@ AssetDataInfo Record(std::string subPath, std::string filename, std::string ext 
   return r;
 }
 
-class SecureBundleLoaderTest : public testing_support::EngineTest {
+class SecureBundleLoaderTest : public testing_support::CoreTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    Debuger::LogLevel = Debuger::Level::LOG;
+    CoreTest::SetUp();
     KyrSecure::SetKeyFile(SharedKey().path.string());
     KyrSecure::Reset();
-  }
-  void TearDown() override {
-    KyrSecure::Reset();
-    EngineTest::TearDown();
   }
 
   static std::vector<uint8_t> PlainBundle() {

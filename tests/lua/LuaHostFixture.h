@@ -67,7 +67,6 @@ class LuaHostTest : public testing_support::CoreTest {
 
   void SetUp() override {
     CoreTest::SetUp();
-    Debuger::LogLevel = Debuger::Level::LOG;
     const auto resources = std::filesystem::path(Engine().Options().packagedPath) / "Resources";
     std::filesystem::create_directories(resources);
     std::ofstream(resources / "config.json") << R"({"Release": 1})";
@@ -79,11 +78,6 @@ class LuaHostTest : public testing_support::CoreTest {
     source = std::make_shared<ScriptedSource>();
     lua->SetBundleSource(source);
   }
-  void TearDown() override {
-    CoreTest::TearDown();
-    ConfigData::Reset();
-  }
-
   // Init, then the natives the test scripts use.
   void InitModule() {
     lua->Init();
