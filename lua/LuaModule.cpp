@@ -22,12 +22,10 @@ namespace Lumora::GameFramework {
 using cobalt::lua::LuaException;
 
 LuaModule::LuaModule() : m_bundleSource(ScriptBundleSource::Default()) {
-  // Kept for the life of the process; a test's registry that is gone leaves it inert.
-  const uint64_t generation = ModuleRegistry::Generation();
-  QualityLevelState::onSettingLevelChanged.AddListener([this, generation] {
-    if (ModuleRegistry::Generation() == generation) OnQualityLevelChanged();
-  });
+  m_qualityListener = QualityLevelState::onSettingLevelChanged.AddListener([this] { OnQualityLevelChanged(); });
 }
+
+LuaModule::~LuaModule() { QualityLevelState::onSettingLevelChanged.RemoveListener(m_qualityListener); }
 
 std::array<std::string, LuaLoader::kSlotCount> LuaModule::ScriptBundleNames(LuaArchType arch) {
   return {FileHelper::ConvertArchName(arch, kBindingPatchBundle), FileHelper::ConvertArchName(arch, kGamePatchBundle),

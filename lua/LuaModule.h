@@ -45,6 +45,7 @@ class LuaModule : public ModuleBase<LuaModule> {
   static void SetLooperHost(engine::GameObject* host) { ms_looperHost = host; }
 
   LuaModule();
+  ~LuaModule() override;
 
   void Init() override;
   void UnInit() override;
@@ -112,6 +113,7 @@ class LuaModule : public ModuleBase<LuaModule> {
   engine::Ref<cobalt::lua::Looper> m_Loop;
   bool m_bIsLuaMainStart = false;
   std::shared_ptr<ScriptBundleSource> m_bundleSource;
+  int m_qualityListener = 0;
   // Bundle reports of an earlier state (a restart while they were on their
   // way) carry an older number and are dropped.
   uint64_t m_loadGeneration = 0;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/ProcessReset.h"
 #include "core/ComponentSingleton.h"
 #include "core/ConfigData.h"
 #include "core/CoreFixture.h"
@@ -196,6 +197,18 @@ TEST_F(ModuleManagerTest, LookupByNameAndTypeAndTheMissMessage) {
   EXPECT_EQ(Probe<3>::Instance(), nullptr);
   EXPECT_EQ(m_log.Count(engine::LogType::Error), 2u);  // logged on every access
   EXPECT_TRUE(m_log.Contains("[Module获取失败] Test.Probe3: 未被注册."));
+}
+
+// The reset point replaces the registry: Instance resolves again there.
+TEST_F(ModuleManagerTest, InstanceIsResolvedAgainInTheRegistryAfterTheProcessReset) {
+  mgr().Add<Probe<1>>(true);
+  ASSERT_EQ(Probe<1>::Instance(), mgr().At(0));
+  testing_support::ResetClientProcess();
+  m_log.Clear();
+  EXPECT_EQ(Probe<1>::Instance(), nullptr);
+  EXPECT_TRUE(m_log.Contains("[Module获取失败] Test.Probe1: 未被注册."));
+  mgr().Add<Probe<1>>(true);
+  EXPECT_EQ(Probe<1>::Instance(), mgr().At(0));
 }
 
 TEST_F(ModuleManagerTest, InstanceSurvivesShutDown) {
