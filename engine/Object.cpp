@@ -62,6 +62,11 @@ bool ObjectTable::IsAlive(ObjectId id) {
 
 size_t ObjectTable::LiveCount() { return TheTable().live; }
 
+void ThrowNullReference(bool everSet) {
+  throw NullReferenceError(everSet ? "dereferenced a Ref whose object has been destroyed"
+                                   : "dereferenced a null Ref");
+}
+
 Object::Object(std::string name) : m_name(std::move(name)) { m_id = ObjectTable::Register(this); }
 
 Object::~Object() { ObjectTable::Unregister(m_id); }
