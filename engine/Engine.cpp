@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Mesh.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
 
@@ -50,6 +51,7 @@ Engine::~Engine() {
   m_scenes.clear();
   m_dontDestroy.reset();
   Asset::DestroyAll();
+  Mesh::DestroyAll();
   if (PlayerPrefs::Bound() == m_prefs.get()) PlayerPrefs::Bind(nullptr);
   m_prefs.reset();
   Time::s_state.clock = nullptr;

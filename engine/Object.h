@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -26,6 +27,8 @@ class ObjectTable {
   static Object* Resolve(ObjectId id);
   static bool IsAlive(ObjectId id);
   static size_t LiveCount();
+  // Every live object in slot order (diagnostics, tests).
+  static std::vector<Object*> LiveObjects();
 };
 
 class Object {
