@@ -154,7 +154,9 @@ void ModuleManager::Update() {
     Guarded(m, "Update", [&] { m->Update(engine::Time::DeltaTime()); });
   }
   if (m_bIsRunning && IsLive(m_luaUpdate)) {
-    m_luaUpdate->Call(engine::Time::DeltaTime(), engine::Time::UnscaledDeltaTime());
+    // A copy: the update may register its successor from inside itself.
+    const std::shared_ptr<LuaFunction> update = m_luaUpdate;
+    update->Call(engine::Time::DeltaTime(), engine::Time::UnscaledDeltaTime());
   }
 }
 

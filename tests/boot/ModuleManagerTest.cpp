@@ -114,6 +114,32 @@ TEST_F(ModuleManagerTest, UpdateIsSilentUntilEveryModuleWasReadyOnce) {
   EXPECT_EQ(luaCalls, 0);  // no Lua update before StartGame
 }
 
+// An update that registers its successor from inside itself is freed from the
+// manager while it runs; the call still finishes on it.
+TEST_F(ModuleManagerTest, AnUpdateThatReplacesItselfFinishesItsCall) {
+  mgr().Add<Probe<1>>(true);
+  Strings seen;
+  auto next = LuaFunction::FromNative([&](const LuaFunction::Arguments&) {
+    seen.push_back("next");
+    return std::any{};
+  });
+  const std::string tag = "first update";
+  mgr().RegisterUpdate(LuaFunction::FromNative([this, &seen, tag, next](const LuaFunction::Arguments&) {
+    mgr().RegisterUpdate(next);
+    seen.push_back(tag);
+    return std::any{};
+  }));
+  next.reset();
+  mgr().Init();
+  std::string name;
+  ASSERT_TRUE(mgr().IsAllInit(name));
+  mgr().StartGame();
+  mgr().Update();
+  mgr().Update();
+  EXPECT_EQ(seen, (Strings{"first update", "next"}));
+  mgr().UnInit();
+}
+
 TEST_F(ModuleManagerTest, LuaUpdateGetsBothFrameTimesOnlyWhileRunning) {
   mgr().Add<Probe<1>>(true);
   std::vector<std::pair<float, float>> seen;
