@@ -3,6 +3,7 @@
 #include "engine/AssetBundle.h"
 #include "engine/BundleAssets.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/ResourceAssets.h"
 #include "engine/WebRequest.h"
 
@@ -32,7 +33,7 @@ void HookIntoEngine() {
   auto token = std::make_shared<int>(0);
   s.hook = token;
   s.hooked = true;
-  engine->AddFrameEndHook([token] { AsyncOperation::Pump(); });
+  engine->AddFrameEndHook([token] { AsyncOperation::Pump(); }, "AsyncOperation.Pump");
 }
 
 }  // namespace
@@ -61,7 +62,15 @@ void AsyncOperation::Pump() {
     }
     auto handler = std::move(op->completed);
     op->completed = nullptr;
-    if (handler) handler(*op);
+    if (!handler) continue;
+    // One failing report must not cost the others theirs, nor the running operations their place.
+    try {
+      handler(*op);
+    } catch (const std::exception& e) {
+      Logger::Write(LogType::Exception, fmt::format("AsyncOperation completed: {}", e.what()));
+    } catch (...) {
+      Logger::Write(LogType::Exception, "AsyncOperation completed: unknown exception");
+    }
   }
   // Operations started by the reports wait for the next pass, after the running ones.
   running.insert(running.end(), s.pending.begin(), s.pending.end());

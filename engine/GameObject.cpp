@@ -69,11 +69,12 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
+  Engine* engine = Engine::Current();
+  if (!engine) return nullptr;  // between engines there is nothing to find
   const size_t slash = nameOrPath.find('/');
   const std::string_view rootName = nameOrPath.substr(0, slash);
   for (int i = 0; i < SceneManager::SceneCount() + 1; ++i) {
-    Scene* scene = i < SceneManager::SceneCount() ? SceneManager::GetSceneAt(i)
-                                                  : Engine::Current()->DontDestroyScene();
+    Scene* scene = i < SceneManager::SceneCount() ? SceneManager::GetSceneAt(i) : engine->DontDestroyScene();
     for (Transform* root : scene->RootTransforms()) {
       GameObject* go = root->gameObject();
       if (go->IsDestroying()) continue;

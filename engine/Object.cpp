@@ -62,6 +62,19 @@ bool ObjectTable::IsAlive(ObjectId id) {
 
 size_t ObjectTable::LiveCount() { return TheTable().live; }
 
+std::vector<Object*> ObjectTable::LiveObjects() {
+  std::vector<Object*> out;
+  for (const Slot& slot : TheTable().slots) {
+    if (slot.object) out.push_back(slot.object);
+  }
+  return out;
+}
+
+void ThrowNullReference(bool everSet) {
+  throw NullReferenceError(everSet ? "dereferenced a Ref whose object has been destroyed"
+                                   : "dereferenced a null Ref");
+}
+
 Object::Object(std::string name) : m_name(std::move(name)) { m_id = ObjectTable::Register(this); }
 
 Object::~Object() { ObjectTable::Unregister(m_id); }

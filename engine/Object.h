@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +27,8 @@ class ObjectTable {
   static Object* Resolve(ObjectId id);
   static bool IsAlive(ObjectId id);
   static size_t LiveCount();
+  // Every live object in slot order (diagnostics, tests).
+  static std::vector<Object*> LiveObjects();
 };
 
 class Object {
@@ -70,7 +74,19 @@ class Object {
   bool m_tearingDown = false;
 };
 
-// Weak reference to a scene object. Get() is null once the object is gone.
+// Thrown by dereferencing a null or destroyed Ref. Behaviour callbacks,
+// routines and the script bindings catch it like any other exception, so a
+// stale reference costs one logged callback instead of a crash.
+class NullReferenceError : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+// Out of line, so that Ref's accessors stay small where they are inlined.
+[[noreturn]] void ThrowNullReference(bool everSet);
+
+// Weak reference to a scene object. Get() is null once the object is gone;
+// -> and * throw NullReferenceError then (test with Get() or bool first).
 template <typename T>
 class Ref {
  public:
@@ -83,8 +99,8 @@ class Ref {
   Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
   T* Get() const { return m_ptr && ObjectTable::IsAlive(m_id) ? m_ptr : nullptr; }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
   explicit operator bool() const { return Get() != nullptr; }
   ObjectId Id() const { return m_id; }
   void Reset() { *this = Ref(); }
@@ -94,6 +110,12 @@ class Ref {
   bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
  private:
+  T* Checked() const {
+    T* object = Get();
+    if (!object) ThrowNullReference(m_ptr != nullptr);
+    return object;
+  }
+
   T* m_ptr = nullptr;
   ObjectId m_id;
 };

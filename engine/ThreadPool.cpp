@@ -1,6 +1,9 @@
 #include "engine/ThreadPool.h"
 
 #include <algorithm>
+#include <exception>
+
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -56,7 +59,14 @@ void ThreadPool::Work() {
       job = std::move(m_jobs.front());
       m_jobs.pop_front();
     }
-    job();
+    // An exception leaving a worker would end the process.
+    try {
+      job();
+    } catch (const std::exception& e) {
+      Debug::LogException(fmt::format("ThreadPool job: {}", e.what()));
+    } catch (...) {
+      Debug::LogException("ThreadPool job: unknown exception");
+    }
   }
 }
 

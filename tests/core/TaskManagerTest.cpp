@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "core/CoreFixture.h"
@@ -99,6 +100,30 @@ TEST_F(TaskManagerTest, TaskBeforeInitLogsItsError) {
   Task::s_behaviour = nullptr;
   Task t(1, engine::Routine{});
   EXPECT_TRUE(m_log.Contains("Task must be init before use!!"));
+}
+
+TEST_F(TaskManagerTest, ATaskThatThrowsLeavesTheTable) {
+  auto body = []() -> engine::Routine {
+    co_yield nullptr;
+    throw std::runtime_error("task boom");
+  };
+  auto task = TaskManager::Instance().CreateEx(body());
+  const int id = task->TaskID();
+  Step(3);
+  EXPECT_FALSE(TaskManager::Instance().Has(id));
+  EXPECT_FALSE(task->IsRunning());
+  EXPECT_TRUE(m_log.Contains("task boom"));
+}
+
+TEST_F(TaskManagerTest, ATaskWhoseHostIsDestroyedLeavesTheTable) {
+  int n = 0;
+  auto task = TaskManager::Instance().CreateEx(Steps(&n, 100));
+  Step(2);
+  engine::Object::DestroyImmediate(host->gameObject());
+  Step(2);
+  EXPECT_EQ(n, 2);
+  EXPECT_FALSE(TaskManager::Instance().Has(task->TaskID()));
+  EXPECT_FALSE(task->IsRunning());
 }
 
 // --- Loom --------------------------------------------------------------------

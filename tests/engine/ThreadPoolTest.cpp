@@ -4,7 +4,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
+
+#include "common/EngineFixture.h"
 
 namespace {
 
@@ -39,6 +42,19 @@ TEST(ThreadPoolTest, APostAfterShutdownStartsTheWorkersAgain) {
   pool.Shutdown();
   EXPECT_EQ(done.load(), 2);
   EXPECT_EQ(pool.ThreadCount(), 3u);
+}
+
+TEST(ThreadPoolTest, AThrowingJobIsLoggedAndItsWorkerTakesTheNextJob) {
+  testing_support::LogCapture log;
+  ThreadPool pool(1);
+  std::atomic<int> ran{0};
+  pool.Post([] { throw std::runtime_error("job boom"); });
+  pool.Post([] { throw 1; });
+  pool.Post([&] { ++ran; });
+  pool.Shutdown();  // joins the worker: its log entries are in
+  EXPECT_EQ(ran.load(), 1);
+  EXPECT_EQ(log.Messages(engine::LogType::Exception),
+            (std::vector<std::string>{"ThreadPool job: job boom", "ThreadPool job: unknown exception"}));
 }
 
 }  // namespace
