@@ -2,8 +2,10 @@
 // may change the list while Invoke runs: one added is called from the next
 // Invoke, one removed is not called again (its owner may be gone), and once
 // the event itself is destroyed (its button with it) no further listener of
-// that Invoke runs. An exception from a listener is logged and ends only that
-// listener.
+// that Invoke runs. A listener that throws does not cost the others their
+// call: the first exception reaches Invoke's caller once they have run (the
+// click handler that logs it with its component, or the script that invoked
+// the event), any later one is logged here.
 #pragma once
 
 #include <algorithm>
@@ -62,20 +64,35 @@ class UIEvent {
     if (!m_state || m_state->listeners.empty()) return;
     const std::shared_ptr<State> state = m_state;  // outlives this event if a listener destroys it
     const auto listeners = state->listeners;
+    std::exception_ptr first;
     for (const auto& [id, listener] : listeners) {
-      if (state->gone) return;
+      if (state->gone) break;
       if (!listener || !state->Has(id)) continue;
       try {
         listener(args...);
-      } catch (const std::exception& e) {
-        Logger::Write(LogType::Exception, fmt::format("UIEvent listener {}: {}", id, e.what()));
       } catch (...) {
-        Logger::Write(LogType::Exception, fmt::format("UIEvent listener {}: unknown exception", id));
+        if (!first) {
+          first = std::current_exception();
+        } else {
+          LogLater(id);
+        }
       }
     }
+    if (first) std::rethrow_exception(first);
   }
 
  private:
+  // Inside a handler: the exception being handled.
+  static void LogLater(int id) {
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      Logger::Write(LogType::Exception, fmt::format("UIEvent listener {}: {}", id, e.what()));
+    } catch (...) {
+      Logger::Write(LogType::Exception, fmt::format("UIEvent listener {}: unknown exception", id));
+    }
+  }
+
   struct State {
     std::vector<std::pair<int, Listener>> listeners;
     int nextId = 1;

@@ -36,17 +36,21 @@ TEST(UIEventTest, ListenersRemovedWhileItRunsAreNotCalledAndAddedOnesWaitForTheN
   EXPECT_EQ(ev.GetListenerCount(), 3);
 }
 
-TEST(UIEventTest, AThrowingListenerIsLoggedAndTheOthersStillRun) {
+TEST(UIEventTest, AThrowingListenerCostsTheOthersNothingAndItsCallerGetsTheFirstException) {
   testing_support::LogCapture log;
   UIEvent<> ev;
   int ran = 0;
-  ev.AddListener([] { throw std::runtime_error("listener boom"); });
+  ev.AddListener([] { throw std::runtime_error("first boom"); });
   ev.AddListener([] { throw 3; });
   ev.AddListener([&] { ++ran; });
-  EXPECT_NO_THROW(ev.Invoke());
+  try {
+    ev.Invoke();
+    ADD_FAILURE() << "Invoke passed no exception on";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "first boom");
+  }
   EXPECT_EQ(ran, 1);
-  EXPECT_EQ(log.Messages(engine::LogType::Exception),
-            (Strings{"UIEvent listener 1: listener boom", "UIEvent listener 2: unknown exception"}));
+  EXPECT_EQ(log.Messages(engine::LogType::Exception), (Strings{"UIEvent listener 2: unknown exception"}));
 }
 
 class Panel : public engine::Behaviour {
