@@ -162,7 +162,7 @@ void LuaModule::Bind() {
 // Start
 
 bool LuaModule::InitLuaPath() {
-  const uint64_t generation = ++m_loadGeneration;
+  m_bundleLoads.Renew();
   if (!m_loader) return false;
   if (!m_loader->BundleMode()) {
     const std::string data = engine::Application::StreamingAssetsPath();
@@ -180,10 +180,9 @@ bool LuaModule::InitLuaPath() {
       OnBundleLoaded(nullptr, slot);
       continue;
     }
-    source->LoadBundle(names[slot], [this, generation, slot](std::shared_ptr<engine::AssetBundle> bundle) {
-      if (generation != m_loadGeneration) return;
+    source->LoadBundle(names[slot], m_bundleLoads.Guard([this, slot](std::shared_ptr<engine::AssetBundle> bundle) {
       OnBundleLoaded(std::move(bundle), slot);
-    });
+    }));
   }
   return false;
 }

@@ -16,6 +16,7 @@
 #include "core/BuildEnums.h"
 #include "core/ModuleBase.h"
 #include "engine/GameObject.h"
+#include "engine/Lifetime.h"
 #include "engine/Object.h"
 #include "lua/LuaLoader.h"
 #include "lua/ScriptBundleSource.h"
@@ -114,9 +115,10 @@ class LuaModule : public ModuleBase<LuaModule> {
   bool m_bIsLuaMainStart = false;
   std::shared_ptr<ScriptBundleSource> m_bundleSource;
   int m_qualityListener = 0;
-  // Bundle reports of an earlier state (a restart while they were on their
-  // way) carry an older number and are dropped.
-  uint64_t m_loadGeneration = 0;
+  // Renewed by each start of the script bundles' loading: the bundle reports
+  // of an earlier state (a restart while they were on their way), or of a
+  // module that is gone, reach nobody.
+  engine::Lifetime m_bundleLoads;
 };
 
 }  // namespace Lumora::GameFramework
