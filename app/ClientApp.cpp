@@ -19,6 +19,8 @@
 namespace cobalt_app {
 namespace {
 std::atomic<bool> g_stopRequested{false};
+// Until the game sets a rate of its own.
+constexpr int kDefaultFrameRate = 60;
 }  // namespace
 
 void RequestStop() { g_stopRequested = true; }
@@ -49,8 +51,9 @@ int RunClient(const AppOptions& options) {
   engine::EngineOptions engineOptions;
   engineOptions.persistentDataPath = std::filesystem::absolute(options.persistentPath).lexically_normal().string();
   engineOptions.packagedPath = std::filesystem::absolute(options.packagedPath).lexically_normal().string();
+  engineOptions.fixedFrameRate = options.frameRate.value_or(0);
   auto engine = std::make_unique<engine::Engine>(engineOptions);
-  engine::Application::SetTargetFrameRate(options.frameRate);
+  engine::Application::SetTargetFrameRate(kDefaultFrameRate);
   engine::Debug::LogFormat("engine started: persistent '{}', packaged '{}'", engineOptions.persistentDataPath,
                            engineOptions.packagedPath);
 
@@ -71,7 +74,7 @@ int RunClient(const AppOptions& options) {
   while (!g_stopRequested && !engine->QuitRequested() && (options.frames == 0 || frame < options.frames)) {
     // The target frame rate may change at run time (the scripts set it).
     const int fps = engine::Application::TargetFrameRate() > 0 ? engine::Application::TargetFrameRate()
-                                                                : options.frameRate;
+                                                                : kDefaultFrameRate;
     due += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     std::this_thread::sleep_until(due);
     const auto now = Clock::now();
