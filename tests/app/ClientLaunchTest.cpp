@@ -1,4 +1,5 @@
-// The client executable's loop around the launch: the frame rate it runs at.
+// The client executable's loop around the launch: the frame rate it runs at,
+// and the frames a cold launch of the demo takes to start the game.
 #include "app/ClientApp.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "app/AppOptions.h"
+#include "assets/KyrSecure.h"
 #include "boot/GameMain.h"
 #include "common/ProcessReset.h"
 #include "common/TempDir.h"
@@ -15,11 +17,16 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Time.h"
+#include "tools/DevServer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Lumora::GameFramework::GameMain;
+
+// <build>/tests/<binary> -> <build>.
+fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
 
 class ClientLaunchTest : public ::testing::Test {
  protected:
@@ -77,6 +84,43 @@ TEST_F(ClientLaunchTest, AGivenFrameRateWinsOverTheStoredOne) {
     ASSERT_EQ(status, 0);
     EXPECT_EQ(rate, row.expected);
   }
+}
+
+// A fresh install of the demo against the development content server: the
+// version check, the signed hot update and its files, the split manifest,
+// the reload, every module ready. The frames it waits for: the launch scene
+// (asked for in the first frame, in place in the next), the version task's
+// routine (first step a frame after its start), the version request (polled
+// in the step after it went out), the finished request's collection (a step
+// later), the patch files (started by the download scheduler's next step) and
+// the readiness wait (one frame). Everything else, each fetch included,
+// happens within or between those frames.
+TEST_F(ClientLaunchTest, AColdLaunchStartsTheGameInTheFramesItsStepsWaitFor) {
+  const fs::path build = BuildDir();
+  if (!fs::exists(build / "contentnet") || !fs::exists(build / "demo-keys" / "kyrsecure.key")) {
+    GTEST_SKIP() << "no packed demo";
+  }
+  Lumora::GameFramework::Security::KyrSecure::SetKeyFile((build / "demo-keys" / "kyrsecure.key").string());
+  devserver::Options serverOptions;
+  serverOptions.root = build / "contentnet";
+  devserver::DevServer server(serverOptions);
+  server.Start();
+  options.serviceBase = server.Base();
+  // Frames long beside a loopback fetch, so that none spills into the next.
+  options.frameRate = 20;
+  options.frames = 200;
+  int startedIn = 0;
+  const int listener = engine::Logger::AddListener([&](const engine::LogEntry& e) {
+    if (e.message != "[Module] StartGame") return;
+    startedIn = engine::Time::FrameCount();
+    engine::Application::Quit();
+  });
+  const int status = cobalt_app::RunClient(options);
+  engine::Logger::RemoveListener(listener);
+  ASSERT_EQ(status, 0);
+  ASSERT_GT(startedIn, 0) << "the game did not start";
+  EXPECT_GE(server.Hits("/TEST/android/patch/*/*"), 2) << "the hot update's files were fetched";
+  EXPECT_EQ(startedIn, 7);
 }
 
 }  // namespace
