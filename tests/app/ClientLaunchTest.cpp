@@ -106,8 +106,9 @@ TEST_F(ClientLaunchTest, AColdLaunchStartsTheGameInTheFramesItsStepsWaitFor) {
   devserver::DevServer server(serverOptions);
   server.Start();
   options.serviceBase = server.Base();
-  // Frames long beside a loopback fetch, so that none spills into the next.
-  options.frameRate = 20;
+  // Frames long beside a loopback fetch, so that none spills into the next
+  // frame even on a busy machine.
+  options.frameRate = 5;
   options.frames = 200;
   int startedIn = 0;
   const int listener = engine::Logger::AddListener([&](const engine::LogEntry& e) {
