@@ -356,8 +356,8 @@ double FetchMs(const std::vector<LaunchFetch>& fetches, std::string* error) {
 // poll.
 constexpr int kLaunchFrameWaits = 6;
 
-// A fresh install of the demo by the client executable at 60 frames a second,
-// from its start to StartGame (the version check, the signed hot update and
+// A fresh install of the demo by the client executable at the frame rate of
+// the argument (the client's default, 60), from its start to StartGame (the version check, the signed hot update and
 // its files, the split manifest, the reload, every module ready), beside its
 // reference measured in the same run: the start of the same binary doing
 // nothing, plus the launch's own fetches made with libcurl in the order the
@@ -368,7 +368,7 @@ void BM_ColdLaunchOfTheClient(benchmark::State& state) {
     state.SkipWithError("no packed demo or client binary in the build");
     return;
   }
-  constexpr int kFps = 60;
+  const int fps = static_cast<int>(state.range(0));
   TempFolder root("coldlaunch");
   const fs::path packaged = root.Path() / "packaged";
   const fs::path persistent = root.Path() / "persistent";
@@ -384,7 +384,7 @@ void BM_ColdLaunchOfTheClient(benchmark::State& state) {
   // meets a slow disk (the preference store syncs) or a busy machine does not
   // stand for the others.
   std::vector<double> launches, starts, fetchTimes;
-  const double frameMs = 1000.0 * kLaunchFrameWaits / kFps;
+  const double frameMs = 1000.0 * kLaunchFrameWaits / fps;
   size_t fetches = 0;
   for (auto _ : state) {
     std::error_code ec;
@@ -393,7 +393,7 @@ void BM_ColdLaunchOfTheClient(benchmark::State& state) {
     const size_t before = server.Requests().size();
     const auto start = Clock::now();
     auto client = StartClient({"--packaged", packaged.string(), "--persistent", persistent.string(), "--service-base",
-                               server.Base(), "--fps", std::to_string(kFps), "--frames", "0"},
+                               server.Base(), "--fps", std::to_string(fps), "--frames", "0"},
                               true);
     if (!client) {
       state.SkipWithError("the client did not start");
@@ -438,7 +438,7 @@ void BM_ColdLaunchOfTheClient(benchmark::State& state) {
   state.counters["fetches"] = static_cast<double>(fetches);
   state.counters["ratio"] = median(launches) / referenceMs;
 }
-BENCHMARK(BM_ColdLaunchOfTheClient)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_ColdLaunchOfTheClient)->Arg(60)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 // The same fresh install in this process, ticked as fast as frames come
 // (wall time, peak memory): version check, the demo's signed hot update (two
