@@ -149,16 +149,18 @@ TEST_F(AssetsCheckerTest, AFailedManifestDownloadIsTheResultAndNothingIsChecked)
 
 TEST_F(AssetsCheckerTest, ARefusedManifestIsAnErrorThatNamesNoFolderAndTheRootIsNeverScanned) {
   // The split manifest is refused at its ".." member, after "ui" was read.
+  const std::string code = "0123456789abcdef0123456789abcdef";
   ServeManifest("split", 1,
-                R"({"assets": {"ui": {"a": {"ext": ".bundle", "code": "c", "size": 1}},)"
-                R"( "..": {"x": {"ext": "", "code": "c", "size": 1}}}, "depends": {}})");
+                R"({"assets": {"ui": {"a": {"ext": ".bundle", "code": ")" + code + R"(", "size": 1}},)"
+                R"( "..": {"x": {"ext": "", "code": ")" + code + R"(", "size": 1}}}, "depends": {}})");
   // The patch manifest is accepted, but its empty sub-path is the storage root.
-  ServeManifest("patch", 1, R"({"": {"x": {"ext": "", "code": "c", "size": 1}}})");
+  ServeManifest("patch", 1, R"({"": {"x": {"ext": "", "code": ")" + code + R"(", "size": 1}}})");
   WriteAll(Persistent() / "ui" / "stray", "x");
   WriteAll(Persistent() / "root.txt", "root");
   std::string msg;
   EXPECT_EQ(Check(nullptr, &msg), ErrorCode::ERROR) << "the absent patch file does not hide the failure";
   EXPECT_NE(msg.find(ManifestName("split", 1)), std::string::npos) << msg;
+  EXPECT_NE(msg.find("sub-path \"..\""), std::string::npos) << "and says why: " << msg;
   EXPECT_TRUE(fs::exists(Persistent() / "root.txt"));
   EXPECT_TRUE(fs::exists(Persistent() / "ui" / "stray")) << "a refused manifest names no folder";
   EXPECT_TRUE(fs::exists(StoredManifest("patch", 1)));
