@@ -166,6 +166,36 @@ TEST_F(AssetsCheckerTest, ARefusedManifestIsAnErrorThatNamesNoFolderAndTheRootIs
   EXPECT_TRUE(fs::exists(StoredManifest("patch", 1)));
 }
 
+// Manifests the reader refuses unread or for one entry: the check fails,
+// saying which manifest and why, and checks nothing on their word.
+TEST_F(AssetsCheckerTest, AManifestNestedTooDeeplyOrWithABadCodeFailsTheCheckWithTheReason) {
+  Store(a);
+  const std::string code = a.record->code;
+  struct Case {
+    std::string patch;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {R"({"art": {"b": {"ext": ".bundle", "code": ")" + code + R"(", "size": 1, "extra": )" +
+           std::string(200000, '[') + std::string(200000, ']') + "}}}",
+       "nested deeper than 512 levels"},
+      {R"({"art": {"b": {"ext": ".bundle", "code": ")" + code.substr(1) + R"(", "size": 1}}})",
+       "32 lower-case hexadecimal digits"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    ServeManifest("split", 1, SplitText({a}));
+    ServeManifest("patch", 1, c.patch);
+    WriteAll(Persistent() / "art" / "stray", "x");
+    std::string msg;
+    EXPECT_EQ(Check(nullptr, &msg), ErrorCode::ERROR);
+    EXPECT_NE(msg.find(ManifestName("patch", 1)), std::string::npos) << msg.substr(0, 200);
+    EXPECT_NE(msg.find(c.reason), std::string::npos) << msg.substr(0, 200);
+    EXPECT_LT(msg.size(), 1000u);
+    EXPECT_TRUE(fs::exists(Persistent() / "art" / "stray")) << "a refused manifest names no folder";
+  }
+}
+
 TEST_F(AssetsCheckerTest, TheVersionTableAndTheSettingsAddFilesAndFolders) {
   // A delivered item of the version table is checked even though no manifest lists it.
   const File delivered = MakeFile("bundles", "delivered", 500);
