@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/BoundedJson.h"
 #include "core/FileHelper.h"
+#include "core/MD5Helper.h"
 #include "core/PathHelper.h"
 #include "core/StringBuilderPool.h"
 #include "engine/Utf.h"
@@ -139,6 +141,12 @@ std::string AssetDataInfo::CheckPathParts(std::string_view subPath, std::string_
     if (!problem.empty()) return "unsafe entry \"" + Printable(filename) + "\": " + problem;
   }
   return {};
+}
+
+std::string AssetDataInfo::CheckCode(std::string_view filename, std::string_view code) {
+  if (MD5Helper::IsMd5Text(code)) return {};
+  return "malformed entry \"" + BoundedJson::Excerpt(Printable(filename), 100) + "\": code \"" +
+         BoundedJson::Excerpt(Printable(code), 64) + "\" is not 32 lower-case hexadecimal digits";
 }
 
 }  // namespace Lumora::GameFramework

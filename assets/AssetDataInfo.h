@@ -70,6 +70,11 @@ class AssetDataInfo {
                                     std::string_view code);
   // One part; `what` names it in the message.
   static std::string CheckPathPart(std::string_view what, std::string_view value);
+  // A manifest entry's code names its file everywhere and is compared with
+  // the MD5 of what arrived, so anything but 32 lower-case hexadecimal digits
+  // can never be right. Empty when it is such; otherwise why not, naming the
+  // entry.
+  static std::string CheckCode(std::string_view filename, std::string_view code);
 
  private:
   uint8_t m_offset = 0;

@@ -21,6 +21,7 @@ void HttpMemoryGetWork::StartRequest() {
   m_url = (m_onGetUrl ? m_onGetUrl(m_retry) : std::string()) + m_name;
   // An earlier request is dropped: its abort reports into no attempt.
   m_request = engine::HttpRequest::Get(m_url);
+  m_request->SetMaxBufferedBytes(DownloadWorkBase::ContentStreamMaxBuffered);
   // The handler reaches this work directly; the request owner clears it.
   m_request->SetOnFinished(
       [this](engine::HttpRequest& r, const engine::HttpResponse* response) { OnRequestFinished(r, response); });
