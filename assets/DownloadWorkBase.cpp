@@ -13,6 +13,7 @@
 #include "engine/HttpClient.h"
 #include "engine/StringFormat.h"
 #include "engine/Time.h"
+#include "engine/Url.h"
 
 namespace Lumora::GameFramework {
 
@@ -25,8 +26,10 @@ std::string DownloadWorkBase::GetSavePath() const { return PathHelper::Persisten
 
 std::string DownloadWorkBase::GetRetryURL() {
   std::string url = m_onGetUrl ? m_onGetUrl(m_retryCount) : std::string();
-  if (!m_groupName.empty()) url += m_groupName + "/";
-  url += m_subPath;
+  // The names come from a manifest: encoded, a "#", "?" or "%" in them cannot
+  // change what is asked for. The base is the network's own address.
+  if (!m_groupName.empty()) url += engine::PercentEncodeSegment(m_groupName) + "/";
+  url += engine::PercentEncodePath(m_subPath);
   m_url = url;
   return url;
 }

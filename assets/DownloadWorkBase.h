@@ -56,7 +56,9 @@ class DownloadWorkBase : public WorkBase {
   virtual void SetTotalLength(int64_t length) { m_totalLength = length; }
   // PersistentDataPath + "/" + the relative path.
   virtual std::string GetSavePath() const;
-  // The address for the current attempt number, kept as the current address.
+  // The address for the current attempt number, kept as the current address:
+  // the base as onGetUrl gives it, then the group and the relative path
+  // percent-encoded segment by segment (engine/Url.h).
   virtual std::string GetRetryURL();
   // Progress 0, not finished, SUCCESS, no message or data, no restart pending.
   virtual void Clear();

@@ -311,6 +311,35 @@ TEST_F(StreamingDownloadTest, SplitFilesGoOverPlainHttpOnTheFirstAttempts) {
   EXPECT_EQ(work->Url(), server.Url("/a/split/" + relative));
 }
 
+// A name is asked for by its own path whatever it holds (the server decodes
+// the encoded address back to it), and stored under the raw name.
+TEST_F(StreamingDownloadTest, NamesWithUrlSpecialCharactersReachTheServerAndTheDiskUnchanged) {
+  CDNConfig::Init(Base("a"), "", {}, false);
+  const std::pair<std::string, std::string> cases[] = {
+      {"ui", "space name"},    {"ui", "hash#tag"},         {"ui", "per%41cent"},  {"ui", "what?now"},
+      {"ui", "plus+sign"},     {"ui", "and&more=1"},       {"ui", "\"quoted\""},  {"ui", "apos'trophe"},
+      {"ui", "caf\xC3\xA9"},    {"ui", "\xE6\x97\xA5\xE6\x9C\xAC"},  // 日本
+      {"ui", "\xF0\x9F\x9A\xA2ship"},                             // an emoji
+      {"odd dir #1/?%", "plain"},
+  };
+  unsigned seed = 20;
+  for (const auto& [sub, name] : cases) {
+    SCOPED_TRACE(sub + "/" + name);
+    const std::string content = Body(700, ++seed);
+    const std::string path = sub + "/" + name + "_" + Md5(content) + ".bundle";
+    server.ServeRanges("/a/patch/" + path, content);
+    auto work = std::make_shared<FileStreamingDownloaderWork>("patch", path, Md5(content), &HotFixConfig::GetHotFixUrl);
+    RunToEnd(*work);
+    EXPECT_EQ(work->ErrorCode, ErrorCode::SUCCESS) << ErrorCodeName(work->ErrorCode) << " " << work->ErrorMsg;
+    EXPECT_EQ(server.Hits("/a/patch/" + path), 1);
+    EXPECT_TRUE(ReadAll(Persistent() / path) == content) << "the stored bytes differ";
+    EXPECT_FALSE(fs::exists(Persistent() / (path + ".temp")));
+  }
+  auto work = std::make_shared<FileStreamingDownloaderWork>("patch", "a b/c#d", "", &HotFixConfig::GetHotFixUrl);
+  EXPECT_EQ(work->GetRetryURL(), Base("a") + "patch/a%20b/c%23d") << "the base itself is left alone";
+  EXPECT_EQ(work->GetSavePath(), Persistent().string() + "/a b/c#d");
+}
+
 TEST(PlainHttpRule, ByAttemptGroupAndSwitches) {
   struct Case {
     const char* group;
