@@ -36,6 +36,9 @@ class DownloadWorkBase : public WorkBase {
   static inline bool EnableContinueTransferring = true;  // resume from the temporary file
   static inline bool ForceHttpAll = false;               // the plain-HTTP rule for every group, not only "split"
   static inline int ForceHttpTime = 2;                   // first attempts the plain-HTTP rule covers
+  // Most attempts one file makes over the whole content-network list (a
+  // restart is no new attempt); after them the last failure is reported.
+  static inline int MaxAttempts = 16;
   // The values above, as a new process has them.
   static void ResetSettings() {
     ContentStreamMaxBuffered = 2097152;
@@ -44,6 +47,7 @@ class DownloadWorkBase : public WorkBase {
     EnableContinueTransferring = true;
     ForceHttpAll = false;
     ForceHttpTime = 2;
+    MaxAttempts = 16;
   }
 
   // The path's backslashes become "/".
@@ -73,8 +77,9 @@ class DownloadWorkBase : public WorkBase {
   void Stop() override;
   // The retry rule: an abort with a restart pending runs again at the same
   // place; a success moves the network that worked to the front
-  // (CDNConfig::SetCDNUrl); any other failure but an abort runs again at the
-  // next place while places are left, and is reported after the last one. A
+  // (CDNConfig::SetCDNUrl); any other failure but an abort is logged with the
+  // address it failed at and runs again at the next place while places and
+  // attempts (MaxAttempts) are left, and is reported after the last one. A
   // stop's abort is reported, not retried.
   void OnCompleted(GameFramework::ErrorCode code, const std::string& msg, const std::any& data) override;
 

@@ -49,7 +49,7 @@ void HttpMemoryGetWork::OnCompleted(GameFramework::ErrorCode code, const std::st
   }
   Debuger::LogErrorFormat("请求失败,code:{0} error:{1} retry:{2}", ErrorCodeName(code), msg, m_retry);
   ++m_retry;
-  if (m_retry < CDNConfig::CDNUrlsCount) {
+  if (m_retry < CDNConfig::CDNUrlsCount && m_retry < DownloadWorkBase::MaxAttempts) {
     StartRequest();
     return;
   }

@@ -268,6 +268,57 @@ TEST_F(StreamingDownloadTest, AnUnwritableTemporaryFileIsAnIoFailure) {
   EXPECT_EQ(server.Requests().size(), 0u);
 }
 
+// However many places the list has, one file makes at most MaxAttempts
+// attempts, and every network it gives up is logged.
+TEST_F(StreamingDownloadTest, OneFileStopsAtItsAttemptBudgetWhateverTheListHolds) {
+  server.Serve(At("a"), 404, "gone");
+  auto retry = std::make_unique<CDNRetryData>();
+  retry->Config = {{"/a/", 100}};
+  CDNRetryData::SetInstance(std::move(retry));
+  CDNConfig::Init(Base("a"), "", {}, false);
+  ASSERT_EQ(CDNConfig::CDNUrlsCount, 100);
+  ASSERT_EQ(DownloadWorkBase::MaxAttempts, 16) << "the default";
+  for (const int budget : {16, 3}) {
+    SCOPED_TRACE(budget);
+    DownloadWorkBase::MaxAttempts = budget;
+    const int before = server.Hits(At("a"));
+    m_log.Clear();
+    completions = 0;
+    auto work = Make(md5);
+    RunToEnd(*work);
+    EXPECT_EQ(lastCode, ErrorCode::ERROR);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(server.Hits(At("a")) - before, budget);
+    EXPECT_EQ(work->RetryCount(), budget);
+    size_t lines = 0;
+    for (const std::string& line : m_log.Messages(engine::LogType::Error)) {
+      lines += line.starts_with("Download " + relative + ": attempt ") ? 1 : 0;
+    }
+    EXPECT_EQ(lines, static_cast<size_t>(budget)) << "one line per network given up";
+    EXPECT_TRUE(m_log.Contains("Download " + relative + ": given up after " + std::to_string(budget) +
+                               " attempts, the most one file may make"));
+  }
+  // The in-memory GET keeps the same budget.
+  m_log.Clear();
+  auto get = std::make_shared<HttpMemoryGetWork>(&HotFixConfig::GetHotFixUrl, "patch/" + relative);
+  get->Run();
+  ASSERT_TRUE(RunUntil([&] { return get->IsFinish; }));
+  EXPECT_EQ(get->ErrorCode, ErrorCode::ERROR);
+  EXPECT_EQ(get->Retry(), 3);
+}
+
+TEST_F(StreamingDownloadTest, AShortListEndsTheWalkBeforeTheBudget) {
+  server.Serve(At("a"), 404, "gone");
+  CDNConfig::Init(Base("a"), "", {}, false);  // H, H
+  auto work = Make(md5);
+  RunToEnd(*work);
+  EXPECT_EQ(server.Hits(At("a")), 2);
+  EXPECT_TRUE(m_log.Contains("Download " + relative + ": attempt 1 at " + server.Url(At("a")) +
+                             " failed, ERROR: Request finished Successfully, but the server sent an error. Status "
+                             "Code: 404-Not Found Message: "));
+  EXPECT_TRUE(m_log.Contains("Download " + relative + ": given up after 2 attempts, every network tried"));
+}
+
 // The content-network walk: H, H, O with switching on.
 TEST_F(StreamingDownloadTest, TheNetworkThatWorkedIsCopiedToTheFrontWhenSwitchingIsOn) {
   server.Serve(At("h"), 503, "busy");
