@@ -84,7 +84,8 @@ class DownloadWorkBase : public WorkBase {
   void OnCompleted(GameFramework::ErrorCode code, const std::string& msg, const std::any& data) override;
 
   const std::string& Path() const { return m_subPath; }
-  // Bytes the attempt held before it was sent (what a resumed download kept).
+  // Bytes the attempt kept from earlier ones (what a resumed download kept);
+  // 0 once a server that ignored the range started the file again.
   int64_t StartPosition() const { return m_startPos; }
   const std::string& GroupName() const { return m_groupName; }
   const std::string& Url() const { return m_url; }

@@ -187,16 +187,59 @@ TEST_F(StreamingDownloadTest, AStallPastTheReceiveTimeOutMovesOnAndTheOldTransfe
   EXPECT_EQ(ReadAll(Saved()), body);
 }
 
-TEST_F(StreamingDownloadTest, AServerThatIgnoresTheRangeFailsTheCheckAndTheNextAttemptStartsEmpty) {
-  server.ServeIgnoringRange(At("a"), body);
-  CDNConfig::Init(Base("a"), "", {}, false);  // H, H
-  WriteAll(Temp(), body.substr(0, 1000));
-  auto work = Make(md5);
+// A 200 to a resume is the whole file: the temporary file starts again from
+// its first byte, and the file costs one download, not a failed check and a
+// second one.
+TEST_F(StreamingDownloadTest, AServerThatIgnoresTheRangeCostsOneDownload) {
+  struct Case {
+    const char* what;
+    std::string kept;  // in the temporary file before the attempt
+    size_t chunk;      // 0: the body at once
+  };
+  const Case cases[] = {
+      {"a prefix of the file", body.substr(0, 1000), 0},
+      {"a prefix, the answer in small pieces", body.substr(0, 1000), 256},
+      {"bytes of some other file, longer than this one", Body(kSize + 3000, 5), 512},
+  };
+  int served = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string route = "/r" + std::to_string(++served) + "/patch/" + relative;
+    server.ServeIgnoringRange(route, body, c.chunk, c.chunk == 0 ? 0 : 2);
+    CDNConfig::Init(server.Url("/r" + std::to_string(served) + "/"), "", {}, false);  // H, H
+    WriteAll(Temp(), c.kept);
+    fs::remove(Saved());
+    progress.clear();
+    m_log.Clear();
+    auto work = Make(md5);
+    RunToEnd(*work);
+    EXPECT_EQ(lastCode, ErrorCode::SUCCESS) << lastMsg;
+    EXPECT_EQ(Ranges(server, route), std::vector<std::string>{"bytes=" + std::to_string(c.kept.size()) + "-"});
+    EXPECT_EQ(server.BytesSent(route), body.size()) << "one download";
+    EXPECT_FALSE(m_log.Contains("文件校验失败"));
+    EXPECT_TRUE(ReadAll(Saved()) == body) << "the stored bytes differ";
+    EXPECT_FALSE(fs::exists(Temp()));
+    if (c.chunk == 0) continue;  // no length, no progress
+    ASSERT_FALSE(progress.empty());
+    EXPECT_FLOAT_EQ(progress.front(), 0.0f) << "the file starts again";
+    for (float p : progress) EXPECT_LE(p, 1.0f);
+    EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+  }
+}
+
+// An empty 200 to a resume is an empty file: what the temporary file held
+// does not pass for it.
+TEST_F(StreamingDownloadTest, AnEmpty200ToAResumeLeavesNothingOfTheOldBytes) {
+  const std::string empty = Md5("");
+  server.ServeIgnoringRange("/a/patch/ui/empty_" + empty + ".bundle", "");
+  CDNConfig::Init(Base("a"), "", {}, false);
+  const std::string path = "ui/empty_" + empty + ".bundle";
+  WriteAll(Persistent() / (path + ".temp"), "old bytes");
+  auto work = std::make_shared<FileStreamingDownloaderWork>("patch", path, empty, &HotFixConfig::GetHotFixUrl);
   RunToEnd(*work);
-  EXPECT_EQ(lastCode, ErrorCode::SUCCESS);
-  EXPECT_EQ(Ranges(server, At("a")), (std::vector<std::string>{"bytes=1000-", "bytes=0-"}));
-  EXPECT_TRUE(m_log.Contains("文件校验失败: " + relative));
-  EXPECT_EQ(ReadAll(Saved()), body);
+  EXPECT_EQ(work->ErrorCode, ErrorCode::SUCCESS) << work->ErrorMsg;
+  EXPECT_EQ(server.Hits("/a/patch/" + path), 1);
+  EXPECT_EQ(ReadAll(Persistent() / path), "");
 }
 
 TEST_F(StreamingDownloadTest, StopReportsAbortedAndKeepsTheTemporaryFile) {
