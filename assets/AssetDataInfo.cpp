@@ -7,6 +7,7 @@
 #include "core/MD5Helper.h"
 #include "core/PathHelper.h"
 #include "core/StringBuilderPool.h"
+#include "engine/Url.h"
 #include "engine/Utf.h"
 
 namespace Lumora::GameFramework {
@@ -49,8 +50,8 @@ std::string AssetDataInfo::GetFullPath() const {
 
 std::string AssetDataInfo::GetUrl(std::string_view host, std::string_view group) const {
   std::string* sb = StringBuilderPool::Get();
-  sb->append(host).append(group).append("/");
-  AppendFileNameWithSubPath(*sb);
+  sb->append(host).append(engine::PercentEncodePath(group)).append("/");
+  sb->append(engine::PercentEncodePath(GetFileNameWithSubPath()));
   return StringExtension::Return(sb);
 }
 

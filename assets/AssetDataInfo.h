@@ -44,7 +44,8 @@ class AssetDataInfo {
   std::string GetStreamingAssetsPath() const;
   // Packaged path for BUILT_IN, else the persistent path.
   std::string GetFullPath() const;
-  // host, group, "/", relative path (bases end in "/").
+  // host, group, "/", relative path (bases end in "/"); the group and the
+  // relative path percent-encoded (engine/Url.h), the host as it is.
   std::string GetUrl(std::string_view host, std::string_view group) const;
 
   // BUILT_IN and DOWNLOADED answer true at once; REMOTE tests the persistent

@@ -6,6 +6,7 @@
 #include "assets/DownloadWorkBase.h"
 #include "core/Debuger.h"
 #include "engine/HttpClient.h"
+#include "engine/Url.h"
 
 namespace Lumora::GameFramework {
 
@@ -18,7 +19,7 @@ void HttpMemoryGetWork::Run() {
 }
 
 void HttpMemoryGetWork::StartRequest() {
-  m_url = (m_onGetUrl ? m_onGetUrl(m_retry) : std::string()) + m_name;
+  m_url = (m_onGetUrl ? m_onGetUrl(m_retry) : std::string()) + engine::PercentEncodePath(m_name);
   // An earlier request is dropped: its abort reports into no attempt.
   m_request = engine::HttpRequest::Get(m_url);
   m_request->SetMaxBufferedBytes(DownloadWorkBase::ContentStreamMaxBuffered);
@@ -49,7 +50,7 @@ void HttpMemoryGetWork::OnCompleted(GameFramework::ErrorCode code, const std::st
   }
   Debuger::LogErrorFormat("请求失败,code:{0} error:{1} retry:{2}", ErrorCodeName(code), msg, m_retry);
   ++m_retry;
-  if (m_retry < CDNConfig::CDNUrlsCount) {
+  if (m_retry < CDNConfig::CDNUrlsCount && m_retry < DownloadWorkBase::MaxAttempts) {
     StartRequest();
     return;
   }
