@@ -147,4 +147,9 @@ void Canvas::ForceUpdateCanvases() {
 
 const std::vector<Canvas*>& Canvas::ActiveCanvases() { return Active(); }
 
+UIEvent<>& Canvas::willRenderCanvases() {
+  static UIEvent<> event;
+  return event;
+}
+
 }  // namespace engine

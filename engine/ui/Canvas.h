@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ui/UIEvent.h"
 
 namespace engine {
 
@@ -54,6 +55,10 @@ class Canvas : public Behaviour {
   static void ForceUpdateCanvases();
   // Enabled canvases, in the order they were enabled.
   static const std::vector<Canvas*>& ActiveCanvases();
+
+  // Raised by the canvas update pass just before the marked graphics are
+  // rebuilt and drawn (CanvasUpdateRegistry), once per frame.
+  static UIEvent<>& willRenderCanvases();
 
   // Re-sizes this root canvas to the screen and its scale factor.
   void UpdateRootRect();

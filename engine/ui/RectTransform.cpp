@@ -40,6 +40,7 @@ void RectTransform::SyncMutable() {
     const bool resized = !(parentRect == m_syncedParentRect);
     m_syncedParentRect = parentRect;
     if (resized) PropagateToChildren();
+    NotifyIfResized();
     return;
   }
   if (m_needsApply || !(parentId == m_syncedParent) || !(parentRect == m_syncedParentRect)) {
@@ -48,6 +49,7 @@ void RectTransform::SyncMutable() {
     m_syncedParentRect = parentRect;
     Apply();
     PropagateToChildren();
+    NotifyIfResized();
   }
 }
 
@@ -64,6 +66,24 @@ void RectTransform::WriteLocalPosition(const Vector3& p) {
 void RectTransform::PropagateToChildren() {
   for (Transform* child : Children()) {
     if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->SyncMutable();
+  }
+}
+
+void RectTransform::NotifyIfResized() {
+  const Vector2 size = Vector2::Scale(m_syncedParentRect.Size(), m_anchorMax - m_anchorMin) + m_sizeDelta;
+  if (size.x == m_toldSize.x && size.y == m_toldSize.y) return;
+  m_toldSize = size;
+  GameObject* go = gameObject();
+  if (!go || go->IsDestroying()) return;
+  // A listener may add or remove components; walk the ones there now by reference.
+  std::vector<Ref<Component>> listeners;
+  for (const auto& c : go->Components()) {
+    if (dynamic_cast<IRectTransformDimensionsListener*>(c.get())) listeners.emplace_back(c.get());
+  }
+  for (const Ref<Component>& ref : listeners) {
+    Component* c = ref.Get();
+    if (!c || c->IsDestroying()) continue;
+    dynamic_cast<IRectTransformDimensionsListener*>(c)->OnRectTransformDimensionsChange();
   }
 }
 
@@ -111,6 +131,7 @@ void RectTransform::SetAnchorMin(const Vector2& v) {
   m_anchorMin = v;
   Apply();
   PropagateToChildren();
+  NotifyIfResized();
 }
 
 void RectTransform::SetAnchorMax(const Vector2& v) {
@@ -118,6 +139,7 @@ void RectTransform::SetAnchorMax(const Vector2& v) {
   m_anchorMax = v;
   Apply();
   PropagateToChildren();
+  NotifyIfResized();
 }
 
 void RectTransform::SetPivot(const Vector2& v) {
@@ -132,6 +154,7 @@ void RectTransform::SetSizeDelta(const Vector2& v) {
   m_sizeDelta = v;
   Apply();
   PropagateToChildren();
+  NotifyIfResized();
 }
 
 void RectTransform::SetAnchoredPosition(const Vector2& v) {
@@ -164,6 +187,7 @@ void RectTransform::SetOffsetMin(const Vector2& v) {
   m_anchoredPosition += Vector2::Scale(offset, Vector2::One() - m_pivot);
   Apply();
   PropagateToChildren();
+  NotifyIfResized();
 }
 
 void RectTransform::SetOffsetMax(const Vector2& v) {
@@ -173,6 +197,7 @@ void RectTransform::SetOffsetMax(const Vector2& v) {
   m_anchoredPosition += Vector2::Scale(offset, m_pivot);
   Apply();
   PropagateToChildren();
+  NotifyIfResized();
 }
 
 Rect RectTransform::rect() const {
@@ -201,6 +226,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   m_sizeDelta[i] = size - span;
   Apply();
   PropagateToChildren();
+  NotifyIfResized();
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
@@ -214,6 +240,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   m_anchoredPosition[i] = fromEnd ? -inset - size * (1.0f - m_pivot[i]) : inset + size * m_pivot[i];
   Apply();
   PropagateToChildren();
+  NotifyIfResized();
 }
 
 void RectTransform::Transfer(Serializer& s) {

@@ -19,6 +19,14 @@
 
 namespace engine {
 
+// Components told when the rectangle of their object changes size (its
+// anchors, size delta or parent's rectangle moved it), after the change.
+class IRectTransformDimensionsListener {
+ public:
+  virtual ~IRectTransformDimensionsListener() = default;
+  virtual void OnRectTransformDimensionsChange() = 0;
+};
+
 class RectTransform : public Transform {
  public:
   enum class Axis { Horizontal = 0, Vertical = 1 };
@@ -77,6 +85,8 @@ class RectTransform : public Transform {
   void WriteLocalPosition(const Vector3& p);
   // Children follow a change of this rectangle.
   void PropagateToChildren();
+  // Tells the listeners on the object when the size differs from the one last told.
+  void NotifyIfResized();
 
   Vector2 m_anchorMin{0.5f, 0.5f};
   Vector2 m_anchorMax{0.5f, 0.5f};
@@ -89,6 +99,7 @@ class RectTransform : public Transform {
   ObjectId m_syncedParent;
   Rect m_syncedParentRect;
   bool m_needsApply = false;  // set after reading data: the anchored position wins
+  Vector2 m_toldSize{100.0f, 100.0f};  // the size the listeners last heard of
 };
 
 // Screen-space helpers. Screen space is the overlay canvas's world space:

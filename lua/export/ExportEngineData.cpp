@@ -1,17 +1,19 @@
 // Exported types of the engine module's rendering and data: sprite
-// renderers, meshes, textures, canvases, rectangles, curves, resources and
-// asset bundles.
+// renderers, meshes, textures, canvases and canvas renderers, rectangles,
+// curves, resources and asset bundles.
 #include <string>
 #include <vector>
 
 #include "engine/AnimationCurve.h"
 #include "engine/AssetBundle.h"
+#include "engine/Material.h"
 #include "engine/Mesh.h"
 #include "engine/Rect.h"
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Texture2D.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "lua/binding/ClassBuilder.h"
 #include "lua/export/Exports.h"
 #include "lua/export/ObjectMembers.h"
@@ -76,6 +78,16 @@ void ExportEngineData(BinderTable& b) {
         .template Getter<&Canvas::isRootCanvas>("isRootCanvas")
         .template Getter<&Canvas::rootCanvas>("rootCanvas")
         .template Method<&Canvas::ForceUpdateCanvases>("ForceUpdateCanvases");
+  });
+
+  b.Class<CanvasRenderer>("engine.CanvasRenderer", [](auto& c) {
+    c.template Property<&CanvasRenderer::cull, &CanvasRenderer::SetCull>("cull")
+        .template Getter<&CanvasRenderer::vertexCount>("vertexCount")
+        .template SelfMethod<[](CanvasRenderer& r, const Mesh* mesh) { r.SetMesh(mesh); }>("SetMesh")
+        .template Method<&CanvasRenderer::Clear>("Clear")
+        .template Method<&CanvasRenderer::GetMaterial>("GetMaterial")
+        .template Method<&CanvasRenderer::SetMaterial>("SetMaterial")
+        .template Method<&CanvasRenderer::SetTexture>("SetTexture");
   });
 
   b.ValueClass<Rect>("engine.Rect", [](auto& c) {

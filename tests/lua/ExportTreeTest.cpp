@@ -17,6 +17,8 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "lua/LuaEventDefine.h"
 #include "lua/binding/ClassBuilder.h"
@@ -458,6 +460,35 @@ TEST_F(ExportTreeTest, CoreAndEngineTypesWorkThroughTheirExports) {
   EXPECT_EQ(Eval<int>("escape"), 27);
   EXPECT_FALSE(Eval<bool>("ok"));  // a null rectangle: false, and the out-value after it
   EXPECT_TRUE(Eval<bool>("type(local_) == 'table'"));
+}
+
+TEST_F(ExportTreeTest, CanvasRenderersWorkThroughTheirExports) {
+  Bind();
+  auto* go = engine::GameObject::Create("drawn", nullptr, std::make_unique<engine::RectTransform>(), true);
+  auto* image = go->AddComponent<engine::Image>();
+  Step();
+  cobalt::lua::PushValue(state->L(), image->canvasRenderer());
+  lua_setglobal(state->L(), "renderer");
+  state->DoString(R"(
+    drawn = renderer.vertexCount
+    culled = renderer.cull
+    renderer.cull = true
+    hasMaterial = renderer:GetMaterial() ~= nil
+    mesh = engine.Mesh.New()
+    mesh.vertices = { { x = 0, y = 0, z = 0 }, { x = 0, y = 1, z = 0 }, { x = 1, y = 1, z = 0 } }
+    mesh:SetTriangles({ 0, 1, 2 })
+    renderer:SetMesh(mesh)
+    afterMesh = renderer.vertexCount
+    renderer:Clear()
+    cleared = renderer.vertexCount == 0 and renderer:GetMaterial() == nil
+  )");
+  EXPECT_EQ(Eval<int>("drawn"), 4);
+  EXPECT_FALSE(Eval<bool>("culled"));
+  EXPECT_TRUE(image->canvasRenderer()->cull());
+  EXPECT_TRUE(Eval<bool>("hasMaterial"));
+  EXPECT_EQ(Eval<int>("afterMesh"), 3);
+  EXPECT_TRUE(Eval<bool>("cleared"));
+  engine::Object::DestroyImmediate(go);
 }
 
 }  // namespace
