@@ -1,5 +1,6 @@
 #include "engine/EngineComponents.h"
 
+#include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -17,6 +18,7 @@ namespace engine {
 void RegisterEngineComponentTypes() {
   ComponentRegistry::RegisterTransform<RectTransform>("RectTransform");
   ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
+  ComponentRegistry::Register<Camera>("Camera");
   ComponentRegistry::Register<Canvas>("Canvas");
   ComponentRegistry::Register<CanvasRenderer>("CanvasRenderer");
   ComponentRegistry::Register<CanvasScaler>("CanvasScaler");

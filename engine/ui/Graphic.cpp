@@ -95,7 +95,7 @@ Material* Graphic::materialForRendering() const {
   return current;
 }
 
-bool Graphic::Raycast(const Vector2& screenPoint) const {
+bool Graphic::Raycast(const Vector2& screenPoint, const Camera* eventCamera) const {
   for (const Transform* t = transform(); t; t = t->Parent()) {
     bool sortsOnItsOwn = false;
     for (const auto& c : t->gameObject()->Components()) {
@@ -106,7 +106,7 @@ bool Graphic::Raycast(const Vector2& screenPoint) const {
       auto* filter = dynamic_cast<ICanvasRaycastFilter*>(c.get());
       if (!filter) continue;
       if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->isActiveAndEnabled()) continue;
-      if (!filter->IsRaycastLocationValid(screenPoint)) return false;
+      if (!filter->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
     }
     if (sortsOnItsOwn) break;
   }

@@ -26,17 +26,19 @@
 
 namespace engine {
 
+class Camera;
 class Canvas;
 class CanvasRenderer;
 class Graphic;
 class Material;
 class Texture2D;
 
-// Components that narrow where a graphic at or below them can be hit.
+// Components that narrow where a graphic at or below them can be hit; the
+// event camera is the one the pointer is seen through (null for overlays).
 class ICanvasRaycastFilter {
  public:
   virtual ~ICanvasRaycastFilter() = default;
-  virtual bool IsRaycastLocationValid(const Vector2& screenPoint) const = 0;
+  virtual bool IsRaycastLocationValid(const Vector2& screenPoint, const Camera* eventCamera) const = 0;
 };
 
 // Components beside a graphic that change its vertices after it built them.
@@ -83,7 +85,7 @@ class Graphic : public Behaviour, public IRectTransformDimensionsListener {
 
   // Whether a point inside the rectangle hits: every enabled raycast filter on
   // the object and above it (up to a canvas that sorts on its own) must agree.
-  virtual bool Raycast(const Vector2& screenPoint) const;
+  virtual bool Raycast(const Vector2& screenPoint, const Camera* eventCamera = nullptr) const;
 
   // The graphic's vertices, built now: its own mesh, then the enabled mesh
   // effects on the object in component order.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Serializer.h"
 
@@ -265,25 +266,45 @@ void RectTransform::Transfer(Serializer& s) {
 
 // --- screen points --------------------------------------------------------------
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
-                                                              Vector2& localPoint) {
-  localPoint = Vector2::Zero();
+Ray RectTransformUtility::ScreenPointToRay(const Camera* camera, const Vector2& screenPoint) {
+  if (camera) return camera->ScreenPointToRay(Vector3(screenPoint.x, screenPoint.y, 0.0f));
+  return Ray(Vector3(screenPoint.x, screenPoint.y, -1000.0f), Vector3::Forward());
+}
+
+Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, const Vector3& worldPoint) {
+  if (!camera) return Vector2(worldPoint.x, worldPoint.y);
+  return Vector2(camera->WorldToScreenPoint(worldPoint));
+}
+
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
+                                                              const Camera* camera, Vector3& worldPoint) {
+  worldPoint = Vector3::Zero();
   if (!rect) return false;
   rect->rect();  // brings the placement up to date
+  const Ray ray = ScreenPointToRay(camera, screenPoint);
   const Vector3 normal = rect->Rotation() * Vector3::Back();
-  const Vector3 origin(screenPoint.x, screenPoint.y, -1000.0f);
-  const Vector3 direction = Vector3::Forward();
-  const float denom = Vector3::Dot(normal, direction);
+  const float denom = Vector3::Dot(normal, ray.direction);
   if (std::fabs(denom) < 1e-6f) return false;
-  const float t = Vector3::Dot(rect->Position() - origin, normal) / denom;
-  const Vector3 hit = origin + direction * t;
-  localPoint = Vector2(rect->InverseTransformPoint(hit));
+  const float t = Vector3::Dot(rect->Position() - ray.origin, normal) / denom;
+  // A camera sees only what lies in front of it.
+  if (camera && t < 0.0f) return false;
+  worldPoint = ray.GetPoint(t);
   return true;
 }
 
-bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, const Vector2& screenPoint) {
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
+                                                              const Camera* camera, Vector2& localPoint) {
+  localPoint = Vector2::Zero();
+  Vector3 world;
+  if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, camera, world)) return false;
+  localPoint = Vector2(rect->InverseTransformPoint(world));
+  return true;
+}
+
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, const Vector2& screenPoint,
+                                                        const Camera* camera) {
   Vector2 local;
-  if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, local)) return false;
+  if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
   return rect->rect().Contains(local);
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/CoreFixture.h"
 #include "core/GameConfig.h"
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -489,6 +490,49 @@ TEST_F(ExportTreeTest, CanvasRenderersWorkThroughTheirExports) {
   EXPECT_EQ(Eval<int>("afterMesh"), 3);
   EXPECT_TRUE(Eval<bool>("cleared"));
   engine::Object::DestroyImmediate(go);
+}
+
+TEST_F(ExportTreeTest, CamerasWorkThroughTheirExports) {
+  Bind();
+  engine::Screen::SetResolution(800, 600);
+  auto* board = engine::GameObject::Create("board", nullptr, std::make_unique<engine::RectTransform>(), true);
+  cobalt::lua::PushValue(state->L(), board->transform());
+  lua_setglobal(state->L(), "rect");
+  state->DoString(R"(
+    go = engine.GameObject.New("eye")
+    go.tag = "MainCamera"
+    cam = go:AddComponent(engine.Camera)
+    cam.fieldOfView = 90
+    go.transform.position = { x = 0, y = 0, z = -10 }
+    isMain = engine.Camera.main == cam
+    count = engine.Camera.allCamerasCount
+    screen = cam:WorldToScreenPoint({ x = 0, y = 2.5, z = 0 })
+    back = cam:ScreenToWorldPoint({ x = screen.x, y = screen.y, z = 10 })
+    ray = cam:ScreenPointToRay({ x = 400, y = 300, z = 0 })
+    cam.orthographic = true
+    cam.orthographicSize = 3
+    ortho = cam.orthographic and cam.orthographicSize == 3 and cam.pixelWidth == 800
+
+    rect.sizeDelta = { x = 4, y = 4 }
+    cam.orthographic = false
+    hit, point = engine.RectTransformUtility.ScreenPointToLocalPointInRectangle(rect, { x = 400, y = 375 }, cam)
+    plainHit, plainPoint = engine.RectTransformUtility.ScreenPointToLocalPointInRectangle(rect, { x = 1, y = 1 })
+    nilHit, nilPoint = engine.RectTransformUtility.ScreenPointToLocalPointInRectangle(rect, { x = 1, y = 1 }, nil)
+    inside = engine.RectTransformUtility.RectangleContainsScreenPoint(rect, { x = 400, y = 350 }, cam)
+  )");
+  EXPECT_TRUE(Eval<bool>("isMain"));
+  EXPECT_EQ(Eval<int>("count"), 1);
+  EXPECT_NEAR(Eval<float>("screen.y"), 375.0f, 1e-3f);
+  EXPECT_NEAR(Eval<float>("screen.z"), 10.0f, 1e-4f);
+  EXPECT_NEAR(Eval<float>("back.y"), 2.5f, 1e-4f);
+  EXPECT_NEAR(Eval<float>("ray.direction.z"), 1.0f, 1e-5f);
+  EXPECT_TRUE(Eval<bool>("ortho"));
+  EXPECT_TRUE(Eval<bool>("hit"));
+  EXPECT_NEAR(Eval<float>("point.y"), 2.5f, 1e-3f);
+  EXPECT_TRUE(Eval<bool>("plainHit and plainPoint.x == 1 and nilHit and nilPoint.y == 1"));
+  EXPECT_TRUE(Eval<bool>("inside"));
+  engine::Object::DestroyImmediate(engine::GameObject::Find("eye"));
+  engine::Object::DestroyImmediate(board);
 }
 
 }  // namespace
