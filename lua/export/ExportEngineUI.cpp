@@ -26,6 +26,7 @@ void ExportEngineUI(BinderTable& b) {
     c.template Property<&GraphicRaycaster::ignoreReversedGraphics, &GraphicRaycaster::SetIgnoreReversedGraphics>(
          "ignoreReversedGraphics")
         .template Getter<&GraphicRaycaster::canvas>("canvas")
+        .template Getter<&GraphicRaycaster::eventCamera>("eventCamera")
         .template Method<&GraphicRaycaster::Raycast>("Raycast");
   });
 
