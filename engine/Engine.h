@@ -41,6 +41,9 @@ struct EngineOptions {
   bool usePreferences = true;
   // The process-wide random source starts from this seed.
   uint32_t randomSeed = RandomSource::kDefaultSeed;
+  // Above 0: the target frame rate, whatever the game sets (a rate given on
+  // the command line wins over the stored one).
+  int fixedFrameRate = 0;
 };
 
 class Engine {
