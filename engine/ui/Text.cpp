@@ -25,6 +25,29 @@ void Text::Transfer(Serializer& s) {
   s.Field("verticalOverflow", m_verticalOverflow);
 }
 
+template <typename T>
+void Text::Change(T& field, T value) {
+  if (field == value) return;
+  field = std::move(value);
+  SetVerticesDirty();
+  SetLayoutDirty();
+}
+
+void Text::SetText(std::string text) { Change(m_text, std::move(text)); }
+void Text::SetFontSize(int size) { Change(m_fontSize, size); }
+void Text::SetFontStyle(FontStyle style) { Change(m_fontStyle, style); }
+void Text::SetLineSpacing(float spacing) { Change(m_lineSpacing, spacing); }
+void Text::SetSupportRichText(bool value) { Change(m_richText, value); }
+void Text::SetAlignment(TextAnchor anchor) { Change(m_alignment, anchor); }
+void Text::SetHorizontalOverflow(HorizontalWrapMode mode) { Change(m_horizontalOverflow, mode); }
+void Text::SetVerticalOverflow(VerticalWrapMode mode) { Change(m_verticalOverflow, mode); }
+
+void Text::SetFont(Font* font) {
+  if (m_font.Get() == font) return;
+  m_font = font;
+  SetAllDirty();
+}
+
 float Text::pixelsPerUnit() const {
   const Canvas* c = canvas();
   return c ? c->scaleFactor() : 1.0f;
@@ -65,6 +88,6 @@ const TextGenerator& Text::cachedTextGenerator() const {
   return m_generator;
 }
 
-void Text::OnPopulateMesh(VertexHelper& vh) const { cachedTextGenerator().FillVertices(vh); }
+void Text::OnPopulateMesh(VertexHelper& vh) { cachedTextGenerator().FillVertices(vh); }
 
 }  // namespace engine

@@ -20,25 +20,27 @@ class Text : public Graphic {
   // reference {"asset": …, "type": "Font"} is read too).
   void Transfer(Serializer& s) override;
 
+  // Setters mark the vertices and the layout dirty when the value changes
+  // (a new font also the material).
   const std::string& text() const { return m_text; }
-  virtual void SetText(std::string text) { m_text = std::move(text); }
+  virtual void SetText(std::string text);
   // Without a font nothing is laid out and the preferred sizes are 0.
   Font* font() const { return m_font.Get(); }
-  void SetFont(Font* font) { m_font = font; }
+  void SetFont(Font* font);
   int fontSize() const { return m_fontSize; }
-  void SetFontSize(int size) { m_fontSize = size; }
+  void SetFontSize(int size);
   FontStyle fontStyle() const { return m_fontStyle; }
-  void SetFontStyle(FontStyle style) { m_fontStyle = style; }
+  void SetFontStyle(FontStyle style);
   float lineSpacing() const { return m_lineSpacing; }
-  void SetLineSpacing(float spacing) { m_lineSpacing = spacing; }
+  void SetLineSpacing(float spacing);
   bool supportRichText() const { return m_richText; }
-  void SetSupportRichText(bool value) { m_richText = value; }
+  void SetSupportRichText(bool value);
   TextAnchor alignment() const { return m_alignment; }
-  void SetAlignment(TextAnchor anchor) { m_alignment = anchor; }
+  void SetAlignment(TextAnchor anchor);
   HorizontalWrapMode horizontalOverflow() const { return m_horizontalOverflow; }
-  void SetHorizontalOverflow(HorizontalWrapMode mode) { m_horizontalOverflow = mode; }
+  void SetHorizontalOverflow(HorizontalWrapMode mode);
   VerticalWrapMode verticalOverflow() const { return m_verticalOverflow; }
-  void SetVerticalOverflow(VerticalWrapMode mode) { m_verticalOverflow = mode; }
+  void SetVerticalOverflow(VerticalWrapMode mode);
 
   // The canvas's scale factor (1 outside a canvas): text is laid out at the size it is shown.
   float pixelsPerUnit() const;
@@ -51,9 +53,12 @@ class Text : public Graphic {
   const TextGenerator& cachedTextGenerator() const;
 
  protected:
-  void OnPopulateMesh(VertexHelper& vh) const override;
+  void OnPopulateMesh(VertexHelper& vh) override;
 
  private:
+  template <typename T>
+  void Change(T& field, T value);
+
   std::string m_text;
   Ref<Font> m_font;
   int m_fontSize = 14;

@@ -198,10 +198,10 @@ float TextGenerator::GetPreferredHeight(std::string_view text, const TextGenerat
 
 void TextGenerator::FillVertices(VertexHelper& vh) const {
   for (const Quad& q : m_quads) {
-    const UIVertex quad[4] = {{Vector3(q.min.x, q.min.y, 0.0f), m_color, Vector2()},
-                              {Vector3(q.min.x, q.max.y, 0.0f), m_color, Vector2()},
-                              {Vector3(q.max.x, q.max.y, 0.0f), m_color, Vector2()},
-                              {Vector3(q.max.x, q.min.y, 0.0f), m_color, Vector2()}};
+    const UIVertex quad[4] = {{Vector3(q.min.x, q.min.y, 0.0f), m_color, Vector2(), {}},
+                              {Vector3(q.min.x, q.max.y, 0.0f), m_color, Vector2(), {}},
+                              {Vector3(q.max.x, q.max.y, 0.0f), m_color, Vector2(), {}},
+                              {Vector3(q.max.x, q.min.y, 0.0f), m_color, Vector2(), {}}};
     vh.AddQuad(quad);
   }
 }
