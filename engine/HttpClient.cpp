@@ -17,6 +17,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/MainThread.h"
 #include "engine/Scene.h"
 #include "engine/Utf.h"
 
@@ -509,6 +510,7 @@ bool HttpRequest::IsDone() const {
 }
 
 void HttpRequest::Send() {
+  MainThread::Check("HttpRequest::Send");
   if (m_state != HttpRequestState::Initial) return;
   m_state = HttpRequestState::Processing;
   m_settings = HttpClient::SettingsFor(m_url);
