@@ -192,6 +192,25 @@ TEST_F(DownloadSchedulerTest, RemovingTasksFromQueuedAndRunningRequests) {
   EXPECT_TRUE(fs::exists(Persistent() / (running.path + ".temp"))) << "kept for a later resume";
 }
 
+TEST_F(DownloadSchedulerTest, ATaskAskingForAPathWhoseDownloadIsStoppingTakesItBack) {
+  const File f = Serve("stopping", true);
+  auto first = Task();
+  Request(f, first);
+  S().Update();
+  ASSERT_EQ(S().Downloading().size(), 1u);
+  // The last task leaves (a failed task withdraws from its other files); the
+  // abort is on its way when a new task asks for the same file.
+  S().RemoveRequest(f.path, first);
+  auto second = Task();
+  Request(f, second);
+  ASSERT_TRUE(UpdateUntil([&] { return !second->completed.empty(); }));
+  EXPECT_EQ(second->completed[0].code, ErrorCode::SUCCESS) << second->completed[0].msg;
+  EXPECT_TRUE(ReadAll(Persistent() / f.path) == f.body) << "the whole file";
+  EXPECT_TRUE(first->completed.empty());
+  ASSERT_TRUE(UpdateUntil([&] { return S().Downloading().empty(); }));
+  EXPECT_EQ(second->completed.size(), 1u);
+}
+
 TEST_F(DownloadSchedulerTest, StopAllForgetsTheQueueAndStopsEveryDownload) {
   WriteConfig(R"({"DownloadThread": 1})");
   const File running = Serve("running", true), waiting = Serve("waiting");
