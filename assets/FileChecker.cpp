@@ -9,6 +9,12 @@ std::shared_ptr<FileChecker::CustomParam> FileChecker::Pop() {
   return param;
 }
 
+void FileChecker::Reset() {
+  Loom::WaitForWorkers();  // no worker may be hashing meanwhile
+  hashFile = &MD5Helper::GetFileMd5;
+  s_pool.clear();
+}
+
 void FileChecker::Push(std::shared_ptr<CustomParam> param) {
   param->path.clear();
   param->code.clear();

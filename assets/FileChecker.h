@@ -36,8 +36,11 @@ class FileChecker {
   static size_t PoolCount() { return s_pool.size(); }
 
   // What the worker runs on the file: MD5Helper::GetFileMd5. Tests replace it
-  // (before any check runs) to make the check slow or fail.
+  // (before any check runs) to make the check fail.
   static inline std::string (*hashFile)(std::string_view path) = &MD5Helper::GetFileMd5;
+  // Process reset (main thread): once the workers are done, the hash back to
+  // MD5Helper's and the pool emptied.
+  static void Reset();
 
  private:
   static std::shared_ptr<CustomParam> Pop();

@@ -44,11 +44,6 @@ class AssetsCheckerTest : public PlanningTest {
     return result;
   }
 
-  void TearDown() override {
-    FileChecker::hashFile = &MD5Helper::GetFileMd5;
-    PlanningTest::TearDown();
-  }
-
   File a, b, p;
 };
 
@@ -116,7 +111,6 @@ TEST_F(AssetsCheckerTest, ACheckWhoseHashingThrowsStillEndsAndCountsTheFileAsDam
   Store(a);
   Store(p);
   EXPECT_EQ(Check(), ErrorCode::DELETE_ERROR_ASSET);
-  FileChecker::hashFile = &MD5Helper::GetFileMd5;
   EXPECT_FALSE(fs::exists(Stored(p)));
   EXPECT_TRUE(m_log.Contains("hashing failed"));
 }

@@ -16,13 +16,8 @@ namespace {
 using namespace download_testing;
 namespace fs = std::filesystem;
 
-class FileCheckerTest : public DownloadTest {
- protected:
-  void TearDown() override {
-    FileChecker::hashFile = &MD5Helper::GetFileMd5;
-    DownloadTest::TearDown();
-  }
-};
+// The process reset puts the hash back.
+class FileCheckerTest : public DownloadTest {};
 
 TEST_F(FileCheckerTest, AThrowingCheckCompletesWithExceptionOnTheMainThread) {
   FileChecker::hashFile = [](std::string_view) -> std::string { throw std::runtime_error("read failed"); };
