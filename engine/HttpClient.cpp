@@ -391,6 +391,14 @@ struct HttpClient::Impl {
     Post([this, request = std::move(t.request), state, failure, message = std::move(message),
           response = std::move(response)]() mutable {
       --active;
+      // An abort asked for before this end reached the main thread wins: the
+      // caller saw the request still running, and a stop or a restart built
+      // on the abort must not hear the old answer instead.
+      if (request->m_abortRequested.load() && state != HttpRequestState::Aborted) {
+        state = HttpRequestState::Aborted;
+        failure = HttpFailure::None;
+        message.clear();
+      }
       request->m_state = state;
       request->m_failure = failure;
       request->m_errorMessage = std::move(message);
