@@ -1,5 +1,7 @@
 #include "core/Loom.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <exception>
 #include <thread>
@@ -132,6 +134,18 @@ void Loom::OnDestroy() {
   WaitForWorkers();
 }
 
+void Loom::RunHandedBack(const LoomCallBack& action, LoomBase* para) {
+  // One that throws must not cost the rest of the frame theirs: each may be
+  // a work's only completion.
+  try {
+    if (action) action(para);
+  } catch (const std::exception& e) {
+    engine::Debug::LogException(fmt::format("Loom: a main-thread callback failed: {}", e.what()));
+  } catch (...) {
+    engine::Debug::LogException("Loom: a main-thread callback failed: unknown exception");
+  }
+}
+
 void Loom::Update() {
   StartWaiting();
   {
@@ -139,9 +153,7 @@ void Loom::Update() {
     m_currentActions.clear();
     m_currentActions.swap(m_actions);
   }
-  for (auto& queued : m_currentActions) {
-    if (queued.action) queued.action(queued.para.get());
-  }
+  for (auto& queued : m_currentActions) RunHandedBack(queued.action, queued.para.get());
   m_currentActions.clear();
 
   const double now = engine::Time::GameTimeAsDouble();
@@ -154,9 +166,7 @@ void Loom::Update() {
       return true;
     });
   }
-  for (auto& item : m_currentDelayed) {
-    if (item.Action) item.Action(item.Para.get());
-  }
+  for (auto& item : m_currentDelayed) RunHandedBack(item.Action, item.Para.get());
   m_currentDelayed.clear();
 }
 

@@ -1,6 +1,7 @@
 // The bridge between the main thread and the thread pool: runs callbacks as
 // work items (at most maxThreads at once, the rest wait in a queue) and runs
-// callbacks that workers hand back on the main thread in a later frame.
+// callbacks that workers hand back on the main thread in a later frame (one
+// that throws is logged and ends only itself).
 //
 // The callback is a parameter, kept with the item, never in the record: a
 // record may be taken for the next item as soon as its result is handed
@@ -93,6 +94,8 @@ class Loom final : public engine::Behaviour {
   static void StartItem(Item item);
   static void StartWaiting();
   static void RunAction(Item item);
+  // Main thread: a queued callback; one that throws is logged.
+  static void RunHandedBack(const LoomCallBack& action, LoomBase* para);
 
   static inline std::atomic<int> s_numThreads{0};
   static inline std::atomic<Loom*> s_current{nullptr};

@@ -173,6 +173,33 @@ TEST_F(LoomTest, DelayedCallbacksFollowGameTimeAfterImmediateOnes) {
   EXPECT_EQ(order, (std::vector<std::string>{"now", "delay 2"}));
 }
 
+// A handed-back callback that throws ends only itself: the others of its
+// frame, immediate and delayed, still run (each may be a work's completion).
+TEST_F(LoomTest, AHandedBackCallbackThatThrowsIsLoggedAndTheOthersStillRun) {
+  std::vector<std::string> ran;
+  const auto queue = [&](const std::string& name, bool throws, float delay) {
+    Loom::QueueOnMainThread(
+        std::make_shared<LoomBase>(),
+        [&ran, name, throws](LoomBase*) {
+          ran.push_back(name);
+          if (throws) throw std::runtime_error(name + " failed");
+        },
+        delay);
+  };
+  queue("first", true, 0.0f);
+  queue("second", false, 0.0f);
+  queue("late first", true, 1.0f);
+  queue("late second", false, 1.0f);
+  Step();
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+  Step(1, 1.0f);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "late first", "late second"}));
+  EXPECT_TRUE(m_log.Contains("first failed"));
+  EXPECT_TRUE(m_log.Contains("late first failed"));
+  Step();
+  EXPECT_EQ(ran.size(), 4u) << "each ran once";
+}
+
 TEST_F(LoomTest, WorkBeyondTheTenSlotsWaitsInTheQueueAndStartsFromTheUpdate) {
   std::atomic<bool> release{false};
   std::atomic<int> started{0};
