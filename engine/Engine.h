@@ -36,6 +36,9 @@ struct EngineOptions {
   float screenDpi = 326.0f;
   // Tests that don't need preferences skip the store file.
   bool usePreferences = true;
+  // Above 0: the target frame rate, whatever the game sets (a rate given on
+  // the command line wins over the stored one).
+  int fixedFrameRate = 0;
 };
 
 class Engine {
