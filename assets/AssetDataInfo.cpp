@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "core/BoundedJson.h"
 #include "core/FileHelper.h"
+#include "core/MD5Helper.h"
 #include "core/PathHelper.h"
 #include "core/StringBuilderPool.h"
+#include "engine/Url.h"
 #include "engine/Utf.h"
 
 namespace Lumora::GameFramework {
@@ -47,8 +50,8 @@ std::string AssetDataInfo::GetFullPath() const {
 
 std::string AssetDataInfo::GetUrl(std::string_view host, std::string_view group) const {
   std::string* sb = StringBuilderPool::Get();
-  sb->append(host).append(group).append("/");
-  AppendFileNameWithSubPath(*sb);
+  sb->append(host).append(engine::PercentEncodePath(group)).append("/");
+  sb->append(engine::PercentEncodePath(GetFileNameWithSubPath()));
   return StringExtension::Return(sb);
 }
 
@@ -139,6 +142,12 @@ std::string AssetDataInfo::CheckPathParts(std::string_view subPath, std::string_
     if (!problem.empty()) return "unsafe entry \"" + Printable(filename) + "\": " + problem;
   }
   return {};
+}
+
+std::string AssetDataInfo::CheckCode(std::string_view filename, std::string_view code) {
+  if (MD5Helper::IsMd5Text(code)) return {};
+  return "malformed entry \"" + BoundedJson::Excerpt(Printable(filename), 100) + "\": code \"" +
+         BoundedJson::Excerpt(Printable(code), 64) + "\" is not 32 lower-case hexadecimal digits";
 }
 
 }  // namespace Lumora::GameFramework

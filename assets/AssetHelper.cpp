@@ -1,12 +1,15 @@
 #include "assets/AssetHelper.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
+#include "assets/DownloadWorkBase.h"
 #include "assets/config/HotFixConfig.h"
+#include "core/BoundedJson.h"
 #include "core/ConfigData.h"
 #include "core/Debuger.h"
 #include "core/FileHelper.h"
@@ -29,20 +32,38 @@ struct Entry {
   bool hasSize = false;
 };
 
-// Hands a complete entry to the handler: false when it lacks a field, is not
-// safe as a path or the handler fails.
+// The file name as an error line names it.
+std::string EntryName(const std::string& fileName) { return "\"" + BoundedJson::Excerpt(fileName, 100) + "\""; }
+
+std::string MissingField(const std::string& fileName, const char* field) {
+  return "entry " + EntryName(fileName) + " lacks \"" + field + "\"";
+}
+
+// Hands a complete entry to the handler: false, with why in reason, when it
+// lacks a field, is not safe as a path, has a malformed code or the handler
+// fails. Unsafe and malformed entries are logged: the manifest came from
+// outside and is refused whole on their account.
 bool Emit(const AssetHelper::ParseHandler& handler, const std::string& subPath, const std::string& fileName,
-          const Entry& e) {
-  if (!e.hasExt || !e.hasCode || !e.hasSize) return false;
-  const std::string problem = AssetDataInfo::CheckPathParts(subPath, fileName, e.ext, e.code);
+          const Entry& e, std::string& reason) {
+  if (!e.hasExt || !e.hasCode || !e.hasSize) {
+    reason = MissingField(fileName, !e.hasExt ? "ext" : !e.hasCode ? "code" : "size");
+    return false;
+  }
+  std::string problem = AssetDataInfo::CheckPathParts(subPath, fileName, e.ext, e.code);
+  if (problem.empty()) problem = AssetDataInfo::CheckCode(fileName, e.code);
   if (!problem.empty()) {
+    reason = problem;
     Debuger::LogError("version manifest refused: " + problem);
     return false;
   }
   if (!handler) return true;
   try {
     handler(subPath, fileName, e.ext, e.code, e.size, e.priority, e.flags, e.mark);
+  } catch (const std::exception& ex) {
+    reason = "entry " + EntryName(fileName) + " could not be taken: " + ex.what();
+    return false;
   } catch (...) {
+    reason = "entry " + EntryName(fileName) + " could not be taken";
     return false;
   }
   return true;
@@ -93,8 +114,8 @@ class ManifestSax final : public nlohmann::json_sax<nlohmann::json> {
 
   bool end_object() override {
     const Ctx closed = Pop();
-    if (closed == Ctx::File) return Emit(m_handler, m_subPath, m_fileName, m_entry);
-    if (closed == Ctx::SplitRoot) return m_sawAssets;
+    if (closed == Ctx::File) return Emit(m_handler, m_subPath, m_fileName, m_entry, m_reason);
+    if (closed == Ctx::SplitRoot) return m_sawAssets || Fail("no \"assets\"");
     return true;
   }
 
@@ -104,7 +125,19 @@ class ManifestSax final : public nlohmann::json_sax<nlohmann::json> {
     return true;
   }
 
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    return Fail("not JSON: " + BoundedJson::Excerpt(e.what(), 300));
+  }
+
+  // Why the reader stopped, once it has. A value of the wrong kind is told
+  // only by where it stood.
+  std::string Reason() const {
+    if (!m_reason.empty()) return m_reason;
+    for (const Ctx ctx : m_stack) {
+      if (ctx == Ctx::File) return "a value of the wrong kind in entry " + EntryName(m_fileName);
+    }
+    return "not a manifest of this layout";
+  }
 
  private:
   enum class Ctx { None, PatchRoot, SubPath, File, Flags, SplitRoot, Depends, DependList, Skip };
@@ -121,6 +154,11 @@ class ManifestSax final : public nlohmann::json_sax<nlohmann::json> {
     if (name == "assets") return Field::Assets;
     if (name == "depends") return Field::Depends;
     return Field::Other;
+  }
+
+  bool Fail(std::string why) {
+    if (m_reason.empty()) m_reason = std::move(why);
+    return false;
   }
 
   Ctx Top() const { return m_stack.empty() ? Ctx::None : m_stack.back(); }
@@ -229,6 +267,7 @@ class ManifestSax final : public nlohmann::json_sax<nlohmann::json> {
   const AssetHelper::ParseHandler& m_handler;
   bool m_split;
   std::vector<AssetVersion::FlagDepend>* m_depends;
+  std::string m_reason;
   std::vector<Ctx> m_stack;
   bool m_started = false;
   bool m_sawAssets = false;
@@ -241,13 +280,25 @@ class ManifestSax final : public nlohmann::json_sax<nlohmann::json> {
 };
 
 bool Parse(std::string_view text, const AssetHelper::ParseHandler& handler, bool split,
-           std::vector<AssetVersion::FlagDepend>* depends) {
+           std::vector<AssetVersion::FlagDepend>* depends, std::string* reason) {
   ManifestSax sax(handler, split, depends);
+  std::string limitError;
+  bool ok = false;
   try {
-    return nlohmann::json::sax_parse(text, &sax, nlohmann::json::input_format_t::json, true);
-  } catch (...) {
+    ok = BoundedJson::SaxParse(text, sax, {AssetHelper::MaxManifestBytes(), BoundedJson::MaxDepth}, &limitError);
+  } catch (const std::exception& e) {
+    if (reason) *reason = e.what();
     return false;
   }
+  if (ok) return true;
+  if (!limitError.empty()) {
+    // Past a limit the document was not read at all.
+    Debuger::LogError("version manifest refused: " + limitError);
+    if (reason) *reason = std::move(limitError);
+  } else if (reason) {
+    *reason = sax.Reason();
+  }
+  return false;
 }
 
 // The same rules over a parsed node.
@@ -277,12 +328,13 @@ bool EntryFromNode(const nlohmann::ordered_json& file, Entry& e) {
     } else if (name == "flags") {
       e.flags.reset();
       if (!v.is_array()) continue;
-      e.flags.emplace();
+      std::vector<uint8_t> flags;
       for (const auto& f : v) {
         const auto byte = NodeByte(f);
         if (!byte) return false;
-        e.flags->push_back(*byte);
+        flags.push_back(*byte);
       }
+      e.flags = std::move(flags);
     }
   }
   return true;
@@ -338,29 +390,34 @@ std::string AssetHelper::SearchFile(std::string_view subPath, std::string_view f
 // ---------------------------------------------------------------------------
 // Parsing
 
-bool AssetHelper::ParseVersion(const std::string& path, const ParseHandler& handler) {
-  return ParseVersionContent(FileHelper::ReadTextFromFile(path), handler);
+size_t AssetHelper::MaxManifestBytes() {
+  return static_cast<size_t>(std::max(DownloadWorkBase::ContentStreamMaxBuffered, 0));
 }
 
-bool AssetHelper::ParseVersionContent(std::string_view text, const ParseHandler& handler) {
-  return Parse(text, handler, false, nullptr);
+bool AssetHelper::ParseVersion(const std::string& path, const ParseHandler& handler, std::string* reason) {
+  return ParseVersionContent(FileHelper::ReadTextFromFile(path), handler, reason);
+}
+
+bool AssetHelper::ParseVersionContent(std::string_view text, const ParseHandler& handler, std::string* reason) {
+  return Parse(text, handler, false, nullptr, reason);
 }
 
 bool AssetHelper::ParseSplitVersionContent(std::string_view text, const ParseHandler& handler,
-                                           std::vector<AssetVersion::FlagDepend>* depends) {
-  return Parse(text, handler, true, depends);
+                                           std::vector<AssetVersion::FlagDepend>* depends, std::string* reason) {
+  return Parse(text, handler, true, depends, reason);
 }
 
 template <typename Node>
   requires std::same_as<Node, nlohmann::ordered_json>
 bool AssetHelper::ParseVersionContent(const Node& node, const ParseHandler& handler) {
   if (!node.is_object()) return false;
+  std::string reason;  // the node's owner parsed it and has no use for why
   for (const auto& [subPath, files] : node.items()) {
     if (!files.is_object()) return false;
     for (const auto& [fileName, file] : files.items()) {
       if (!file.is_object()) return false;
       Entry e;
-      if (!EntryFromNode(file, e) || !Emit(handler, subPath, fileName, e)) return false;
+      if (!EntryFromNode(file, e) || !Emit(handler, subPath, fileName, e, reason)) return false;
     }
   }
   return true;
@@ -369,12 +426,13 @@ bool AssetHelper::ParseVersionContent(const Node& node, const ParseHandler& hand
 template bool AssetHelper::ParseVersionContent<nlohmann::ordered_json>(const nlohmann::ordered_json&,
                                                                       const ParseHandler&);
 
-bool AssetHelper::ParsePatchVersion(const std::string& path, RecordList& records) {
-  return ParseVersion(path, [&records](const std::string& subPath, const std::string& fileName, const std::string& ext,
-                                       const std::string& code, uint32_t size, uint8_t,
-                                       const std::optional<std::vector<uint8_t>>&, AssetMark mark) {
-    AddAssetInfo(records, subPath, fileName, ext, code, size, 0, std::nullopt, mark);
-  });
+bool AssetHelper::ParsePatchVersion(const std::string& path, RecordList& records, std::string* reason) {
+  return ParseVersion(
+      path,
+      [&records](const std::string& subPath, const std::string& fileName, const std::string& ext,
+                 const std::string& code, uint32_t size, uint8_t, const std::optional<std::vector<uint8_t>>&,
+                 AssetMark mark) { AddAssetInfo(records, subPath, fileName, ext, code, size, 0, std::nullopt, mark); },
+      reason);
 }
 
 void AssetHelper::AddAssetInfo(AssetDataTable& table, const std::string& subPath, const std::string& fileName,

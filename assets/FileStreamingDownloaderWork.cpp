@@ -52,8 +52,9 @@ struct FileStreamingDownloaderWork::DownloadFileStream::Md5 {
   ~Md5() { EVP_MD_CTX_free(ctx); }
 };
 
-FileStreamingDownloaderWork::DownloadFileStream::DownloadFileStream(int fd, bool withHash)
-    : m_stream(fd), m_hash(withHash ? new Md5() : nullptr) {}
+FileStreamingDownloaderWork::DownloadFileStream::DownloadFileStream(int fd, int64_t startPos, bool withHash)
+    : m_stream(fd), m_hash(withHash && startPos == 0 ? new Md5() : nullptr), m_withHash(withHash),
+      m_fromStart(startPos == 0) {}
 
 FileStreamingDownloaderWork::DownloadFileStream::~DownloadFileStream() {
   Close();
@@ -64,6 +65,7 @@ void FileStreamingDownloaderWork::DownloadFileStream::Write(int statusCode, std:
   // An error page never reaches the file.
   if (statusCode != 200 && statusCode != 206) return;
   std::lock_guard lock(m_mutex);
+  if (statusCode == 200 && !StartWholeLocked()) return;
   if (m_stream < 0) return;
   size_t done = 0;
   while (done < data.size()) {
@@ -78,6 +80,36 @@ void FileStreamingDownloaderWork::DownloadFileStream::Write(int statusCode, std:
   }
   m_written += static_cast<int64_t>(done);
   if (m_hash && m_hash->ok && EVP_DigestUpdate(m_hash->ctx, data.data(), data.size()) != 1) m_hash->ok = false;
+}
+
+bool FileStreamingDownloaderWork::DownloadFileStream::StartWhole() {
+  std::lock_guard lock(m_mutex);
+  return StartWholeLocked();
+}
+
+bool FileStreamingDownloaderWork::DownloadFileStream::StartWholeLocked() {
+  if (m_fromStart) return true;
+  m_fromStart = true;
+  if (m_stream < 0) return false;
+  // Appends go to the end, which is now byte 0.
+  if (::ftruncate(m_stream, 0) != 0) {
+    // Writing after the old bytes would only make a file that fails its
+    // check; leave the file as it is for that check.
+    ::close(m_stream);
+    m_stream = -1;
+    m_writeFailed = true;
+    return false;
+  }
+  m_written = 0;
+  delete m_hash;
+  m_hash = m_withHash ? new Md5() : nullptr;
+  return true;
+}
+
+bool FileStreamingDownloaderWork::DownloadFileStream::HasHash() const {
+  // A 200 to a resume makes the hash on the client's thread.
+  std::lock_guard lock(m_mutex);
+  return m_hash != nullptr;
 }
 
 bool FileStreamingDownloaderWork::DownloadFileStream::Close() {
@@ -137,9 +169,8 @@ void FileStreamingDownloaderWork::CloseStream(bool reportFailure) {
 
 std::shared_ptr<FileStreamingDownloaderWork::DownloadFileStream> FileStreamingDownloaderWork::OnDownloadStream(int fd) {
   // Hashing while the data arrives spares a second read of the file. It is
-  // only sound when this attempt writes the file from its first byte.
-  const bool withHash = !m_code.empty() && m_startPos == 0;
-  return std::make_shared<DownloadFileStream>(fd, withHash);
+  // only sound while this attempt writes the file from its first byte.
+  return std::make_shared<DownloadFileStream>(fd, m_startPos, !m_code.empty());
 }
 
 void FileStreamingDownloaderWork::Run() {
@@ -219,6 +250,9 @@ void FileStreamingDownloaderWork::OnHeadersReceived(const engine::HttpResponse& 
   if (const std::string range = response.Header("content-range"); !range.empty()) total = TotalFromContentRange(range);
   if (!total) total = ParseInt64(response.Header("content-length"));
   if (total) SetTotalLength(*total);
+  // A 200 to a resume is the whole file: the sink writes it from byte 0, and
+  // progress counts from there.
+  if (response.statusCode == 200) m_startPos = 0;
   m_headersReceived = true;
   if (response.IsSuccess() && TotalLength() != 0) {
     OnProgress(static_cast<float>(static_cast<double>(m_startPos) / static_cast<double>(TotalLength())));
@@ -244,6 +278,8 @@ void FileStreamingDownloaderWork::OnRequestFinished(engine::HttpRequest& request
     return;
   }
   // 416: the range asked for begins at the end of the file, which is complete.
+  // A 200 without a body still replaces what the file held.
+  if (response->statusCode == 200 && m_stream) m_stream->StartWhole();
   const bool hashed = m_stream && m_stream->HasHash();
   const std::string computed = hashed ? m_stream->FinishHash() : std::string();
   CloseStream(true);

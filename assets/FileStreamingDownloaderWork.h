@@ -2,9 +2,11 @@
 // from what that file holds by a range request (sent from 0 too), checked
 // against its MD5 and only then moved into place. An attempt that writes the
 // file from its first byte hashes the data as it arrives; a resumed one has
-// the whole file checked on a worker (FileChecker). A kill at any moment
-// leaves the old file or none under the real name, and a ".temp" that holds
-// a prefix of what the server sent.
+// the whole file checked on a worker (FileChecker). A server that ignores the
+// range answers 200 with the whole file: the temporary file is emptied and
+// written again from byte 0, one download as for a fresh file. A kill at any
+// moment leaves the old file or none under the real name, and a ".temp" that
+// holds a prefix of what the server sent.
 //
 // The HTTP client hands body segments to the sink (DownloadFileStream) on its
 // own thread; the sink touches only the temporary file and the attempt's
@@ -28,19 +30,28 @@ class FileStreamingDownloaderWork : public DownloadWorkBase {
  public:
   // The HTTP client's sink for one attempt: appends the segments of a 200 or
   // 206 answer to the temporary file and, when it has one, to the running
-  // MD5; drops the segments of any other answer. Any thread.
+  // MD5; drops the segments of any other answer. A 200 is the whole file
+  // whatever range was asked: on a resumed file it first empties the file,
+  // so the answer is written from byte 0 (and hashed, withHash) instead of
+  // after the bytes kept. Any thread.
   class DownloadFileStream {
    public:
-    // Takes the open file; withHash: keep a running MD5 of what is written.
-    DownloadFileStream(int fd, bool withHash);
+    // Takes the open file (opened for appending), which holds `startPos`
+    // bytes; withHash: keep a running MD5 of what is written whenever the
+    // writing starts at byte 0.
+    DownloadFileStream(int fd, int64_t startPos, bool withHash);
     ~DownloadFileStream();
     DownloadFileStream(const DownloadFileStream&) = delete;
     DownloadFileStream& operator=(const DownloadFileStream&) = delete;
 
     void Write(int statusCode, std::span<const uint8_t> data);
+    // The answer is a 200: a resumed file is emptied (once), for an answer
+    // with no body too. False when the file could not be emptied (nothing
+    // more is written then).
+    bool StartWhole();
     // Closes the file; later segments are dropped. False when closing failed.
     bool Close();
-    bool HasHash() const { return m_hash != nullptr; }
+    bool HasHash() const;
     // The MD5 of everything written, as 32 lower-case hex digits; empty when
     // there is no hash or a write failed (the bytes hashed are then not the
     // bytes in the file).
@@ -48,10 +59,14 @@ class FileStreamingDownloaderWork : public DownloadWorkBase {
     int64_t Written() const;
 
    private:
+    bool StartWholeLocked();
+
     mutable std::mutex m_mutex;
     int m_stream = -1;
     struct Md5;
     Md5* m_hash = nullptr;
+    bool m_withHash = false;
+    bool m_fromStart = false;
     bool m_writeFailed = false;
     int64_t m_written = 0;
   };

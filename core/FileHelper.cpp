@@ -4,7 +4,6 @@
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -20,6 +19,7 @@
 #include "engine/DateTime.h"
 #include "engine/Log.h"
 #include "engine/StringFormat.h"
+#include "engine/Url.h"
 #include "engine/Utf.h"
 
 namespace Lumora::GameFramework {
@@ -134,14 +134,7 @@ std::string FileHelper::GetFullPath(std::string_view path) {
   const std::string text = absolute.lexically_normal().generic_string();
   std::string url = "file://";
   if (text.empty() || text.front() != '/') url += '/';
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-      url += static_cast<char>(c);
-    } else {
-      url += fmt::format("%{:02X}", c);
-    }
-  }
-  return url;
+  return url + engine::PercentEncodePath(text);
 }
 
 std::optional<std::vector<uint8_t>> FileHelper::ReadBytesFromFile(std::string_view path) {

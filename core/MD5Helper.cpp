@@ -81,4 +81,12 @@ std::string MD5Helper::GetFileMd5(std::string_view path) {
   return Finish(ctx.get());
 }
 
+bool MD5Helper::IsMd5Text(std::string_view text) {
+  if (text.size() != 32) return false;
+  for (const char c : text) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
 }  // namespace Lumora::GameFramework

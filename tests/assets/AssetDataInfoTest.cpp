@@ -71,6 +71,17 @@ TEST_F(AssetDataInfoPathTest, NamesAndPaths) {
   EXPECT_EQ(r.GetPath("/root"), "/root//ui_main_C.bundle");  // an empty sub-path still gives its "/"
 }
 
+// The address encodes what the manifest named; the paths on disk keep it raw.
+TEST_F(AssetDataInfoPathTest, TheAddressEncodesTheNameAndThePathsDoNot) {
+  AssetDataInfo r = Record();
+  r.subPath = "odd dir";
+  r.filename = "a#b?c%41 caf\xC3\xA9";
+  EXPECT_EQ(r.GetUrl("http://cdn/B/", "split"), "http://cdn/B/split/odd%20dir/a%23b%3Fc%2541%20caf%C3%A9_C.bundle");
+  EXPECT_EQ(r.GetFileNameWithSubPath(), "odd dir/a#b?c%41 caf\xC3\xA9_C.bundle");
+  EXPECT_EQ(r.GetPersistentDataPath(),
+            engine::Application::PersistentDataPath() + "/odd dir/a#b?c%41 caf\xC3\xA9_C.bundle");
+}
+
 TEST_F(AssetDataInfoPathTest, RemoteBecomesDownloadedOnceTheFileIsThere) {
   AssetDataInfo r = Record();
   r.status = AssetStatus::REMOTE;

@@ -117,6 +117,35 @@ TEST_F(HotFixTaskTest, TheDownloadStoresTheServersResourceVersionButAsksForARelo
   EXPECT_EQ(HotFixConfig::resVersion(), 2);
 }
 
+// A launch without a usable reply runs on the versions it has. With no
+// manifest of that version stored there is nothing newer on any network:
+// the hot update is up to date without a request. A newer version that the
+// game server names is fetched as ever.
+TEST_F(HotFixTaskTest, OnTheLocalVersionsWithNothingStoredTheHotUpdateIsUpToDateWithoutARequest) {
+  const std::string version = ConfigData::Instance().Version;
+  HotFixConfig::SetVersionByGameServer(version, HotFixConfig::resVersion());
+  Launch({std::make_shared<CheckHotFix>(), std::make_shared<DownloadHotFix>()});
+  ASSERT_TRUE(Run([&] { return finish.Count() == 1 || !ui->popups.empty(); }));
+  EXPECT_TRUE(ui->popups.empty()) << ui->Last().detail;
+  ASSERT_EQ(finish.Count(), 1u);
+  EXPECT_FALSE(finish.answers[0]);
+  EXPECT_TRUE(server.Requests().empty());
+  EXPECT_EQ(StoredResVersion(), 1);
+
+  finish = {};
+  LaunchManager::Instance().Reset();
+  HotFixConfig::SetVersionByGameServer(version, 2);
+  const File code = MakeFile("lua", "code", 5000);
+  Serve(code, "patch");
+  ServeManifest("patch", 2, PatchText({code}));
+  ServeManifest("split", 2, SplitText({}));
+  Launch({std::make_shared<CheckHotFix>(), std::make_shared<DownloadHotFix>()});
+  ASSERT_TRUE(Run([&] { return finish.Count() == 1; }));
+  EXPECT_TRUE(finish.answers[0]);
+  EXPECT_EQ(ReadAll(Stored(code)), code.body);
+  EXPECT_EQ(StoredResVersion(), 2);
+}
+
 TEST_F(HotFixTaskTest, WithHotFixOffOnlyTheSplitManifestIsRefreshed) {
   WriteConfig(R"({"Version": "1.2.3", "EnableAssetSplit": true, "EnableHotFix": false, "Release": 2})");
   ServeManifest("split", 2, SplitText({}));

@@ -257,6 +257,13 @@ class LaunchEndToEndTest : public testing_support::CoreTest {
     Step();
   }
 
+  // The pop-up's retry button.
+  void ClickRetry() {
+    LaunchTipPopupPanel* tip = Tip();
+    ASSERT_NE(tip, nullptr);
+    Click(tip->BtnYellow.Get());
+  }
+
   int Hits(const std::string& pattern) const { return server->Hits(pattern); }
 
   engine::EngineOptions options;

@@ -217,7 +217,7 @@ TEST_F(LaunchManagerTest, WithoutScreensMaintenanceChecksAgainWhenTheCountdownEn
 TEST_F(LaunchManagerTest, WithoutScreensAForcedUpdateSaysTheLaunchStopped) {
   LaunchManager::SetUIFactory(nullptr);
   UseServerAsWebService();
-  ServeVersion(Reply(R"("appVersion":"9.9")"));
+  ServeVersion(Reply(R"("appVersion":"9.9","hotFix":{"resVersion":1})"));
   LaunchManager::CreateTasks = [] {
     return std::vector<std::shared_ptr<LaunchTaskBase>>{std::make_shared<CheckAppVersion>()};
   };
