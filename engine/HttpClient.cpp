@@ -18,6 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/MainThread.h"
 #include "engine/Scene.h"
 #include "engine/Utf.h"
 
@@ -397,6 +398,14 @@ struct HttpClient::Impl {
     Post([this, request = std::move(t.request), state, failure, message = std::move(message),
           response = std::move(response)]() mutable {
       --active;
+      // An abort asked for before this end reached the main thread wins: the
+      // caller saw the request still running, and a stop or a restart built
+      // on the abort must not hear the old answer instead.
+      if (request->m_abortRequested.load() && state != HttpRequestState::Aborted) {
+        state = HttpRequestState::Aborted;
+        failure = HttpFailure::None;
+        message.clear();
+      }
       request->m_state = state;
       request->m_failure = failure;
       request->m_errorMessage = std::move(message);
@@ -523,6 +532,7 @@ bool HttpRequest::IsDone() const {
 }
 
 void HttpRequest::Send() {
+  MainThread::Check("HttpRequest::Send");
   if (m_state != HttpRequestState::Initial) return;
   m_state = HttpRequestState::Processing;
   m_settings = HttpClient::SettingsFor(m_url);

@@ -19,7 +19,8 @@ struct ObjectId {
 
 class Object;
 
-// Process-wide table from ids to live objects. Main thread only.
+// Process-wide table from ids to live objects. Main thread only: registering
+// and unregistering check it (engine/MainThread.h).
 class ObjectTable {
  public:
   static ObjectId Register(Object* object);

@@ -17,6 +17,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/MainThread.h"
 #include "lua/binding/Error.h"
 #include "lua/binding/LuaApi.h"
 #include "lua/binding/Stack.h"
@@ -87,9 +88,13 @@ class Reference {
   ~Reference() { Dispose(); }
 
   bool IsAlive() const { return m_anchor && m_anchor->L && m_ref > 0; }
-  // Releases the reference; the handle reads as absent from then on.
+  // Releases the reference; the handle reads as absent from then on. Only on
+  // the engine's main thread (engine/MainThread.h), which owns the state.
   void Dispose() {
-    if (IsAlive()) luaL_unref(CallThread(*m_anchor), LUA_REGISTRYINDEX, m_ref);
+    if (IsAlive()) {
+      engine::MainThread::Check("lua::Reference::Dispose");
+      luaL_unref(CallThread(*m_anchor), LUA_REGISTRYINDEX, m_ref);
+    }
     m_ref = LUA_NOREF;
   }
   // Pushes the value onto L, a thread of the handle's state (nil when absent).

@@ -6,6 +6,7 @@
 
 #include "assets/AssetsChecker.h"
 #include "assets/AssetsCorrupt.h"
+#include "assets/FileChecker.h"
 #include "assets/PlanningFixture.h"
 
 namespace {
@@ -102,6 +103,16 @@ TEST_F(AssetsCheckerTest, ADamagedOrAbsentPatchFileAsksForTheHotUpdateAgain) {
     EXPECT_FALSE(fs::exists(Stored(p)));
     EXPECT_TRUE(fs::exists(Stored(a)));
   }
+}
+
+TEST_F(AssetsCheckerTest, ACheckWhoseHashingThrowsStillEndsAndCountsTheFileAsDamaged) {
+  FileChecker::hashFile = [](std::string_view) -> std::string { throw std::runtime_error("hashing failed"); };
+  Publish({a}, {p});
+  Store(a);
+  Store(p);
+  EXPECT_EQ(Check(), ErrorCode::DELETE_ERROR_ASSET);
+  EXPECT_FALSE(fs::exists(Stored(p)));
+  EXPECT_TRUE(m_log.Contains("hashing failed"));
 }
 
 TEST_F(AssetsCheckerTest, NoFileAtAllCompletesAtOnceWithSuccessAndFullProgress) {

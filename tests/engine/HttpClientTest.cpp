@@ -170,6 +170,33 @@ TEST_F(HttpClientTest, AbortEndsTheRequestAndStopsTheSink) {
   EXPECT_EQ(segments.load(), 0);
 }
 
+// The transfer has ended on the client thread and its end waits in the queue
+// when the main thread aborts: the main thread still saw it running, so the
+// abort wins (a stop or restart built on it must not hear the old answer).
+TEST_F(HttpClientTest, AnAbortBeforeTheEndIsDispatchedWins) {
+  server.Serve("/gone", 404, "no such file");
+  server.Serve("/here", 200, "body");
+  for (const char* path : {"/gone", "/here"}) {
+    int finished = 0;
+    auto request = HttpRequest::Get(server.Url(path), [&](HttpRequest& r, const engine::HttpResponse* response) {
+      ++finished;
+      EXPECT_EQ(r.State(), HttpRequestState::Aborted) << path;
+      EXPECT_EQ(response, nullptr) << path;
+    });
+    request->Send();
+    // Not dispatched meanwhile: the end stays queued.
+    for (int i = 0; i < 2000 && server.Hits(path) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(server.Hits(path), 1) << path;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_FALSE(request->IsDone());
+    request->Abort();
+    Pump(request);
+    EXPECT_EQ(request->State(), HttpRequestState::Aborted) << path;
+    EXPECT_EQ(request->Response(), nullptr) << path;
+    EXPECT_EQ(finished, 1) << path;
+  }
+}
+
 TEST_F(HttpClientTest, ClearedCallbacksReportNothing) {
   server.Serve("/v", 200, "x");
   int calls = 0;
