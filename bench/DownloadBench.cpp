@@ -2,7 +2,12 @@
 // - one 256 MiB file through the streaming download (MD5 on) against the
 //   curl command line on the same server in the same run; "ratio_vs_curl" is
 //   our throughput over curl's, "ratio_vs_curl_md5sum" over curl followed by
-//   md5sum (the same work: fetch and check);
+//   md5sum (the same work: fetch and check); "fraction_of_limit" is our
+//   throughput over the limit min(network, one core of MD5), the network
+//   being curl into /dev/null and MD5 `openssl md5` on the served file;
+// - five such files at once through the download scheduler with
+//   DownloadThread 5, against min(five curls at once, 5 x one core of MD5);
+//   "disk_write_MiBps" is plain file writing of the same amount, for scale;
 // - 1,000 files of 16 KiB through the download scheduler with DownloadThread
 //   5 ("files_per_s");
 // - parsing a 50,000-entry manifest into a table, and the reader alone.
@@ -75,6 +80,77 @@ void WriteRandomFile(const fs::path& file, size_t bytes, uint64_t seed) {
     out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(n));
     written += n;
   }
+}
+
+constexpr size_t kBigBytes = size_t{256} << 20;
+constexpr double kBigMiB = 256.0;
+
+// One core's MD5 rate, by the command line tool on the file (MiB/s); 0 when
+// it is not available.
+double OpensslMd5MiBps(const fs::path& file) {
+  double best = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    const auto start = Clock::now();
+    if (!Run({"openssl", "md5", file.string()})) return 0.0;
+    best = std::max(best, kBigMiB / Seconds(start));
+  }
+  return best;
+}
+
+// The loopback network as curl sees it: `copies` fetches of the URLs at once
+// into /dev/null, in MiB/s over all of them; 0 when curl failed.
+double CurlNetworkMiBps(const std::vector<std::string>& urls) {
+  double best = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    std::atomic<bool> ok{true};
+    std::vector<std::thread> fetches;
+    const auto start = Clock::now();
+    for (const auto& url : urls) {
+      fetches.emplace_back([&ok, url] {
+        if (!Run({"curl", "-s", "-o", "/dev/null", url})) ok = false;
+      });
+    }
+    for (auto& t : fetches) t.join();
+    if (!ok) return 0.0;
+    best = std::max(best, kBigMiB * static_cast<double>(urls.size()) / Seconds(start));
+  }
+  return best;
+}
+
+// Not part of the limit, but what the machine gives: `count` threads each
+// writing 256 MiB to a file of its own in `folder` at once (MiB/s over all).
+double ParallelWriteMiBps(const fs::path& folder, int count) {
+  const std::vector<char> block(size_t{1} << 20, 'x');
+  std::vector<std::thread> writers;
+  const auto start = Clock::now();
+  for (int i = 0; i < count; ++i) {
+    writers.emplace_back([&block, file = folder / ("w" + std::to_string(i))] {
+      const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (fd < 0) return;
+      for (size_t done = 0; done < kBigBytes; done += block.size()) {
+        if (::write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size())) break;
+      }
+      ::close(fd);
+    });
+  }
+  for (auto& t : writers) t.join();
+  const double rate = kBigMiB * count / Seconds(start);
+  for (int i = 0; i < count; ++i) fs::remove(folder / ("w" + std::to_string(i)));
+  return rate;
+}
+
+// A 256 MiB file served under `count` names (hard links); the relative paths
+// below "patch/" and the MD5.
+std::pair<std::vector<std::string>, std::string> ServeBigFiles(const fs::path& served, int count) {
+  WriteRandomFile(served / "patch" / "ui" / "big.bin", kBigBytes, 42);
+  const std::string md5 = MD5Helper::GetFileMd5((served / "patch" / "ui" / "big.bin").string());
+  std::vector<std::string> relatives;
+  for (int i = 0; i < count; ++i) {
+    relatives.push_back("ui/big" + std::to_string(i) + "_" + md5 + ".bundle");
+    fs::create_hard_link(served / "patch" / "ui" / "big.bin", served / "patch" / relatives.back());
+  }
+  fs::remove(served / "patch" / "ui" / "big.bin");
+  return {relatives, md5};
 }
 
 // HTTP/1.1 over loopback: GET of files below a folder, "Range: bytes=N-",
@@ -200,18 +276,21 @@ class LoopbackFileServer {
 // Runs a program without a shell; true when it exits with 0.
 
 void BM_LoopbackDownload256MiBVsCurl(benchmark::State& state) {
-  constexpr size_t kBytes = size_t{256} << 20;
   TempFolder dir("download");
   const fs::path served = dir.Path() / "served";
-  WriteRandomFile(served / "patch" / "ui" / "big.bin", kBytes, 42);
-  const std::string md5 = MD5Helper::GetFileMd5((served / "patch" / "ui" / "big.bin").string());
-  const std::string relative = "ui/big_" + md5 + ".bundle";
-  fs::rename(served / "patch" / "ui" / "big.bin", served / "patch" / relative);
+  const auto [relatives, md5] = ServeBigFiles(served, 1);
+  const std::string& relative = relatives.front();
   LoopbackFileServer server(served);
   const std::string url = server.Base() + "patch/" + relative;
   const fs::path curlOut = dir.Path() / "curl.out";
   if (!Run({"curl", "-s", "-o", curlOut.string(), url})) {
     state.SkipWithError("the curl command line is not available");
+    return;
+  }
+  const double md5Rate = OpensslMd5MiBps(served / "patch" / relative);
+  const double netRate = CurlNetworkMiBps({url});
+  if (md5Rate <= 0.0 || netRate <= 0.0) {
+    state.SkipWithError("the openssl or curl command line failed");
     return;
   }
   BenchEngine engine(dir.Path(), R"({"DownloadThread": 5})");
@@ -239,18 +318,24 @@ void BM_LoopbackDownload256MiBVsCurl(benchmark::State& state) {
     const double seconds = Seconds(start);
     ours += seconds;
     state.SetIterationTime(seconds);
-    if (!curlOk || !md5Ok || work->ErrorCode != ErrorCode::SUCCESS || fs::file_size(saved) != kBytes) {
+    if (!curlOk || !md5Ok || work->ErrorCode != ErrorCode::SUCCESS || fs::file_size(saved) != kBigBytes) {
       state.SkipWithError(("download failed: " + work->ErrorMsg).c_str());
       return;
     }
     fs::remove(saved);
   }
-  const double mib = 256.0 * static_cast<double>(state.iterations());
-  state.SetBytesProcessed(static_cast<int64_t>(kBytes) * state.iterations());
+  const double mib = kBigMiB * static_cast<double>(state.iterations());
+  const double limit = std::min(netRate, md5Rate);
+  state.SetBytesProcessed(static_cast<int64_t>(kBigBytes) * state.iterations());
   state.counters["ours_MiBps"] = mib / ours;
   state.counters["curl_MiBps"] = mib / curl;
   state.counters["ratio_vs_curl"] = curl / ours;
   state.counters["ratio_vs_curl_md5sum"] = curlMd5 / ours;
+  state.counters["net_MiBps"] = netRate;
+  state.counters["md5_MiBps"] = md5Rate;
+  state.counters["limit_MiBps"] = limit;
+  state.counters["fraction_of_limit"] = mib / ours / limit;
+  state.counters["disk_write_MiBps"] = ParallelWriteMiBps(dir.Path(), 1);
 }
 BENCHMARK(BM_LoopbackDownload256MiBVsCurl)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -263,6 +348,56 @@ class CountingTask : public DownloadTask {
   int done = 0;
   int failed = 0;
 };
+
+// Five 256 MiB files at once through the scheduler (DownloadThread 5); the
+// limit is min(five curls at once, 5 x one core of MD5).
+void BM_FiveLoopbackDownloads256MiB(benchmark::State& state) {
+  constexpr int kFiles = 5;
+  TempFolder dir("download");
+  const fs::path served = dir.Path() / "served";
+  const auto [relatives, md5] = ServeBigFiles(served, kFiles);
+  LoopbackFileServer server(served);
+  std::vector<std::string> urls;
+  for (const auto& relative : relatives) urls.push_back(server.Base() + "patch/" + relative);
+  const double md5Rate = OpensslMd5MiBps(served / "patch" / relatives.front());
+  const double netRate = CurlNetworkMiBps(urls);
+  if (md5Rate <= 0.0 || netRate <= 0.0) {
+    state.SkipWithError("the openssl or curl command line failed");
+    return;
+  }
+  BenchEngine engine(dir.Path(), R"({"DownloadThread": 5})");
+  CDNConfig::Init(server.Base(), "", {}, false);
+  double seconds = 0.0;
+  for (auto _ : state) {
+    fs::remove_all(dir.Path() / "persistent" / "ui");
+    DownloadScheduler::DestroyInstance();
+    DownloadScheduler& scheduler = DownloadScheduler::Instance();
+    auto task = std::make_shared<CountingTask>();
+    const auto start = Clock::now();
+    for (const auto& relative : relatives) scheduler.AddRequest("patch", relative, md5, task, LoadPriority::NORMAL);
+    while (task->done < kFiles) {
+      engine.Tick();
+      scheduler.Update();
+    }
+    const double s = Seconds(start);
+    seconds += s;
+    state.SetIterationTime(s);
+    if (task->failed) {
+      state.SkipWithError("some downloads failed");
+      return;
+    }
+  }
+  const double mib = kBigMiB * kFiles * static_cast<double>(state.iterations());
+  const double limit = std::min(netRate, kFiles * md5Rate);
+  state.SetBytesProcessed(static_cast<int64_t>(kBigBytes) * kFiles * state.iterations());
+  state.counters["ours_MiBps"] = mib / seconds;
+  state.counters["net_MiBps"] = netRate;
+  state.counters["md5x5_MiBps"] = kFiles * md5Rate;
+  state.counters["limit_MiBps"] = limit;
+  state.counters["fraction_of_limit"] = mib / seconds / limit;
+  state.counters["disk_write_MiBps"] = ParallelWriteMiBps(dir.Path(), kFiles);
+}
+BENCHMARK(BM_FiveLoopbackDownloads256MiB)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_SchedulerThousandSmallFiles(benchmark::State& state) {
   constexpr int kFiles = 1000;

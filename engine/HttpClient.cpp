@@ -26,6 +26,9 @@ namespace engine {
 
 namespace {
 
+// libcurl's largest receive buffer in the versions we build against.
+constexpr long kStreamBufferBytes = 512L * 1024;
+
 // Empties the client's queue once per frame.
 class HttpDispatcher final : public Behaviour {
  public:
@@ -237,6 +240,8 @@ struct HttpClient::Impl {
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    // Fewer, larger segments: the sink's cost is per call, the default is 16 KiB.
+    if (r.m_streamed) curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kStreamBufferBytes);
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::OnProgress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);

@@ -2,8 +2,10 @@
 // resume, 416, error answers, MD5 failures, dropped, stalled and
 // range-ignoring answers, stop and restart, the walk over the content
 // networks, the simple download, the in-memory GET and the file check.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "assets/DownloadTestSupport.h"
@@ -11,6 +13,7 @@
 #include "assets/FileSimpleDownloaderWork.h"
 #include "assets/FileStreamingDownloaderWork.h"
 #include "assets/HttpMemoryGetWork.h"
+#include "common/TempDir.h"
 
 namespace {
 
@@ -432,6 +435,79 @@ TEST_F(StreamingDownloadTest, NamesWithUrlSpecialCharactersReachTheServerAndTheD
   auto work = std::make_shared<FileStreamingDownloaderWork>("patch", "a b/c#d", "", &HotFixConfig::GetHotFixUrl);
   EXPECT_EQ(work->GetRetryURL(), Base("a") + "patch/a%20b/c%23d") << "the base itself is left alone";
   EXPECT_EQ(work->GetSavePath(), Persistent().string() + "/a b/c#d");
+}
+
+// Files of several segments go through the workers whole: the right bytes,
+// in order, behind a hash of exactly them; wrong bytes still fail the check.
+TEST_F(StreamingDownloadTest, MultiSegmentFilesAreWrittenAndHashedInOrder) {
+  using Stream = FileStreamingDownloaderWork::DownloadFileStream;
+  const size_t segment = Stream::kSegmentBytes;
+  const std::string big = Body(segment * (Stream::kMaxQueuedSegments + 3) + 123, 11);
+  const std::string bigMd5 = Md5(big);
+  struct Case {
+    const char* what;
+    size_t kept;      // in the temporary file before the attempt
+    bool ignoreRange; // a 200 with the whole file
+    size_t chunk;     // the answer in pieces of this size; 0: at once
+    bool wrongCode;
+  };
+  const Case cases[] = {
+      {"fresh", 0, false, 0, false},
+      {"fresh, pieces across the segment edges", 0, false, 100001, false},
+      {"resumed past two segments", segment * 2 + 5, false, 0, false},
+      {"a 200 to a resume of three segments", segment * 3, true, 65536, false},
+      {"wrong bytes", 0, false, 0, true},
+  };
+  int served = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    relative = "ui/big" + std::to_string(++served) + "_" + bigMd5 + ".bundle";
+    const std::string route = "/m" + std::to_string(served) + "/patch/" + relative;
+    if (c.ignoreRange) {
+      server.ServeIgnoringRange(route, big, c.chunk, 0);
+    } else {
+      server.ServeRanges(route, big);
+    }
+    CDNConfig::Init(server.Url("/m" + std::to_string(served) + "/"), "", {}, false);
+    if (c.kept) WriteAll(Temp(), c.ignoreRange ? Body(c.kept, 3) : big.substr(0, c.kept));
+    m_log.Clear();
+    auto work = Make(c.wrongCode ? Md5("other") : bigMd5);
+    RunToEnd(*work, 30.0);
+    if (c.wrongCode) {
+      EXPECT_EQ(lastCode, ErrorCode::FILE_CHECK_FAILED);
+      EXPECT_FALSE(fs::exists(Saved()));
+      continue;
+    }
+    EXPECT_EQ(lastCode, ErrorCode::SUCCESS) << lastMsg;
+    EXPECT_FALSE(m_log.Contains("文件校验失败"));
+    EXPECT_TRUE(ReadAll(Saved()) == big) << "the stored bytes differ";
+    EXPECT_FALSE(fs::exists(Temp()));
+  }
+}
+
+// The sink itself: whatever the pieces, the file holds every byte taken once
+// Close returns, and the running MD5 is of exactly those bytes.
+TEST(DownloadFileStream, WritesAndHashesEveryPieceInOrderOnTheWorkers) {
+  using Stream = FileStreamingDownloaderWork::DownloadFileStream;
+  const size_t segment = Stream::kSegmentBytes;
+  const std::string data = Body(segment * (Stream::kMaxQueuedSegments * 2 + 1) + 7, 13);
+  const size_t pieces[] = {data.size(), segment, segment - 1, segment + 1, 4096, 7777};
+  testing_support::TempDir dir;
+  for (size_t piece : pieces) {
+    SCOPED_TRACE(piece);
+    const fs::path file = dir.Path() / ("s" + std::to_string(piece));
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    Stream stream(fd, 0, true);
+    for (size_t at = 0; at < data.size(); at += piece) {
+      const size_t n = std::min(piece, data.size() - at);
+      stream.Write(206, {reinterpret_cast<const uint8_t*>(data.data()) + at, n});
+    }
+    EXPECT_EQ(stream.Written(), static_cast<int64_t>(data.size()));
+    EXPECT_EQ(stream.FinishHash(), Md5(data));
+    EXPECT_TRUE(stream.Close());
+    EXPECT_TRUE(ReadAll(file) == data) << "the file differs";
+  }
 }
 
 TEST(PlainHttpRule, ByAttemptGroupAndSwitches) {
