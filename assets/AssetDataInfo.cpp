@@ -117,6 +117,11 @@ std::string AssetDataInfo::CheckPathPart(std::string_view what, std::string_view
     return std::string(what) + " \"" + Printable(value) + "\" contains a NUL";
   }
   const auto slash = [](char c) { return c == '/' || c == '\\'; };
+  // Most parts have no dot, so no ".." segment, and a plain first byte.
+  if (!value.empty() && value[0] != '/' && value[0] != '\\' && (value.size() < 2 || value[1] != ':') &&
+      value.find('.') == std::string_view::npos) {
+    return {};
+  }
   const bool drive = value.size() >= 2 && value[1] == ':' &&
                      ((value[0] >= 'A' && value[0] <= 'Z') || (value[0] >= 'a' && value[0] <= 'z'));
   if (!value.empty() && (slash(value[0]) || drive)) {

@@ -14,6 +14,7 @@
 #include "core/ConfigData.h"
 #include "core/Debuger.h"
 #include "core/FileHelper.h"
+#include "core/MD5Helper.h"
 #include "core/PathHelper.h"
 
 namespace Lumora::GameFramework {
@@ -44,14 +45,20 @@ std::string MissingField(const std::string& fileName, const char* field) {
 // lacks a field, is not safe as a path, has a malformed code or the handler
 // fails. Unsafe and malformed entries are logged: the manifest came from
 // outside and is refused whole on their account.
+// subPathSafe: the sub-path is known to pass its check (a reader checks it
+// once per group).
 bool Emit(const AssetHelper::ParseHandler& handler, const std::string& subPath, const std::string& fileName,
-          const Entry& e, std::string& reason) {
+          const Entry& e, std::string& reason, bool subPathSafe = false) {
   if (!e.hasExt || !e.hasCode || !e.hasSize) {
     reason = MissingField(fileName, !e.hasExt ? "ext" : !e.hasCode ? "code" : "size");
     return false;
   }
-  std::string problem = AssetDataInfo::CheckPathParts(subPath, fileName, e.ext, e.code);
-  if (problem.empty()) problem = AssetDataInfo::CheckCode(fileName, e.code);
+  // An MD5 text is hexadecimal digits only, safe as a path part; the parts
+  // known to be safe are left out, so the first fault is still the one told.
+  const bool md5 = MD5Helper::IsMd5Text(e.code);
+  std::string problem = AssetDataInfo::CheckPathParts(subPathSafe ? std::string_view() : std::string_view(subPath),
+                                                      fileName, e.ext, md5 ? std::string_view() : e.code);
+  if (problem.empty() && !md5) problem = AssetDataInfo::CheckCode(fileName, e.code);
   if (!problem.empty()) {
     reason = problem;
     Debuger::LogError("version manifest refused: " + problem);
@@ -233,6 +240,7 @@ class ManifestReader {
       std::string_view subPath;
       if (const auto error = group.unescaped_key().get(subPath)) return NotJson(error);
       m_subPath.assign(subPath);
+      m_subPathSafe = AssetDataInfo::CheckPathPart("sub-path", m_subPath).empty();
       simdjson::ondemand::object files;
       if (const auto error = group.value().get_object().get(files)) return Wrong(error);
       for (auto file : files) {
@@ -288,7 +296,7 @@ class ManifestReader {
     // The list keeps its buffer from entry to entry; only an entry without
     // one lets it go.
     if (!flagsGiven) e.flags.reset();
-    return Emit(m_handler, m_subPath, m_fileName, e, m_reason);
+    return Emit(m_handler, m_subPath, m_fileName, e, m_reason, m_subPathSafe);
   }
 
   // An array of bytes; null, an object or any other value gives none.
@@ -371,6 +379,7 @@ class ManifestReader {
   std::string m_subPath;
   std::string m_fileName;
   Entry m_entry;
+  bool m_subPathSafe = false;
   bool m_inFile = false;
 };
 
