@@ -99,13 +99,14 @@ class ManifestReader {
     // otherwise refuse a root object not closed at the very end before its
     // first field, and a manifest hands over the files before a fault. The
     // on-demand parser also reads a few bytes past the end.
-    m_padded.reserve(text.size() + 2 + simdjson::SIMDJSON_PADDING);
-    m_padded.assign(1, '[');
-    m_padded.append(text);
-    m_padded.push_back(']');
+    std::string& padded = Padded();
+    padded.reserve(text.size() + 2 + simdjson::SIMDJSON_PADDING);
+    padded.assign(1, '[');
+    padded.append(text);
+    padded.push_back(']');
     simdjson::ondemand::document doc;
     simdjson::ondemand::array top;
-    if (const auto error = Parser().iterate(m_padded.data(), m_padded.size(), m_padded.capacity()).get(doc)) {
+    if (const auto error = Parser().iterate(padded.data(), padded.size(), padded.capacity()).get(doc)) {
       return NotJson(error);
     }
     if (const auto error = doc.get_array().get(top)) return NotJson(error);
@@ -131,9 +132,16 @@ class ManifestReader {
  private:
   using Error = simdjson::error_code;
 
+  // Kept per thread, with the copy of the text it reads, so that a second
+  // manifest of the size costs no fresh pages; the parser's own buffers
+  // grow with the largest document the same way.
   static simdjson::ondemand::parser& Parser() {
     thread_local simdjson::ondemand::parser parser;
     return parser;
+  }
+  static std::string& Padded() {
+    thread_local std::string padded;
+    return padded;
   }
 
   bool Fail(std::string why) {
@@ -375,7 +383,6 @@ class ManifestReader {
   bool m_split;
   std::vector<AssetVersion::FlagDepend>* m_depends;
   std::string m_reason;
-  std::string m_padded;
   std::string m_subPath;
   std::string m_fileName;
   Entry m_entry;
