@@ -424,12 +424,10 @@ size_t SimdjsonWalk(std::string_view text, Take&& take) {
   return files;
 }
 
-// Both readers in turn each round; the round's time is ours, the counters
-// carry both means and their ratio.
-// prepare runs before each round, untimed.
+// Both readers in turn each round, prepare before each round, untimed; the
+// round's time is ours, the counters carry both means and their ratio.
 template <typename Ours, typename Reference, typename Prepare>
 void Side(benchmark::State& state, Ours&& ours, Reference&& reference, Prepare&& prepare) {
-  using Clock = std::chrono::steady_clock;
   double oursSeconds = 0, referenceSeconds = 0;
   for (auto _ : state) {
     prepare();
