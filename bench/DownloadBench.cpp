@@ -10,7 +10,9 @@
 //   "disk_write_MiBps" is plain file writing of the same amount, for scale;
 // - 1,000 files of 16 KiB through the download scheduler with DownloadThread
 //   5 ("files_per_s");
-// - parsing a 50,000-entry manifest into a table, and the reader alone.
+// - parsing a 50,000-entry manifest into a table, and the reader alone;
+//   each also against simdjson's on-demand reader taking the same fields in
+//   the same run ("ratio" is our time over simdjson's, lower is better).
 // The server is a small sendfile server of its own, so that it is not what
 // limits the client. Temporary files are removed afterwards.
 #include <arpa/inet.h>
@@ -37,10 +39,13 @@
 #include <thread>
 #include <vector>
 
+#include <simdjson.h>
+
 #include "assets/AssetHelper.h"
 #include "assets/CDNConfig.h"
 #include "assets/DownloadScheduler.h"
 #include "assets/DownloadTask.h"
+#include "assets/DownloadWorkBase.h"
 #include "assets/FileStreamingDownloaderWork.h"
 #include "assets/config/HotFixConfig.h"
 #include "bench/BenchSupport.h"
@@ -459,7 +464,16 @@ std::string FiftyThousandEntryManifest() {
   return text + "}";
 }
 
+// A 50,000-entry manifest is past the default manifest limit (2 MiB);
+// the benchmarks lift it while they run.
+struct ManifestLimitLifted {
+  int saved = DownloadWorkBase::ContentStreamMaxBuffered;
+  ManifestLimitLifted() { DownloadWorkBase::ContentStreamMaxBuffered = 64 << 20; }
+  ~ManifestLimitLifted() { DownloadWorkBase::ContentStreamMaxBuffered = saved; }
+};
+
 void BM_ParseManifest50000Entries(benchmark::State& state) {
+  const ManifestLimitLifted lifted;
   engine::Logger::SetStderrEnabled(false);
   const std::string text = FiftyThousandEntryManifest();
   size_t entries = 0;
@@ -489,6 +503,7 @@ BENCHMARK(BM_ParseManifest50000Entries)->Unit(benchmark::kMillisecond);
 
 // The reader alone, the handler only counting.
 void BM_ParseManifest50000EntriesReadOnly(benchmark::State& state) {
+  const ManifestLimitLifted lifted;
   engine::Logger::SetStderrEnabled(false);
   const std::string text = FiftyThousandEntryManifest();
   size_t entries = 0;
@@ -503,5 +518,147 @@ void BM_ParseManifest50000EntriesReadOnly(benchmark::State& state) {
   state.counters["entries"] = static_cast<double>(entries);
 }
 BENCHMARK(BM_ParseManifest50000EntriesReadOnly)->Unit(benchmark::kMillisecond);
+
+// What simdjson's on-demand reader does with the same document: every field
+// the manifest reader takes, in document order, each file handed to take()
+// as views. Its own copy of the text with padding, as ours makes.
+template <typename Take>
+size_t SimdjsonWalk(std::string_view text, Take&& take) {
+  static simdjson::ondemand::parser parser;
+  simdjson::padded_string padded(text);
+  size_t files = 0;
+  simdjson::ondemand::document doc = parser.iterate(padded);
+  std::vector<uint8_t> flags;
+  for (auto group : doc.get_object()) {
+    const std::string_view subPath = group.unescaped_key();
+    for (auto file : group.value().get_object()) {
+      const std::string_view fileName = file.unescaped_key();
+      std::string_view ext, code;
+      uint64_t size = 0, priority = 0, mark = 0;
+      flags.clear();
+      for (auto field : file.value().get_object()) {
+        const std::string_view name = field.unescaped_key();
+        if (name == "ext") {
+          ext = field.value().get_string();
+        } else if (name == "code") {
+          code = field.value().get_string();
+        } else if (name == "size") {
+          size = field.value().get_uint64();
+        } else if (name == "priority") {
+          priority = field.value().get_uint64();
+        } else if (name == "mark") {
+          mark = field.value().get_uint64();
+        } else if (name == "flags") {
+          for (auto f : field.value().get_array()) flags.push_back(static_cast<uint8_t>(uint64_t(f.get_uint64())));
+        }
+      }
+      take(subPath, fileName, ext, code, size, priority, flags, mark);
+      ++files;
+    }
+  }
+  return files;
+}
+
+// Both readers in turn each round, prepare before each round, untimed; the
+// round's time is ours, the counters carry both means and their ratio.
+template <typename Ours, typename Reference, typename Prepare>
+void Side(benchmark::State& state, Ours&& ours, Reference&& reference, Prepare&& prepare) {
+  double oursSeconds = 0, referenceSeconds = 0;
+  for (auto _ : state) {
+    prepare();
+    const auto t0 = Clock::now();
+    reference();
+    const auto t1 = Clock::now();
+    ours();
+    const auto t2 = Clock::now();
+    referenceSeconds += std::chrono::duration<double>(t1 - t0).count();
+    const double o = std::chrono::duration<double>(t2 - t1).count();
+    oursSeconds += o;
+    state.SetIterationTime(o);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ours_ms"] = oursSeconds / n * 1e3;
+  state.counters["simdjson_ms"] = referenceSeconds / n * 1e3;
+  state.counters["ratio"] = oursSeconds / referenceSeconds;
+}
+
+void BM_ManifestReaderVsSimdjson(benchmark::State& state) {
+  const ManifestLimitLifted lifted;
+  engine::Logger::SetStderrEnabled(false);
+  const std::string text = FiftyThousandEntryManifest();
+  size_t ours = 0, reference = 0;
+  Side(
+      state,
+      [&] {
+        ours = 0;
+        if (!AssetHelper::ParseVersionContent(text, [&ours](const std::string&, const std::string&, const std::string&,
+                                                             const std::string&, uint32_t, uint8_t,
+                                                             const std::optional<std::vector<uint8_t>>&,
+                                                             AssetMark) { ++ours; })) {
+          state.SkipWithError("the manifest was refused");
+        }
+        benchmark::DoNotOptimize(ours);
+      },
+      [&] {
+        reference = SimdjsonWalk(text, [](auto&&...) {});
+        benchmark::DoNotOptimize(reference);
+      },
+      [] {});
+  if (ours != reference) state.SkipWithError("the readers disagree on the count");
+  state.counters["entries"] = static_cast<double>(ours);
+}
+BENCHMARK(BM_ManifestReaderVsSimdjson)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ManifestTableVsSimdjson(benchmark::State& state) {
+  const ManifestLimitLifted lifted;
+  engine::Logger::SetStderrEnabled(false);
+  const std::string text = FiftyThousandEntryManifest();
+  // Tables are dropped outside the timed parts.
+  std::vector<AssetDataTable> spent;
+  AssetDataTable ours, reference;
+  auto fresh = [&spent](AssetDataTable& table) {
+    if (!table.empty()) spent.push_back(std::move(table));
+    table = AssetDataTable();
+    table.reserve(50000);
+  };
+  Side(
+      state,
+      [&] {
+        const bool ok = AssetHelper::ParseVersionContent(
+            text, [&ours](const std::string& s, const std::string& f, const std::string& e, const std::string& c,
+                          uint32_t z, uint8_t p, const std::optional<std::vector<uint8_t>>& fl, AssetMark m) {
+              AssetHelper::AddAssetInfo(ours, s, f, e, c, z, p, fl, m);
+            });
+        if (!ok) state.SkipWithError("the manifest was refused");
+        benchmark::DoNotOptimize(ours.size());
+      },
+      [&] {
+        SimdjsonWalk(text, [&reference](std::string_view s, std::string_view f, std::string_view e, std::string_view c,
+                                        uint64_t z, uint64_t p, const std::vector<uint8_t>& fl, uint64_t m) {
+          auto [it, added] = reference.try_emplace(std::string(f));
+          if (added) {
+            it->second = std::make_shared<AssetDataInfo>();
+            it->second->subPath = s;
+            it->second->filename = f;
+            it->second->ext = e;
+          }
+          AssetDataInfo& record = *it->second;
+          record.code = c;
+          record.flags = fl;
+          record.size = static_cast<uint32_t>(z);
+          record.priority = static_cast<uint8_t>(p);
+          record.mark = static_cast<AssetMark>(m);
+          record.status = AssetStatus::REMOTE;
+        });
+        benchmark::DoNotOptimize(reference.size());
+      },
+      [&] {
+        fresh(ours);
+        fresh(reference);
+      });
+  if (ours.size() != reference.size()) state.SkipWithError("the tables differ in size");
+  state.counters["entries"] = static_cast<double>(ours.size());
+}
+BENCHMARK(BM_ManifestTableVsSimdjson)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "core/BoundedJson.h"
 
+#include <cstring>
+
 #include <fmt/format.h>
 
 namespace Lumora::GameFramework {
@@ -9,25 +11,27 @@ std::string BoundedJson::Check(std::string_view text, const Limits& limits) {
     return fmt::format("{} bytes, more than the {} allowed", text.size(), limits.maxBytes);
   }
   // One pass over the structure: only quotes, backslashes inside strings and
-  // brackets outside them matter here.
+  // brackets outside them matter here. A string ends at the first quote
+  // after an even run of backslashes; its inside is skipped with memchr.
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
   size_t depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-      continue;
-    }
-    switch (c) {
-      case '"': inString = true; break;
+  for (const char* p = begin; p < end; ++p) {
+    switch (*p) {
+      case '"':
+        for (;;) {
+          const char* quote = static_cast<const char*>(std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1)));
+          if (!quote) return {};
+          const char* back = quote;
+          while (back[-1] == '\\') --back;
+          p = quote;
+          if (((quote - back) & 1) == 0) break;
+        }
+        break;
       case '[':
       case '{':
         if (++depth > limits.maxDepth) {
-          return fmt::format("nested deeper than {} levels at byte {}", limits.maxDepth, i);
+          return fmt::format("nested deeper than {} levels at byte {}", limits.maxDepth, p - begin);
         }
         break;
       case ']':
