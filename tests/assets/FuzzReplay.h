@@ -15,7 +15,7 @@
 namespace fuzz_replay {
 
 inline std::filesystem::path CorpusFolder(const std::string& name) {
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz" / "corpus" / name;
+  return std::filesystem::path(COBALT_SOURCE_DIR) / "tests" / "fuzz" / "corpus" / name;
 }
 
 inline size_t Replay(const std::string& name, int (*entry)(const uint8_t*, size_t)) {

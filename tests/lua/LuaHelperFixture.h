@@ -22,7 +22,7 @@
 namespace helper_testing {
 
 inline std::string ReadScript(const std::string& name) {
-  const auto path = std::filesystem::path(__FILE__).parent_path() / "scripts" / (name + ".lua");
+  const auto path = std::filesystem::path(COBALT_SOURCE_DIR) / "tests" / "lua" / "scripts" / (name + ".lua");
   std::ifstream in(path, std::ios::binary);
   EXPECT_TRUE(in) << "no test script " << path;
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

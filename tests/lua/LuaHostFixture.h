@@ -55,8 +55,7 @@ class ScriptedSource : public ScriptBundleSource {
 };
 
 inline std::string BaseScriptSource() {
-  const auto path = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "lua" / "scripts" /
-                    "scriptcore.lua";
+  const auto path = std::filesystem::path(COBALT_SOURCE_DIR) / "lua" / "scripts" / "scriptcore.lua";
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

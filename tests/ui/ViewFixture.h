@@ -75,7 +75,7 @@ inline std::string ReadFileText(const std::filesystem::path& path) {
 
 // The demo content sources: every file below a bundle folder, by asset path.
 inline std::filesystem::path DemoBundlesDir() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "samples" / "bundles";
+  return std::filesystem::path(COBALT_SOURCE_DIR) / "samples" / "bundles";
 }
 inline std::map<std::string, std::string> DemoBundleContent(const std::string& group, const std::string& bundle) {
   std::map<std::string, std::string> content;
