@@ -1,5 +1,7 @@
 #include "engine/Object.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -61,6 +63,11 @@ bool ObjectTable::IsAlive(ObjectId id) {
 }
 
 size_t ObjectTable::LiveCount() { return TheTable().live; }
+
+void detail::DeadRefAccess() {
+  std::fputs("engine: a reference to a destroyed or missing object was dereferenced\n", stderr);
+  std::abort();
+}
 
 Object::Object(std::string name) : m_name(std::move(name)) { m_id = ObjectTable::Register(this); }
 

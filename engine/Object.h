@@ -70,6 +70,13 @@ class Object {
   bool m_tearingDown = false;
 };
 
+namespace detail {
+// A Ref dereferenced with -> or * after its object is gone (or when it never
+// had one): the program stops here, with a message, rather than at whatever
+// the null access would do further on.
+[[noreturn]] void DeadRefAccess();
+}  // namespace detail
+
 // Weak reference to a scene object. Get() is null once the object is gone.
 template <typename T>
 class Ref {
@@ -83,8 +90,9 @@ class Ref {
   Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
   T* Get() const { return m_ptr && ObjectTable::IsAlive(m_id) ? m_ptr : nullptr; }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  // For a reference known to be live; test it (or use Get) when it may not be.
+  T* operator->() const { return Live(); }
+  T& operator*() const { return *Live(); }
   explicit operator bool() const { return Get() != nullptr; }
   ObjectId Id() const { return m_id; }
   void Reset() { *this = Ref(); }
@@ -94,6 +102,12 @@ class Ref {
   bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
  private:
+  T* Live() const {
+    T* object = Get();
+    if (!object) detail::DeadRefAccess();
+    return object;
+  }
+
   T* m_ptr = nullptr;
   ObjectId m_id;
 };

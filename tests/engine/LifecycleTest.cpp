@@ -152,6 +152,15 @@ TEST_F(LifecycleTest, StaleReferencesReadAsAbsent) {
   EXPECT_TRUE(Ref<GameObject>(other));
 }
 
+TEST_F(LifecycleTest, DereferencingAStaleOrEmptyReferenceStopsWithAMessage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  GameObject* go = GameObject::Create("a");
+  Ref<GameObject> goRef(go);
+  Object::DestroyImmediate(go);
+  EXPECT_DEATH((void)goRef->Name(), "a reference to a destroyed or missing object was dereferenced");
+  EXPECT_DEATH((void)*Ref<GameObject>(), "a reference to a destroyed or missing object was dereferenced");
+}
+
 TEST_F(LifecycleTest, DestroyImmediateRunsCallbacksAtOnce) {
   GameObject* parent = GameObject::Create("p");
   GameObject* child = GameObject::Create("c", parent->transform());
