@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 
 #include "engine/Log.h"
 #include "engine/Vector.h"
@@ -90,7 +91,9 @@ struct Fixture {
     Registry& r = Registry::Of(L);
     r.OpenModulePath(L, "bench");
     auto& cls = r.BeginClass(L, "Target", "", cobalt::lua::Origin::Own, cobalt::lua::ClassKind::Reference);
-    b.FindType("bench.Target")->bind(r, L, cls);
+    const auto* type = b.FindType("bench.Target");
+    if (!type) throw std::logic_error("bench.Target has no binder");
+    type->bind(r, L, cls);
     r.EndClass(L, cls);
     r.EndModule(L);
     r.EndModule(L);

@@ -20,7 +20,8 @@ Texture2D* Image::mainTexture() const {
 }
 
 float Image::pixelsPerUnit() const {
-  const float spritePixelsPerUnit = sprite() ? sprite()->pixelsPerUnit() : 100.0f;
+  const Sprite* sp = sprite();
+  const float spritePixelsPerUnit = sp ? sp->pixelsPerUnit() : 100.0f;
   const Canvas* c = canvas();
   const float reference = c ? c->referencePixelsPerUnit() : 100.0f;
   return reference > 0.0f ? spritePixelsPerUnit / reference : spritePixelsPerUnit / 100.0f;

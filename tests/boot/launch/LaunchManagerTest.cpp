@@ -201,13 +201,13 @@ TEST_F(LaunchManagerTest, WithoutScreensAForcedUpdateSaysTheLaunchStopped) {
 namespace {
 
 TEST_F(LaunchManagerTest, TheLogScreenShowsTheLastTitleItHeldBackWhenTheTaskEnds) {
-  LaunchLogUI ui;
-  ui.OnChangeTaskName("lang_updating");
-  ui.SetTaskTitleText("Downloading 1 of 3");
-  ui.SetTaskTitleText("Downloading 2 of 3");  // within the second: held back
-  ui.SetTaskTitleText("Downloading 3 of 3");
+  LaunchLogUI logScreen;
+  logScreen.OnChangeTaskName("lang_updating");
+  logScreen.SetTaskTitleText("Downloading 1 of 3");
+  logScreen.SetTaskTitleText("Downloading 2 of 3");  // within the second: held back
+  logScreen.SetTaskTitleText("Downloading 3 of 3");
   EXPECT_FALSE(m_log.Contains("Launch: Downloading 3 of 3"));
-  ui.OnProgress(1.0f);
+  logScreen.OnProgress(1.0f);
   EXPECT_TRUE(m_log.Contains("Launch: Downloading 3 of 3"));
   EXPECT_FALSE(m_log.Contains("Launch: Downloading 2 of 3"));
 }
