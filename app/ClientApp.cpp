@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "app/FirstScene.h"
 #include "assets/config/HotFixConfig.h"
+#include "core/Loom.h"
 #include "engine/Engine.h"
+#include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 
@@ -19,6 +22,15 @@ std::atomic<bool> g_stopRequested{false};
 }  // namespace
 
 void RequestStop() { g_stopRequested = true; }
+
+void ShutdownClient(std::unique_ptr<engine::Engine> engine) {
+  if (engine) {
+    engine->Quit();
+    engine.reset();
+  }
+  engine::HttpClient::Shutdown();
+  Lumora::GameFramework::Loom::Shutdown();
+}
 
 int RunClient(const AppOptions& options) {
   engine::Logger::SetFilter(options.logLevel);
@@ -37,7 +49,7 @@ int RunClient(const AppOptions& options) {
   engine::EngineOptions engineOptions;
   engineOptions.persistentDataPath = std::filesystem::absolute(options.persistentPath).lexically_normal().string();
   engineOptions.packagedPath = std::filesystem::absolute(options.packagedPath).lexically_normal().string();
-  engine::Engine engine(engineOptions);
+  auto engine = std::make_unique<engine::Engine>(engineOptions);
   engine::Application::SetTargetFrameRate(options.frameRate);
   engine::Debug::LogFormat("engine started: persistent '{}', packaged '{}'", engineOptions.persistentDataPath,
                            engineOptions.packagedPath);
@@ -56,7 +68,7 @@ int RunClient(const AppOptions& options) {
   auto last = Clock::now();
   auto due = last;
   int frame = 0;
-  while (!g_stopRequested && !engine.QuitRequested() && (options.frames == 0 || frame < options.frames)) {
+  while (!g_stopRequested && !engine->QuitRequested() && (options.frames == 0 || frame < options.frames)) {
     // The target frame rate may change at run time (the scripts set it).
     const int fps = engine::Application::TargetFrameRate() > 0 ? engine::Application::TargetFrameRate()
                                                                 : options.frameRate;
@@ -67,11 +79,11 @@ int RunClient(const AppOptions& options) {
     // A long stall (debugger, suspended process) counts as one slow frame.
     const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.25f);
     last = now;
-    engine.Tick(dt);
+    engine->Tick(dt);
     ++frame;
   }
   engine::Debug::LogFormat("quitting after {} frames", frame);
-  engine.Quit();
+  ShutdownClient(std::move(engine));
   return 0;
 }
 

@@ -2,7 +2,13 @@
 // first scene, runs frames in real time and quits cleanly.
 #pragma once
 
+#include <memory>
+
 #include "app/AppOptions.h"
+
+namespace engine {
+class Engine;
+}  // namespace engine
 
 namespace cobalt_app {
 
@@ -11,5 +17,13 @@ int RunClient(const AppOptions& options);
 
 // Set by SIGINT/SIGTERM; the loop quits at the end of the frame.
 void RequestStop();
+
+// Ends the client in the reverse order of its start: the engine (quit
+// callbacks, every object, preferences, then its own teardown), then the
+// HTTP client (its transfer thread joined, libcurl released), then the
+// worker pool (drained and joined), so that nothing is left to the static
+// destructors after main. Without an engine only the last two run; running
+// them again does nothing.
+void ShutdownClient(std::unique_ptr<engine::Engine> engine);
 
 }  // namespace cobalt_app

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <unordered_set>
+#include <variant>
 
 #include "assets/AssemblyPatch.h"
 #include "assets/AssetBundleContentData.h"
@@ -59,32 +60,21 @@ bool Lookup(const AssetDataTable& table, const std::string& name, std::shared_pt
 // Construction and set-up
 
 AssetDownloadMgr::AssetDownloadMgr(AssetDataTable& assets, AssetDataTable& patches)
-    : m_assets(assets),
-      m_patches(patches),
-      m_self(std::make_shared<AssetDownloadMgr*>(this)),
-      m_downloadList(*this) {
+    : m_assets(assets), m_patches(patches), m_downloadList(*this) {
   m_downloadItemCache.reserve(100);
-  const std::weak_ptr<AssetDownloadMgr*> self = m_self;
-  auto bind = [self](void (AssetDownloadMgr::*method)(int, ErrorCode, const std::string&, const std::any&,
-                                                       const std::any&)) -> CompletedHandler {
-    return [self, method](int taskId, ErrorCode code, const std::string& msg, const std::any& data,
-                          const std::any& param) {
-      if (const auto planner = self.lock()) ((*planner)->*method)(taskId, code, msg, data, param);
-    };
+  auto bind = [this](void (AssetDownloadMgr::*method)(int, ErrorCode, const std::string&, const std::any&,
+                                                      const std::any&)) -> CompletedHandler {
+    return m_life.Guard([this, method](int taskId, ErrorCode code, const std::string& msg, const std::any& data,
+                                       const std::any& param) { (this->*method)(taskId, code, msg, data, param); });
   };
   m_onCheckSplitManifestDownloadCompleted = bind(&AssetDownloadMgr::OnCheckSplitManifestDownloadCompleted);
   m_onSplitManifestDownloadCompleted = bind(&AssetDownloadMgr::OnSplitManifestDownloadCompleted);
   m_onPatchDownloadCompleted = bind(&AssetDownloadMgr::OnPatchDownloadCompleted);
   m_onBackgroundDownloadCompleted = bind(&AssetDownloadMgr::OnBackgroundDownloadCompleted);
-  // The list builders run inside the planner's own calls.
-  m_onGetDownloadList = [this](DownloadListMap& map, const std::any& param) { return GetDownloadList(map, param); };
-  m_onGetBundleDownloadList = [this](DownloadListMap& map, const std::any& param) {
-    return GetAssetBundleDownloadList(map, param);
-  };
 }
 
 AssetDownloadMgr::~AssetDownloadMgr() {
-  m_self.reset();
+  m_life.Renew();  // from here on no handler of the planner's runs
   // Tasks the scheduler still holds must not call into a planner that is gone.
   for (const auto& [id, task] : m_tasks) task->Dispose();
   for (const auto& [id, record] : m_waiting) record->task.reset();
@@ -347,18 +337,14 @@ void AssetDownloadMgr::OnPatchDownloadCompleted(int, ErrorCode, const std::strin
 
 void AssetDownloadMgr::CheckManifest() {
   const ConfigData& config = ConfigData::Instance();
-  const std::weak_ptr<AssetDownloadMgr*> self = m_self;
   if (config.EnableAssetSplit) {
-    m_splitChecker = std::make_unique<VersionManifestChecker>(kSplit, [self](const std::string& text) {
-      const auto planner = self.lock();
-      if (planner && (*planner)->ParseSplitManifestContent(text)) (*planner)->m_splitTotalBytes = 0;
-    });
+    m_splitChecker = std::make_unique<VersionManifestChecker>(kSplit, m_life.Guard([this](const std::string& text) {
+      if (ParseSplitManifestContent(text)) m_splitTotalBytes = 0;
+    }));
     m_splitChecker->Run();
   }
   if (config.EnableHotFix) {
-    m_patchChecker = std::make_unique<VersionManifestChecker>(kPatch, [self](const std::string& text) {
-      const auto planner = self.lock();
-      if (!planner) return;
+    m_patchChecker = std::make_unique<VersionManifestChecker>(kPatch, m_life.Guard([this](const std::string& text) {
       AssetHelper::RecordList records;
       const bool ok = AssetHelper::ParseVersionContent(
           text, [&records](const std::string& subPath, const std::string& fileName, const std::string& ext,
@@ -369,10 +355,10 @@ void AssetDownloadMgr::CheckManifest() {
       if (!ok) return;
       // Entries the new manifest no longer lists stay.
       for (const auto& r : records) {
-        AssetHelper::AddAssetInfo((*planner)->m_patches, r->subPath, r->filename, r->ext, r->code, r->size, 0,
-                                  std::nullopt, r->mark);
+        AssetHelper::AddAssetInfo(m_patches, r->subPath, r->filename, r->ext, r->code, r->size, 0, std::nullopt,
+                                  r->mark);
       }
-    });
+    }));
     m_patchChecker->Run();
   }
 }
@@ -387,15 +373,15 @@ bool AssetDownloadMgr::IsNeedCheckDownload() const {
 
 bool AssetDownloadMgr::IsDisableDownload() const { return m_disableDownload && ConfigData::Instance().IsDeveloper(); }
 
-int AssetDownloadMgr::Download(const GetDownloadListHandler& onGetList, const std::any& getParam, bool needSort,
-                               bool downloadManifest, ProgressHandler onProgress, CompletedHandler onCompleted,
-                               std::any param, LoadPriority priority, bool forceCheck) {
+int AssetDownloadMgr::Download(DownloadRequest request, bool needSort, bool downloadManifest,
+                               ProgressHandler onProgress, CompletedHandler onCompleted, std::any param,
+                               LoadPriority priority, bool forceCheck) {
   if (!IsNeedCheckDownload() && !forceCheck) {
     if (onCompleted) onCompleted(0, ErrorCode::UP_OF_DATE, "", {}, param);
     return 0;
   }
   if (m_splitManifestReady) {
-    return BuildAndStart(onGetList, getParam, needSort, nullptr, false, onProgress, onCompleted, param, priority);
+    return BuildAndStart(request, needSort, nullptr, false, onProgress, onCompleted, param, priority);
   }
   if (!downloadManifest) {
     if (onCompleted) onCompleted(0, ErrorCode::UP_OF_DATE, "", {}, param);
@@ -406,20 +392,19 @@ int AssetDownloadMgr::Download(const GetDownloadListHandler& onGetList, const st
   const int id = task->ID();
   auto record = m_downloadParamPool.Get();
   record->task = task;
-  record->onGetList = onGetList;
-  record->getParam = getParam;
+  record->request = std::move(request);
   record->needSort = needSort;
   m_waiting[id] = record;
   DownloadSplitManifest(m_onCheckSplitManifestDownloadCompleted, std::any(record));
   return id;
 }
 
-int AssetDownloadMgr::BuildAndStart(const GetDownloadListHandler& onGetList, const std::any& getParam, bool needSort,
+int AssetDownloadMgr::BuildAndStart(const DownloadRequest& request, bool needSort,
                                     const std::shared_ptr<DownloadTask>& waiting, bool paused,
                                     const ProgressHandler& onProgress, const CompletedHandler& onCompleted,
                                     const std::any& param, LoadPriority priority) {
   m_downloadListCache.Clear();
-  const int missing = onGetList ? onGetList(m_downloadListCache, getParam) : 0;
+  const int missing = GetDownloadList(m_downloadListCache, request);
   if (missing == 0 || IsDisableDownload()) {
     m_downloadListCache.Clear();
     if (waiting) {
@@ -453,8 +438,7 @@ void AssetDownloadMgr::OnCheckSplitManifestDownloadCompleted(int, ErrorCode code
   if (task) {
     m_waiting.erase(task->ID());
     if (Helper::IsSuccess(code)) {
-      BuildAndStart(record->onGetList, record->getParam, record->needSort, task, record->paused, nullptr, nullptr,
-                    {}, task->Priority);
+      BuildAndStart(record->request, record->needSort, task, record->paused, nullptr, nullptr, {}, task->Priority);
     } else {
       task->ImmediateFinish(code);
       DropTask(task);
@@ -466,28 +450,37 @@ void AssetDownloadMgr::OnCheckSplitManifestDownloadCompleted(int, ErrorCode code
 // ---------------------------------------------------------------------------
 // List builders
 
-int AssetDownloadMgr::GetDownloadList(DownloadListMap& map, const std::any& param) {
-  int64_t bytes = 0;
-  if (const auto* name = std::any_cast<std::string>(&param)) {
-    CollectDownloadAsset(*name, map);
-    return AssetHelper::GetMissingAssetCount(map.Items());
-  }
-  if (const auto* flag = std::any_cast<uint8_t>(&param)) return GetDownloadList(*flag, map, true, bytes);
-  if (const auto* flags = std::any_cast<std::vector<uint8_t>>(&param)) return GetDownloadList(*flags, map, true, bytes);
-  return 0;
+int AssetDownloadMgr::GetDownloadList(DownloadListMap& map, const DownloadRequest& request) {
+  // A kind without its overload below does not compile.
+  return std::visit([this, &map](const auto& kind) { return GetDownloadList(map, kind); }, request);
 }
 
-int AssetDownloadMgr::GetAssetBundleDownloadList(DownloadListMap& map, const std::any& param) {
+int AssetDownloadMgr::GetDownloadList(DownloadListMap& map, const SplitFlagRequest& request) {
+  int64_t bytes = 0;
+  return GetDownloadList(request.flag, map, true, bytes);
+}
+
+int AssetDownloadMgr::GetDownloadList(DownloadListMap& map, const SplitFlagsRequest& request) {
+  int64_t bytes = 0;
+  return GetDownloadList(request.flags, map, true, bytes);
+}
+
+int AssetDownloadMgr::GetDownloadList(DownloadListMap& map, const FileRequest& request) {
+  CollectDownloadAsset(request.name, map);
+  return AssetHelper::GetMissingAssetCount(map.Items());
+}
+
+int AssetDownloadMgr::GetDownloadList(DownloadListMap& map, const BundleRequest& request) {
+  return GetAssetBundleDownloadList(map, {request.name});
+}
+
+int AssetDownloadMgr::GetDownloadList(DownloadListMap& map, const BundleListRequest& request) {
   std::vector<std::string> bundles;
-  if (const auto* name = std::any_cast<std::string>(&param)) {
-    bundles.push_back(*name);
-  } else if (const auto* names = std::any_cast<std::vector<std::string>>(&param)) {
-    bundles = *names;
-  } else if (const auto* records = std::any_cast<DownloadTask::AssetList>(&param)) {
-    for (const auto& record : *records) bundles.push_back(record->filename);
-  } else {
-    return 0;
-  }
+  for (const auto& record : request.bundles) bundles.push_back(record->filename);
+  return GetAssetBundleDownloadList(map, bundles);
+}
+
+int AssetDownloadMgr::GetAssetBundleDownloadList(DownloadListMap& map, const std::vector<std::string>& bundles) {
   for (const auto& bundle : bundles) {
     for (const auto& depend : BundleDependencies(bundle)) CollectDownloadAsset(depend, map);
     CollectDownloadAsset(bundle, map);
@@ -550,25 +543,25 @@ int AssetDownloadMgr::GetDownloadList(const std::vector<uint8_t>& flags, Downloa
 
 int AssetDownloadMgr::Download(uint8_t flag, ProgressHandler onProgress, CompletedHandler onCompleted, std::any param,
                                LoadPriority priority) {
-  return Download(m_onGetDownloadList, std::any(flag), flag == 0, true, std::move(onProgress), std::move(onCompleted),
+  return Download(SplitFlagRequest{flag}, flag == 0, true, std::move(onProgress), std::move(onCompleted),
                   std::move(param), priority, false);
 }
 
 int AssetDownloadMgr::Download(const std::vector<uint8_t>& flags, ProgressHandler onProgress,
                                CompletedHandler onCompleted, std::any param, LoadPriority priority) {
-  return Download(m_onGetDownloadList, std::any(flags), true, true, std::move(onProgress), std::move(onCompleted),
-                  std::move(param), priority, false);
+  return Download(SplitFlagsRequest{flags}, true, true, std::move(onProgress), std::move(onCompleted), std::move(param),
+                  priority, false);
 }
 
 int AssetDownloadMgr::Download(const std::string& name, ProgressHandler onProgress, CompletedHandler onCompleted,
                                std::any param, LoadPriority priority) {
-  return m_downloadList.Create(name, m_onGetDownloadList, std::move(onProgress), std::move(onCompleted),
-                               std::move(param), priority);
+  return m_downloadList.Create(name, FileRequest{name}, std::move(onProgress), std::move(onCompleted), std::move(param),
+                               priority);
 }
 
 int AssetDownloadMgr::DownloadAssetBundle(const std::string& abName, ProgressHandler onProgress,
                                           CompletedHandler onCompleted, std::any param, LoadPriority priority) {
-  return m_downloadList.Create(abName, m_onGetBundleDownloadList, std::move(onProgress), std::move(onCompleted),
+  return m_downloadList.Create(abName, BundleRequest{abName}, std::move(onProgress), std::move(onCompleted),
                                std::move(param), priority);
 }
 
@@ -616,8 +609,8 @@ int AssetDownloadMgr::DownloadBundleList(ProgressHandler onProgress, CompletedHa
   }
   DownloadTask::AssetList list = m_downloadItemCache;
   m_downloadItemCache.clear();
-  return Download(m_onGetBundleDownloadList, std::any(std::move(list)), false, false, std::move(onProgress),
-                  std::move(onCompleted), std::move(param), priority, forceCheck);
+  return Download(BundleListRequest{std::move(list)}, false, false, std::move(onProgress), std::move(onCompleted),
+                  std::move(param), priority, forceCheck);
 }
 
 int AssetDownloadMgr::DownloadAssetBundle(const std::vector<std::string>& abNames, ProgressHandler onProgress,

@@ -5,6 +5,8 @@
 // dependencies, the bundle of an asset path or the atlas of a sprite, the
 // background set, the hot-update patch) into a DownloadTask over a list of
 // entries, and keeps the tasks by id for pause, resume, cancel and priority.
+// The kinds of request are the closed set DownloadRequest
+// (assets/DownloadListMap.h); std::any is only the callers' own param.
 // It also answers what is downloaded and how much is missing, deletes
 // obsolete files and re-checks the manifests against the server.
 //
@@ -37,6 +39,7 @@
 #include "assets/LoadCallbackData.h"
 #include "assets/LoadPriority.h"
 #include "core/CallbackDefine.h"
+#include "engine/Lifetime.h"
 
 namespace Lumora::GameFramework {
 
@@ -45,21 +48,18 @@ class VersionManifestChecker;
 
 class AssetDownloadMgr {
  public:
-  using GetDownloadListHandler = Lumora::GameFramework::GetDownloadListHandler;
   using ProgressHandler = CallbackDefine::DownloadTaskProgressHandler;
   using CompletedHandler = CallbackDefine::DownloadTaskCompletedHandler;
 
   // A request waiting for the split manifest.
   struct DownloadParam {
     std::shared_ptr<DownloadTask> task;
-    GetDownloadListHandler onGetList;
-    std::any getParam;
+    DownloadRequest request;
     bool needSort = false;
     bool paused = false;  // paused while waiting: the list is built, the task not started
     void Reset() {
       task.reset();
-      onGetList = nullptr;
-      getParam.reset();
+      request = {};
       needSort = false;
       paused = false;
     }
@@ -98,9 +98,8 @@ class AssetDownloadMgr {
 
   // --- downloads
   // The core request every kind goes through.
-  int Download(const GetDownloadListHandler& onGetList, const std::any& getParam, bool needSort,
-               bool downloadManifest, ProgressHandler onProgress, CompletedHandler onCompleted, std::any param,
-               LoadPriority priority, bool forceCheck);
+  int Download(DownloadRequest request, bool needSort, bool downloadManifest, ProgressHandler onProgress,
+               CompletedHandler onCompleted, std::any param, LoadPriority priority, bool forceCheck);
   int Download(uint8_t flag, ProgressHandler onProgress, CompletedHandler onCompleted, std::any param,
                LoadPriority priority);
   int Download(const std::vector<uint8_t>& flags, ProgressHandler onProgress, CompletedHandler onCompleted,
@@ -193,13 +192,21 @@ class AssetDownloadMgr {
   // Starts the task and lists it as started; 0 when it completed inside its start.
   int StartTask(const std::shared_ptr<DownloadTask>& task);
   // Steps 4 to 7 of a request: the list, then a new task or the waiting one.
-  int BuildAndStart(const GetDownloadListHandler& onGetList, const std::any& getParam, bool needSort,
-                    const std::shared_ptr<DownloadTask>& waiting, bool paused, const ProgressHandler& onProgress,
-                    const CompletedHandler& onCompleted, const std::any& param, LoadPriority priority);
+  int BuildAndStart(const DownloadRequest& request, bool needSort, const std::shared_ptr<DownloadTask>& waiting,
+                    bool paused, const ProgressHandler& onProgress, const CompletedHandler& onCompleted,
+                    const std::any& param, LoadPriority priority);
   void DropTask(const std::shared_ptr<DownloadTask>& task);
 
-  int GetDownloadList(DownloadListMap& map, const std::any& param);
-  int GetAssetBundleDownloadList(DownloadListMap& map, const std::any& param);
+  // The list of each kind of request (one overload per kind); the count of
+  // its entries missing on disk.
+  int GetDownloadList(DownloadListMap& map, const DownloadRequest& request);
+  int GetDownloadList(DownloadListMap& map, const SplitFlagRequest& request);
+  int GetDownloadList(DownloadListMap& map, const SplitFlagsRequest& request);
+  int GetDownloadList(DownloadListMap& map, const FileRequest& request);
+  int GetDownloadList(DownloadListMap& map, const BundleRequest& request);
+  int GetDownloadList(DownloadListMap& map, const BundleListRequest& request);
+  // The bundles, each after its dependencies.
+  int GetAssetBundleDownloadList(DownloadListMap& map, const std::vector<std::string>& bundles);
   void CollectDownloadAsset(const std::string& name, DownloadListMap& map) const;
   void AddFlagList(uint8_t flag, DownloadListMap& map) const;
   int GetDownloadList(uint8_t flag, DownloadListMap& map, bool depend, int64_t& byteCount) const;
@@ -229,9 +236,6 @@ class AssetDownloadMgr {
 
   AssetDataTable& m_assets;
   AssetDataTable& m_patches;
-  // The planner's own handlers reach it through this token, so that a
-  // download reporting after the planner is gone finds nothing.
-  std::shared_ptr<AssetDownloadMgr*> m_self;
   std::map<uint8_t, std::vector<uint8_t>> m_flagDepends;
   SharedPool<DownloadParam> m_downloadParamPool;
   std::unordered_map<int, std::shared_ptr<DownloadParam>> m_waiting;  // by task id
@@ -244,8 +248,6 @@ class AssetDownloadMgr {
   CompletedHandler m_onSplitManifestDownloadCompleted;
   CompletedHandler m_onPatchDownloadCompleted;
   CompletedHandler m_onBackgroundDownloadCompleted;
-  GetDownloadListHandler m_onGetDownloadList;
-  GetDownloadListHandler m_onGetBundleDownloadList;
   std::shared_ptr<SimpleDownloader> m_manifestDownloader;
   std::unique_ptr<VersionManifestChecker> m_splitChecker;
   std::unique_ptr<VersionManifestChecker> m_patchChecker;
@@ -254,6 +256,9 @@ class AssetDownloadMgr {
   bool m_splitManifestReady = false;
   bool m_backgroundDownloadSuccess = false;
   bool m_disableDownload = false;
+  // The planner's own handlers go through it: a download or check that
+  // reports after the planner is gone finds nothing.
+  engine::Lifetime m_life;
 };
 
 }  // namespace Lumora::GameFramework

@@ -13,9 +13,12 @@
 #include "assets/CDNConfig.h"
 #include "assets/CDNRetryData.h"
 #include "assets/DownloadScheduler.h"
+#include "assets/DownloadWorkBase.h"
 #include "assets/HotUpdateManifestSignature.h"
 #include "assets/KyrSecure.h"
 #include "assets/LoadScheduler.h"
+#include "assets/SpriteSetterHelper.h"
+#include "assets/config/AnimationCurveData.h"
 #include "assets/config/GameSettingData.h"
 #include "assets/config/HotFixConfig.h"
 #include "assets/config/LaunchLanguage.h"
@@ -41,17 +44,26 @@ void RegisterAssetsLayer() {
   Helper::locateAssetFile = &LocateAssetFile;
   // Registered bottom-up: Reset runs them from the last one back.
   ProcessState::AddReset("KyrSecure", [] { Security::KyrSecure::Reset(); });
+  ProcessState::AddReset("DownloadWorkBase", [] { DownloadWorkBase::ResetSettings(); });
+  ProcessState::AddReset("AnimationCurveData", [] { AnimationCurveData::Reset(); });
   ProcessState::AddReset("LaunchPrefabData", [] { LaunchPrefabData::Reset(); });
   ProcessState::AddReset("LoginLogoData", [] { LoginLogoData::Reset(); });
   ProcessState::AddReset("LaunchLanguage", [] { LaunchLanguage::Clear(); });
-  ProcessState::AddReset("AssemblyPatch", [] { AssemblyPatch::Reset(); });
+  ProcessState::AddReset("AssemblyPatch", [] {
+    AssemblyPatch::Reset();
+    AssemblyPatch::Runtime() = nullptr;
+  });
   ProcessState::AddReset("GameSettingData", [] { GameSettingData::Reset(); });
   ProcessState::AddReset("HotUpdateManifestSignature", [] { HotUpdateManifestSignature::Reset(); });
   ProcessState::AddReset("CDNRetryData", [] { CDNRetryData::Reset(); });
   ProcessState::AddReset("CDNConfig", [] { CDNConfig::Reset(); });
   ProcessState::AddReset("HotFixConfig", [] { HotFixConfig::Reset(); });
-  ProcessState::AddReset("AssetHelper", [] { AssetHelper::ClearAssetCache(); });
+  ProcessState::AddReset("AssetHelper", [] {
+    AssetHelper::GetBaseTable = nullptr;
+    AssetHelper::ClearAssetCache();
+  });
   ProcessState::AddReset("AssetsCorrupt", [] { AssetsCorrupt::Clear(false); });
+  ProcessState::AddReset("SpriteSetterHelper", [] { SpriteSetterHelper::ClearHooks(); });
   ProcessState::AddReset("AssetBundleMgr", [] { AssetBundleMgr::DestroyInstance(); });
   ProcessState::AddReset("LoadScheduler", [] { LoadScheduler::DestroyInstance(); });
   ProcessState::AddReset("DownloadScheduler", [] { DownloadScheduler::DestroyInstance(); });

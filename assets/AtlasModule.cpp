@@ -46,10 +46,7 @@ AtlasModule::~AtlasModule() { RemoveHooks(); }
 
 void AtlasModule::RemoveHooks() {
   if (ms_hooked != this) return;
-  SpriteSetterHelper::onCancelWaitDownload = nullptr;
-  SpriteSetterHelper::onDiscardAtlas = nullptr;
-  SpriteSetterHelper::onSetSpriteName = nullptr;
-  SpriteSetterHelper::onGetDefaultTexture = nullptr;
+  SpriteSetterHelper::ClearHooks();
   ms_hooked = nullptr;
 }
 

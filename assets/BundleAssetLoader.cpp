@@ -19,7 +19,7 @@ AssetBundleCache* BundleAssetParam::Cache() const {
   return AssetBundleMgr::Exists() ? AssetBundleMgr::Instance().FindCache(cache) : nullptr;
 }
 
-BundleAssetLoader::~BundleAssetLoader() { DropRequest(); }
+BundleAssetLoader::~BundleAssetLoader() = default;
 
 BundleAssetParam* BundleAssetLoader::AssetParam() const {
   const auto* param = std::any_cast<std::shared_ptr<BundleAssetParam>>(&Param());
@@ -38,13 +38,11 @@ void BundleAssetLoader::Init(std::string path, std::any param) {
 }
 
 void BundleAssetLoader::Load(bool async) {
-  const bool inFlight = m_request != nullptr;
+  const bool inFlight = static_cast<bool>(m_request);
   Loader::Load(async);
   if (inFlight) {
     if (async) return;
-    std::shared_ptr<engine::AssetBundleRequest> request = m_request;
-    DropRequest();
-    OnLoadCompleted(AsResult(request->asset()));  // forces the engine to finish
+    OnLoadCompleted(AsResult(m_request.Release()->asset()));  // forces the engine to finish
     return;
   }
   BundleAssetParam* param = AssetParam();
@@ -59,31 +57,17 @@ void BundleAssetLoader::Load(bool async) {
     return;
   }
   m_request = engine::AssetBundleRequest::LoadAssetAsync(cache->Bundle, name, param->type);
-  engine::AsyncOperation* sent = m_request.get();
-  m_request->completed = [this, sent](engine::AsyncOperation&) {
-    if (m_request.get() != sent) return;
-    std::shared_ptr<engine::AssetBundleRequest> request = std::move(m_request);
-    m_request.reset();
-    OnLoadCompleted(AsResult(request->asset()));
-  };
-}
-
-void BundleAssetLoader::DropRequest() {
-  if (!m_request) return;
-  m_request->completed = nullptr;
-  m_request.reset();
+  m_request->completed = [this](engine::AsyncOperation&) { OnLoadCompleted(AsResult(m_request.Release()->asset())); };
 }
 
 void BundleAssetLoader::CancelLoad() {
   if (!m_request) return;
-  std::shared_ptr<engine::AssetBundleRequest> request = m_request;
-  DropRequest();
   // The object stays with its bundle, which destroys it when it is unloaded.
-  request->asset();
+  m_request.Release()->asset();
 }
 
 void BundleAssetLoader::Reset() {
-  DropRequest();
+  m_request.Reset();
   Loader::Reset();
 }
 

@@ -4,12 +4,12 @@
 // a recycled loader keeps its parameter record. Result: engine::Object*.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <typeindex>
 
 #include "assets/Loader.h"
 #include "engine/Object.h"
+#include "engine/RequestOwner.h"
 
 namespace engine {
 class AssetBundleRequest;
@@ -47,8 +47,7 @@ class BundleAssetLoader final : public Loader {
   static std::string AssetName(const std::string& path);
 
  private:
-  void DropRequest();
-  std::shared_ptr<engine::AssetBundleRequest> m_request;
+  engine::RequestOwner<engine::AssetBundleRequest> m_request;
 };
 
 }  // namespace Lumora::GameFramework

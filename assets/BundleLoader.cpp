@@ -28,19 +28,16 @@ const char* Bool(bool value) { return value ? "True" : "False"; }
 
 }  // namespace
 
-BundleLoader::~BundleLoader() {
-  DropRequest();
-  DeleteTemporaryFile();
-}
+BundleLoader::Source::~Source() { engine::WipeBytes(plainBytes); }
+
+BundleLoader::~BundleLoader() = default;
 
 void BundleLoader::Load(bool async) {
-  const bool inFlight = m_request != nullptr;
+  const bool inFlight = static_cast<bool>(m_request);
   Loader::Load(async);
   if (inFlight) {
     if (async) return;
-    std::shared_ptr<engine::AssetBundleCreateRequest> request = m_request;
-    DropRequest();
-    OnBundleCompleted(request->assetBundle());  // forces the engine to finish
+    OnBundleCompleted(m_request.Release()->assetBundle());  // forces the engine to finish
     return;
   }
   std::shared_ptr<AssetDataInfo> record;
@@ -52,43 +49,30 @@ void BundleLoader::Load(bool async) {
     OnBundleCompleted(OpenNow(record));
     return;
   }
-  std::string loadPath;
-  uint64_t loadOffset = 0;
-  if (!TryPrepareLoadPath(record, loadPath, loadOffset)) {
+  Source source;
+  if (!TryPrepareLoadPath(record, source)) {
     OnBundleCompleted(nullptr);
     return;
   }
-  m_request = engine::AssetBundleCreateRequest::LoadFromFileAsync(loadPath, loadOffset);
-  engine::AsyncOperation* sent = m_request.get();
-  m_request->completed = [this, sent](engine::AsyncOperation&) {
-    if (m_request.get() != sent) return;
-    std::shared_ptr<engine::AssetBundleCreateRequest> request = std::move(m_request);
-    m_request.reset();
-    OnBundleCompleted(request->assetBundle());
-  };
+  m_request = source.plainBytes.empty()
+                  ? engine::AssetBundleCreateRequest::LoadFromFileAsync(source.path, source.offset)
+                  : engine::AssetBundleCreateRequest::LoadFromMemoryAsync(std::move(source.plainBytes));
+  m_request->completed = [this](engine::AsyncOperation&) { OnBundleCompleted(m_request.Release()->assetBundle()); };
 }
 
-bool BundleLoader::TryPrepareLoadPath(const std::shared_ptr<AssetDataInfo>& record, std::string& loadPath,
-                                      uint64_t& loadOffset) {
-  DeleteTemporaryFile();
-  std::string temporaryPath;
-  const bool prepared =
-      SecureBundleLoader::TryPrepareForLoad(record.get(), record->GetFullPath(), loadPath, loadOffset, temporaryPath);
-  m_secureTemporaryPath = temporaryPath;
-  return prepared;
+bool BundleLoader::TryPrepareLoadPath(const std::shared_ptr<AssetDataInfo>& record, Source& source) {
+  return SecureBundleLoader::TryPrepareForLoad(record.get(), record->GetFullPath(), source.path, source.offset,
+                                               source.plainBytes);
 }
 
 std::shared_ptr<engine::AssetBundle> BundleLoader::OpenNow(const std::shared_ptr<AssetDataInfo>& record) {
-  std::string loadPath;
-  uint64_t loadOffset = 0;
-  if (!TryPrepareLoadPath(record, loadPath, loadOffset)) return nullptr;
-  std::shared_ptr<engine::AssetBundle> bundle = engine::BundleAssets::LoadFromFile(loadPath, loadOffset);
-  DeleteTemporaryFile();
-  return bundle;
+  Source source;
+  if (!TryPrepareLoadPath(record, source)) return nullptr;
+  if (!source.plainBytes.empty()) return engine::BundleAssets::LoadFromMemory(std::move(source.plainBytes));
+  return engine::BundleAssets::LoadFromFile(source.path, source.offset);
 }
 
 void BundleLoader::OnBundleCompleted(std::shared_ptr<engine::AssetBundle> bundle) {
-  DeleteTemporaryFile();
   if (!bundle) bundle = ReportCorruptAsset();
   OnLoadCompleted(bundle ? std::any(std::move(bundle)) : std::any());
 }
@@ -166,27 +150,11 @@ void BundleLoader::ImmediateFinish(std::shared_ptr<engine::AssetBundle> bundle) 
 
 void BundleLoader::CancelLoad() {
   if (!m_request) return;
-  std::shared_ptr<engine::AssetBundleCreateRequest> request = m_request;
-  DropRequest();
-  ImmediateFinish(request->assetBundle());
-  DeleteTemporaryFile();
-}
-
-void BundleLoader::DropRequest() {
-  if (!m_request) return;
-  m_request->completed = nullptr;
-  m_request.reset();
-}
-
-void BundleLoader::DeleteTemporaryFile() {
-  if (m_secureTemporaryPath.empty()) return;
-  SecureBundleLoader::DeleteTemporaryFile(m_secureTemporaryPath);
-  m_secureTemporaryPath.clear();
+  ImmediateFinish(m_request.Release()->assetBundle());
 }
 
 void BundleLoader::Reset() {
-  DropRequest();
-  DeleteTemporaryFile();
+  m_request.Reset();
   Loader::Reset();
 }
 

@@ -12,7 +12,7 @@ DownloadList::DownloadList(AssetDownloadMgr& planner) : m_planner(planner) {
                                      const std::any& param) { OnDownloadTaskCompleted(taskId, code, msg, data, param); };
 }
 
-int DownloadList::Create(const std::string& key, const GetDownloadListHandler& onGetList,
+int DownloadList::Create(const std::string& key, DownloadRequest request,
                          CallbackDefine::DownloadTaskProgressHandler onProgress,
                          CallbackDefine::DownloadTaskCompletedHandler onCompleted, std::any param,
                          LoadPriority priority) {
@@ -27,7 +27,7 @@ int DownloadList::Create(const std::string& key, const GetDownloadListHandler& o
   m_downloadTaskInfos[key] = entry;
   std::shared_ptr<AssetDataInfo> info;
   const bool forceCheck = m_planner.GetAssetInfo(key, info) && info->NoDownload();
-  const int id = m_planner.Download(onGetList, std::any(key), false, false, m_onDownloadTaskProgress,
+  const int id = m_planner.Download(std::move(request), false, false, m_onDownloadTaskProgress,
                                     m_onDownloadTaskCompleted, std::any(entry), priority, forceCheck);
   // 0 or -1: the completion has run and the entry is back in the pool.
   if (id > 0) entry->taskId = id;

@@ -38,8 +38,7 @@ class DownloadList {
 
   // The key's task id; 0 when the download completed inside the call (also
   // when downloads are disabled). Never -1.
-  int Create(const std::string& key, const GetDownloadListHandler& onGetList,
-             CallbackDefine::DownloadTaskProgressHandler onProgress,
+  int Create(const std::string& key, DownloadRequest request, CallbackDefine::DownloadTaskProgressHandler onProgress,
              CallbackDefine::DownloadTaskCompletedHandler onCompleted, std::any param, LoadPriority priority);
   // Empties the pool and forgets the registered keys (their tasks are gone
   // with the planner's; a later request for a key starts afresh).

@@ -1,15 +1,18 @@
 // DownloadListMap: the candidate list of one download, keyed by file name,
 // kept in the order the entries were added (a task's list is copied out in
 // that order). The planner reuses one map, emptied before and after each use.
-// GetDownloadListHandler fills such a map from a request's parameter and
-// answers how many of its entries are missing on disk (0: nothing to do).
+//
+// DownloadRequest: what a download asks for, a closed set of kinds. The
+// planner fills a map from each kind and answers how many of its entries are
+// missing on disk (0: nothing to do); a kind it has no list for does not
+// compile, so no request can be answered "up to date" for want of a list.
 #pragma once
 
-#include <any>
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <variant>
 #include <vector>
 
 #include "assets/AssetDataInfo.h"
@@ -44,6 +47,27 @@ class DownloadListMap {
   RecordList m_items;
 };
 
-using GetDownloadListHandler = std::function<int(DownloadListMap& map, const std::any& param)>;
+// The entries of a flag, with the flags it depends on (one level deep).
+struct SplitFlagRequest {
+  uint8_t flag = 0;
+};
+// The entries of any of the flags, with each flag's dependencies.
+struct SplitFlagsRequest {
+  std::vector<uint8_t> flags;
+};
+// One file by name.
+struct FileRequest {
+  std::string name;
+};
+// A bundle by name, after its dependencies.
+struct BundleRequest {
+  std::string name;
+};
+// Bundles by their records, each after its dependencies.
+struct BundleListRequest {
+  DownloadListMap::RecordList bundles;
+};
+using DownloadRequest =
+    std::variant<SplitFlagRequest, SplitFlagsRequest, FileRequest, BundleRequest, BundleListRequest>;
 
 }  // namespace Lumora::GameFramework

@@ -41,13 +41,45 @@ void DownloadWorkBase::Clear() {
 }
 
 void DownloadWorkBase::Restart() {
-  m_restart = true;
-  Stop();
+  if (!m_request) {
+    Run();
+    return;
+  }
+  if (m_request.InFlight()) {
+    m_restart = true;
+    m_request->Abort();
+  }
 }
 
 void DownloadWorkBase::Run() {
   Clear();
   WorkBase::Run();
+}
+
+void DownloadWorkBase::Stop() {
+  m_restart = false;
+  if (m_request.InFlight()) {
+    m_request->Abort();  // completes with ABORTED through the client's dispatch
+  } else if (!IsChecking()) {
+    WorkBase::Stop();
+  }
+}
+
+void DownloadWorkBase::SendRequest(std::shared_ptr<engine::HttpRequest> request) {
+  m_request = std::move(request);
+  // The handlers reach this work directly: the request owner clears them
+  // before the request is let go, at the latest with the work.
+  m_request->SetOnProgress(
+      [this](engine::HttpRequest&, int64_t received, int64_t expected) { OnDownloadProgress(received, expected); });
+  m_request->SetOnFinished(
+      [this](engine::HttpRequest& r, const engine::HttpResponse* response) { OnRequestFinished(r, response); });
+  m_request->Send();
+}
+
+void DownloadWorkBase::OnDownloadProgress(int64_t received, int64_t expected) {
+  if (expected <= 0) return;
+  OnProgress(
+      static_cast<float>(static_cast<double>(received + m_startPos) / static_cast<double>(expected + m_startPos)));
 }
 
 void DownloadWorkBase::OnCompleted(GameFramework::ErrorCode code, const std::string& msg, const std::any& data) {

@@ -1,9 +1,10 @@
 // The base of file downloads: forms the address of an attempt (a content-
 // network base from onGetUrl, the group, the relative path) and the save path
-// below persistent storage, and on failure runs the download again against
-// the next place of the content-network list. Also holds the settings every
-// download shares and the wording of the HTTP client's final states.
-// Main thread.
+// below persistent storage, holds the attempt's request (dropping it stops
+// everything it would report), stops and restarts it, reports its progress,
+// and on failure runs the download again against the next place of the
+// content-network list. Also holds the settings every download shares and
+// the wording of the HTTP client's final states. Main thread.
 #pragma once
 
 #include <any>
@@ -15,6 +16,7 @@
 #include "assets/WorkBase.h"
 #include "core/CallbackDefine.h"
 #include "core/ErrorCode.h"
+#include "engine/RequestOwner.h"
 
 namespace engine {
 class HttpRequest;
@@ -34,6 +36,15 @@ class DownloadWorkBase : public WorkBase {
   static inline bool EnableContinueTransferring = true;  // resume from the temporary file
   static inline bool ForceHttpAll = false;               // the plain-HTTP rule for every group, not only "split"
   static inline int ForceHttpTime = 2;                   // first attempts the plain-HTTP rule covers
+  // The values above, as a new process has them.
+  static void ResetSettings() {
+    ContentStreamMaxBuffered = 2097152;
+    TimeOut = 60.0f;
+    EnableFileCheck = true;
+    EnableContinueTransferring = true;
+    ForceHttpAll = false;
+    ForceHttpTime = 2;
+  }
 
   // The path's backslashes become "/".
   DownloadWorkBase(std::string groupName, std::string subPath, CallbackDefine::GetUrlHandler onGetUrl);
@@ -49,10 +60,15 @@ class DownloadWorkBase : public WorkBase {
   virtual std::string GetRetryURL();
   // Progress 0, not finished, SUCCESS, no message or data, no restart pending.
   virtual void Clear();
-  // Base: a restart pending, then Stop.
+  // A new attempt at the same place of the list: at once when no request
+  // was sent yet; otherwise the request in flight is aborted with a restart
+  // pending, and its ABORTED completion runs the attempt.
   virtual void Restart();
 
   void Run() override;
+  // Clears a pending restart and aborts the request in flight (its ABORTED
+  // completion follows); with nothing in flight or checking the work just ends.
+  void Stop() override;
   // The retry rule: an abort with a restart pending runs again at the same
   // place; a success moves the network that worked to the front
   // (CDNConfig::SetCDNUrl); any other failure but an abort runs again at the
@@ -61,6 +77,8 @@ class DownloadWorkBase : public WorkBase {
   void OnCompleted(GameFramework::ErrorCode code, const std::string& msg, const std::any& data) override;
 
   const std::string& Path() const { return m_subPath; }
+  // Bytes the attempt held before it was sent (what a resumed download kept).
+  int64_t StartPosition() const { return m_startPos; }
   const std::string& GroupName() const { return m_groupName; }
   const std::string& Url() const { return m_url; }
   int RetryCount() const { return m_retryCount; }
@@ -82,6 +100,18 @@ class DownloadWorkBase : public WorkBase {
   static void WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes);
 
  protected:
+  // Holds the attempt's request (an earlier one is dropped), hands its
+  // progress to OnDownloadProgress and its end to OnRequestFinished, and
+  // sends it.
+  void SendRequest(std::shared_ptr<engine::HttpRequest> request);
+  // Progress of the bytes from the start position on: (start + received) /
+  // (start + expected), nothing while the length is unknown.
+  virtual void OnDownloadProgress(int64_t received, int64_t expected);
+  virtual void OnRequestFinished(engine::HttpRequest& request, const engine::HttpResponse* response) = 0;
+  // A finished transfer is still being checked: a stop waits for the check.
+  virtual bool IsChecking() const { return false; }
+
+  engine::RequestOwner<engine::HttpRequest> m_request;
   std::string m_groupName;
   std::string m_subPath;
   CallbackDefine::GetUrlHandler m_onGetUrl;
@@ -90,6 +120,7 @@ class DownloadWorkBase : public WorkBase {
   float m_lastReceiveTime = 0.0f;
   bool m_restart = false;
   int64_t m_totalLength = 0;
+  int64_t m_startPos = 0;
 };
 
 }  // namespace Lumora::GameFramework

@@ -111,7 +111,8 @@ FileStreamingDownloaderWork::FileStreamingDownloaderWork(std::string groupName, 
       m_code(EnableFileCheck ? std::move(code) : std::string()) {}
 
 FileStreamingDownloaderWork::~FileStreamingDownloaderWork() {
-  DropRequest();
+  // Once the request is dropped the old transfer's sink is not running and never runs again.
+  m_request.Reset();
   CloseStream();
 }
 
@@ -124,16 +125,6 @@ std::string FileStreamingDownloaderWork::PlainHttpAddress(const std::string& url
     out.replace(at, 8, "http://");
   }
   return out;
-}
-
-bool FileStreamingDownloaderWork::RequestInFlight() const { return m_request && !m_request->IsDone(); }
-
-void FileStreamingDownloaderWork::DropRequest() {
-  if (!m_request) return;
-  // Once these return the old transfer's sink is not running and never runs again.
-  m_request->ClearCallbacks();
-  if (!m_request->IsDone()) m_request->Abort();
-  m_request.reset();
 }
 
 void FileStreamingDownloaderWork::CloseStream(bool reportFailure) {
@@ -154,8 +145,9 @@ std::shared_ptr<FileStreamingDownloaderWork::DownloadFileStream> FileStreamingDo
 void FileStreamingDownloaderWork::Run() {
   DownloadWorkBase::Run();
   CloseStream();
-  DropRequest();
-  m_attempt = std::make_shared<int>(*m_attempt + 1);
+  // The old transfer must not write into this attempt's file.
+  m_request.Reset();
+  m_attempt.Renew();
   m_checking = false;
   m_headersReceived = false;
   m_startPos = 0;
@@ -189,17 +181,11 @@ void FileStreamingDownloaderWork::Run() {
     }
     m_stream = OnDownloadStream(fd);
 
-    // The handlers reach this work directly: DropRequest and the destructor
-    // clear them before the work goes away.
+    // Like the progress and end handlers, this one is cleared by the request owner.
     request->SetOnHeaders([this](engine::HttpRequest&, const engine::HttpResponse& head) { OnHeadersReceived(head); });
-    request->SetOnProgress(
-        [this](engine::HttpRequest&, int64_t received, int64_t expected) { OnDownloadProgress(received, expected); });
-    request->SetOnFinished(
-        [this](engine::HttpRequest& r, const engine::HttpResponse* response) { OnRequestFinished(r, response); });
     request->SetStreamSink(
         [stream = m_stream](int status, std::span<const uint8_t> data) { stream->Write(status, data); });
-    m_request = std::move(request);
-    m_request->Send();
+    SendRequest(std::move(request));
     MarkReceiveTime();
   } catch (const std::system_error& e) {
     OnCompleted(GameFramework::ErrorCode::IO_EXCEPTION, e.what(), {});
@@ -208,37 +194,17 @@ void FileStreamingDownloaderWork::Run() {
   }
 }
 
-void FileStreamingDownloaderWork::Stop() {
-  m_restart = false;
-  if (RequestInFlight()) {
-    m_request->Abort();  // completes with ABORTED through the client's dispatch
-  } else if (!m_checking) {
-    DownloadWorkBase::Stop();
-  }
-}
-
-void FileStreamingDownloaderWork::Restart() {
-  if (!m_request) {
-    Run();
-    return;
-  }
-  if (RequestInFlight()) {
-    m_restart = true;
-    m_request->Abort();
-  }
-}
-
 void FileStreamingDownloaderWork::Update() {
-  if (IsFinish || !RequestInFlight() || !IsReceiveTimeout()) return;
+  if (IsFinish || !m_request.InFlight() || !IsReceiveTimeout()) return;
   // The timed-out transfer must not write into the next attempt's file.
-  DropRequest();
+  m_request.Reset();
   OnCompleted(GameFramework::ErrorCode::TIME_OUT, "Processing the request Timed Out!", {});
 }
 
 void FileStreamingDownloaderWork::Dispose() {
   CloseStream();
-  DropRequest();
-  m_attempt = std::make_shared<int>(*m_attempt + 1);
+  m_request.Reset();
+  m_attempt.Renew();
   m_checking = false;
   DownloadWorkBase::Dispose();
 }
@@ -265,8 +231,7 @@ void FileStreamingDownloaderWork::OnHeadersReceived(const engine::HttpResponse& 
 void FileStreamingDownloaderWork::OnDownloadProgress(int64_t received, int64_t expected) {
   MarkReceiveTime();
   // Reported from the headers on, so that progress never runs backwards.
-  if (!m_headersReceived || expected <= 0) return;
-  OnProgress(static_cast<float>(static_cast<double>(received + m_startPos) / static_cast<double>(expected + m_startPos)));
+  if (m_headersReceived) DownloadWorkBase::OnDownloadProgress(received, expected);
 }
 
 void FileStreamingDownloaderWork::OnRequestFinished(engine::HttpRequest& request,
@@ -292,13 +257,12 @@ void FileStreamingDownloaderWork::OnRequestFinished(engine::HttpRequest& request
     return;
   }
   m_checking = true;
-  const std::weak_ptr<int> attempt = m_attempt;
-  FileChecker::Check(m_pathTemp, m_code, [this, attempt](GameFramework::ErrorCode code, const std::string& msg,
-                                                         const std::any&) {
-    if (attempt.expired()) return;  // the work moved on, or is gone
-    m_checking = false;
-    OnCheckCompleted(code, msg);
-  });
+  // Nothing reaches a work that moved on, or is gone.
+  FileChecker::Check(m_pathTemp, m_code,
+                     m_attempt.Guard([this](GameFramework::ErrorCode code, const std::string& msg, const std::any&) {
+                       m_checking = false;
+                       OnCheckCompleted(code, msg);
+                     }));
 }
 
 void FileStreamingDownloaderWork::OnCheckCompleted(GameFramework::ErrorCode code, const std::string& msg) {

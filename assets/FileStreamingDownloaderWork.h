@@ -20,11 +20,7 @@
 #include <string>
 
 #include "assets/DownloadWorkBase.h"
-
-namespace engine {
-class HttpRequest;
-struct HttpResponse;
-}  // namespace engine
+#include "engine/Lifetime.h"
 
 namespace Lumora::GameFramework {
 
@@ -65,12 +61,8 @@ class FileStreamingDownloaderWork : public DownloadWorkBase {
                               CallbackDefine::GetUrlHandler onGetUrl);
   ~FileStreamingDownloaderWork() override;
 
+  // Restart (DownloadWorkBase) resumes from the temporary file.
   void Run() override;
-  // Clears a pending restart and aborts the request in flight (its ABORTED
-  // completion follows); with nothing in flight the work just ends.
-  void Stop() override;
-  // A new attempt at the same place, resuming from the temporary file.
-  void Restart() override;
   // The receive time-out.
   void Update() override;
   // Closes the temporary file (which stays for a later resume), drops the
@@ -85,31 +77,29 @@ class FileStreamingDownloaderWork : public DownloadWorkBase {
 
   const std::string& TempPath() const { return m_pathTemp; }
   const std::string& Code() const { return m_code; }
-  int64_t StartPosition() const { return m_startPos; }
 
   // The address of an attempt after the plain-HTTP rule: "https://" becomes
   // "http://" while the server's switch is off, for the first ForceHttpTime
   // attempts of "split" files (of every group with ForceHttpAll).
   static std::string PlainHttpAddress(const std::string& url, int retryCount, const std::string& groupName);
 
+ protected:
+  // Marks the receive time; reported from the headers on.
+  void OnDownloadProgress(int64_t received, int64_t expected) override;
+  void OnRequestFinished(engine::HttpRequest& request, const engine::HttpResponse* response) override;
+  bool IsChecking() const override { return m_checking; }
+
  private:
   void OnHeadersReceived(const engine::HttpResponse& response);
-  void OnDownloadProgress(int64_t received, int64_t expected);
   std::shared_ptr<DownloadFileStream> OnDownloadStream(int fd);
-  void OnRequestFinished(engine::HttpRequest& request, const engine::HttpResponse* response);
   void OnCheckCompleted(GameFramework::ErrorCode code, const std::string& msg);
-  // Stops the request of an earlier attempt and forgets it; nothing of it is
-  // reported or written afterwards.
-  void DropRequest();
-  bool RequestInFlight() const;
 
   std::string m_pathTemp;
   std::string m_code;
-  std::shared_ptr<engine::HttpRequest> m_request;
   std::shared_ptr<DownloadFileStream> m_stream;
-  int64_t m_startPos = 0;
-  // Tells stale file-check results from the current attempt's.
-  std::shared_ptr<int> m_attempt = std::make_shared<int>(0);
+  // Renewed by each attempt and by Dispose: a file check of an earlier
+  // attempt reports to nobody.
+  engine::Lifetime m_attempt;
   bool m_checking = false;
   bool m_headersReceived = false;
 };

@@ -12,10 +12,6 @@ namespace Lumora::GameFramework {
 HttpMemoryGetWork::HttpMemoryGetWork(CallbackDefine::GetUrlHandler onGetUrl, std::string name)
     : m_onGetUrl(std::move(onGetUrl)), m_name(std::move(name)) {}
 
-HttpMemoryGetWork::~HttpMemoryGetWork() {
-  if (m_request) m_request->ClearCallbacks();
-}
-
 void HttpMemoryGetWork::Run() {
   WorkBase::Run();
   StartRequest();
@@ -23,23 +19,16 @@ void HttpMemoryGetWork::Run() {
 
 void HttpMemoryGetWork::StartRequest() {
   m_url = (m_onGetUrl ? m_onGetUrl(m_retry) : std::string()) + m_name;
-  if (m_request) {
-    m_request->ClearCallbacks();  // its abort must not report into this attempt
-    m_request->Abort();
-    m_request.reset();
-  }
+  // An earlier request is dropped: its abort reports into no attempt.
   m_request = engine::HttpRequest::Get(m_url);
-  // The handler reaches this work directly; Dispose and the destructor clear it.
+  // The handler reaches this work directly; the request owner clears it.
   m_request->SetOnFinished(
       [this](engine::HttpRequest& r, const engine::HttpResponse* response) { OnRequestFinished(r, response); });
   m_request->Send();
 }
 
 void HttpMemoryGetWork::Dispose() {
-  if (m_request) {
-    m_request->ClearCallbacks();
-    m_request.reset();
-  }
+  m_request.Release();  // let go unaborted; nothing more is reported
   WorkBase::Dispose();
 }
 

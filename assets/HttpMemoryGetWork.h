@@ -6,11 +6,11 @@
 // Main thread.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "assets/WorkBase.h"
 #include "core/CallbackDefine.h"
+#include "engine/RequestOwner.h"
 
 namespace engine {
 class HttpRequest;
@@ -22,7 +22,6 @@ namespace Lumora::GameFramework {
 class HttpMemoryGetWork : public WorkBase {
  public:
   HttpMemoryGetWork(CallbackDefine::GetUrlHandler onGetUrl, std::string name);
-  ~HttpMemoryGetWork() override;
 
   void Run() override;
   // Drops the request without aborting it; nothing more is reported.
@@ -41,7 +40,7 @@ class HttpMemoryGetWork : public WorkBase {
   CallbackDefine::GetUrlHandler m_onGetUrl;
   std::string m_name;
   std::string m_url;
-  std::shared_ptr<engine::HttpRequest> m_request;
+  engine::RequestOwner<engine::HttpRequest> m_request;
   int m_retry = 0;
 };
 

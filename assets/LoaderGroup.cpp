@@ -10,10 +10,10 @@
 namespace Lumora::GameFramework {
 namespace {
 
-// What a group's loader callbacks carry: the group as it was when it attached.
+// What a group's loader callbacks carry: the group, and the use it attached in.
 struct GroupTicket {
   std::shared_ptr<LoaderGroup> group;
-  uint64_t generation = 0;
+  engine::LifetimeWatch use;
 };
 
 const std::string kNoName;
@@ -45,13 +45,13 @@ void LoaderGroup::AddCallback(CallbackDefine::LoadHandler onLoaded, std::any par
 
 void LoaderGroup::Load(bool async, LoadPriority priority) {
   std::shared_ptr<LoaderGroup> keep = shared_from_this();  // the group may finish inside the pass
-  const uint64_t generation = m_generation;
+  const engine::LifetimeWatch pass = m_use.Watch();
   m_finishCount = 0;
-  for (size_t i = 0; i < m_files.size() && m_generation == generation; ++i) {
+  for (size_t i = 0; i < m_files.size() && pass.Alive(); ++i) {
     const std::string file = m_files[i];
     Load(file, async, priority);
   }
-  if (m_generation == generation && !m_files.empty()) CheckFinish();
+  if (pass.Alive() && !m_files.empty()) CheckFinish();
 }
 
 void LoaderGroup::Load(const std::string& file, bool async, LoadPriority priority) {
@@ -68,7 +68,7 @@ void LoaderGroup::Load(const std::string& file, bool async, LoadPriority priorit
 void LoaderGroup::ExecuteLoader(Loader* loader, bool async, LoadPriority priority) {
   LoadScheduler& scheduler = LoadScheduler::Instance();
   const std::string path = loader->Path();
-  std::any ticket(GroupTicket{shared_from_this(), m_generation});
+  std::any ticket(GroupTicket{shared_from_this(), m_use.Watch()});
   switch (loader->State()) {
     case LoaderState::NONE:
       m_loaders[path] = loader;
@@ -107,7 +107,7 @@ void LoaderGroup::OnAssetBundleFirstLoadCompleted(Loader* loader, const std::any
 
 void LoaderGroup::OnAssetBundleLoadCompleted(Loader* loader, const std::any&, const std::any& param) {
   const auto* ticket = std::any_cast<GroupTicket>(&param);
-  if (!ticket || !ticket->group || ticket->group->m_generation != ticket->generation) return;
+  if (!ticket || !ticket->group || ticket->use.Expired()) return;
   LoaderGroup& group = *ticket->group;
   ++group.m_finishCount;
   group.m_loaders.erase(loader->Path());
@@ -139,7 +139,7 @@ void LoaderGroup::Reset() {
   m_loaders.clear();
   m_finishCount = 0;
   m_requestCount = 0;
-  ++m_generation;
+  m_use.Renew();
 }
 
 }  // namespace Lumora::GameFramework

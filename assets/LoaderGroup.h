@@ -17,6 +17,7 @@
 #include "assets/LoadPriority.h"
 #include "assets/Loader.h"
 #include "core/CallbackDefine.h"
+#include "engine/Lifetime.h"
 
 namespace Lumora::GameFramework {
 
@@ -58,8 +59,9 @@ class LoaderGroup : public std::enable_shared_from_this<LoaderGroup> {
   std::unordered_map<std::string, Loader*> m_loaders;
   int m_finishCount = 0;
   int m_requestCount = 0;
-  // Bumped by Reset: a pass over the files stops when the group finished under it.
-  uint64_t m_generation = 0;
+  // Renewed by Reset: a pass over the files stops when the group finished
+  // under it, and the reads of an earlier use of a pooled group count no more.
+  engine::Lifetime m_use;
 };
 
 }  // namespace Lumora::GameFramework

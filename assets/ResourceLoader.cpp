@@ -10,16 +10,14 @@ std::any AsResult(engine::Object* object) { return object ? std::any(object) : s
 
 }  // namespace
 
-ResourceLoader::~ResourceLoader() { DropRequest(); }
+ResourceLoader::~ResourceLoader() = default;
 
 void ResourceLoader::Load(bool async) {
-  const bool inFlight = m_request != nullptr;
+  const bool inFlight = static_cast<bool>(m_request);
   Loader::Load(async);
   if (inFlight) {
     if (async) return;
-    std::shared_ptr<engine::ResourceRequest> request = m_request;
-    DropRequest();
-    OnLoadCompleted(AsResult(request->asset()));  // forces the engine to finish
+    OnLoadCompleted(AsResult(m_request.Release()->asset()));  // forces the engine to finish
     return;
   }
   if (!async) {
@@ -27,25 +25,13 @@ void ResourceLoader::Load(bool async) {
     return;
   }
   m_request = engine::ResourceRequest::LoadAsync(Path());
-  engine::AsyncOperation* sent = m_request.get();
-  m_request->completed = [this, sent](engine::AsyncOperation&) {
-    if (m_request.get() != sent) return;
-    std::shared_ptr<engine::ResourceRequest> request = std::move(m_request);
-    m_request.reset();
-    OnLoadCompleted(AsResult(request->asset()));
-  };
+  m_request->completed = [this](engine::AsyncOperation&) { OnLoadCompleted(AsResult(m_request.Release()->asset())); };
 }
 
-void ResourceLoader::DropRequest() {
-  if (!m_request) return;
-  m_request->completed = nullptr;
-  m_request.reset();
-}
-
-void ResourceLoader::CancelLoad() { DropRequest(); }
+void ResourceLoader::CancelLoad() { m_request.Reset(); }
 
 void ResourceLoader::Reset() {
-  DropRequest();
+  m_request.Reset();
   Loader::Reset();
 }
 

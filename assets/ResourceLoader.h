@@ -2,9 +2,8 @@
 // engine/ResourceAssets.h). Result: engine::Object*.
 #pragma once
 
-#include <memory>
-
 #include "assets/Loader.h"
+#include "engine/RequestOwner.h"
 
 namespace engine {
 class ResourceRequest;
@@ -23,8 +22,7 @@ class ResourceLoader final : public Loader {
   void Reset() override;
 
  private:
-  void DropRequest();
-  std::shared_ptr<engine::ResourceRequest> m_request;
+  engine::RequestOwner<engine::ResourceRequest> m_request;
 };
 
 }  // namespace Lumora::GameFramework

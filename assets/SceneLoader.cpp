@@ -8,7 +8,7 @@ namespace Lumora::GameFramework {
 
 void SceneLoader::Load(bool async) {
   Loader::Load(async);
-  m_pending.reset();
+  m_pending.Renew();
   const std::string name = engine::ToLowerInvariant(Path());
   const bool* additive = std::any_cast<bool>(&Param());
   const engine::LoadSceneMode mode =
@@ -22,22 +22,18 @@ void SceneLoader::Load(bool async) {
     OnLoadCompleted(engine::SceneManager::LoadScene(name, mode));
     return;
   }
-  auto pending = std::make_shared<int>(0);
-  std::weak_ptr<int> token = pending;
-  m_pending = pending;
-  const bool queued = engine::SceneManager::LoadScene(name, mode, [this, token](engine::Scene&) {
-    if (token.expired()) return;
-    m_pending.reset();
+  const bool queued = engine::SceneManager::LoadScene(name, mode, m_pending.Guard([this](engine::Scene&) {
+    m_pending.Renew();
     OnLoadCompleted(true);
-  });
+  }));
   if (!queued) {
-    m_pending.reset();
+    m_pending.Renew();
     OnLoadCompleted(false);
   }
 }
 
 void SceneLoader::Reset() {
-  m_pending.reset();
+  m_pending.Renew();
   Loader::Reset();
 }
 

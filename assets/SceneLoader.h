@@ -3,9 +3,8 @@
 // the engine knows no scene of that name.
 #pragma once
 
-#include <memory>
-
 #include "assets/Loader.h"
+#include "engine/Lifetime.h"
 
 namespace Lumora::GameFramework {
 
@@ -17,8 +16,8 @@ class SceneLoader final : public Loader {
   void Reset() override;
 
  private:
-  // Alive while an asynchronous load waits for the engine; its report checks it.
-  std::shared_ptr<int> m_pending;
+  // Renewed by each load and by Reset: the engine's report of an earlier load reaches nobody.
+  engine::Lifetime m_pending;
 };
 
 }  // namespace Lumora::GameFramework

@@ -2,34 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <random>
 
-#include <fmt/format.h>
-
-#include "assets/AssetBundleHelper.h"
 #include "assets/KyrSecure.h"
 #include "core/Debuger.h"
 #include "core/FileHelper.h"
-#include "core/PathHelper.h"
+#include "engine/AssetBundle.h"
 #include "engine/Utf.h"
 
 namespace Lumora::GameFramework {
-
-namespace {
-
-void Zero(std::vector<uint8_t>& buffer) {
-  if (!buffer.empty()) explicit_bzero(buffer.data(), buffer.size());
-}
-
-std::string NewGuidHex() {
-  std::random_device device;
-  std::string out;
-  for (int i = 0; i < 4; ++i) out += fmt::format("{:08x}", static_cast<uint32_t>(device()));
-  return out;
-}
-
-}  // namespace
 
 bool SecureBundleLoader::RequiresSecureLoading(const AssetDataInfo* record) {
   if (!record || !Security::KyrSecure::IsRuntimeSupported() || record->filename.empty()) return false;
@@ -51,11 +31,11 @@ std::optional<std::span<const uint8_t>> SecureBundleLoader::ReadKbndPayload(std:
   return file.subspan(offset);
 }
 
-bool SecureBundleLoader::TryPrepareForLoad(AssetDataInfo* record, const std::string& sourcePath,
-                                           std::string& loadPath, uint64_t& loadOffset, std::string& temporaryPath) {
+bool SecureBundleLoader::TryPrepareForLoad(AssetDataInfo* record, const std::string& sourcePath, std::string& loadPath,
+                                           uint64_t& loadOffset, std::vector<uint8_t>& plainBytes) {
   loadPath = sourcePath;
   loadOffset = record ? record->BundleEncryptOffset() : 0;
-  temporaryPath.clear();
+  engine::WipeBytes(plainBytes);
   if (!RequiresSecureLoading(record)) return true;
 
   auto bytes = FileHelper::ReadBytesFromFile(sourcePath);
@@ -67,20 +47,21 @@ bool SecureBundleLoader::TryPrepareForLoad(AssetDataInfo* record, const std::str
   }
   bool prepared = false;
   try {
-    prepared = TryPrepareForLoad(record, *bytes, loadPath, loadOffset, temporaryPath);
+    prepared = TryPrepareForLoad(record, *bytes, loadPath, loadOffset, plainBytes);
   } catch (...) {
-    Zero(*bytes);
+    engine::WipeBytes(*bytes);
     throw;
   }
-  Zero(*bytes);
+  engine::WipeBytes(*bytes);
   return prepared;
 }
 
 bool SecureBundleLoader::TryPrepareForLoad(AssetDataInfo* record, std::span<const uint8_t> fileBytes,
-                                           std::string& loadPath, uint64_t& loadOffset, std::string& temporaryPath) {
+                                           std::string& loadPath, uint64_t& loadOffset,
+                                           std::vector<uint8_t>& plainBytes) {
   loadPath.clear();
   loadOffset = 0;
-  temporaryPath.clear();
+  engine::WipeBytes(plainBytes);
   if (fileBytes.empty() || !RequiresSecureLoading(record)) return false;
 
   const std::string resourceId = GetResourceId(record);
@@ -97,51 +78,18 @@ bool SecureBundleLoader::TryPrepareForLoad(AssetDataInfo* record, std::span<cons
         !Security::KyrSecure::TryDecryptBundle(resourceId, payload, plaintext)) {
       Debuger::LogError("配置Bundle认证解密失败:" + resourceId);
     } else {
-      if (!s_swept) SweepTemporaryFiles();
-      std::string path = CreateTemporaryPath(record);
-      if (FileHelper::SaveBytesToFile(plaintext, path)) {
-        temporaryPath = loadPath = std::move(path);
-        ok = true;
-      } else {
-        std::error_code ec;
-        if (std::filesystem::exists(path, ec)) FileHelper::DeleteFile(path);
-        Debuger::LogError("写入配置Bundle临时文件失败:" + resourceId);
-      }
+      // Moved, not copied: the one plaintext buffer goes to the caller.
+      plainBytes = std::move(plaintext);
+      ok = true;
     }
   } catch (...) {
-    Zero(plaintext);
-    Zero(payload);
+    engine::WipeBytes(plaintext);
+    engine::WipeBytes(payload);
     throw;
   }
-  Zero(plaintext);
-  Zero(payload);
+  engine::WipeBytes(plaintext);
+  engine::WipeBytes(payload);
   return ok;
-}
-
-std::string SecureBundleLoader::TemporaryFolder() {
-  return PathHelper::CachePath() + "/" + kTemporaryFolderName;
-}
-
-std::string SecureBundleLoader::CreateTemporaryPath(const AssetDataInfo* record) {
-  const std::string ext = record && !record->ext.empty() ? record->ext : AssetBundleHelper::GetAssetBundleSuffix(true);
-  std::string path = TemporaryFolder() + "/bundle_" + NewGuidHex() + ext;
-  std::replace(path.begin(), path.end(), '\\', '/');
-  return path;
-}
-
-void SecureBundleLoader::DeleteTemporaryFile(const std::string& path) {
-  if (!path.empty()) FileHelper::DeleteFile(path);
-}
-
-void SecureBundleLoader::SweepTemporaryFiles() {
-  s_swept = true;
-  std::error_code ec;
-  const std::filesystem::path folder = TemporaryFolder();
-  if (!std::filesystem::is_directory(folder, ec)) return;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    std::error_code removeError;
-    if (!entry.is_directory(removeError)) std::filesystem::remove(entry.path(), removeError);
-  }
 }
 
 }  // namespace Lumora::GameFramework

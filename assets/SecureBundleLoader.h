@@ -1,10 +1,10 @@
 // Protected configuration bundles ("config_" names): the file holds, at its
 // name-derived offset, the header "KBND" version 1 and an enciphered plain
-// bundle. Preparing one decrypts it into a temporary file below
-// "kyr_secure_bundles" in the cache folder, which the loader opens at offset
-// 0 and deletes once the open has ended. Copies left by a crashed run are
-// swept before the first preparation of a process (or by SweepTemporaryFiles).
-// Every buffer that held plaintext or enciphered bytes is zeroed. Main thread.
+// bundle. Preparing one deciphers it into memory, and the loader opens the
+// plain bundle from there (the engine's memory bundle, which zeroes the
+// bytes when it closes): no plaintext is ever written to a file, so a crash
+// leaves none behind. Every other buffer that held plaintext or enciphered
+// bytes is zeroed before it is released. Main thread.
 #pragma once
 
 #include <cstdint>
@@ -19,38 +19,26 @@ namespace Lumora::GameFramework {
 
 class SecureBundleLoader {
  public:
-  static constexpr const char* kTemporaryFolderName = "kyr_secure_bundles";
-
   // Present, the library available, and a file name beginning "config_" (any case).
   static bool RequiresSecureLoading(const AssetDataInfo* record);
   // subPath "/" filename ext, "\" read as "/", lower-cased; empty for no record.
   static std::string GetResourceId(const AssetDataInfo* record);
 
   // Where and at which offset the loader opens the bundle. Ordinary bundles:
-  // the source path at their name-derived offset. Protected ones: a decrypted
-  // temporary copy at offset 0, its path also in temporaryPath (the caller's
-  // to delete). False, logged, when a protected bundle cannot be prepared;
-  // no temporary file is left then.
+  // the source path at their name-derived offset, plainBytes empty.
+  // Protected ones: the deciphered plain bundle in plainBytes, opened from
+  // memory at offset 0 (loadPath empty); the caller hands the bytes to the
+  // engine's memory bundle (BundleAssets::LoadFromMemory), which zeroes them.
+  // False, logged, when a protected bundle cannot be prepared; plainBytes is
+  // empty then.
   static bool TryPrepareForLoad(AssetDataInfo* record, const std::string& sourcePath, std::string& loadPath,
-                                uint64_t& loadOffset, std::string& temporaryPath);
+                                uint64_t& loadOffset, std::vector<uint8_t>& plainBytes);
   static bool TryPrepareForLoad(AssetDataInfo* record, std::span<const uint8_t> fileBytes, std::string& loadPath,
-                                uint64_t& loadOffset, std::string& temporaryPath);
+                                uint64_t& loadOffset, std::vector<uint8_t>& plainBytes);
 
   // The payload (from "KBND" to the end) of a protected file whose header sits
   // at `offset`; none when the file is too short or the header is not KBND v1.
   static std::optional<std::span<const uint8_t>> ReadKbndPayload(std::span<const uint8_t> file, size_t offset);
-
-  // The cache folder + "/kyr_secure_bundles".
-  static std::string TemporaryFolder();
-  // A new path in it: "bundle_" + 32 hexadecimal digits + the record's ext
-  // (or the packaged-bundle extension).
-  static std::string CreateTemporaryPath(const AssetDataInfo* record);
-  static void DeleteTemporaryFile(const std::string& path);
-  // Deletes every file left in the temporary folder.
-  static void SweepTemporaryFiles();
-
- private:
-  static inline bool s_swept = false;
 };
 
 }  // namespace Lumora::GameFramework

@@ -30,6 +30,13 @@ class SpriteSetterHelper {
   static inline std::function<void(ISpriteSetter* target, const std::string& spriteName)> onSetSpriteName;
   // Picks the fallback texture for an image without a sprite.
   static inline GetDefaultTextureHandler onGetDefaultTexture;
+  // Every hook off, as before the module is constructed.
+  static void ClearHooks() {
+    onCancelWaitDownload = nullptr;
+    onDiscardAtlas = nullptr;
+    onSetSpriteName = nullptr;
+    onGetDefaultTexture = nullptr;
+  }
 
   static void SetSpriteName(ISpriteSetter* target, const std::string& spriteName);
   static void CancelWaitDownload(ISpriteSetter* target);

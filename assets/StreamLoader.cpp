@@ -9,7 +9,7 @@
 
 namespace Lumora::GameFramework {
 
-StreamLoader::~StreamLoader() { DropRequest(); }
+StreamLoader::~StreamLoader() = default;
 
 bool StreamLoader::IsRemote() const {
   const bool* remote = std::any_cast<bool>(&Param());
@@ -17,11 +17,11 @@ bool StreamLoader::IsRemote() const {
 }
 
 void StreamLoader::Load(bool async) {
-  const bool inFlight = m_request != nullptr;
+  const bool inFlight = static_cast<bool>(m_request);
   Loader::Load(async);
   if (inFlight) {
     if (async) return;
-    DropRequest();  // read again, now
+    m_request.Reset();  // read again, now
   }
   if (!async) {
     ReadFile();
@@ -36,10 +36,7 @@ void StreamLoader::Load(bool async) {
     return;
   }
   m_request = engine::WebRequestAsyncOperation::Send(engine::WebRequest::Get(url));
-  engine::AsyncOperation* sent = m_request.get();
-  m_request->completed = [this, sent](engine::AsyncOperation&) {
-    if (m_request.get() == sent) OnRequestDone();
-  };
+  m_request->completed = [this](engine::AsyncOperation&) { OnRequestDone(); };
 }
 
 void StreamLoader::ReadFile() {
@@ -63,8 +60,7 @@ std::string StreamLoader::RequestError(const engine::WebRequestAsyncOperation& r
 }
 
 void StreamLoader::OnRequestDone() {
-  std::shared_ptr<engine::WebRequestAsyncOperation> request = std::move(m_request);
-  m_request.reset();
+  std::shared_ptr<engine::WebRequestAsyncOperation> request = m_request.Release();
   const std::string error = RequestError(*request);
   if (error.empty()) {
     std::vector<uint8_t> bytes = request->webRequest().Data();
@@ -77,17 +73,10 @@ void StreamLoader::OnRequestDone() {
   OnLoadCompleted({});
 }
 
-void StreamLoader::DropRequest() {
-  if (!m_request) return;
-  m_request->completed = nullptr;
-  m_request->Dispose();
-  m_request.reset();
-}
-
-void StreamLoader::CancelLoad() { DropRequest(); }
+void StreamLoader::CancelLoad() { m_request.Reset(); }
 
 void StreamLoader::Reset() {
-  DropRequest();
+  m_request.Reset();
   Loader::Reset();
 }
 

@@ -5,9 +5,8 @@
 // or directly when it lies in packaged storage. Result: std::vector<uint8_t>.
 #pragma once
 
-#include <memory>
-
 #include "assets/Loader.h"
+#include "engine/RequestOwner.h"
 
 namespace engine {
 class WebRequestAsyncOperation;
@@ -32,9 +31,8 @@ class StreamLoader final : public Loader {
   bool IsRemote() const;
   void ReadFile();
   void OnRequestDone();
-  void DropRequest();
 
-  std::shared_ptr<engine::WebRequestAsyncOperation> m_request;
+  engine::RequestOwner<engine::WebRequestAsyncOperation> m_request;
 };
 
 }  // namespace Lumora::GameFramework

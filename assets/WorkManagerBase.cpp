@@ -13,7 +13,7 @@ WorkManagerBase::~WorkManagerBase() { StopRoutine(); }
 void WorkManagerBase::AddWork(std::shared_ptr<WorkBase> work) { m_works.push_back(std::move(work)); }
 
 void WorkManagerBase::StopRoutine() {
-  ++m_run;
+  m_run.Renew();
   if (m_taskIndex != -1 && TaskManager::Exists()) {
     TaskManager::Instance().StopTask(m_taskIndex);
     TaskManager::Instance().RemoveTask(m_taskIndex);
@@ -28,7 +28,7 @@ void WorkManagerBase::StartWork() {
   m_totalCnt = static_cast<int>(m_works.size());
   m_currIdx = 0;
   m_maxThread = m_works.empty() ? 1 : std::min(Loom::maxThreads, m_totalCnt);
-  m_taskIndex = TaskManager::Instance().Create(DoWork(m_run), true);
+  m_taskIndex = TaskManager::Instance().Create(DoWork(m_run.Watch()), true);
 }
 
 void WorkManagerBase::CleanWork() {
@@ -39,29 +39,29 @@ void WorkManagerBase::CleanWork() {
   m_works.clear();
 }
 
-engine::Routine WorkManagerBase::DoWork(int run) {
+engine::Routine WorkManagerBase::DoWork(engine::LifetimeWatch run) {
   for (;;) {
     // Collect, newest first. Callbacks may clean or restart the run.
     for (size_t i = m_working.size(); i-- > 0;) {
-      if (run != m_run) co_return;
+      if (run.Expired()) co_return;
       if (i >= m_working.size()) continue;
       std::shared_ptr<WorkBase> work = m_working[i];
       if (work->IsFinish) {
         ++m_doneNum;
         OnChildWorkDone(work->ErrorCode, work->ErrorMsg, work->Data);
-        if (run != m_run) co_return;
+        if (run.Expired()) co_return;
         work->Dispose();
         if (auto it = std::find(m_working.begin(), m_working.end(), work); it != m_working.end()) m_working.erase(it);
       } else {
         OnChildWorkProgress(work->Progress);
-        if (run != m_run) co_return;
+        if (run.Expired()) co_return;
         work->Update();
       }
     }
-    if (run != m_run) co_return;
+    if (run.Expired()) co_return;
     // A run without works has nothing left to do: report it as complete.
     OnWorkProgress(m_totalCnt > 0 ? static_cast<float>(m_doneNum) / static_cast<float>(m_totalCnt) : 1.0f);
-    if (run != m_run) co_return;
+    if (run.Expired()) co_return;
     if (IsFail) {
       m_taskIndex = -1;
       co_return;
@@ -77,7 +77,7 @@ engine::Routine WorkManagerBase::DoWork(int run) {
       ++m_currIdx;
       m_working.push_back(work);
       work->Run();
-      if (run != m_run) co_return;
+      if (run.Expired()) co_return;
       --free;
     }
     co_yield nullptr;

@@ -12,6 +12,7 @@
 
 #include "assets/WorkBase.h"
 #include "core/ErrorCode.h"
+#include "engine/Lifetime.h"
 #include "engine/Routine.h"
 
 namespace Lumora::GameFramework {
@@ -49,11 +50,11 @@ class WorkManagerBase {
   int m_taskIndex = -1;
 
  private:
-  engine::Routine DoWork(int run);
+  engine::Routine DoWork(engine::LifetimeWatch run);
   void StopRoutine();
-  // Changes whenever a run starts or is cleaned, so a routine of an earlier
+  // Renewed whenever a run starts or is cleaned, so a routine of an earlier
   // run stops at its next chance.
-  int m_run = 0;
+  engine::Lifetime m_run;
 };
 
 }  // namespace Lumora::GameFramework

@@ -31,6 +31,7 @@
 #include "assets/config/GameSettingData.h"
 #include "assets/config/HotFixConfig.h"
 #include "boot/ModuleManager.h"
+#include "common/ProcessReset.h"
 #include "core/ConfigData.h"
 #include "core/Debuger.h"
 #include "core/Loom.h"
@@ -130,17 +131,12 @@ class BenchEngine {
     fs::create_directories(options.persistentDataPath);
     fs::create_directories(root / "packaged" / "Resources");
     std::ofstream(root / "packaged" / "Resources" / "config.json") << configJson;
-    Lumora::GameFramework::ConfigData::Reset();
-    Lumora::GameFramework::HotFixConfig::Reset();
+    testing_support::ResetClientProcess();
     m_engine = std::make_unique<engine::Engine>(options);
   }
   ~BenchEngine() {
-    Lumora::GameFramework::DownloadScheduler::DestroyInstance();
     m_engine.reset();
-    Lumora::GameFramework::Loom::ResetAfterTeardown();
-    Lumora::GameFramework::ConfigData::Reset();
-    Lumora::GameFramework::HotFixConfig::Reset();
-    Lumora::GameFramework::CDNConfig::Reset();
+    testing_support::ResetClientProcess();
   }
   BenchEngine(const BenchEngine&) = delete;
   BenchEngine& operator=(const BenchEngine&) = delete;
@@ -174,11 +170,10 @@ class LoadingWorld {
     options.usePreferences = false;
     fs::create_directories(options.persistentDataPath);
     writeContent(options.packagedPath);
+    testing_support::ResetClientProcess();
     m_engine = std::make_unique<engine::Engine>(options);
     using namespace Lumora::GameFramework;
     Debuger::LogLevel = Debuger::Level::EXCEPTION;
-    ConfigData::Reset();
-    GameSettingData::Reset();
     InstallPassThroughDecryption();
     auto& modules = ModuleManager::Instance();
     modules.Add<TimerModule>(true);
@@ -190,14 +185,8 @@ class LoadingWorld {
     loads->Init();
   }
   virtual ~LoadingWorld() {
-    using namespace Lumora::GameFramework;
-    LoadScheduler::DestroyInstance();
-    AssetBundleMgr::DestroyInstance();
-    ModuleManager::DestroyInstance();
     m_engine.reset();
-    ConfigData::Reset();
-    GameSettingData::Reset();
-    Security::KyrSecure::Reset();
+    testing_support::ResetClientProcess();
     std::error_code ec;
     fs::remove_all(m_root, ec);
   }

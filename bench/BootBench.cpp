@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "boot/ModuleManager.h"
+#include "common/ProcessReset.h"
 #include "core/ExTimer.h"
 #include "core/ObjectPool.h"
 #include "core/TimerModule.h"
@@ -24,18 +25,20 @@ engine::EngineOptions QuietOptions() {
 }
 
 void BM_ModuleManagerUpdate(benchmark::State& state) {
-  engine::Engine engine(QuietOptions());
-  ModuleManager::DestroyInstance();
-  ModuleManager& mgr = ModuleManager::Instance();
-  mgr.InitFullModules();
-  mgr.Init();
-  std::string name;
-  mgr.IsAllInit(name);
-  mgr.StartGame();
-  for (auto _ : state) mgr.Update();
-  state.counters["modules"] = static_cast<double>(mgr.Count());
-  mgr.ShutDown();
-  ModuleManager::DestroyInstance();
+  testing_support::ResetClientProcess();
+  {
+    engine::Engine engine(QuietOptions());
+    ModuleManager& mgr = ModuleManager::Instance();
+    mgr.InitFullModules();
+    mgr.Init();
+    std::string name;
+    mgr.IsAllInit(name);
+    mgr.StartGame();
+    for (auto _ : state) mgr.Update();
+    state.counters["modules"] = static_cast<double>(mgr.Count());
+    mgr.ShutDown();
+  }
+  testing_support::ResetClientProcess();
 }
 BENCHMARK(BM_ModuleManagerUpdate);
 
@@ -48,8 +51,8 @@ struct Node final : ICoTimer {
 };
 
 void BM_ExTimerTenThousandTimers(benchmark::State& state) {
+  testing_support::ResetClientProcess();
   engine::Engine engine(QuietOptions());
-  ExTimer::ResetAfterTeardown();
   std::vector<std::unique_ptr<Node>> nodes;
   for (int i = 0; i < 10000; ++i) {
     nodes.push_back(std::make_unique<Node>(1.0f / 60.0f));

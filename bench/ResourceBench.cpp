@@ -47,7 +47,6 @@ class InstancingWorld {
       : m_folder("resource"),
         m_engine(m_folder.Path(), R"({"InstantiatePreFrame": )" + std::to_string(budget) + "}") {
     Debuger::LogLevel = Debuger::Level::EXCEPTION;
-    ModuleManager::DestroyInstance();
     ModuleManager::Instance().Add<ResourceModule>(true);
     module = ResourceModule::Instance();
     module->Init();
@@ -57,10 +56,7 @@ class InstancingWorld {
       entry->Init(engine::Asset::Create<engine::Template>("Item" + std::to_string(i), TemplateTree(i)));
     }
   }
-  ~InstancingWorld() {
-    module->Clear(true);
-    ModuleManager::DestroyInstance();
-  }
+  ~InstancingWorld() { module->Clear(true); }
 
   // The module's update, then one engine frame.
   void Frame() {

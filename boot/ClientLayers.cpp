@@ -4,6 +4,7 @@
 #include "boot/LaunchManager.h"
 #include "boot/ModuleManager.h"
 #include "boot/launch/AppUpdateNoticeView.h"
+#include "boot/launch/CheckAppVersion.h"
 #include "boot/launch/LaunchSwitchPanel.h"
 #include "boot/launch/LaunchTipPopupPanel.h"
 #include "boot/launch/MainTainNoticeView.h"
@@ -13,6 +14,7 @@
 #include "boot/launch/PrepareView.h"
 #include "core/CoreLayer.h"
 #include "core/ProcessState.h"
+#include "devtools/DevtoolsLayer.h"
 #include "engine/ComponentRegistry.h"
 #include "fx/FxLayer.h"
 #include "lua/LuaLayer.h"
@@ -49,11 +51,18 @@ void RegisterClientLayers() {
   RegisterPlatformLayer();
   RegisterRenderLayer();
   RegisterFxLayer();
+  RegisterDevtoolsLayer();
 
   ModuleManager::InstallLookup();
   LuaModule::bindExports = &LuaBinder::Bind;
   RegisterLaunchComponentTypes();
   ProcessState::AddReset("ModuleManager", [] { ModuleManager::DestroyInstance(); });
+  // The task and screen factories that tests put in go after the queue that used them.
+  ProcessState::AddReset("CheckAppVersion", [] { CheckAppVersion::CreateVersionWork = nullptr; });
+  ProcessState::AddReset("LaunchManager.factories", [] {
+    LaunchManager::SetUIFactory(nullptr);
+    LaunchManager::CreateTasks = nullptr;
+  });
   ProcessState::AddReset("LaunchManager", [] { LaunchManager::DestroyInstance(); });
 }
 

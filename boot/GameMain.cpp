@@ -2,10 +2,6 @@
 
 #include <locale>
 
-#include "assets/AssetModule.h"
-#include "assets/AtlasModule.h"
-#include "assets/LoadModule.h"
-#include "assets/ResourceModule.h"
 #include "assets/config/GameSettingData.h"
 #include "assets/config/HotFixConfig.h"
 #include "assets/config/LaunchLanguage.h"
@@ -30,7 +26,6 @@
 #include "lua/LuaEventMgr.h"
 #include "lua/LuaModule.h"
 #include "platform/SDKTraceDataHelper.h"
-#include "platform/SoundModule.h"
 #include "render/QualityHelper.h"
 #include "render/ShadowConfig.h"
 #include "render/VkSetHelper.h"
@@ -89,14 +84,10 @@ void GameMain::OnLaunchLoaded() {
 void GameMain::OnLaunchFinishInner(bool isNeedReload, bool isRestart) {
   LaunchManager::Instance().Reset();
   if (isNeedReload) {
-    // New resources arrived: these set up again, outside the registry's passes.
+    // New resources arrived: the modules registered for it set up again.
     engine::Debug::LogFormat("GameMain: new resources (version {}): reloading the asset, load, atlas, resource and "
                              "sound modules", HotFixConfig::resVersion());
-    if (auto* m = AssetModule::Instance()) m->Init();
-    if (auto* m = LoadModule::Instance()) m->Init();
-    if (auto* m = AtlasModule::Instance()) m->Init();
-    if (auto* m = ResourceModule::Instance()) m->Init();
-    if (auto* m = SoundModule::Instance()) m->Init();
+    m_moduleMgr->ReInitForNewResources();
     ApplyGameSetting();
   }
   VkSetHelper::OnLaunchFinish(isRestart);

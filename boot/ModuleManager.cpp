@@ -29,17 +29,16 @@
 namespace Lumora::GameFramework {
 namespace {
 
-// A failing module leaves the pass; its name goes to the log first.
+// One module's part of a pass. A failure is logged with the module and the
+// pass and goes no further: the pass goes on with the next module.
 template <typename F>
 void Guarded(IModuleBase* module, const char* pass, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
     engine::Debug::LogError(fmt::format("[Module] {} failed in {}: {}", module->GetName(), pass, e.what()));
-    throw;
   } catch (...) {
     engine::Debug::LogError(fmt::format("[Module] {} failed in {}", module->GetName(), pass));
-    throw;
   }
 }
 
@@ -53,16 +52,16 @@ void ModuleManager::InstallLookup() {
   ModuleRegistry::Install([](std::string_view fullName, bool logMiss) -> IModuleBase* {
     if (logMiss) return Instance().Get(fullName);
     if (!Exists()) return nullptr;
-    for (const auto& m : Instance().m_modules) {
-      if (m->FullTypeName() == fullName) return m.get();
+    for (const auto& e : Instance().m_modules) {
+      if (e.module->FullTypeName() == fullName) return e.module.get();
     }
     return nullptr;
   });
 }
 
 IModuleBase* ModuleManager::Get(std::string_view name) {
-  for (auto& m : m_modules) {
-    if (m->GetName() == name) return m.get();
+  for (auto& e : m_modules) {
+    if (e.module->GetName() == name) return e.module.get();
   }
   engine::Debug::LogError(fmt::format("[Module获取失败] {}: 未被注册.", name));
   return nullptr;
@@ -73,13 +72,13 @@ void ModuleManager::InitFullModules() {
   Add<SDKModule>(true);  // GameData.SDKEnable always reads true
   Add<DebugModule>(ConfigData::Instance().IsDeveloper());
   Add<TimerModule>(true);
-  Add<AssetModule>(true);
+  Add<AssetModule>(true, OnNewResources::ReInit);
   Add<CacheModule>(true);
-  Add<LoadModule>(true);
-  Add<ResourceModule>(true);
+  Add<LoadModule>(true, OnNewResources::ReInit);
+  Add<ResourceModule>(true, OnNewResources::ReInit);
   Add<VFXModule>(true);
-  Add<AtlasModule>(true);
-  Add<SoundModule>(true);
+  Add<AtlasModule>(true, OnNewResources::ReInit);
+  Add<SoundModule>(true, OnNewResources::ReInit);
   Add<UIModule>(true);
   Add<RenderAnimModule>(true);
   Add<ChatModule>(true);
@@ -87,30 +86,30 @@ void ModuleManager::InitFullModules() {
   Add<LuaModule>(true);
   Add<InputModule>(GameConfig::Platform() == PlatformType::Editor ||
                    GooglePlayGamesPlatformManager::instance().IsAnyValidPlatform());
-  for (auto& m : m_modules) engine::Debug::LogFormat("[Module] registered {}", m->GetName());
+  for (auto& e : m_modules) engine::Debug::LogFormat("[Module] registered {}", e.module->GetName());
 }
 
 void ModuleManager::InitSampleModules() {
   Add<TimerModule>(true);
-  Add<AssetModule>(true);
+  Add<AssetModule>(true, OnNewResources::ReInit);
   Add<CacheModule>(true);
-  Add<LoadModule>(true);
-  Add<ResourceModule>(true);
+  Add<LoadModule>(true, OnNewResources::ReInit);
+  Add<ResourceModule>(true, OnNewResources::ReInit);
   Add<Lumora::VFX::VFXModule>(true);
 }
 
 bool ModuleManager::IsAllInit(std::string& unInitName) {
   unInitName.clear();
-  for (auto& m : m_modules) {
-    if (!m->IsInit()) {
-      unInitName = m->GetName();
+  for (auto& e : m_modules) {
+    if (!e.module->IsInit()) {
+      unInitName = e.module->GetName();
       return false;
     }
   }
   if (!m_bIsInit) {
     std::string names;
-    for (auto& m : m_modules) {
-      const std::string& full = m->GetName();
+    for (auto& e : m_modules) {
+      const std::string& full = e.module->GetName();
       names += (names.empty() ? "" : ", ") + full.substr(full.rfind('.') + 1);
     }
     engine::Debug::LogFormat("Modules ready: all {} ({})", m_modules.size(), names);
@@ -121,9 +120,10 @@ bool ModuleManager::IsAllInit(std::string& unInitName) {
 
 void ModuleManager::Init() {
   if (m_bIsInit) return;
-  for (auto& m : m_modules) {
+  for (auto& e : m_modules) {
+    IModuleBase* m = e.module.get();
     engine::Debug::LogFormat("[Module] Init {}", m->GetName());
-    Guarded(m.get(), "Init", [&] { m->Init(); });
+    Guarded(m, "Init", [&] { m->Init(); });
   }
 }
 
@@ -133,7 +133,7 @@ void ModuleManager::UnInit() {
   m_luaUpdate = nullptr;
   m_luaLateUpdate = nullptr;
   for (auto it = m_modules.rbegin(); it != m_modules.rend(); ++it) {
-    IModuleBase* m = it->get();
+    IModuleBase* m = it->module.get();
     Guarded(m, "UnInit", [&] { m->UnInit(); });
   }
 }
@@ -141,41 +141,57 @@ void ModuleManager::UnInit() {
 void ModuleManager::StartGame() {
   m_bIsRunning = true;
   engine::Debug::Log("[Module] StartGame");
-  for (auto& m : m_modules) {
-    Guarded(m.get(), "StartGame", [&] { m->StartGame(); });
+  for (auto& e : m_modules) {
+    IModuleBase* m = e.module.get();
+    Guarded(m, "StartGame", [&] { m->StartGame(); });
   }
 }
 
 void ModuleManager::Update() {
   if (!m_bIsInit) return;
-  for (auto& m : m_modules) {
-    Guarded(m.get(), "Update", [&] { m->Update(engine::Time::DeltaTime()); });
+  for (auto& e : m_modules) {
+    IModuleBase* m = e.module.get();
+    Guarded(m, "Update", [&] { m->Update(engine::Time::DeltaTime()); });
   }
   if (m_bIsRunning && IsLive(m_luaUpdate)) {
-    m_luaUpdate->Call(engine::Time::DeltaTime(), engine::Time::UnscaledDeltaTime());
+    // A copy: the update may register its successor from inside itself.
+    const std::shared_ptr<LuaFunction> update = m_luaUpdate;
+    update->Call(engine::Time::DeltaTime(), engine::Time::UnscaledDeltaTime());
   }
 }
 
 void ModuleManager::UpdateInLaunch() {
   const float dt = engine::Time::DeltaTime();
-  for (auto& m : m_modules) {
-    Guarded(m.get(), "UpdateInLaunch", [&] { m->UpdateInLaunch(dt); });
+  for (auto& e : m_modules) {
+    IModuleBase* m = e.module.get();
+    Guarded(m, "UpdateInLaunch", [&] { m->UpdateInLaunch(dt); });
+  }
+}
+
+void ModuleManager::ReInitForNewResources() {
+  for (auto& e : m_modules) {
+    if (!e.reInitOnNewResources) continue;
+    IModuleBase* m = e.module.get();
+    Guarded(m, "ReInit", [&] { m->Init(); });
   }
 }
 
 void ModuleManager::ShutDown() {
+  if (m_inShutDown) return;
+  m_inShutDown = true;
   for (auto it = m_modules.rbegin(); it != m_modules.rend(); ++it) {
-    IModuleBase* m = it->get();
+    IModuleBase* m = it->module.get();
     engine::Debug::LogFormat("[Module] UnInit {}", m->GetName());
     Guarded(m, "UnInit", [&] { m->UnInit(); });
   }
   for (auto it = m_modules.rbegin(); it != m_modules.rend(); ++it) {
-    IModuleBase* m = it->get();
+    IModuleBase* m = it->module.get();
     engine::Debug::LogFormat("[Module] Dispose {}", m->GetName());
     Guarded(m, "Dispose", [&] { m->Dispose(); });
   }
-  for (auto& m : m_modules) m_shutDown.push_back(std::move(m));
+  for (auto& e : m_modules) m_shutDown.push_back(std::move(e.module));
   m_modules.clear();
+  m_inShutDown = false;
 }
 
 void ModuleManager::RegisterUpdate(std::shared_ptr<LuaFunction> func) { m_luaUpdate = std::move(func); }

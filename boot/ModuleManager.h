@@ -1,6 +1,8 @@
 // The ordered module registry. Registration order is the order of Init,
 // StartGame and the frame passes; the reverse order that of UnInit and
-// Dispose. The registry owns its modules for the life of the process.
+// Dispose. Every pass calls each module on its own: a module that throws is
+// logged with the pass and the others are still called. The registry owns
+// its modules for the life of the process.
 #pragma once
 
 #include <memory>
@@ -16,6 +18,9 @@ namespace Lumora::GameFramework {
 
 class LuaFunction;
 
+// Whether a module sets up again when a launch brings new resources.
+enum class OnNewResources { Keep, ReInit };
+
 class ModuleManager : public Singleton<ModuleManager> {
  public:
   ModuleManager();
@@ -27,8 +32,8 @@ class ModuleManager : public Singleton<ModuleManager> {
 
   // Creates and appends a T when enable is true; no check for duplicates.
   template <typename T>
-  void Add(bool enable) {
-    if (enable) m_modules.push_back(std::make_unique<T>());
+  void Add(bool enable, OnNewResources onNewResources = OnNewResources::Keep) {
+    if (enable) m_modules.push_back({std::make_unique<T>(), onNewResources == OnNewResources::ReInit});
   }
   // The first module of that name, in registration order; logs a miss.
   IModuleBase* Get(std::string_view name);
@@ -45,18 +50,31 @@ class ModuleManager : public Singleton<ModuleManager> {
   void StartGame();
   void Update();
   void UpdateInLaunch();
+  // UnInit, then Dispose, each from the last module to the first, then an
+  // empty registry. Runs once: a ShutDown reached while it runs (the entry
+  // component destroyed on the way) or after it finds nothing to do.
   void ShutDown();
+  // After a launch installed new resources: Init again, without UnInit
+  // first, on the modules added with OnNewResources::ReInit, in registration
+  // order.
+  void ReInitForNewResources();
 
   void RegisterUpdate(std::shared_ptr<LuaFunction> func);
   void RegisterLateUpdate(std::shared_ptr<LuaFunction> func);
 
   size_t Count() const { return m_modules.size(); }
-  IModuleBase* At(size_t index) const { return m_modules[index].get(); }
+  IModuleBase* At(size_t index) const { return m_modules[index].module.get(); }
+  bool ReInitsOnNewResources(size_t index) const { return m_modules[index].reInitOnNewResources; }
   bool IsRunning() const { return m_bIsRunning; }
   bool IsAllReady() const { return m_bIsInit; }
 
  private:
-  std::vector<std::unique_ptr<IModuleBase>> m_modules;
+  struct Entry {
+    std::unique_ptr<IModuleBase> module;
+    bool reInitOnNewResources = false;
+  };
+
+  std::vector<Entry> m_modules;
   // Modules taken out by ShutDown stay alive: their cached Instance pointers
   // remain valid for the life of the process.
   std::vector<std::unique_ptr<IModuleBase>> m_shutDown;
@@ -64,6 +82,7 @@ class ModuleManager : public Singleton<ModuleManager> {
   std::shared_ptr<LuaFunction> m_luaLateUpdate;
   bool m_bIsRunning = false;
   bool m_bIsInit = false;
+  bool m_inShutDown = false;
 };
 
 template <typename T>

@@ -67,6 +67,11 @@ void Loom::WaitForWorkers() {
   while (s_numThreads.load() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+void Loom::Shutdown() {
+  WaitForWorkers();
+  engine::ThreadPool::Shared().Shutdown();
+}
+
 void Loom::ResetAfterTeardown() {
   WaitForWorkers();
   s_initialized = false;

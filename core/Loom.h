@@ -25,7 +25,8 @@ class LoomBase {
 
 class Loom final : public engine::Behaviour {
  public:
-  static inline int maxThreads = 10;
+  static constexpr int kMaxThreads = 10;
+  static inline int maxThreads = kMaxThreads;
 
   struct DelayedQueueItem {
     double time;  // game time at which it is due
@@ -45,6 +46,10 @@ class Loom final : public engine::Behaviour {
   static int NumThreads() { return s_numThreads.load(); }
   // Blocks until every work item has finished.
   static void WaitForWorkers();
+  // Process end: waits for the work items, then drains and joins the worker
+  // pool, so the static teardown finds no worker. Safe to call more than
+  // once; a later RunAsync starts the pool again.
+  static void Shutdown();
   // For a host that starts a fresh engine in the same process (tests).
   static void ResetAfterTeardown();
 

@@ -1,12 +1,16 @@
 // Base of every module. Instance is resolved once through the registry by
-// the class's full name and stays valid for the life of the process.
+// the class's full name and stays valid until the process state is reset
+// (core/ProcessState.h), which replaces the registry: each class registers
+// there, on its first lookup, the clear of its resolved module.
 #pragma once
 
-#include <cstdint>
+#include <fmt/format.h>
+
 #include <string>
 
 #include "core/IModuleBase.h"
 #include "core/ModuleRegistry.h"
+#include "core/ProcessState.h"
 
 namespace Lumora::GameFramework {
 
@@ -34,7 +38,6 @@ class ModuleBase : public IModuleBase {
 
  private:
   static inline T* m_Instance = nullptr;
-  static inline uint64_t m_generation = 0;
 };
 
 // Logs a registered module whose class is not the one asked for.
@@ -42,11 +45,16 @@ void LogModuleOfAnotherType(std::string_view fullName);
 
 template <typename T>
 T* ModuleBase<T>::Instance() {
-  if (!m_Instance || m_generation != ModuleRegistry::Generation()) {
+  if (!m_Instance) {
+    // Named by the cache's address too: test classes may share a full name.
+    [[maybe_unused]] static const bool clearRegistered = [] {
+      ProcessState::AddReset(fmt::format("{} Instance {}", T::kFullName, fmt::ptr(&m_Instance)),
+                             [] { m_Instance = nullptr; });
+      return true;
+    }();
     IModuleBase* module = ModuleRegistry::Find(T::kFullName, true);
     m_Instance = dynamic_cast<T*>(module);
     if (module && !m_Instance) LogModuleOfAnotherType(T::kFullName);
-    m_generation = ModuleRegistry::Generation();
   }
   return m_Instance;
 }

@@ -1,8 +1,7 @@
 // How the layers below the start-up reach the module registry. The registry
 // (ModuleManager) lives in the start-up layer: it installs its lookup here
 // when that layer registers, and reports every registry it creates or
-// destroys, so that module pointers cached from an old registry go unused.
-// Until a lookup is installed no module is found.
+// destroys. Until a lookup is installed no module is found.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +20,10 @@ using FindFunction = IModuleBase* (*)(std::string_view fullName, bool logMiss);
 void Install(FindFunction find);
 IModuleBase* Find(std::string_view fullName, bool logMiss);
 
-// Counts the registries created and destroyed: a cached module pointer is
-// good only while the generation it was taken in holds.
+// Counts the registries created and destroyed. An object that registered
+// itself with modules and may outlive their registry (a cache: the process
+// reset destroys the registry before the bundle manager's cache) leaves them
+// alone once the generation it registered in is over.
 uint64_t Generation();
 void RegistryChanged();
 

@@ -12,9 +12,11 @@ struct Entry {
   std::function<void()> reset;
 };
 
+// Never destroyed: a module looked up for the first time while the process
+// exits still adds its reset.
 std::vector<Entry>& Entries() {
-  static std::vector<Entry> entries;
-  return entries;
+  static auto* entries = new std::vector<Entry>();
+  return *entries;
 }
 
 }  // namespace
@@ -27,8 +29,13 @@ void AddReset(std::string_view name, std::function<void()> reset) {
 }
 
 void Reset() {
-  const std::vector<Entry>& entries = Entries();
-  for (auto it = entries.rbegin(); it != entries.rend(); ++it) it->reset();
+  // A reset may add another on the way (a module looked up for the first
+  // time): the list can grow under us, so each one is copied out by index,
+  // and one added now runs from the next Reset on.
+  for (size_t i = Entries().size(); i-- > 0;) {
+    const std::function<void()> reset = Entries()[i].reset;
+    reset();
+  }
 }
 
 }  // namespace Lumora::GameFramework::ProcessState

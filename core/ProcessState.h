@@ -15,7 +15,8 @@ namespace Lumora::GameFramework::ProcessState {
 // its first reset, so registering a layer twice changes nothing.
 void AddReset(std::string_view name, std::function<void()> reset);
 
-// Runs every registered reset, the last registered first.
+// Runs every registered reset, the last registered first; one added while
+// this runs waits for the next Reset.
 void Reset();
 
 }  // namespace Lumora::GameFramework::ProcessState

@@ -16,18 +16,30 @@ void Task::Start() {
   }
   m_bRunning = true;
   m_handle = host->StartCoroutine(Wrapper(shared_from_this()));
+  if (!m_handle) m_bRunning = false;  // an inactive host refused it (and logged why)
 }
 
 engine::Routine Task::Wrapper(std::shared_ptr<Task> self) {
+  // Runs when the frame goes, also when the routine throws (the runner logs
+  // it) or the host's routines are stopped: the task never stays behind.
+  struct Leave {
+    Task& task;
+    ~Leave() {
+      task.m_bRunning = false;
+      TaskManager::Forget(task);
+    }
+  } leave{*self};
   co_yield nullptr;
   while (self->m_bRunning) {
-    if (!self->m_coroutine || !self->m_coroutine.MoveNext()) {
-      self->m_bRunning = false;
-      break;
-    }
+    if (!self->m_coroutine || !self->m_coroutine.MoveNext()) break;
     co_yield self->m_coroutine.TakeCurrent();
   }
-  TaskManager::Instance().RemoveTask(self->m_taskID);
+}
+
+void TaskManager::Forget(const Task& task) {
+  if (!Exists()) return;  // torn down first; nothing to forget
+  auto& tasks = Instance().m_dicTask;
+  if (auto it = tasks.find(task.TaskID()); it != tasks.end() && it->second.get() == &task) tasks.erase(it);
 }
 
 int TaskManager::Create(engine::Routine routine, bool autoStart) {

@@ -19,6 +19,8 @@ class Task : public std::enable_shared_from_this<Task> {
   // Logs "Task must be init before use!!" when no host has been set.
   Task(int id, engine::Routine routine);
   // Starts the wrapper routine; the wrapped routine's first step comes next frame.
+  // However the wrapper ends (the routine done, stopped or thrown, the host
+  // destroyed), the task leaves the task table.
   void Start();
   // The wrapper ends at its next step without advancing the routine again.
   void Stop() { m_bRunning = false; }
@@ -48,6 +50,10 @@ class TaskManager : public Singleton<TaskManager> {
   size_t Count() const { return m_dicTask.size(); }
 
  private:
+  friend class Task;
+  // Drops the task's entry when the table still holds this very task.
+  static void Forget(const Task& task);
+
   int m_taskID = 1;
   std::map<int, std::shared_ptr<Task>> m_dicTask;
 };

@@ -226,11 +226,15 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<uint8_t> by
                                                          std::string* error) {
   if (offset > bytes.size()) {
     SetError(error, "file too short for a bundle header");
+    WipeBytes(bytes);
     return nullptr;
   }
   const std::span<const uint8_t> view(bytes.data() + offset, bytes.size() - offset);
   auto index = AssetBundleIndex::Parse(view, view.size(), error);
-  if (!index) return nullptr;
+  if (!index) {
+    WipeBytes(bytes);
+    return nullptr;
+  }
   std::shared_ptr<AssetBundle> bundle(new AssetBundle());
   bundle->m_index = std::move(*index);
   bundle->m_dataBase = offset + bundle->m_index.DataStart();
@@ -286,8 +290,7 @@ void AssetBundle::Unload(bool /*unloadAllLoadedObjects*/) {
     ::close(m_fd);
     m_fd = -1;
   }
-  m_memory.clear();
-  m_memory.shrink_to_fit();
+  WipeBytes(m_memory);
   m_loaded = false;
 }
 
@@ -359,6 +362,15 @@ bool AssetBundleBuilder::WriteToFile(const std::string& path, size_t prefixLengt
     return false;
   }
   return true;
+}
+
+// ---------------------------------------------------------------------------
+// WipeBytes
+
+void WipeBytes(std::vector<uint8_t>& bytes) {
+  if (!bytes.empty()) explicit_bzero(bytes.data(), bytes.size());
+  bytes.clear();
+  bytes.shrink_to_fit();
 }
 
 }  // namespace engine

@@ -2,10 +2,12 @@
 // the bundle's name by the asset layer), a fixed header, an index of named
 // entries and their bytes. Opened at an offset; entries are read on demand
 // from the open file, so a bundle stays readable after its file was unlinked.
+// A bundle opened from memory keeps the bytes and zeroes them when it closes,
+// as they may be deciphered content that must not linger in freed memory.
 // The layout is described in docs/asset-bundle-format.md.
 //
 // Index: AssetType, AssetBundleEntry, AssetBundleIndex (the pure reader),
-// AssetBundle (an open bundle), AssetBundleBuilder (writes one).
+// AssetBundle (an open bundle), AssetBundleBuilder (writes one), WipeBytes.
 #pragma once
 
 #include <cstdint>
@@ -74,6 +76,8 @@ class AssetBundle {
   // with the reason in *error, when the file is missing or malformed.
   static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path, uint64_t offset = 0,
                                                    std::string* error = nullptr);
+  // The bundle takes the bytes; they are zeroed when it closes, and at once
+  // when they do not open.
   static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<uint8_t> bytes, uint64_t offset = 0,
                                                      std::string* error = nullptr);
   ~AssetBundle();
@@ -95,8 +99,9 @@ class AssetBundle {
   // Every entry with its bytes, in index order; none when any read fails.
   std::optional<std::vector<std::pair<AssetBundleEntry, std::vector<uint8_t>>>> LoadAllAssets() const;
 
-  // Closes the bundle; reads fail afterwards. The objects made from its
-  // entries belong to their loaders, which destroy them when the flag asks.
+  // Closes the bundle (zeroing the bytes of a memory bundle); reads fail
+  // afterwards. The objects made from its entries belong to their loaders,
+  // which destroy them when the flag asks.
   void Unload(bool unloadAllLoadedObjects);
   bool IsLoaded() const { return m_loaded; }
 
@@ -129,5 +134,9 @@ class AssetBundleBuilder {
   };
   std::vector<Item> m_items;
 };
+
+// Zeroes the bytes in a way the compiler keeps, then empties the vector and
+// gives its memory back: for buffers that held deciphered content.
+void WipeBytes(std::vector<uint8_t>& bytes);
 
 }  // namespace engine

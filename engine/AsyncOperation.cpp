@@ -1,8 +1,12 @@
 #include "engine/AsyncOperation.h"
 
+#include <utility>
+
 #include "engine/AssetBundle.h"
 #include "engine/BundleAssets.h"
 #include "engine/Engine.h"
+#include "engine/Lifetime.h"
+#include "engine/Log.h"
 #include "engine/ResourceAssets.h"
 #include "engine/WebRequest.h"
 
@@ -11,9 +15,9 @@ namespace {
 
 struct PumpState {
   std::vector<std::shared_ptr<AsyncOperation>> pending;
-  // Owned by the frame-end hook of the engine that runs the passes: it
-  // expires when that engine stops, and the next engine is hooked instead.
-  std::weak_ptr<int> hook;
+  // The lifetime of the frame-end hook of the engine that runs the passes:
+  // it ends when that engine stops, and the next engine is hooked instead.
+  LifetimeWatch hook;
   bool hooked = false;
 };
 
@@ -24,15 +28,15 @@ PumpState& State() {
 
 void HookIntoEngine() {
   PumpState& s = State();
-  if (!s.hook.expired()) return;
+  if (s.hook.Alive()) return;
   Engine* engine = Engine::Current();
   if (!engine) return;
   // Operations left by a stopped engine belong to objects of that engine.
   if (s.hooked) s.pending.clear();
-  auto token = std::make_shared<int>(0);
-  s.hook = token;
+  auto life = std::make_shared<Lifetime>();
+  s.hook = life->Watch();
   s.hooked = true;
-  engine->AddFrameEndHook([token] { AsyncOperation::Pump(); });
+  engine->AddFrameEndHook([life] { AsyncOperation::Pump(); }, "AsyncOperation.Pump");
 }
 
 }  // namespace
@@ -61,7 +65,15 @@ void AsyncOperation::Pump() {
     }
     auto handler = std::move(op->completed);
     op->completed = nullptr;
-    if (handler) handler(*op);
+    if (!handler) continue;
+    // One failing report must not cost the others theirs, nor the running operations their place.
+    try {
+      handler(*op);
+    } catch (const std::exception& e) {
+      Logger::Write(LogType::Exception, fmt::format("AsyncOperation completed: {}", e.what()));
+    } catch (...) {
+      Logger::Write(LogType::Exception, "AsyncOperation completed: unknown exception");
+    }
   }
   // Operations started by the reports wait for the next pass, after the running ones.
   running.insert(running.end(), s.pending.begin(), s.pending.end());
@@ -79,13 +91,23 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundleCreateRequest::LoadFromFile
   return op;
 }
 
+std::shared_ptr<AssetBundleCreateRequest> AssetBundleCreateRequest::LoadFromMemoryAsync(std::vector<uint8_t> bytes,
+                                                                                        uint64_t offset) {
+  std::shared_ptr<AssetBundleCreateRequest> op(new AssetBundleCreateRequest(std::move(bytes), offset));
+  Start(op);
+  return op;
+}
+
+AssetBundleCreateRequest::~AssetBundleCreateRequest() { WipeBytes(m_bytes); }
+
 std::shared_ptr<AssetBundle> AssetBundleCreateRequest::assetBundle() {
   Complete();
   return m_bundle;
 }
 
 bool AssetBundleCreateRequest::Step(bool) {
-  m_bundle = BundleAssets::LoadFromFile(m_path, m_offset, &m_error);
+  m_bundle = m_fromMemory ? BundleAssets::LoadFromMemory(std::exchange(m_bytes, {}), m_offset, &m_error)
+                          : BundleAssets::LoadFromFile(m_path, m_offset, &m_error);
   return true;
 }
 

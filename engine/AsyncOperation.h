@@ -56,10 +56,14 @@ class AsyncOperation {
   bool m_done = false;
 };
 
-// Opens a bundle file at an offset (see BundleAssets::LoadFromFile).
+// Opens a bundle file at an offset (see BundleAssets::LoadFromFile), or a
+// bundle from bytes in memory (BundleAssets::LoadFromMemory: the bundle
+// takes them; bytes never opened are zeroed with the request).
 class AssetBundleCreateRequest final : public AsyncOperation {
  public:
   static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(std::string path, uint64_t offset);
+  static std::shared_ptr<AssetBundleCreateRequest> LoadFromMemoryAsync(std::vector<uint8_t> bytes, uint64_t offset = 0);
+  ~AssetBundleCreateRequest() override;
   // Forces the open. Null when the file is missing or malformed.
   std::shared_ptr<AssetBundle> assetBundle();
   const std::string& error() const { return m_error; }
@@ -69,7 +73,11 @@ class AssetBundleCreateRequest final : public AsyncOperation {
 
  private:
   AssetBundleCreateRequest(std::string path, uint64_t offset) : m_path(std::move(path)), m_offset(offset) {}
+  AssetBundleCreateRequest(std::vector<uint8_t> bytes, uint64_t offset)
+      : m_bytes(std::move(bytes)), m_fromMemory(true), m_offset(offset) {}
   std::string m_path;
+  std::vector<uint8_t> m_bytes;
+  bool m_fromMemory = false;
   uint64_t m_offset = 0;
   std::shared_ptr<AssetBundle> m_bundle;
   std::string m_error;

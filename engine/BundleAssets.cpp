@@ -189,6 +189,13 @@ std::shared_ptr<AssetBundle> BundleAssets::LoadFromFile(const std::string& path,
   return bundle;
 }
 
+std::shared_ptr<AssetBundle> BundleAssets::LoadFromMemory(std::vector<uint8_t> bytes, uint64_t offset,
+                                                          std::string* error) {
+  std::shared_ptr<AssetBundle> bundle = AssetBundle::LoadFromMemory(std::move(bytes), offset, error);
+  if (bundle) RegisterScenes(bundle);
+  return bundle;
+}
+
 Object* BundleAssets::LoadAsset(const std::shared_ptr<AssetBundle>& bundle, std::string_view name,
                                 std::type_index type) {
   if (!bundle || !bundle->IsLoaded()) return nullptr;

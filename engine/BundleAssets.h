@@ -35,6 +35,9 @@ class BundleAssets {
   // scenes of the same name (while an engine runs).
   static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path, uint64_t offset,
                                                    std::string* error = nullptr);
+  // The same for AssetBundle::LoadFromMemory (which takes and later zeroes the bytes).
+  static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<uint8_t> bytes, uint64_t offset = 0,
+                                                     std::string* error = nullptr);
 
   // Null when the bundle is closed, has no entry of that name that reads as
   // the type, or the entry's bytes do not decode (logged).

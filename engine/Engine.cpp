@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Mesh.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
 
@@ -50,6 +51,7 @@ Engine::~Engine() {
   m_scenes.clear();
   m_dontDestroy.reset();
   Asset::DestroyAll();
+  Mesh::DestroyAll();
   if (PlayerPrefs::Bound() == m_prefs.get()) PlayerPrefs::Bind(nullptr);
   m_prefs.reset();
   Time::s_state.clock = nullptr;
@@ -81,7 +83,7 @@ void Engine::Tick(float dt) {
   m_routines.Step();
   RunPass(m_lateUpdate, true);
   RunPendingDestroys();
-  for (size_t i = 0; i < m_frameEndHooks.size(); ++i) m_frameEndHooks[i].second();
+  RunFrameEndHooks();
 }
 
 // --- behaviours -------------------------------------------------------------
@@ -218,14 +220,37 @@ void Engine::Quit() {
   if (m_prefs) m_prefs->Save();
 }
 
-int Engine::AddFrameEndHook(std::function<void()> hook) {
+int Engine::AddFrameEndHook(std::function<void()> hook, std::string owner) {
   const int id = m_nextListenerId++;
-  m_frameEndHooks.emplace_back(id, std::move(hook));
+  auto entry = std::make_shared<FrameEndHook>();
+  entry->id = id;
+  entry->owner = owner.empty() ? fmt::format("frame-end hook {}", id) : std::move(owner);
+  entry->run = std::move(hook);
+  m_frameEndHooks.push_back(std::move(entry));
   return id;
 }
 
 void Engine::RemoveFrameEndHook(int id) {
-  std::erase_if(m_frameEndHooks, [id](const auto& e) { return e.first == id; });
+  std::erase_if(m_frameEndHooks, [id](const auto& e) {
+    if (e->id != id) return false;
+    e->removed = true;
+    return true;
+  });
+}
+
+void Engine::RunFrameEndHooks() {
+  if (m_frameEndHooks.empty()) return;
+  const std::vector<std::shared_ptr<FrameEndHook>> hooks = m_frameEndHooks;
+  for (const auto& hook : hooks) {
+    if (hook->removed || !hook->run) continue;
+    try {
+      hook->run();
+    } catch (const std::exception& e) {
+      Logger::Write(LogType::Exception, fmt::format("{}: {}", hook->owner, e.what()));
+    } catch (...) {
+      Logger::Write(LogType::Exception, fmt::format("{}: unknown exception", hook->owner));
+    }
+  }
 }
 
 // --- destruction ------------------------------------------------------------
@@ -290,11 +315,31 @@ void Engine::RunPendingLoads() {
       builder(*scene);
     } catch (const std::exception& e) {
       Logger::Write(LogType::Exception, fmt::format("Building scene '{}': {}", load.name, e.what()));
+    } catch (...) {
+      Logger::Write(LogType::Exception, fmt::format("Building scene '{}': unknown exception", load.name));
     }
     m_buildingScene = previousBuilding;
-    if (load.onLoaded) load.onLoaded(*scene);
-    auto listeners = m_sceneLoaded;
-    for (auto& l : listeners) l.second(*scene, load.mode);
+    auto guarded = [&load](const std::string& what, auto&& call) {
+      try {
+        call();
+      } catch (const std::exception& e) {
+        Logger::Write(LogType::Exception, fmt::format("Scene '{}' {}: {}", load.name, what, e.what()));
+      } catch (...) {
+        Logger::Write(LogType::Exception, fmt::format("Scene '{}' {}: unknown exception", load.name, what));
+      }
+    };
+    if (load.onLoaded) guarded("loaded callback", [&] { load.onLoaded(*scene); });
+    // Listeners added meanwhile hear the next load; one removed by an
+    // earlier listener is not called (its owner may be gone).
+    std::vector<int> ids;
+    for (const auto& l : m_sceneLoaded) ids.push_back(l.first);
+    for (const int id : ids) {
+      auto entry =
+          std::find_if(m_sceneLoaded.begin(), m_sceneLoaded.end(), [id](const auto& l) { return l.first == id; });
+      if (entry == m_sceneLoaded.end() || !entry->second) continue;
+      const SceneLoadedHandler handler = entry->second;  // the listener may remove itself
+      guarded(fmt::format("loaded listener {}", id), [&] { handler(*scene, load.mode); });
+    }
   }
 }
 

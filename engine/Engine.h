@@ -68,8 +68,11 @@ class Engine {
   const Clock& GetClock() const { return *m_clock; }
 
   // Hooks run at the end of every frame, after destruction (draw submission,
-  // recorders). Returns an id for RemoveFrameEndHook.
-  int AddFrameEndHook(std::function<void()> hook);
+  // recorders), in the order added. A hook may add or remove hooks: one added
+  // runs from the next frame, one removed is not called again, itself
+  // included. An exception from a hook is logged with its owner and ends only
+  // that hook. Returns an id for RemoveFrameEndHook.
+  int AddFrameEndHook(std::function<void()> hook, std::string owner = {});
   void RemoveFrameEndHook(int id);
 
  private:
@@ -97,9 +100,18 @@ class Engine {
     std::vector<Behaviour*> items;
     size_t holes = 0;
   };
+  // Shared so that a frame's pass keeps a hook alive while it runs, even
+  // when the hook removes itself.
+  struct FrameEndHook {
+    int id = 0;
+    std::string owner;
+    std::function<void()> run;
+    bool removed = false;
+  };
 
   void ScheduleDestroy(Object* object, float delay);
   void RunPendingDestroys();
+  void RunFrameEndHooks();
 
   // Behaviour bookkeeping.
   void QueueStart(Behaviour* b);
@@ -141,7 +153,7 @@ class Engine {
   bool m_inPass = false;
 
   std::vector<PendingDestroy> m_pendingDestroy;
-  std::vector<std::pair<int, std::function<void()>>> m_frameEndHooks;
+  std::vector<std::shared_ptr<FrameEndHook>> m_frameEndHooks;
 
   // Application state.
   int m_targetFrameRate = -1;

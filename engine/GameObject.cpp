@@ -1,5 +1,8 @@
 #include "engine/GameObject.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -38,12 +41,40 @@ GameObject* GameObject::Create(std::string name, Transform* parent, std::unique_
   return go;
 }
 
+Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
+  Transform* old = m_transform;
+  Transform* next = transform.get();
+  next->m_gameObject = this;
+  next->m_localPosition = old->m_localPosition;
+  next->m_localRotation = old->m_localRotation;
+  next->m_localScale = old->m_localScale;
+  next->m_parent = old->m_parent;
+  auto& siblings = old->m_parent ? old->m_parent->m_children : m_scene->MutableRootTransforms();
+  std::replace(siblings.begin(), siblings.end(), old, next);
+  next->m_children = std::move(old->m_children);
+  old->m_children.clear();
+  old->m_parent = nullptr;
+  for (Transform* child : next->m_children) {
+    child->m_parent = next;
+    // Cached world matrices were built on the old transform.
+    child->m_dirty = false;
+    child->MarkDirty();
+  }
+  // The transform stays the first component: teardown frees it last.
+  auto slot = std::find_if(m_components.begin(), m_components.end(),
+                           [old](const std::unique_ptr<Component>& c) { return c.get() == old; });
+  std::unique_ptr<Component> retired = std::exchange(*slot, std::move(transform));
+  m_transform = next;
+  return next;
+}
+
 GameObject* GameObject::Find(std::string_view nameOrPath) {
+  Engine* engine = Engine::Current();
+  if (!engine) return nullptr;  // between engines there is nothing to find
   const size_t slash = nameOrPath.find('/');
   const std::string_view rootName = nameOrPath.substr(0, slash);
   for (int i = 0; i < SceneManager::SceneCount() + 1; ++i) {
-    Scene* scene = i < SceneManager::SceneCount() ? SceneManager::GetSceneAt(i)
-                                                  : Engine::Current()->DontDestroyScene();
+    Scene* scene = i < SceneManager::SceneCount() ? SceneManager::GetSceneAt(i) : engine->DontDestroyScene();
     for (Transform* root : scene->RootTransforms()) {
       GameObject* go = root->gameObject();
       if (go->IsDestroying()) continue;

@@ -33,6 +33,11 @@ class GameObject final : public Object {
   static GameObject* Find(std::string_view nameOrPath);
 
   Transform* transform() const { return m_transform; }
+  // Swaps the transform for one of another kind (a plain one for a UI
+  // rectangle): the new one takes over the parent, the sibling place, the
+  // children and the local position, rotation and scale. The old transform
+  // is destroyed, so references to it read as null. Returns the new one.
+  Transform* ReplaceTransform(std::unique_ptr<Transform> transform);
   Scene* scene() const { return m_scene; }
 
   bool activeSelf() const { return m_activeSelf; }

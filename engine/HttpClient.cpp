@@ -75,14 +75,8 @@ struct HttpClient::Impl {
     Impl* impl = nullptr;
   };
 
-  Impl() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    settings["*"] = HttpSettings{};
-  }
-  ~Impl() {
-    Stop();
-    curl_global_cleanup();
-  }
+  Impl() { settings["*"] = HttpSettings{}; }
+  ~Impl() { Release(); }
 
   // Main thread.
   std::map<std::string, HttpSettings> settings;
@@ -94,6 +88,7 @@ struct HttpClient::Impl {
   std::thread thread;
   CURLM* multi = nullptr;
   bool stopping = false;
+  bool curlInitialised = false;  // libcurl's global state is held
   std::atomic<size_t> active{0};
 
   void Post(std::function<void()> event) {
@@ -109,6 +104,10 @@ struct HttpClient::Impl {
   void Submit(std::shared_ptr<HttpRequest> request) {
     ++active;
     std::lock_guard lock(mutex);
+    if (!curlInitialised) {
+      curl_global_init(CURL_GLOBAL_DEFAULT);
+      curlInitialised = true;
+    }
     if (!multi) multi = curl_multi_init();
     pending.push_back(std::move(request));
     if (!thread.joinable()) {
@@ -131,6 +130,20 @@ struct HttpClient::Impl {
     curl_multi_cleanup(multi);
     multi = nullptr;
     stopping = false;
+  }
+
+  // Stop, then libcurl's global state goes too; the next Submit sets both up again.
+  void Release() {
+    Stop();
+    std::lock_guard lock(mutex);
+    if (!curlInitialised) return;
+    curl_global_cleanup();
+    curlInitialised = false;
+  }
+
+  bool Holds() {
+    std::lock_guard lock(mutex);
+    return thread.joinable() || curlInitialised;
   }
 
   // ---- client thread ----
@@ -435,7 +448,9 @@ void HttpClient::Dispatch() {
 
 size_t HttpClient::ActiveCount() { return Get().active.load(); }
 
-void HttpClient::Shutdown() { Get().Stop(); }
+void HttpClient::Shutdown() { Get().Release(); }
+
+bool HttpClient::IsRunning() { return Get().Holds(); }
 
 // ---------------------------------------------------------------------------
 // HttpRequest

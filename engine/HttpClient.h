@@ -181,9 +181,14 @@ class HttpClient {
   static void Dispatch();
   // Requests sent and not yet finished on the client thread.
   static size_t ActiveCount();
-  // Aborts everything and stops the client thread (process end; tests).
-  // Requests sent afterwards start it again.
+  // Aborts everything, joins the client thread and releases libcurl's global
+  // state (process end; tests): the static teardown finds nothing left. The
+  // final states still reach Dispatch. Safe to call more than once; requests
+  // sent afterwards set everything up again.
   static void Shutdown();
+  // The client thread runs or libcurl's global state is held: false before
+  // the first request and after Shutdown.
+  static bool IsRunning();
 
  private:
   friend class HttpRequest;

@@ -1,5 +1,6 @@
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -37,6 +38,11 @@ void WriteStderr(const LogEntry& entry) {
   if (!entry.context.empty()) line += fmt::format(" ({})", entry.context);
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+bool Registered(int id) {
+  std::lock_guard lock(State().mutex);
+  return std::any_of(State().listeners.begin(), State().listeners.end(), [id](const auto& l) { return l.first == id; });
 }
 
 }  // namespace
@@ -90,17 +96,27 @@ void Logger::RemoveAllListeners() {
 }
 
 void Logger::Write(const LogEntry& entry) {
-  std::vector<Listener> listeners;
+  std::vector<std::pair<int, Listener>> listeners;
   bool toStderr = false;
   {
     std::lock_guard lock(State().mutex);
     if (static_cast<int>(entry.type) < static_cast<int>(State().filter)) return;
     toStderr = State().stderrEnabled;
-    listeners.reserve(State().listeners.size());
-    for (auto& l : State().listeners) listeners.push_back(l.second);
+    listeners = State().listeners;
   }
-  // Listeners run outside the lock so that they may log or unregister themselves.
-  for (auto& l : listeners) l(entry);
+  // Listeners run outside the lock so that they may log or unregister
+  // themselves; one unregistered by an earlier listener is not called.
+  for (auto& [id, listener] : listeners) {
+    if (!Registered(id)) continue;
+    try {
+      listener(entry);
+    } catch (const std::exception& e) {
+      // Straight to standard error: through the listeners it could fail again.
+      WriteStderr(LogEntry{LogType::Exception, fmt::format("Log listener {}: {}", id, e.what()), {}, {}});
+    } catch (...) {
+      WriteStderr(LogEntry{LogType::Exception, fmt::format("Log listener {}: unknown exception", id), {}, {}});
+    }
+  }
   if (toStderr) WriteStderr(entry);
 }
 

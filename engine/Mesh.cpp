@@ -1,8 +1,27 @@
 #include "engine/Mesh.h"
 
+#include <unordered_set>
+#include <vector>
+
 #include "engine/Log.h"
 
 namespace engine {
+namespace {
+// Every mesh alive, so that the engine can free the ones nobody did.
+std::unordered_set<Mesh*>& Live() {
+  static std::unordered_set<Mesh*> live;
+  return live;
+}
+}  // namespace
+
+Mesh::Mesh(std::string name) : Object(std::move(name)) { Live().insert(this); }
+
+Mesh::~Mesh() { Live().erase(this); }
+
+void Mesh::DestroyAll() {
+  const std::vector<Mesh*> live(Live().begin(), Live().end());
+  for (Mesh* mesh : live) DestroyImmediate(mesh);
+}
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) { m_vertices = std::move(vertices); }
 

@@ -1,7 +1,8 @@
 // Mesh: vertex arrays (positions, normals, UVs, colours) and the triangle
 // lists of its sub-meshes, with bounds. Data, not a renderer: whatever draws
 // or raycasts reads these arrays. Create with new; free with Object::Destroy or
-// Object::DestroyImmediate, like every other object.
+// Object::DestroyImmediate, like every other object. A mesh nobody freed (one
+// a script made, say) goes when the engine stops, like the assets.
 #pragma once
 
 #include <string>
@@ -16,7 +17,11 @@ namespace engine {
 
 class Mesh final : public Object {
  public:
-  explicit Mesh(std::string name = {}) : Object(std::move(name)) {}
+  explicit Mesh(std::string name = {});
+  ~Mesh() override;
+
+  // Frees every mesh still alive (the engine does this when it stops).
+  static void DestroyAll();
 
   const std::vector<Vector3>& vertices() const { return m_vertices; }
   // Grows or shrinks the vertex count. Triangles are not checked again here.

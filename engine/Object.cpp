@@ -1,7 +1,5 @@
 #include "engine/Object.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -64,9 +62,17 @@ bool ObjectTable::IsAlive(ObjectId id) {
 
 size_t ObjectTable::LiveCount() { return TheTable().live; }
 
-void detail::DeadRefAccess() {
-  std::fputs("engine: a reference to a destroyed or missing object was dereferenced\n", stderr);
-  std::abort();
+std::vector<Object*> ObjectTable::LiveObjects() {
+  std::vector<Object*> out;
+  for (const Slot& slot : TheTable().slots) {
+    if (slot.object) out.push_back(slot.object);
+  }
+  return out;
+}
+
+void ThrowNullReference(bool everSet) {
+  throw NullReferenceError(everSet ? "dereferenced a Ref whose object has been destroyed"
+                                   : "dereferenced a null Ref");
 }
 
 Object::Object(std::string name) : m_name(std::move(name)) { m_id = ObjectTable::Register(this); }

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +27,8 @@ class ObjectTable {
   static Object* Resolve(ObjectId id);
   static bool IsAlive(ObjectId id);
   static size_t LiveCount();
+  // Every live object in slot order (diagnostics, tests).
+  static std::vector<Object*> LiveObjects();
 };
 
 class Object {
@@ -70,14 +74,19 @@ class Object {
   bool m_tearingDown = false;
 };
 
-namespace detail {
-// A Ref dereferenced with -> or * after its object is gone (or when it never
-// had one): the program stops here, with a message, rather than at whatever
-// the null access would do further on.
-[[noreturn]] void DeadRefAccess();
-}  // namespace detail
+// Thrown by dereferencing a null or destroyed Ref. Behaviour callbacks,
+// routines and the script bindings catch it like any other exception, so a
+// stale reference costs one logged callback instead of a crash.
+class NullReferenceError : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
 
-// Weak reference to a scene object. Get() is null once the object is gone.
+// Out of line, so that Ref's accessors stay small where they are inlined.
+[[noreturn]] void ThrowNullReference(bool everSet);
+
+// Weak reference to a scene object. Get() is null once the object is gone;
+// -> and * throw NullReferenceError then (test with Get() or bool first).
 template <typename T>
 class Ref {
  public:
@@ -90,9 +99,8 @@ class Ref {
   Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
   T* Get() const { return m_ptr && ObjectTable::IsAlive(m_id) ? m_ptr : nullptr; }
-  // For a reference known to be live; test it (or use Get) when it may not be.
-  T* operator->() const { return Live(); }
-  T& operator*() const { return *Live(); }
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
   explicit operator bool() const { return Get() != nullptr; }
   ObjectId Id() const { return m_id; }
   void Reset() { *this = Ref(); }
@@ -102,9 +110,9 @@ class Ref {
   bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
  private:
-  T* Live() const {
+  T* Checked() const {
     T* object = Get();
-    if (!object) detail::DeadRefAccess();
+    if (!object) ThrowNullReference(m_ptr != nullptr);
     return object;
   }
 

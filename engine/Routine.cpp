@@ -98,7 +98,7 @@ void RoutineRunner::Step() {
   const size_t count = m_routines.size();  // routines started during the pass wait for the next
   for (size_t i = 0; i < count; ++i) {
     std::shared_ptr<RoutineState> state = m_routines[i];
-    if (state->running && state->suspendedFrame != Time::FrameCount() && Ready(*state)) Advance(*state);
+    if (state->running && state->suspendedFrame != Time::FrameCount() && ReadyGuarded(*state)) Advance(*state);
   }
   m_stepping = false;
   // Frames of stopped routines are freed here, never while one of them runs;
@@ -133,6 +133,18 @@ bool RoutineRunner::Ready(RoutineState& state) const {
         }
       },
       state.wait);
+}
+
+bool RoutineRunner::ReadyGuarded(RoutineState& state) {
+  try {
+    return Ready(state);
+  } catch (const std::exception& e) {
+    Logger::Write(LogType::Exception, fmt::format("{}: wait condition: {}", OwnerName(state.owner), e.what()));
+  } catch (...) {
+    Logger::Write(LogType::Exception, fmt::format("{}: wait condition: unknown exception", OwnerName(state.owner)));
+  }
+  Finish(state);
+  return false;
 }
 
 void RoutineRunner::Arm(RoutineState& state) {

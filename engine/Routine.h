@@ -143,6 +143,8 @@ class RoutineRunner {
   // Advances the state's top routine until it waits on something not yet ready.
   void Advance(RoutineState& state);
   bool Ready(RoutineState& state) const;
+  // Ready, or false with the routine ended when its wait's predicate throws.
+  bool ReadyGuarded(RoutineState& state);
   void Arm(RoutineState& state);
   void Finish(RoutineState& state);
 

@@ -57,14 +57,16 @@ void Scene::DestroyAll() {
   while (!m_roots.empty()) Object::DestroyImmediate(m_roots.back()->gameObject());
 }
 
-// SceneManager: the static calls onto the running engine.
-
-namespace {
-Engine& Current() { return *Engine::Current(); }
-}  // namespace
+// SceneManager: the static calls onto the running engine. Between engines
+// they find nothing and change nothing.
 
 void SceneManager::RegisterScene(std::string name, SceneBuilder builder) {
-  auto& builders = Current().m_sceneBuilders;
+  Engine* engine = Engine::Current();
+  if (!engine) {
+    Debug::LogError(fmt::format("Scene '{}' couldn't be registered: no engine is running", name));
+    return;
+  }
+  auto& builders = engine->m_sceneBuilders;
   for (auto& entry : builders) {
     if (entry.first == name) {
       entry.second = std::move(builder);
@@ -75,7 +77,9 @@ void SceneManager::RegisterScene(std::string name, SceneBuilder builder) {
 }
 
 bool SceneManager::HasScene(std::string_view name) {
-  for (auto& entry : Current().m_sceneBuilders) {
+  Engine* engine = Engine::Current();
+  if (!engine) return false;
+  for (auto& entry : engine->m_sceneBuilders) {
     if (entry.first == name) return true;
   }
   return false;
@@ -86,48 +90,63 @@ bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode, std::fun
     Debug::LogError(fmt::format("Scene '{}' couldn't be loaded because it has not been registered", name));
     return false;
   }
-  Current().m_pendingLoads.push_back({std::string(name), mode, std::move(onLoaded), false});
+  Engine::Current()->m_pendingLoads.push_back({std::string(name), mode, std::move(onLoaded), false});
   return true;
 }
 
 bool SceneManager::UnloadScene(std::string_view name) {
   Scene* scene = GetSceneByName(name);
   if (!scene) return false;
-  Current().m_pendingLoads.push_back({std::string(name), LoadSceneMode::Additive, {}, true});
+  Engine::Current()->m_pendingLoads.push_back({std::string(name), LoadSceneMode::Additive, {}, true});
   return true;
 }
 
-Scene* SceneManager::GetActiveScene() { return Engine::Current() ? Current().m_activeScene : nullptr; }
+Scene* SceneManager::GetActiveScene() { return Engine::Current() ? Engine::Current()->m_activeScene : nullptr; }
 
 bool SceneManager::SetActiveScene(Scene* scene) {
-  if (!scene || !scene->IsLoaded() || scene->IsDontDestroyOnLoad()) return false;
-  Current().m_activeScene = scene;
+  Engine* engine = Engine::Current();
+  if (!engine || !scene || !scene->IsLoaded() || scene->IsDontDestroyOnLoad()) return false;
+  engine->m_activeScene = scene;
   return true;
 }
 
 Scene* SceneManager::GetSceneByName(std::string_view name) {
-  for (auto& scene : Current().m_scenes) {
+  Engine* engine = Engine::Current();
+  if (!engine) return nullptr;
+  for (auto& scene : engine->m_scenes) {
     if (scene->Name() == name) return scene.get();
   }
   return nullptr;
 }
 
-int SceneManager::SceneCount() { return static_cast<int>(Current().m_scenes.size()); }
+int SceneManager::SceneCount() {
+  Engine* engine = Engine::Current();
+  return engine ? static_cast<int>(engine->m_scenes.size()) : 0;
+}
 
 Scene* SceneManager::GetSceneAt(int index) {
-  auto& scenes = Current().m_scenes;
+  Engine* engine = Engine::Current();
+  if (!engine) return nullptr;
+  auto& scenes = engine->m_scenes;
   if (index < 0 || index >= static_cast<int>(scenes.size())) return nullptr;
   return scenes[static_cast<size_t>(index)].get();
 }
 
 int SceneManager::AddSceneLoaded(SceneLoadedHandler handler) {
-  const int id = Current().m_nextListenerId++;
-  Current().m_sceneLoaded.emplace_back(id, std::move(handler));
+  Engine* engine = Engine::Current();
+  if (!engine) {
+    Debug::LogError("SceneManager.AddSceneLoaded: no engine is running");
+    return 0;
+  }
+  const int id = engine->m_nextListenerId++;
+  engine->m_sceneLoaded.emplace_back(id, std::move(handler));
   return id;
 }
 
 void SceneManager::RemoveSceneLoaded(int id) {
-  std::erase_if(Current().m_sceneLoaded, [id](const auto& e) { return e.first == id; });
+  if (Engine* engine = Engine::Current()) {
+    std::erase_if(engine->m_sceneLoaded, [id](const auto& e) { return e.first == id; });
+  }
 }
 
 void SceneManager::DontDestroyOnLoad(GameObject* object) {
@@ -136,7 +155,9 @@ void SceneManager::DontDestroyOnLoad(GameObject* object) {
     Debug::LogWarning("DontDestroyOnLoad only works for root objects");
     return;
   }
-  Scene* target = Current().DontDestroyScene();
+  Engine* engine = Engine::Current();
+  if (!engine) return;
+  Scene* target = engine->DontDestroyScene();
   Scene* source = object->scene();
   if (source == target) return;
   source->RemoveRoot(object->transform());

@@ -99,11 +99,6 @@ void WebRequest::Abort() {
   if (m_request && !m_request->IsDone()) m_request->Abort();
 }
 
-void WebRequest::Dispose() {
-  if (!m_request) return;
-  if (!m_request->IsDone()) m_request->Abort();
-  m_request->ClearCallbacks();
-  m_request.reset();
-}
+void WebRequest::Dispose() { m_request.Reset(); }
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/HttpClient.h"
+#include "engine/RequestOwner.h"
 
 namespace engine {
 
@@ -81,7 +82,7 @@ class WebRequest {
   WebForm m_form;
   int m_timeout = 0;
   CompletedHandler m_onCompleted;
-  std::shared_ptr<HttpRequest> m_request;
+  RequestOwner<HttpRequest> m_request;
 };
 
 }  // namespace engine

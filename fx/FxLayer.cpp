@@ -1,6 +1,7 @@
 #include "fx/FxLayer.h"
 
 #include "assets/config/GameSettingData.h"
+#include "core/ProcessState.h"
 #include "fx/AvatarRigUpdater.h"
 
 namespace Lumora::GameFramework {
@@ -8,6 +9,7 @@ namespace Lumora::GameFramework {
 void RegisterFxLayer() {
   GameSettingData::AddApplyStep(
       [](const GameSettingData& settings) { AvatarRigUpdater::GlobalEnableJobSystem = settings.EnableBoneJobSystem; });
+  ProcessState::AddReset("AvatarRigUpdater", [] { AvatarRigUpdater::GlobalEnableJobSystem = true; });
 }
 
 }  // namespace Lumora::GameFramework

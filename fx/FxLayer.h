@@ -1,5 +1,6 @@
 // What the effects and animation layer adds to the process when the client
-// registers its layers: the avatar rigs' share of the tuning asset.
+// registers its layers: the avatar rigs' share of the tuning asset and its
+// reset.
 #pragma once
 
 namespace Lumora::GameFramework {

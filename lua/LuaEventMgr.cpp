@@ -35,7 +35,7 @@ std::shared_ptr<LuaFunction> LuaEventMgr::GetFunc(LuaEventDefine eventid) const 
 }
 
 std::any LuaEventMgr::InvokeFunc(LuaEventDefine eventid) {
-  const LuaFunction* f = Find(eventid);
+  const std::shared_ptr<LuaFunction> f = Find(eventid);
   if (!f) return {};
   try {
     return f->Invoke();

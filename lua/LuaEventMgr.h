@@ -34,7 +34,7 @@ class LuaEventMgr : public Singleton<LuaEventMgr> {
   template <typename... Args>
   void CallFunc(LuaEventDefine eventid, const Args&... args) {
     static_assert(sizeof...(Args) <= 8, "events carry at most eight arguments");
-    const LuaFunction* f = Find(eventid);
+    const std::shared_ptr<LuaFunction> f = Find(eventid);
     if (!f) return;
     try {
       f->Call(args...);
@@ -49,7 +49,7 @@ class LuaEventMgr : public Singleton<LuaEventMgr> {
   template <typename T, typename... Args>
   T InvokeFunc(LuaEventDefine eventid, const Args&... args) {
     static_assert(sizeof...(Args) <= 2, "invocations carry at most two arguments");
-    const LuaFunction* f = Find(eventid);
+    const std::shared_ptr<LuaFunction> f = Find(eventid);
     if (!f) return T{};
     try {
       return f->InvokeAs<T>(args...);
@@ -64,8 +64,10 @@ class LuaEventMgr : public Singleton<LuaEventMgr> {
   static constexpr int kTableSize = 1024;
 
   std::shared_ptr<LuaFunction>* Slot(LuaEventDefine eventid, bool create);
-  // The live handler, or null.
-  const LuaFunction* Find(LuaEventDefine eventid) const {
+  // The live handler, or null. A copy: the handler's own call may empty the
+  // table or replace its slot (a stop or restart from inside it), and the
+  // call goes on reading the handler.
+  std::shared_ptr<LuaFunction> Find(LuaEventDefine eventid) const {
     const int id = static_cast<int>(eventid);
     const std::shared_ptr<LuaFunction>* f = nullptr;
     if (id >= 0 && id < kTableSize) {
@@ -73,7 +75,7 @@ class LuaEventMgr : public Singleton<LuaEventMgr> {
     } else if (auto it = m_others.find(eventid); it != m_others.end()) {
       f = &it->second;
     }
-    return f && IsLive(*f) ? f->get() : nullptr;
+    return f && IsLive(*f) ? *f : nullptr;
   }
   static void LogFailure(LuaEventDefine eventid, std::exception_ptr error);
 

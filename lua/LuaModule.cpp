@@ -22,12 +22,10 @@ namespace Lumora::GameFramework {
 using cobalt::lua::LuaException;
 
 LuaModule::LuaModule() : m_bundleSource(ScriptBundleSource::Default()) {
-  // Kept for the life of the process; a test's registry that is gone leaves it inert.
-  const uint64_t generation = ModuleRegistry::Generation();
-  QualityLevelState::onSettingLevelChanged.AddListener([this, generation] {
-    if (ModuleRegistry::Generation() == generation) OnQualityLevelChanged();
-  });
+  m_qualityListener = QualityLevelState::onSettingLevelChanged.AddListener([this] { OnQualityLevelChanged(); });
 }
+
+LuaModule::~LuaModule() { QualityLevelState::onSettingLevelChanged.RemoveListener(m_qualityListener); }
 
 std::array<std::string, LuaLoader::kSlotCount> LuaModule::ScriptBundleNames(LuaArchType arch) {
   return {FileHelper::ConvertArchName(arch, kBindingPatchBundle), FileHelper::ConvertArchName(arch, kGamePatchBundle),
@@ -164,7 +162,7 @@ void LuaModule::Bind() {
 // Start
 
 bool LuaModule::InitLuaPath() {
-  const uint64_t generation = ++m_loadGeneration;
+  m_bundleLoads.Renew();
   if (!m_loader) return false;
   if (!m_loader->BundleMode()) {
     const std::string data = engine::Application::StreamingAssetsPath();
@@ -182,10 +180,9 @@ bool LuaModule::InitLuaPath() {
       OnBundleLoaded(nullptr, slot);
       continue;
     }
-    source->LoadBundle(names[slot], [this, generation, slot](std::shared_ptr<engine::AssetBundle> bundle) {
-      if (generation != m_loadGeneration) return;
+    source->LoadBundle(names[slot], m_bundleLoads.Guard([this, slot](std::shared_ptr<engine::AssetBundle> bundle) {
       OnBundleLoaded(std::move(bundle), slot);
-    });
+    }));
   }
   return false;
 }

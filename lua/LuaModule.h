@@ -16,6 +16,7 @@
 #include "core/BuildEnums.h"
 #include "core/ModuleBase.h"
 #include "engine/GameObject.h"
+#include "engine/Lifetime.h"
 #include "engine/Object.h"
 #include "lua/LuaLoader.h"
 #include "lua/ScriptBundleSource.h"
@@ -45,6 +46,7 @@ class LuaModule : public ModuleBase<LuaModule> {
   static void SetLooperHost(engine::GameObject* host) { ms_looperHost = host; }
 
   LuaModule();
+  ~LuaModule() override;
 
   void Init() override;
   void UnInit() override;
@@ -112,9 +114,11 @@ class LuaModule : public ModuleBase<LuaModule> {
   engine::Ref<cobalt::lua::Looper> m_Loop;
   bool m_bIsLuaMainStart = false;
   std::shared_ptr<ScriptBundleSource> m_bundleSource;
-  // Bundle reports of an earlier state (a restart while they were on their
-  // way) carry an older number and are dropped.
-  uint64_t m_loadGeneration = 0;
+  int m_qualityListener = 0;
+  // Renewed by each start of the script bundles' loading: the bundle reports
+  // of an earlier state (a restart while they were on their way), or of a
+  // module that is gone, reach nobody.
+  engine::Lifetime m_bundleLoads;
 };
 
 }  // namespace Lumora::GameFramework

@@ -8,8 +8,9 @@ namespace Lumora::GameFramework {
 
 class BuildingWithLighting {
  public:
+  static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
   // Every layer until the tuning asset is applied.
-  static inline uint32_t DefaultLayer = 0xFFFFFFFFu;
+  static inline uint32_t DefaultLayer = kAllLayers;
 };
 
 }  // namespace Lumora::GameFramework

@@ -2,6 +2,7 @@
 
 #include "assets/config/GameSettingData.h"
 #include "assets/config/QualityLevelState.h"
+#include "core/ProcessState.h"
 #include "render/BuildingWithLighting.h"
 #include "render/QualityHelper.h"
 
@@ -12,6 +13,9 @@ void RegisterRenderLayer() {
                               &QualityHelper::InitCustomData});
   GameSettingData::AddApplyStep(
       [](const GameSettingData& settings) { BuildingWithLighting::DefaultLayer = settings.DayNightLightingLayerMask; });
+  ProcessState::AddReset("QualityHelper", [] { QualityHelper::Reset(); });
+  ProcessState::AddReset("BuildingWithLighting",
+                         [] { BuildingWithLighting::DefaultLayer = BuildingWithLighting::kAllLayers; });
 }
 
 }  // namespace Lumora::GameFramework

@@ -1,6 +1,6 @@
 // What the rendering layer adds to the process when the client registers
-// its layers: the quality state that the layers below read, and the
-// building lights' share of the tuning asset.
+// its layers: the quality state that the layers below read, the building
+// lights' share of the tuning asset, and the resets of both.
 #pragma once
 
 namespace Lumora::GameFramework {

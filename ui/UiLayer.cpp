@@ -1,6 +1,7 @@
 #include "ui/UiLayer.h"
 
 #include "assets/AtlasModule.h"
+#include "core/ProcessState.h"
 #include "ui/EmojiImage.h"
 #include "ui/TextEx.h"
 
@@ -9,6 +10,7 @@ namespace Lumora::GameFramework {
 void RegisterUiLayer() {
   AtlasModule::AddEmojiConfigReceiver(&TextEx::InitEmjDic);
   AtlasModule::AddEmojiConfigReceiver(&EmojiImage::InitEmjDic);
+  ProcessState::AddReset("EmojiImage", [] { EmojiImage::EmjRectDic.clear(); });
 }
 
 }  // namespace Lumora::GameFramework

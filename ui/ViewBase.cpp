@@ -1,5 +1,7 @@
 #include "ui/ViewBase.h"
 
+#include <memory>
+
 #include "assets/LoadModule.h"
 #include "engine/Asset.h"
 #include "engine/GameObject.h"
@@ -59,15 +61,18 @@ void ViewBase::Open() {
   switch (m_state) {
     case LoadState::LOADED: {
       AddViewInner();
+      // A view made on a plain object still has to fill its parent.
       auto* rect = dynamic_cast<engine::RectTransform*>(transform());
-      if (rect) {
-        rect->SetAnchorMin({0.0f, 0.0f});
-        rect->SetAnchorMax({1.0f, 1.0f});
-        rect->SetAnchoredPosition({0.0f, 0.0f});
-        rect->SetSizeDelta({0.0f, 0.0f});
+      if (!rect) {
+        rect = static_cast<engine::RectTransform*>(
+            gameObject()->ReplaceTransform(std::make_unique<engine::RectTransform>()));
       }
-      transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
-      transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+      rect->SetAnchorMin({0.0f, 0.0f});
+      rect->SetAnchorMax({1.0f, 1.0f});
+      rect->SetAnchoredPosition({0.0f, 0.0f});
+      rect->SetSizeDelta({0.0f, 0.0f});
+      rect->SetLocalPosition({0.0f, 0.0f, 0.0f});
+      rect->SetLocalScale({1.0f, 1.0f, 1.0f});
       m_open = true;
       DoOpen();
       break;

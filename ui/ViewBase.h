@@ -38,8 +38,9 @@ class ViewBase : public engine::Behaviour {
   virtual void DoOpen() {}
   virtual void DoClose() {}
   virtual void Load();
-  // Nothing when open; loaded: attaches, fills the parent and opens; loading:
-  // marks the open pending; not loaded: marks it pending and loads.
+  // Nothing when open; loaded: attaches, fills the parent (giving a plain
+  // object a rectangle first) and opens; loading: marks the open pending; not
+  // loaded: marks it pending and loads.
   virtual void Open();
   // Cancels a pending open; loaded: clears the open flag, detaches into the
   // cache root and runs DoClose (also when it was not open).

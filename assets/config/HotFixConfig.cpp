@@ -482,20 +482,22 @@ void HotFixConfig::ParseWebSocketServerData(const nlohmann::json& data, std::str
 }
 
 bool HotFixConfig::IsVersionOlder(std::string_view local, std::string_view remote) {
-  const auto parse = [](std::string_view version) {
-    std::vector<int32_t> parts;
-    for (std::string_view part : Split(version, '.')) {
-      const auto value = ParseDecimal<int32_t>(part);
-      if (!value) throw std::invalid_argument(fmt::format("\"{}\" is not a dotted decimal version", version));
-      parts.push_back(*value);
+  // Parts are read only as far as the comparison goes, so a tail after the
+  // deciding part ("9.1.0-rc") or beyond the shorter version does not matter.
+  const auto parse = [](std::string_view version, std::string_view part) {
+    const auto value = ParseDecimal<int32_t>(part);
+    if (!value) {
+      throw std::invalid_argument(fmt::format("\"{}\" in \"{}\" is not a decimal version part", part, version));
     }
-    return parts;
+    return *value;
   };
-  const std::vector<int32_t> a = parse(local);
-  const std::vector<int32_t> b = parse(remote);
+  const std::vector<std::string_view> a = Split(local, '.');
+  const std::vector<std::string_view> b = Split(remote, '.');
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
-    if (a[i] != b[i]) return a[i] < b[i];
+    const int32_t mine = parse(local, a[i]);
+    const int32_t theirs = parse(remote, b[i]);
+    if (mine != theirs) return mine < theirs;
   }
   return false;
 }

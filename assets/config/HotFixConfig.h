@@ -21,9 +21,9 @@
 namespace Lumora::GameFramework {
 
 // A version-information reply that could not be used whole (invalid JSON, a
-// missing or non-numeric version, a non-numeric countdown, a value of the
-// wrong type). Nothing of it was kept; the launch falls back to the
-// game-server versions.
+// missing version or one with a compared part that is not a number, a
+// non-numeric countdown, a value of the wrong type). Nothing of it was kept;
+// the launch falls back to the game-server versions.
 class AppVersionReplyError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -138,11 +138,13 @@ class HotFixConfig {
   static void ParseWebSocketServerData(const nlohmann::json& data, std::string_view key,
                                        std::vector<std::string>& ips, std::vector<std::string>& ports);
 
-  // True when ConfigData.Version is older than appVersion. Throws
-  // std::invalid_argument when either has a part that is not a decimal integer.
+  // True when ConfigData.Version is older than appVersion (IsVersionOlder).
   static bool CheckAppUpdate(std::string_view appVersion);
-  // The comparison itself: dotted decimal parts compared in order; parts
-  // beyond the shorter list are ignored.
+  // The comparison itself: dotted parts compared in order as 32-bit decimal
+  // integers, stopping at the first that differs; parts beyond the shorter
+  // list are ignored. Throws std::invalid_argument when a part it reaches
+  // is not a decimal integer (an empty version included); parts it does not
+  // reach are never read.
   static bool IsVersionOlder(std::string_view local, std::string_view remote);
 
   // The state without a reply: from the game-server versions.

@@ -70,9 +70,7 @@ void CheckAppVersion::HandleReply() {
   if (m_data) {
     const std::string text(m_data->begin(), m_data->end());
     if (!HotFixConfig::ParseAppVersionJson(text)) {
-      UI().ShowNetWorkError(m_ErrorDes, [this, life = Life()] {
-        if (!life.expired()) Retry();
-      });
+      UI().ShowNetWorkError(m_ErrorDes, Life().Guard([this] { Retry(); }));
       return;
     }
     UI().CheckShowStore();
@@ -93,14 +91,10 @@ void CheckAppVersion::HandleReply() {
   }
   LaunchUI::MaintainNotice notice;
   notice.isForceUpdate = state.isForceUpdateApp || state.isOldApp;
-  notice.onRestart = [this, life = Life()] {
-    if (!life.expired()) Action();
-  };
+  notice.onRestart = Life().Guard([this] { Action(); });
   const ConfigData& config = ConfigData::Instance();
   if (config.Release == ReleaseType::TEST && !config.IsInnerTest) {
-    notice.onSkip = [this, life = Life()](bool reload) {
-      if (!life.expired()) Done(reload);
-    };
+    notice.onSkip = Life().Guard([this](bool reload) { Done(reload); });
     notice.isNeedReload = isNeedReload;
   }
   UI().OpenMaintainNotice(notice);

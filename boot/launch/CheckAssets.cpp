@@ -15,18 +15,15 @@ namespace Lumora::GameFramework {
 void CheckAssets::Action() {
   SDKTraceDataHelper::TraceData_Launch("CheckAssets");
   LaunchTaskBase::Action();
-  const int run = ++m_run;
   bool fix = false;
   const ConfigData& config = ConfigData::Instance();
   if (config.EnableHotFix && config.AssetBundleMode) {
     if (GameConfig::EnableCheckAssets) {
       auto checker = std::make_shared<AssetsChecker>(
-          [this, life = Life(), run](float progress) {
-            if (!life.expired() && run == m_run) OnCheckProgress(progress);
-          },
-          [this, life = Life(), run](ErrorCode code, const std::string& msg, const std::any& data) {
-            if (!life.expired() && run == m_run) OnCheckCompleted(code, msg, data);
-          });
+          Life().Guard([this](float progress) { OnCheckProgress(progress); }),
+          Life().Guard([this](ErrorCode code, const std::string& msg, const std::any& data) {
+            OnCheckCompleted(code, msg, data);
+          }));
       checker->Start();
       return;
     }
@@ -45,9 +42,7 @@ void CheckAssets::OnCheckCompleted(ErrorCode code, const std::string& msg, const
     return;
   }
   Fail(code, msg);
-  UI().ShowHotFixError(msg, [this, life = Life()] {
-    if (!life.expired()) Action();
-  });
+  UI().ShowHotFixError(msg, Life().Guard([this] { Action(); }));
 }
 
 }  // namespace Lumora::GameFramework

@@ -17,10 +17,6 @@ class CheckAssets : public LaunchTaskBase {
 
   void OnCheckProgress(float progress);
   void OnCheckCompleted(ErrorCode code, const std::string& msg, const std::any& data);
-
- private:
-  // Changes with every run, so a checker of an earlier run is not heard.
-  int m_run = 0;
 };
 
 }  // namespace Lumora::GameFramework

@@ -14,7 +14,6 @@ namespace Lumora::GameFramework {
 void CheckHotFix::Action() {
   SDKTraceDataHelper::TraceData_Launch("CheckHotFix");
   LaunchTaskBase::Action();
-  const int run = ++m_run;
   const ConfigData& config = ConfigData::Instance();
   AssetModule* assets = AssetModule::Instance();
   if (!config.EnableHotFix || !config.AssetBundleMode || !assets) {
@@ -22,13 +21,12 @@ void CheckHotFix::Action() {
     return;
   }
   assets->GetPatchSize(
-      [this, life = Life(), run](int id, float progress, float total, const std::any& param) {
-        if (!life.expired() && run == m_run) OnPatchDownloadProgress(id, progress, total, param);
-      },
-      [this, life = Life(), run](int id, ErrorCode code, const std::string& msg, const std::any& data,
-                                 const std::any& param) {
-        if (!life.expired() && run == m_run) OnPatchDownloadCompleted(id, code, msg, data, param);
-      },
+      Life().Guard([this](int id, float progress, float total, const std::any& param) {
+        OnPatchDownloadProgress(id, progress, total, param);
+      }),
+      Life().Guard([this](int id, ErrorCode code, const std::string& msg, const std::any& data, const std::any& param) {
+        OnPatchDownloadCompleted(id, code, msg, data, param);
+      }),
       {});
 }
 
@@ -51,9 +49,7 @@ void CheckHotFix::OnPatchDownloadCompleted(int, ErrorCode code, const std::strin
     }
     const float size = RoundSize(static_cast<double>(bytes) / 1024.0 / 1024.0);
     if (NeedsTip(size)) {
-      UI().ShowHotFixTip(size, [this, life = Life()] {
-        if (!life.expired()) Done(true);
-      });
+      UI().ShowHotFixTip(size, Life().Guard([this] { Done(true); }));
       return;
     }
     Done(true);
@@ -61,9 +57,7 @@ void CheckHotFix::OnPatchDownloadCompleted(int, ErrorCode code, const std::strin
   }
   Fail(code, msg);
   SDKTraceDataHelper::TraceData_Launch("CheckHotFix.Error:" + msg);
-  UI().ShowHotFixError(msg, [this, life = Life()] {
-    if (!life.expired()) Action();
-  });
+  UI().ShowHotFixError(msg, Life().Guard([this] { Action(); }));
 }
 
 }  // namespace Lumora::GameFramework

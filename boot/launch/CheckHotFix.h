@@ -23,9 +23,6 @@ class CheckHotFix : public LaunchTaskBase {
 
   // Whether a download of that many MB asks the player first.
   static bool NeedsTip(float sizeMB);
-
- private:
-  int m_run = 0;
 };
 
 }  // namespace Lumora::GameFramework

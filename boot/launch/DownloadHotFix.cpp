@@ -17,19 +17,16 @@ namespace Lumora::GameFramework {
 void DownloadHotFix::Action() {
   SDKTraceDataHelper::TraceData_Launch("DownloadHotFixVersion");
   LaunchTaskBase::Action();
-  const int run = ++m_run;
   m_totalSize = 0.0f;
   const ConfigData& config = ConfigData::Instance();
   AssetModule* assets = AssetModule::Instance();
   if (config.EnableHotFix && config.AssetBundleMode && assets) {
     assets->DownloadPatch(
-        [this, life = Life(), run](int id, float progress, float total, const std::any& param) {
-          if (!life.expired() && run == m_run) OnPatchDownloadProgress(id, progress, total, param);
-        },
-        [this, life = Life(), run](int id, ErrorCode code, const std::string& msg, const std::any& data,
-                                   const std::any& param) {
-          if (!life.expired() && run == m_run) OnPatchDownloadCompleted(id, code, msg, data, param);
-        },
+        Life().Guard([this](int id, float progress, float total, const std::any& param) {
+          OnPatchDownloadProgress(id, progress, total, param);
+        }),
+        Life().Guard([this](int id, ErrorCode code, const std::string& msg, const std::any& data,
+                            const std::any& param) { OnPatchDownloadCompleted(id, code, msg, data, param); }),
         {});
     return;
   }
@@ -68,9 +65,7 @@ void DownloadHotFix::OnPatchDownloadCompleted(int, ErrorCode code, const std::st
     return;
   }
   Fail(code, msg);
-  UI().ShowHotFixError(msg, [this, life = Life()] {
-    if (!life.expired()) Action();
-  });
+  UI().ShowHotFixError(msg, Life().Guard([this] { Action(); }));
 }
 
 }  // namespace Lumora::GameFramework

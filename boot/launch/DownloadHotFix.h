@@ -21,7 +21,6 @@ class DownloadHotFix : public LaunchTaskBase {
                                 const std::any& param);
 
  private:
-  int m_run = 0;
   float m_totalSize = 0.0f;  // MB missing at the start of the run's file download; 0 while none
 };
 

@@ -19,14 +19,8 @@ void DownloadSplitAsset::Action() {
   float size = 0.0f;
   if (engine::PlayerPrefs::GetInt(kNeedCheckSplitAssetKey, 0) > 0 && config.EnableAssetSplit &&
       config.AssetBundleMode && assets && assets->IsNeedBackgroundDownloadNew(size)) {
-    UI().ShowDownloadSplitAsset(
-        RoundSize(size),
-        [this, life = Life()](const std::string& btn) {
-          if (!life.expired()) EnterGame(btn);
-        },
-        [this, life = Life()](const std::string& btn) {
-          if (!life.expired()) StartDownloadBackground(btn);
-        });
+    UI().ShowDownloadSplitAsset(RoundSize(size), Life().Guard([this](const std::string& btn) { EnterGame(btn); }),
+                                Life().Guard([this](const std::string& btn) { StartDownloadBackground(btn); }));
     return;
   }
   Done(false);
@@ -34,22 +28,19 @@ void DownloadSplitAsset::Action() {
 
 void DownloadSplitAsset::StartDownloadBackground(const std::string& btnName) {
   SDKTraceDataHelper::TraceData_LaunchSplitAssetDownloadBtnClick(btnName);
-  UI().ShowEnterGame([this, life = Life()](const std::string& btn) {
-    if (!life.expired()) EnterGame(btn);
-  });
+  UI().ShowEnterGame(Life().Guard([this](const std::string& btn) { EnterGame(btn); }));
   AssetModule* assets = AssetModule::Instance();
   if (!assets) {
     Done(false);
     return;
   }
   BackgroupId = assets->DownloadBackgroundNew(
-      [this, life = Life()](int id, float progress, float total, const std::any& param) {
-        if (!life.expired()) OnBackgroundDownloadProgress(id, progress, total, param);
-      },
-      [this, life = Life()](int id, ErrorCode code, const std::string& msg, const std::any& data,
-                            const std::any& param) {
-        if (!life.expired()) OnBackgroundDownloadCompleted(id, code, msg, data, param);
-      },
+      Life().Guard([this](int id, float progress, float total, const std::any& param) {
+        OnBackgroundDownloadProgress(id, progress, total, param);
+      }),
+      Life().Guard([this](int id, ErrorCode code, const std::string& msg, const std::any& data, const std::any& param) {
+        OnBackgroundDownloadCompleted(id, code, msg, data, param);
+      }),
       {});
 }
 
@@ -81,14 +72,9 @@ void DownloadSplitAsset::OnBackgroundDownloadCompleted(int, ErrorCode code, cons
     return;
   }
   Fail(code, msg);
-  UI().ShowDownloadSplitAssetError(
-      ErrorContentKey(code),
-      [this, life = Life()](const std::string& btn) {
-        if (!life.expired()) EnterGame(btn);
-      },
-      [this, life = Life()](const std::string& btn) {
-        if (!life.expired()) StartDownloadBackground(btn);
-      });
+  UI().ShowDownloadSplitAssetError(ErrorContentKey(code),
+                                   Life().Guard([this](const std::string& btn) { EnterGame(btn); }),
+                                   Life().Guard([this](const std::string& btn) { StartDownloadBackground(btn); }));
 }
 
 void DownloadSplitAsset::EnterGame(const std::string& btnName) {

@@ -19,7 +19,10 @@ void LaunchTaskBase::Start(DoneHandler onDone, ProgressHandler onProgress) {
   Action();
 }
 
-void LaunchTaskBase::Action() { CleanWork(); }
+void LaunchTaskBase::Action() {
+  CleanWork();
+  m_life.Renew();
+}
 
 void LaunchTaskBase::Retry() {
   ++m_retryTime;
@@ -28,7 +31,7 @@ void LaunchTaskBase::Retry() {
 
 void LaunchTaskBase::Abandon() {
   CleanWork();
-  m_life.reset();
+  m_life.Renew();
   m_onDone = nullptr;
   m_onProgress = nullptr;
 }

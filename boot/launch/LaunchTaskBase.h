@@ -7,11 +7,11 @@
 
 #include <functional>
 #include <initializer_list>
-#include <memory>
 #include <string>
 
 #include "assets/WorkManagerBase.h"
 #include "core/ErrorCode.h"
+#include "engine/Lifetime.h"
 
 namespace Lumora::GameFramework {
 
@@ -25,8 +25,8 @@ class LaunchTaskBase : public WorkManagerBase {
   virtual std::string TaskTitle() const { return "LaunchTaskBase"; }
   // Keeps both callbacks, clears the error and runs Action.
   virtual void Start(DoneHandler onDone, ProgressHandler onProgress);
-  // Base: drops the works and the routine of an earlier run. Every task's
-  // Action begins with it.
+  // Base: drops the works, the routine and the callbacks (Life) of an
+  // earlier run. Every task's Action begins with it.
   virtual void Action();
   // Counts the attempt, then Action.
   virtual void Retry();
@@ -55,8 +55,10 @@ class LaunchTaskBase : public WorkManagerBase {
   void Progress(float progress);
   // The launch screens of the running launch.
   static LaunchUI& UI();
-  // Expires with the task: callbacks that may outlive it hold it weakly.
-  std::weak_ptr<void> Life() const { return m_life; }
+  // The task's run: callbacks that may outlive it (downloads, checks,
+  // pop-ups) go through Life().Guard and do nothing once the task is gone,
+  // abandoned or run again.
+  const engine::Lifetime& Life() const { return m_life; }
 
   DoneHandler m_onDone;
   ProgressHandler m_onProgress;
@@ -65,7 +67,7 @@ class LaunchTaskBase : public WorkManagerBase {
   int m_retryTime = 0;
 
  private:
-  std::shared_ptr<int> m_life = std::make_shared<int>(0);
+  engine::Lifetime m_life;
 };
 
 }  // namespace Lumora::GameFramework

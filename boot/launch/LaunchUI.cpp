@@ -17,9 +17,8 @@ namespace {
 // The maintenance notice asks again at least this often.
 constexpr float kMaintainRefreshSeconds = 300.0f;
 
-engine::Routine RunAfter(float seconds, std::weak_ptr<bool> alive, LaunchUI::Action action) {
+engine::Routine RunAfter(float seconds, LaunchUI::Action action) {
   co_yield engine::WaitForSeconds{seconds};
-  if (alive.expired() || !action) co_return;
   action();
 }
 
@@ -30,16 +29,18 @@ std::string LaunchText(const std::string& key) {
   return text.empty() ? key : text;
 }
 
-LaunchLogUI::LaunchLogUI() : m_alive(std::make_shared<bool>(true)) {}
+LaunchLogUI::LaunchLogUI() = default;
 
 LaunchLogUI::~LaunchLogUI() = default;
 
-void LaunchLogUI::Close() { m_alive.reset(); }
-
+void LaunchLogUI::Close() {
+  m_closed = true;
+  m_life.Renew();
+}
 
 void LaunchLogUI::After(float seconds, Action action) {
-  if (!m_alive) return;
-  TaskManager::Instance().Create(RunAfter(seconds, m_alive, std::move(action)), true);
+  if (m_closed || !action) return;
+  TaskManager::Instance().Create(RunAfter(seconds, m_life.Guard(std::move(action))), true);
 }
 
 void LaunchLogUI::OnChangeTaskName(const std::string& titleKey) {

@@ -7,8 +7,9 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
+
+#include "engine/Lifetime.h"
 
 namespace Lumora::GameFramework {
 
@@ -113,8 +114,10 @@ class LaunchLogUI : public LaunchUI {
   void FlushTitle();
   void After(float seconds, Action action);
 
-  // Shared with the delayed actions, so that they run only while this object lives.
-  std::shared_ptr<bool> m_alive;
+  // The delayed actions go through it: they run only while this object
+  // lives and is not closed.
+  engine::Lifetime m_life;
+  bool m_closed = false;
   int m_lastTenth = -1;
   std::string m_lastTitleText;
   std::string m_pendingTitleText;

@@ -133,12 +133,14 @@ bool SelfAccepts(lua_State* L, int index) {
 
 // ---------------------------------------------------------------- arguments
 
+// The value a setter is given (at 3: setters run as __newindex); errors
+// name the property.
 template <typename T>
-T ReadSetValue(lua_State* L, int index) {
+T ReadSetValue(lua_State* L) {
   try {
-    return Convert<T>::Get(L, index);
+    return Convert<T>::Get(L, 3);
   } catch (const ArgumentError& e) {
-    RethrowValue(e);
+    RethrowValue(L, e.what());
   }
 }
 
@@ -210,6 +212,16 @@ requires(std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference
   }
   static bool Accepts(lua_State* L, int index) { return lua_isnoneornil(L, index) || Convert<D>::Accepts(L, index); }
 };
+
+// A setter's value read as parameter type P; errors name the property.
+template <typename P>
+ArgHolder<P> ReadSetArgument(lua_State* L) {
+  try {
+    return ArgHolder<P>(L, 3);
+  } catch (const BadArgument& e) {
+    RethrowValue(L, e.Detail());
+  }
+}
 
 template <typename P, size_t I, size_t N, typename Def>
 ArgHolder<P> MakeHolder(lua_State* L, int index, const Def* defs) {
@@ -437,14 +449,14 @@ int SetterThunk(lua_State* L) {
     using ST = decltype(S);
     if constexpr (std::is_member_object_pointer_v<ST>) {
       using M = std::remove_cvref_t<decltype(self.*S)>;
-      self.*S = ReadSetValue<M>(L, 3);
+      self.*S = ReadSetValue<M>(L);
     } else if constexpr (std::is_member_function_pointer_v<ST>) {
       using V = std::tuple_element_t<0, typename Sig<ST>::Params>;
-      ArgHolder<V> value(L, 3);
+      ArgHolder<V> value = ReadSetArgument<V>(L);
       (self.*S)(value.get());
     } else {
       using V = std::tuple_element_t<1, typename Sig<ST>::Params>;
-      ArgHolder<V> value(L, 3);
+      ArgHolder<V> value = ReadSetArgument<V>(L);
       S(self, value.get());
     }
     return 0;
@@ -471,10 +483,10 @@ int StaticSetterThunk(lua_State* L) {
   return Guard(L, [L] {
     if constexpr (kIsVariable<S>) {
       using M = std::remove_cvref_t<decltype(*S)>;
-      *S = ReadSetValue<M>(L, 3);
+      *S = ReadSetValue<M>(L);
     } else {
       using V = std::tuple_element_t<0, typename Sig<decltype(S)>::Params>;
-      ArgHolder<V> value(L, 3);
+      ArgHolder<V> value = ReadSetArgument<V>(L);
       S(value.get());
     }
     return 0;
@@ -491,7 +503,7 @@ template <auto A, auto M>
 int StaticMemberSetThunk(lua_State* L) {
   return Guard(L, [L] {
     using V = std::remove_cvref_t<decltype(A().*M)>;
-    A().*M = ReadSetValue<V>(L, 3);
+    A().*M = ReadSetValue<V>(L);
     return 0;
   });
 }
@@ -618,7 +630,7 @@ int EventSetThunk(lua_State* L) {
     }
     using Ev = std::remove_cvref_t<decltype(ev)>;
     ev.Clear();
-    if (!lua_isnil(L, 3)) ev.Add(ReadSetValue<std::function<typename MulticastSig<Ev>::Type>>(L, 3));
+    if (!lua_isnil(L, 3)) ev.Add(ReadSetValue<std::function<typename MulticastSig<Ev>::Type>>(L));
     return 0;
   });
 }

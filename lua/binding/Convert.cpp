@@ -26,11 +26,12 @@ void ThrowWrongBox(lua_State* L, int index, const std::string& expected) {
 
 void ThrowWrongType(lua_State* L, int index, int slot) { ThrowWrongBox(L, index, LabelOfSlot(L, slot)); }
 
-void RethrowArgument(int index, const ArgumentError& e) {
-  throw ArgumentError(fmt::format("bad argument #{} ({})", index, e.what()));
-}
+void RethrowArgument(int index, const ArgumentError& e) { throw BadArgument(index, e.what()); }
 
-void RethrowValue(const ArgumentError& e) { throw ArgumentError(fmt::format("bad value ({})", e.what())); }
+void RethrowValue(lua_State* L, const std::string& detail) {
+  const char* key = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : "?";
+  throw ArgumentError(fmt::format("bad value for {}.{} ({})", ClassNameAt(L, 1), key, detail));
+}
 
 void ThrowOwnerDestroyed(lua_State* L, int slot) {
   throw ArgumentError(fmt::format("the owner of this {} has been destroyed", LabelOfSlot(L, slot)));
@@ -47,12 +48,12 @@ void ThrowSelfDestroyed(const BoxHeader* box) {
 }
 
 void ThrowNilArgument(lua_State* L, int index, int slot) {
-  throw ArgumentError(fmt::format("bad argument #{} ({} expected, got nil)", index, LabelOfSlot(L, slot)));
+  throw BadArgument(index, fmt::format("{} expected, got nil", LabelOfSlot(L, slot)));
 }
 
 void PushErrorMessage(lua_State* L, const std::exception& e) {
   if (const auto* lua = dynamic_cast<const LuaException*>(&e)) {
-    // A nested Lua failure keeps its own traceback inside the message.
+    // A nested Lua failure carries its own traceback on, inside the message.
     const std::string text = lua->Describe();
     lua_pushlstring(L, text.data(), text.size());
     return;
@@ -64,12 +65,12 @@ void PushErrorMessage(lua_State* L, const std::exception& e) {
 
 bool BeginLuaEntry(const DelegateEntry& e, int nargs, lua_State*& L, int& base) {
   if (!e.fn->IsAlive()) return false;
-  L = e.fn->L();
+  L = e.fn->Thread();
   base = lua_gettop(L);
   if (!lua_checkstack(L, nargs + 4)) throw LuaException("Lua stack overflow");
   lua_rawgeti(L, LUA_REGISTRYINDEX, e.fn->Anchor()->tracebackRef);
-  e.fn->PushValue();
-  if (e.self) e.self->PushValue();
+  e.fn->PushValue(L);
+  if (e.self) e.self->PushValue(L);
   return true;
 }
 

@@ -11,7 +11,8 @@
 //   ArrayRef<E>                    shared arrays (Array.h)
 //   std::vector / std::array / maps  tables, element by element
 //   std::any                       the box of an exported type, else Marshal's
-//   Color, Quaternion, Vector2Int/3Int  tables by value, like the vectors
+//   Color, Quaternion, Vector2Int/3Int  tables by value, like the vectors (a
+//                                  colour field that is missing reads as 0)
 //   anything else                  an opaque box that only native code reads
 #pragma once
 
@@ -75,8 +76,8 @@ struct Marshal<engine::Quaternion> {
   static engine::Quaternion Get(lua_State* L, int index) {
     if (!lua_istable(L, index)) detail::ThrowExpected(L, index, "Quaternion");
     index = detail::AbsIndex(L, index);
-    return {detail::GetFloatField(L, index, "x"), detail::GetFloatField(L, index, "y"),
-            detail::GetFloatField(L, index, "z"), detail::GetFloatField(L, index, "w")};
+    return {detail::GetVectorField(L, index, "x", "Quaternion"), detail::GetVectorField(L, index, "y", "Quaternion"),
+            detail::GetVectorField(L, index, "z", "Quaternion"), detail::GetVectorField(L, index, "w", "Quaternion")};
   }
 };
 
@@ -90,8 +91,7 @@ struct Marshal<engine::Vector2Int> {
   static engine::Vector2Int Get(lua_State* L, int index) {
     if (!lua_istable(L, index)) detail::ThrowExpected(L, index, "Vector2Int");
     index = detail::AbsIndex(L, index);
-    return {static_cast<int>(detail::GetFloatField(L, index, "x")),
-            static_cast<int>(detail::GetFloatField(L, index, "y"))};
+    return {detail::GetIntField(L, index, "x", "Vector2Int"), detail::GetIntField(L, index, "y", "Vector2Int")};
   }
 };
 
@@ -106,9 +106,8 @@ struct Marshal<engine::Vector3Int> {
   static engine::Vector3Int Get(lua_State* L, int index) {
     if (!lua_istable(L, index)) detail::ThrowExpected(L, index, "Vector3Int");
     index = detail::AbsIndex(L, index);
-    return {static_cast<int>(detail::GetFloatField(L, index, "x")),
-            static_cast<int>(detail::GetFloatField(L, index, "y")),
-            static_cast<int>(detail::GetFloatField(L, index, "z"))};
+    return {detail::GetIntField(L, index, "x", "Vector3Int"), detail::GetIntField(L, index, "y", "Vector3Int"),
+            detail::GetIntField(L, index, "z", "Vector3Int")};
   }
 };
 
@@ -197,7 +196,9 @@ std::string LabelOfSlot(lua_State* L, int slot);
 [[noreturn]] void ThrowWrongType(lua_State* L, int index, int slot);
 [[noreturn]] void ThrowWrongBox(lua_State* L, int index, const std::string& expected);
 [[noreturn]] void RethrowArgument(int index, const ArgumentError& e);
-[[noreturn]] void RethrowValue(const ArgumentError& e);
+// For setters, called as __newindex (target, key, value): the error names
+// the property ("bad value for engine.Transform.position (...)").
+[[noreturn]] void RethrowValue(lua_State* L, const std::string& detail);
 [[noreturn]] void ThrowOwnerDestroyed(lua_State* L, int slot);
 [[noreturn]] void ThrowBadSelf(lua_State* L, int index, int slot);
 [[noreturn]] void ThrowSelfDestroyed(const BoxHeader* box);
@@ -205,7 +206,8 @@ std::string LabelOfSlot(lua_State* L, int slot);
 // Pushes the message of a C++ exception raised inside a native function.
 void PushErrorMessage(lua_State* L, const std::exception& e);
 // A Lua entry of a delegate: pushes the traceback handler, the function and
-// its self (false when the state has closed); base is the top before.
+// its self onto L, the thread to call on (false when the state has closed);
+// base is the top before.
 bool BeginLuaEntry(const DelegateEntry& e, int nargs, lua_State*& L, int& base);
 // Calls the entry BeginLuaEntry pushed with the nargs values above it; a
 // failure restores the stack and throws LuaException. Results stay pushed.
@@ -369,7 +371,7 @@ requires(!detail::kConvertOwn<T> && detail::Marshalled<T>) struct Convert<T> {
   static bool Accepts(lua_State* L, int index) {
     const int t = lua_type(L, index);
     if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view> ||
-                  std::is_same_v<T, std::u16string>) {
+                  std::is_same_v<T, std::u16string> || std::is_same_v<T, FilePath>) {
       // Overloads tell strings from numbers; a lone string parameter still reads numbers.
       return t == LUA_TSTRING;
     } else if constexpr (std::is_same_v<T, std::vector<uint8_t>>) {
@@ -405,7 +407,7 @@ requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) struct Convert<T> 
   static bool Accepts(lua_State* L, int index) {
     const int t = lua_type(L, index);
     if (t == LUA_TNUMBER) return true;
-    if (t == kTypeCData) return sizeof(T) == 8;
+    if (t == kTypeCData) return std::is_integral_v<T>;  // a boxed integer; its value is checked when read
     return ToBoxOf<EnumBox>(L, index, BoxKind::Enum) != nullptr;
   }
 };

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "lua/binding/EntryPoint.h"
 #include "lua/binding/Registry.h"
 #include "lua/binding/Stack.h"
 
@@ -12,10 +13,10 @@ namespace {
 bool SameValue(const std::shared_ptr<Reference>& x, const std::shared_ptr<Reference>& y) {
   if (!x || !y) return !x && !y;
   if (x == y) return true;
-  lua_State* L = x->L();
-  if (!L || !x->IsAlive() || !y->IsAlive() || y->L() != L) return false;
-  x->PushValue();
-  y->PushValue();
+  if (!x->IsAlive() || !y->IsAlive() || y->L() != x->L()) return false;
+  lua_State* L = x->Thread();
+  x->PushValue(L);
+  y->PushValue(L);
   const bool equal = lua_rawequal(L, -1, -2) != 0;
   lua_pop(L, 2);
   return equal;
@@ -44,11 +45,12 @@ int DelegateCall(lua_State* L) {
     lua_settop(L, base);
     if (e.fn) {
       if (!e.fn->IsAlive()) continue;
+      // Onto the stack of the thread that called: a coroutine has its own.
       luaL_checkstack(L, nargs + 3, "delegate call");
-      e.fn->PushValue();
+      e.fn->PushValue(L);
       int n = nargs;
       if (e.self) {
-        e.self->PushValue();
+        e.self->PushValue(L);
         ++n;
       }
       for (int i = 2; i <= base; ++i) lua_pushvalue(L, i);
@@ -199,9 +201,10 @@ std::shared_ptr<DelegateObject> MakeLuaDelegate(lua_State* L, int fnIndex, int s
 
 void MakeDelegateMeta(lua_State* L) {
   lua_newtable(L);
-  const std::pair<const char*, lua_CFunction> fields[] = {{"__call", &DelegateCall},         {"__eq", &DelegateEq},
-                                                          {"__add", &DelegateAdd},           {"__sub", &DelegateSub},
-                                                          {"__tostring", &DelegateToString}, {"__gc", &BoxGc}};
+  const std::pair<const char*, lua_CFunction> fields[] = {
+      {"__call", &EntryPoint<&DelegateCall>},         {"__eq", &EntryPoint<&DelegateEq>},  {"__add", &EntryPoint<&DelegateAdd>},
+      {"__sub", &EntryPoint<&DelegateSub>},           {"__gc", &GcEntryPoint<&BoxGc>},
+      {"__tostring", &EntryPoint<&DelegateToString>}};
   for (const auto& [key, f] : fields) {
     lua_pushcfunction(L, f);
     lua_setfield(L, -2, key);
@@ -211,7 +214,7 @@ void MakeDelegateMeta(lua_State* L) {
 void PushDelegateConstructor(lua_State* L, const DelegateType* type, const std::string& fullName) {
   lua_pushlightuserdata(L, const_cast<DelegateType*>(type ? type : &UntypedDelegate()));
   lua_pushlstring(L, fullName.data(), fullName.size());
-  lua_pushcclosure(L, &DelegateConstructor, 2);
+  lua_pushcclosure(L, &EntryPoint<&DelegateConstructor>, 2);
 }
 
 }  // namespace detail

@@ -34,12 +34,35 @@ class ArgumentError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The same for one argument position: "bad argument #n (detail)". Setters
+// name their property in place of the position.
+class BadArgument : public ArgumentError {
+ public:
+  BadArgument(int index, const std::string& detail)
+      : ArgumentError("bad argument #" + std::to_string(index) + " (" + detail + ")"), m_detail(detail) {}
+  const std::string& Detail() const { return m_detail; }
+
+ private:
+  std::string m_detail;
+};
+
 namespace detail {
 
+inline constexpr std::string_view kTracebackMarker = "\nstack traceback:";
+
 // The message handler of every protected call: the error object as text
-// followed by LuaJIT's traceback of the failing frames.
+// followed by LuaJIT's traceback of the failing frames. An error that crossed
+// a native boundary already carries the traceback of the innermost failure
+// (Protect, Guard); it passes as it is, so a failure that unwinds through many
+// native calls carries one traceback, not one more per call.
 inline int TracebackHandler(lua_State* L) {
-  const char* msg = lua_tostring(L, 1);
+  size_t len = 0;
+  const char* msg = lua_type(L, 1) == LUA_TSTRING ? lua_tolstring(L, 1, &len) : nullptr;
+  if (msg && std::string_view(msg, len).find(kTracebackMarker) != std::string_view::npos) {
+    lua_settop(L, 1);
+    return 1;
+  }
+  msg = lua_tostring(L, 1);
   if (!msg) {
     if (luaL_callmeta(L, 1, "__tostring") && lua_isstring(L, -1)) {
       msg = lua_tostring(L, -1);
@@ -51,8 +74,6 @@ inline int TracebackHandler(lua_State* L) {
   return 1;
 }
 
-inline constexpr std::string_view kTracebackMarker = "\nstack traceback:";
-
 // Splits what TracebackHandler produced; an error object that did not pass
 // through it (memory errors, errors inside the handler) is all message.
 inline LuaException MakeException(lua_State* L, int status) {
@@ -60,7 +81,7 @@ inline LuaException MakeException(lua_State* L, int status) {
   const char* s = lua_tolstring(L, -1, &len);
   std::string text = s ? std::string(s, len)
                        : (status == LUA_ERRMEM ? std::string("not enough memory") : std::string("unknown Lua error"));
-  // The last marker is ours: an inner traceback may sit inside the message.
+  // The last marker starts the traceback: a message may quote one of its own.
   size_t at = text.rfind(kTracebackMarker);
   if (at == std::string::npos) return LuaException(text);
   return LuaException(text.substr(0, at), text.substr(at + 1));
@@ -74,7 +95,7 @@ int Protect(lua_State* L, Body&& body) {
   try {
     return body();
   } catch (const LuaException& e) {
-    // A nested Lua failure keeps its own traceback inside the message.
+    // A nested Lua failure carries its own traceback on, inside the message.
     const std::string text = e.Describe();
     lua_pushlstring(L, text.data(), text.size());
   } catch (const std::exception& e) {

@@ -1,7 +1,8 @@
 // Native functions for Lua. Any C++ callable becomes a Lua function: its
 // parameters are read from the Lua arguments in order, its result is pushed
 // (a std::tuple gives several results, void none). A plain lua_CFunction is
-// registered as it is. Errors follow Error.h: a C++ exception raised inside
+// registered as it is (inside the entry bracket of EntryPoint.h, as every native
+// function here). Errors follow Error.h: a C++ exception raised inside
 // becomes a Lua error "bad argument #n (...)" or the exception's text.
 //
 // Index: FunctionTraits, PushFunction<F>() for a compile-time function
@@ -18,6 +19,7 @@
 
 #include <fmt/format.h>
 
+#include "lua/binding/EntryPoint.h"
 #include "lua/binding/Error.h"
 #include "lua/binding/LuaApi.h"
 #include "lua/binding/Stack.h"
@@ -123,9 +125,9 @@ int ClosureGc(lua_State* L) {
 template <auto F>
 void PushFunction(lua_State* L) {
   if constexpr (std::is_convertible_v<decltype(F), lua_CFunction>) {
-    lua_pushcfunction(L, F);
+    lua_pushcfunction(L, &EntryPoint<static_cast<lua_CFunction>(F)>);
   } else {
-    lua_pushcfunction(L, &detail::StaticThunk<F>);
+    lua_pushcfunction(L, &EntryPoint<&detail::StaticThunk<F>>);
   }
 }
 
@@ -141,11 +143,11 @@ void PushFunction(lua_State* L, C&& callable) {
     new (mem) D(std::forward<C>(callable));
     if constexpr (!std::is_trivially_destructible_v<D>) {
       lua_createtable(L, 0, 1);
-      lua_pushcfunction(L, &detail::ClosureGc<D>);
+      lua_pushcfunction(L, &GcEntryPoint<&detail::ClosureGc<D>>);
       lua_setfield(L, -2, "__gc");
       lua_setmetatable(L, -2);
     }
-    lua_pushcclosure(L, &detail::ClosureThunk<D>, 1);
+    lua_pushcclosure(L, &EntryPoint<&detail::ClosureThunk<D>>, 1);
   }
 }
 

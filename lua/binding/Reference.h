@@ -4,6 +4,11 @@
 //
 // Function: typed calls and invokes with up to eight arguments. Table: raw
 // field access, and calls of tables that have a __call metamethod.
+//
+// Every push and call goes to CallThread(): the coroutine that called into
+// native code when there is one (a coroutine has its own stack; the main
+// thread's is not to be touched while it waits in resume), else the main
+// thread. Each leaves that stack as it found it.
 #pragma once
 
 #include <concepts>
@@ -44,6 +49,28 @@ inline AnchorPtr SharedAnchorOf(lua_State* L) {
   return anchor->self.lock();
 }
 
+namespace detail {
+
+// The native functions Lua is running on this OS thread (EntryScope in
+// EntryPoint.h keeps it): the Lua thread of the innermost one, null outside
+// every native call, and how many are nested.
+struct EntryFrame {
+  lua_State* running = nullptr;
+  int depth = 0;
+};
+inline thread_local EntryFrame t_entry;
+
+}  // namespace detail
+
+// The thread native code pushes onto and calls on for anchor's state: the one
+// the innermost native call from Lua runs on, when it is one of this state's,
+// else the main thread.
+inline lua_State* CallThread(const StateAnchor& anchor) {
+  lua_State* running = detail::t_entry.running;
+  if (running && running != anchor.L && AnchorOf(running) == &anchor) return running;
+  return anchor.L;
+}
+
 class Reference {
  public:
   Reference() = default;
@@ -62,30 +89,36 @@ class Reference {
   bool IsAlive() const { return m_anchor && m_anchor->L && m_ref > 0; }
   // Releases the reference; the handle reads as absent from then on.
   void Dispose() {
-    if (IsAlive()) luaL_unref(m_anchor->L, LUA_REGISTRYINDEX, m_ref);
+    if (IsAlive()) luaL_unref(CallThread(*m_anchor), LUA_REGISTRYINDEX, m_ref);
     m_ref = LUA_NOREF;
   }
-  // Pushes the value (nil when absent). Requires a live state.
-  void PushValue() const {
+  // Pushes the value onto L, a thread of the handle's state (nil when absent).
+  void PushValue(lua_State* L) const {
     if (IsAlive()) {
-      lua_rawgeti(m_anchor->L, LUA_REGISTRYINDEX, m_ref);
-    } else if (m_anchor && m_anchor->L) {
-      lua_pushnil(m_anchor->L);
+      lua_rawgeti(L, LUA_REGISTRYINDEX, m_ref);
+    } else {
+      lua_pushnil(L);
     }
   }
+  // The same onto Thread(); nothing once the state has closed.
+  void PushValue() const {
+    if (lua_State* L = Thread()) PushValue(L);
+  }
+  // The main thread of the handle's state; null once it has closed.
   lua_State* L() const { return m_anchor ? m_anchor->L : nullptr; }
+  // Where a push or call from native code goes now (CallThread); null once closed.
+  lua_State* Thread() const { return m_anchor && m_anchor->L ? CallThread(*m_anchor) : nullptr; }
   const AnchorPtr& Anchor() const { return m_anchor; }
   int Ref() const { return m_ref; }
 
  protected:
   // Calls the referenced value with the arguments under the traceback
-  // handler. On success the handler and nresults results are left on the
-  // stack (the handler below them) for the caller to read and pop.
+  // handler, on L (CallThread()). On success the handler and nresults results
+  // are left on L (the handler below them) for the caller to read and pop.
   template <typename... Args>
-  void CallPrepared(int nresults, const Args&... args) const {
+  void CallPrepared(lua_State* L, int nresults, const Args&... args) const {
     static_assert(sizeof...(Args) <= 8, "calls carry at most eight arguments");
     constexpr int nargs = static_cast<int>(sizeof...(Args));
-    lua_State* L = m_anchor->L;
     if (!lua_checkstack(L, nargs + 2)) throw LuaException("Lua stack overflow");
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_anchor->tracebackRef);
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_ref);
@@ -120,16 +153,17 @@ class Function : public Reference {
   template <typename... Args>
   void Call(const Args&... args) const {
     if (!IsAlive()) return;
-    CallPrepared(0, args...);
-    lua_settop(m_anchor->L, -2);
+    lua_State* L = CallThread(*m_anchor);
+    CallPrepared(L, 0, args...);
+    lua_settop(L, -2);
   }
 
   // The first result as R (R's default for nil or none, or when absent).
   template <typename R, typename... Args>
   R InvokeAs(const Args&... args) const {
     if (!IsAlive()) return R{};
-    lua_State* L = m_anchor->L;
-    CallPrepared(1, args...);
+    lua_State* L = CallThread(*m_anchor);
+    CallPrepared(L, 1, args...);
     struct Restore {
       lua_State* L;
       ~Restore() { lua_settop(L, -3); }
@@ -146,7 +180,7 @@ class Table : public Reference {
   template <typename R, typename K>
   R Get(const K& key) const {
     if (!IsAlive()) return R{};
-    lua_State* L = m_anchor->L;
+    lua_State* L = CallThread(*m_anchor);
     const int top = lua_gettop(L);
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_ref);
     Marshal<std::decay_t<K>>::Push(L, key);
@@ -162,7 +196,7 @@ class Table : public Reference {
   template <typename K, typename V>
   void Set(const K& key, const V& value) const {
     if (!IsAlive()) return;
-    lua_State* L = m_anchor->L;
+    lua_State* L = CallThread(*m_anchor);
     const int top = lua_gettop(L);
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_ref);
     try {
@@ -177,17 +211,19 @@ class Table : public Reference {
   }
   size_t Length() const {
     if (!IsAlive()) return 0;
-    PushValue();
-    size_t n = lua_objlen(m_anchor->L, -1);
-    lua_pop(m_anchor->L, 1);
+    lua_State* L = CallThread(*m_anchor);
+    PushValue(L);
+    size_t n = lua_objlen(L, -1);
+    lua_pop(L, 1);
     return n;
   }
   // Calls the table itself (through its __call metamethod).
   template <typename... Args>
   void Call(const Args&... args) const {
     if (!IsAlive()) return;
-    CallPrepared(0, args...);
-    lua_settop(m_anchor->L, -2);
+    lua_State* L = CallThread(*m_anchor);
+    CallPrepared(L, 0, args...);
+    lua_settop(L, -2);
   }
 };
 

@@ -9,6 +9,7 @@
 
 #include "engine/Object.h"
 #include "lua/binding/Delegate.h"
+#include "lua/binding/EntryPoint.h"
 
 namespace cobalt::lua {
 
@@ -60,7 +61,7 @@ inline bool CallAccessor(lua_State* L, int table, int top, int* results) {
   return true;
 }
 
-// __index(self, key): getters, then the class table, then the indexer.
+// __index(self, key): getters, then the member table, then the indexer.
 int InstanceIndex(lua_State* L) {
   if (int n; CallAccessor(L, 1, 1, &n)) return n;
   lua_pushvalue(L, 2);
@@ -74,6 +75,16 @@ int InstanceIndex(lua_State* L) {
   return 1;
 }
 
+// Whether the table at registry reference ref holds the key at keyIndex.
+bool Holds(lua_State* L, int ref, int keyIndex) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+  lua_pushvalue(L, keyIndex);
+  lua_rawget(L, -2);
+  const bool held = !lua_isnil(L, -1);
+  lua_pop(L, 2);
+  return held;
+}
+
 // __newindex(self, key, value): setters, then the indexer; anything else fails.
 int InstanceNewIndex(lua_State* L) {
   if (int n; CallAccessor(L, 1, 3, &n)) return n;
@@ -82,21 +93,69 @@ int InstanceNewIndex(lua_State* L) {
     lua_settop(L, 3);
     return cls->indexSet(L);
   }
+  if (Holds(L, cls->gettersRef, 2)) detail::ThrowReadOnly(cls, L, 2);
   detail::ThrowNoMember(cls, L, 2, true);
 }
 
-// Class tables: static getters and setters through the metatable.
+// Class tables. Reads find the member table through __index (a table, so
+// the VM follows it without a call) and then, through the member table's
+// own metatable (set in Flatten when there are any), the static getters.
+// Only writes run code.
 int StaticIndex(lua_State* L) {
   if (int n; CallAccessor(L, 1, 1, &n)) return n;
   lua_pushnil(L);
   return 1;
 }
 
-int StaticNewIndex(lua_State* L) {
-  if (int n; CallAccessor(L, 1, 3, &n)) return n;
-  // Scripts may add their own fields to class tables.
+// A write of a key the member table holds (the value at valueIndex) would
+// replace it for every script: refused, naming the class and the member.
+[[noreturn]] void ThrowReplace(const ClassInfo* cls, lua_State* L, int keyIndex, int valueIndex) {
+  const bool isMethod = lua_type(L, keyIndex) == LUA_TSTRING && cls->methods.count(lua_tostring(L, keyIndex)) != 0;
+  const char* what = "is exported";
+  if (ToBoxOf<EnumBox>(L, valueIndex, BoxKind::Enum)) {
+    what = "is an enumeration value";
+  } else if (lua_isfunction(L, valueIndex) && (isMethod || cls->kind == ClassKind::Enum)) {
+    what = "is a method";
+  }
+  {
+    const std::string message =
+        fmt::format("{}.{} {} and cannot be replaced", cls->fullName, KeyText(L, keyIndex), what);
+    luaL_where(L, 1);
+    lua_pushlstring(L, message.data(), message.size());
+  }
+  lua_concat(L, 2);
+  lua_error(L);
+  std::abort();  // lua_error does not return
+}
+
+// Refuses a write (class, key, value) that would replace an exported member;
+// otherwise the name is the script's own and goes into the class table.
+int SetOwnName(lua_State* L, const ClassInfo* cls, int membersUpvalue) {
+  lua_pushvalue(L, 2);
+  lua_rawget(L, lua_upvalueindex(membersUpvalue));
+  if (!lua_isnil(L, -1)) ThrowReplace(cls, L, 2, -1);
+  lua_pop(L, 1);
   lua_rawset(L, 1);
   return 0;
+}
+
+// __newindex(class, key, value): a static setter, a refusal for a getter
+// without one or for what the class exports, else the script's own name.
+// Upvalues: static setters, static getters, the member table, the class.
+int ClassNewIndex(lua_State* L) {
+  if (int n; CallAccessor(L, 1, 3, &n)) return n;
+  auto* cls = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(4)));
+  lua_pushvalue(L, 2);
+  lua_rawget(L, lua_upvalueindex(2));
+  if (!lua_isnil(L, -1)) detail::ThrowReadOnly(cls, L, 2);
+  lua_pop(L, 1);
+  return SetOwnName(L, cls, 3);
+}
+
+// The same for enumerations, which have no statics. Upvalues: the member
+// table, the class.
+int EnumClassNewIndex(lua_State* L) {
+  return SetOwnName(L, static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(2))), 1);
 }
 
 const char* ObjectName(const ObjectBox* box) { return box->IsAlive() ? box->ptr->Name().c_str() : nullptr; }
@@ -187,11 +246,11 @@ int EnumToString(lua_State* L) {
 int EnumIndex(lua_State* L) {
   const char* key = lua_tostring(L, 2);
   if (key && std::string_view(key) == "ToInt") {
-    lua_pushcfunction(L, &EnumToInt);
+    lua_pushcfunction(L, &EntryPoint<&EnumToInt>);
     return 1;
   }
   if (key && std::string_view(key) == "ToString") {
-    lua_pushcfunction(L, &EnumToString);
+    lua_pushcfunction(L, &EntryPoint<&EnumToString>);
     return 1;
   }
   if (key && std::string_view(key) == "value__") return EnumToInt(L);
@@ -205,6 +264,15 @@ int EnumNewIndex(lua_State* L) { return luaL_error(L, "enumeration values are re
 int IntToEnum(lua_State* L) {
   auto* cls = static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
   const double d = luaL_checknumber(L, 1);
+  if (!detail::FitsInteger<int64_t>(d)) {
+    {
+      const std::string got = detail::NumberText(d);
+      luaL_where(L, 1);
+      lua_pushfstring(L, "IntToEnum: integer expected, got %s", got.c_str());
+    }
+    lua_concat(L, 2);
+    return lua_error(L);
+  }
   cls->registry->PushEnum(L, *cls, static_cast<int64_t>(d));
   return 1;
 }
@@ -226,6 +294,25 @@ int PlainObjectIndex(lua_State* L) {
 int OpaqueToString(lua_State* L) {
   auto* box = ToBoxOf<OpaqueBox>(L, 1, BoxKind::Opaque);
   lua_pushfstring(L, "native value (%s): %p", box ? box->value.type().name() : "?", lua_topointer(L, 1));
+  return 1;
+}
+
+int OpaqueIndex(lua_State* L) {
+  lua_pushnil(L);
+  return 1;
+}
+
+// IsNull(x): nil, or an engine object that has been destroyed.
+int IsNull(lua_State* L) {
+  if (lua_isnoneornil(L, 1)) {
+    lua_pushboolean(L, 1);
+    return 1;
+  }
+  BoxHeader* h = ToBox(L, 1);
+  bool dead = false;
+  if (h && h->kind == BoxKind::Object) dead = !static_cast<ObjectBox*>(h)->IsAlive();
+  if (h && h->kind == BoxKind::Shared) dead = !static_cast<SharedBox*>(h)->IsAlive();
+  lua_pushboolean(L, dead);
   return 1;
 }
 
@@ -254,9 +341,16 @@ int CallOverloaded(lua_State* L) {
   });
 }
 
-void SetFunctionField(lua_State* L, const char* name, lua_CFunction f) {
-  lua_pushcfunction(L, f);
+template <lua_CFunction F>
+void SetFunctionField(lua_State* L, const char* name) {
+  lua_pushcfunction(L, &EntryPoint<F>);
   lua_setfield(L, -2, name);
+}
+
+template <lua_CFunction F>
+void SetFinalizer(lua_State* L) {
+  lua_pushcfunction(L, &GcEntryPoint<F>);
+  lua_setfield(L, -2, "__gc");
 }
 
 // ---- arrays: 0-based like the native arrays, Length, ToTable, #
@@ -302,7 +396,7 @@ int ArrayIndexMeta(lua_State* L) {
   const char* key = lua_tostring(L, 2);
   if (key && std::string_view(key) == "Length") return ArrayLen(L);
   if (key && std::string_view(key) == "ToTable") {
-    lua_pushcfunction(L, &ArrayToTable);
+    lua_pushcfunction(L, &EntryPoint<&ArrayToTable>);
     return 1;
   }
   lua_pushnil(L);
@@ -370,13 +464,13 @@ int EventIndexMeta(lua_State* L) {
   const char* key = lua_tostring(L, 2);
   const std::string_view k = key ? key : "";
   if (k == "Add")
-    lua_pushcfunction(L, &EventAdd);
+    lua_pushcfunction(L, &EntryPoint<&EventAdd>);
   else if (k == "Remove")
-    lua_pushcfunction(L, &EventRemove);
+    lua_pushcfunction(L, &EntryPoint<&EventRemove>);
   else if (k == "Clear")
-    lua_pushcfunction(L, &EventClear);
+    lua_pushcfunction(L, &EntryPoint<&EventClear>);
   else if (k == "Count")
-    lua_pushcfunction(L, &EventCount);
+    lua_pushcfunction(L, &EntryPoint<&EventCount>);
   else
     lua_pushnil(L);
   return 1;
@@ -486,21 +580,21 @@ int BoxGc(lua_State* L) {
 
 void MakeArrayMeta(lua_State* L) {
   lua_newtable(L);
-  SetFunctionField(L, "__index", &ArrayIndexMeta);
-  SetFunctionField(L, "__newindex", &ArrayNewIndexMeta);
-  SetFunctionField(L, "__len", &ArrayLen);
-  SetFunctionField(L, "__tostring", &ArrayToString);
-  SetFunctionField(L, "__eq", &ArrayEq);
-  SetFunctionField(L, "__gc", &BoxGc);
+  SetFunctionField<&ArrayIndexMeta>(L, "__index");
+  SetFunctionField<&ArrayNewIndexMeta>(L, "__newindex");
+  SetFunctionField<&ArrayLen>(L, "__len");
+  SetFunctionField<&ArrayToString>(L, "__tostring");
+  SetFunctionField<&ArrayEq>(L, "__eq");
+  SetFinalizer<&BoxGc>(L);
 }
 
 void MakeEventMeta(lua_State* L) {
   lua_newtable(L);
-  SetFunctionField(L, "__index", &EventIndexMeta);
-  SetFunctionField(L, "__add", &EventAdd);
-  SetFunctionField(L, "__sub", &EventRemove);
-  SetFunctionField(L, "__tostring", &EventToString);
-  SetFunctionField(L, "__gc", &BoxGc);
+  SetFunctionField<&EventIndexMeta>(L, "__index");
+  SetFunctionField<&EventAdd>(L, "__add");
+  SetFunctionField<&EventRemove>(L, "__sub");
+  SetFunctionField<&EventToString>(L, "__tostring");
+  SetFinalizer<&BoxGc>(L);
 }
 
 void ThrowNoMember(const ClassInfo* cls, lua_State* L, int keyIndex, bool write) {
@@ -513,6 +607,26 @@ void ThrowNoMember(const ClassInfo* cls, lua_State* L, int keyIndex, bool write)
   lua_concat(L, 2);
   lua_error(L);
   std::abort();  // lua_error does not return
+}
+
+void ThrowReadOnly(const ClassInfo* cls, lua_State* L, int keyIndex) {
+  {
+    const std::string message =
+        fmt::format("{}.{} is read-only", cls ? cls->fullName : "native value", KeyText(L, keyIndex));
+    luaL_where(L, 1);
+    lua_pushlstring(L, message.data(), message.size());
+  }
+  lua_concat(L, 2);
+  lua_error(L);
+  std::abort();  // lua_error does not return
+}
+
+std::string ClassNameAt(lua_State* L, int index) {
+  if (BoxHeader* h = ToBox(L, index); h && h->cls) return h->cls->fullName;
+  if (Registry* r = Registry::Find(L)) {
+    if (ClassInfo* cls = lua_istable(L, index) ? r->ClassOfToken(L, index) : nullptr) return cls->fullName;
+  }
+  return "native value";
 }
 
 }  // namespace detail
@@ -541,7 +655,7 @@ Registry& Registry::Of(lua_State* L) {
     auto** slot = static_cast<Registry**>(lua_newuserdata(L, sizeof(Registry*)));
     *slot = nullptr;
     lua_createtable(L, 0, 1);
-    lua_pushcfunction(L, &Registry::Gc);
+    lua_pushcfunction(L, &GcEntryPoint<&Registry::Gc>);
     lua_setfield(L, -2, "__gc");
     lua_setmetatable(L, -2);
     lua_setfield(L, LUA_REGISTRYINDEX, kRegistryKey);
@@ -590,25 +704,22 @@ Registry::Registry(lua_State* L) {
   m_objectCacheRef = luaL_ref(L, LUA_REGISTRYINDEX);
 
   lua_newtable(L);
-  lua_pushcfunction(L, &PlainObjectIndex);
+  lua_pushcfunction(L, &EntryPoint<&PlainObjectIndex>);
   lua_setfield(L, -2, "__index");
-  SetFunctionField(L, "__tostring", &InstanceToString);
-  SetFunctionField(L, "__eq", &InstanceEq);
+  SetFunctionField<&InstanceToString>(L, "__tostring");
+  SetFunctionField<&InstanceEq>(L, "__eq");
   m_objectMetaRef = luaL_ref(L, LUA_REGISTRYINDEX);
 
   lua_newtable(L);
-  SetFunctionField(L, "__tostring", &InstanceToString);
-  SetFunctionField(L, "__eq", &InstanceEq);
-  SetFunctionField(L, "__gc", &detail::BoxGc);
+  SetFunctionField<&InstanceToString>(L, "__tostring");
+  SetFunctionField<&InstanceEq>(L, "__eq");
+  SetFinalizer<&detail::BoxGc>(L);
   m_sharedMetaRef = luaL_ref(L, LUA_REGISTRYINDEX);
 
   lua_newtable(L);
-  SetFunctionField(L, "__index", [](lua_State* S) -> int {
-    lua_pushnil(S);
-    return 1;
-  });
-  SetFunctionField(L, "__tostring", &OpaqueToString);
-  SetFunctionField(L, "__gc", &detail::BoxGc);
+  SetFunctionField<&OpaqueIndex>(L, "__index");
+  SetFunctionField<&OpaqueToString>(L, "__tostring");
+  SetFinalizer<&detail::BoxGc>(L);
   m_opaqueMetaRef = luaL_ref(L, LUA_REGISTRYINDEX);
 
   detail::MakeDelegateMeta(L);
@@ -618,19 +729,7 @@ Registry::Registry(lua_State* L) {
   detail::MakeEventMeta(L);
   m_eventMetaRef = luaL_ref(L, LUA_REGISTRYINDEX);
 
-  // IsNull(x): nil, or an engine object that has been destroyed.
-  lua_pushcfunction(L, [](lua_State* S) -> int {
-    if (lua_isnoneornil(S, 1)) {
-      lua_pushboolean(S, 1);
-      return 1;
-    }
-    BoxHeader* h = ToBox(S, 1);
-    bool dead = false;
-    if (h && h->kind == BoxKind::Object) dead = !static_cast<ObjectBox*>(h)->IsAlive();
-    if (h && h->kind == BoxKind::Shared) dead = !static_cast<SharedBox*>(h)->IsAlive();
-    lua_pushboolean(S, dead);
-    return 1;
-  });
+  lua_pushcfunction(L, &EntryPoint<&IsNull>);
   lua_setglobal(L, "IsNull");
 }
 
@@ -660,6 +759,10 @@ void Registry::BeginModule(lua_State* L, std::string_view name) {
     const std::string held = luaL_typename(L, -1);
     lua_pop(L, 2);
     throw LuaException(fmt::format("module {} is taken by a {} value", path, held));
+  } else if (auto it = m_byTable.find(lua_topointer(L, -1)); it != m_byTable.end()) {
+    // A class's nested types go with its members.
+    lua_pop(L, 1);
+    PushRef(L, it->second->membersRef);
   }
   const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
   lua_pop(L, 1);
@@ -706,8 +809,9 @@ ClassInfo& Registry::BeginClass(lua_State* L, std::string_view name, std::string
   if (m_byFullName.count(fullName)) throw LuaException(fmt::format("type {} is registered twice", fullName));
   const int top = lua_gettop(L);
 
-  // The class table: an existing table under the name is kept (a module of
-  // that name may already hold nested types).
+  // The member table: an existing table under the name is kept (a module of
+  // that name may already hold nested types). EndClass puts the class table
+  // in its place.
   PushRef(L, m_modules.back().ref);
   lua_pushlstring(L, name.data(), name.size());
   lua_rawget(L, -2);
@@ -719,6 +823,8 @@ ClassInfo& Registry::BeginClass(lua_State* L, std::string_view name, std::string
     lua_settop(L, top);
     throw LuaException(fmt::format("the name {} is taken by a {} value", fullName, held));
   }
+  const int membersIndex = lua_gettop(L);
+  lua_newtable(L);
   const int classIndex = lua_gettop(L);
 
   ClassInfo& cls = m_classes.emplace_back();
@@ -732,19 +838,33 @@ ClassInfo& Registry::BeginClass(lua_State* L, std::string_view name, std::string
 
   lua_pushvalue(L, classIndex);
   cls.classRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_pushvalue(L, membersIndex);
+  cls.membersRef = luaL_ref(L, LUA_REGISTRYINDEX);
 
   if (kind == ClassKind::Enum) {
     cls.enumByValueRef = NewTable(L);
     lua_pushlightuserdata(L, &cls);
-    lua_pushcclosure(L, &IntToEnum, 1);
-    lua_setfield(L, classIndex, "IntToEnum");
-    lua_newtable(L);
-    lua_pushcfunction(L, &EnumIndex);
+    lua_pushcclosure(L, &EntryPoint<&IntToEnum>, 1);
+    lua_setfield(L, membersIndex, "IntToEnum");
+
+    // The class table's metatable: the values, and writes refused.
+    lua_createtable(L, 0, 2);
+    lua_pushvalue(L, membersIndex);
     lua_setfield(L, -2, "__index");
-    lua_pushcfunction(L, &EnumNewIndex);
+    lua_pushvalue(L, membersIndex);
+    lua_pushlightuserdata(L, &cls);
+    lua_pushcclosure(L, &EntryPoint<&EnumClassNewIndex>, 2);
     lua_setfield(L, -2, "__newindex");
-    SetFunctionField(L, "__tostring", &EnumToString);
-    SetFunctionField(L, "__eq", &InstanceEq);
+    lua_setmetatable(L, classIndex);
+
+    // The values' metatable.
+    lua_newtable(L);
+    lua_pushcfunction(L, &EntryPoint<&EnumIndex>);
+    lua_setfield(L, -2, "__index");
+    lua_pushcfunction(L, &EntryPoint<&EnumNewIndex>);
+    lua_setfield(L, -2, "__newindex");
+    SetFunctionField<&EnumToString>(L, "__tostring");
+    SetFunctionField<&InstanceEq>(L, "__eq");
     cls.metaRef = luaL_ref(L, LUA_REGISTRYINDEX);
   } else {
     cls.gettersRef = NewTable(L);
@@ -752,30 +872,33 @@ ClassInfo& Registry::BeginClass(lua_State* L, std::string_view name, std::string
     cls.staticGetRef = NewTable(L);
     cls.staticSetRef = NewTable(L);
 
-    // The class table's metatable: static members.
-    lua_newtable(L);
-    PushRef(L, cls.staticGetRef);
-    lua_pushcclosure(L, &StaticIndex, 1);
+    // The class table's metatable: the members, and writes through the
+    // static setters or refused.
+    lua_createtable(L, 0, 2);
+    lua_pushvalue(L, membersIndex);
     lua_setfield(L, -2, "__index");
     PushRef(L, cls.staticSetRef);
-    lua_pushcclosure(L, &StaticNewIndex, 1);
+    PushRef(L, cls.staticGetRef);
+    lua_pushvalue(L, membersIndex);
+    lua_pushlightuserdata(L, &cls);
+    lua_pushcclosure(L, &EntryPoint<&ClassNewIndex>, 4);
     lua_setfield(L, -2, "__newindex");
     lua_setmetatable(L, classIndex);
 
     // The instances' metatable.
     lua_newtable(L);
     PushRef(L, cls.gettersRef);
-    lua_pushvalue(L, classIndex);
+    lua_pushvalue(L, membersIndex);
     lua_pushlightuserdata(L, &cls);
-    lua_pushcclosure(L, &InstanceIndex, 3);
+    lua_pushcclosure(L, &EntryPoint<&InstanceIndex>, 3);
     lua_setfield(L, -2, "__index");
     PushRef(L, cls.settersRef);
     lua_pushlightuserdata(L, &cls);
-    lua_pushcclosure(L, &InstanceNewIndex, 2);
+    lua_pushcclosure(L, &EntryPoint<&InstanceNewIndex>, 2);
     lua_setfield(L, -2, "__newindex");
-    SetFunctionField(L, "__tostring", &InstanceToString);
-    SetFunctionField(L, "__eq", &InstanceEq);
-    SetFunctionField(L, "__gc", &detail::BoxGc);
+    SetFunctionField<&InstanceToString>(L, "__tostring");
+    SetFunctionField<&InstanceEq>(L, "__eq");
+    SetFinalizer<&detail::BoxGc>(L);
     lua_pushlstring(L, fullName.data(), fullName.size());
     lua_setfield(L, -2, "__name");
     cls.metaRef = luaL_ref(L, LUA_REGISTRYINDEX);
@@ -799,7 +922,7 @@ void Registry::EndClass(lua_State* L, ClassInfo& cls) {
 
 void Registry::AddEnumValue(lua_State* L, ClassInfo& cls, std::string_view name, int64_t value) {
   const int top = lua_gettop(L);
-  PushRef(L, cls.classRef);
+  PushRef(L, cls.membersRef);
   lua_pushlstring(L, name.data(), name.size());
   auto* box = static_cast<EnumBox*>(lua_newuserdata(L, sizeof(EnumBox)));
   new (box) EnumBox();
@@ -888,10 +1011,10 @@ const void* Registry::Keep(std::shared_ptr<const void> value) {
 void Registry::PushMethodFunction(lua_State* L, const MethodSet& set) {
   if (set.overloads.size() == 1) {
     lua_pushlightuserdata(L, const_cast<Overload*>(set.overloads.front()));
-    lua_pushcclosure(L, &CallSingle, 1);
+    lua_pushcclosure(L, &EntryPoint<&CallSingle>, 1);
   } else {
     lua_pushlightuserdata(L, const_cast<MethodSet*>(&set));
-    lua_pushcclosure(L, &CallOverloaded, 1);
+    lua_pushcclosure(L, &EntryPoint<&CallOverloaded>, 1);
   }
 }
 
@@ -968,11 +1091,24 @@ void Registry::Flatten(lua_State* L, ClassInfo& cls) {
       own->second = merged;
     }
   }
-  PushRef(L, cls.classRef);
+  // Static getters (own and inherited) answer through the member table's
+  // metatable; most classes have none and need none.
+  PushRef(L, cls.staticGetRef);
+  lua_pushnil(L);
+  if (lua_next(L, -2) != 0) {
+    PushRef(L, cls.membersRef);
+    lua_createtable(L, 0, 1);
+    lua_pushvalue(L, -5);
+    lua_pushcclosure(L, &EntryPoint<&StaticIndex>, 1);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, -2);
+  }
+  lua_settop(L, top);
+  PushRef(L, cls.membersRef);
   for (const auto& [name, set] : cls.methods) {
     lua_pushlstring(L, name.data(), name.size());
     if (std::find(inherited.begin(), inherited.end(), name) != inherited.end()) {
-      PushRef(L, cls.base->classRef);
+      PushRef(L, cls.base->membersRef);
       lua_pushlstring(L, name.data(), name.size());
       lua_rawget(L, -2);
       lua_remove(L, -2);
@@ -1020,7 +1156,7 @@ void Registry::AddPreload(lua_State* L, std::string_view fullPath, PreloadOpen o
   PushRef(L, m_preloadTableRef);
   lua_pushlstring(L, fullPath.data(), fullPath.size());
   lua_pushlightuserdata(L, &p);
-  lua_pushcclosure(L, &Registry::PreloadLoader, 1);
+  lua_pushcclosure(L, &EntryPoint<&Registry::PreloadLoader>, 1);
   lua_rawset(L, -3);
   lua_pop(L, 1);
   m_preloadPaths.push_back(p.path);

@@ -22,10 +22,14 @@
 //   OpaqueBox   a native value of a type that is not exported; it can only be
 //               handed back to native code.
 //
-// Class tables: a class table holds its methods (own, inherited and the
-// extension helpers attached to it), static fields through its metatable,
-// "New" where constructible, and nested types and delegates under their names.
-// Instances look members up in flattened getter/setter tables and the class
+// Class tables: what scripts see as a class is an empty table whose metatable
+// reads from the class's member table: its methods (own, inherited and the
+// extension helpers attached to it), "New" where constructible, enumeration
+// values, and nested types and delegates under their names; then static
+// getters. A write goes through a static setter; one that would replace
+// what the class exports (or set a getter-only static) raises an error, and
+// any other name is the script's own and lands in the class table itself.
+// Instances look members up in flattened getter/setter tables and the member
 // table. Flattening runs in Finalize, once every base has been registered.
 #pragma once
 
@@ -232,7 +236,8 @@ struct ClassInfo {
   std::any (*toAny)(const BoxHeader*) = nullptr;
 
   // Lua registry references.
-  int classRef = LUA_NOREF;        // the class table
+  int classRef = LUA_NOREF;        // the class table, as scripts see it
+  int membersRef = LUA_NOREF;      // what the class exports, behind it
   int metaRef = LUA_NOREF;         // metatable of instances
   int gettersRef = LUA_NOREF;      // instance getters (flattened)
   int settersRef = LUA_NOREF;      // instance setters (flattened)
@@ -425,6 +430,11 @@ void MakeEventMeta(lua_State* L);
 void PushDelegateConstructor(lua_State* L, const DelegateType* type, const std::string& fullName);
 // Raises the error of a member that is not there ("X has no member y").
 [[noreturn]] void ThrowNoMember(const ClassInfo* cls, lua_State* L, int keyIndex, bool write);
+// Raises the error of a write to a getter without a setter ("X.y is read-only").
+[[noreturn]] void ThrowReadOnly(const ClassInfo* cls, lua_State* L, int keyIndex);
+// The full name of the class of the instance or class table at index, for
+// messages; "native value" when there is none.
+std::string ClassNameAt(lua_State* L, int index);
 }  // namespace detail
 
 }  // namespace cobalt::lua

@@ -3,7 +3,9 @@
 //
 // Representations:
 //   bool, floating point      boolean, number (numeric strings are read too)
-//   integers up to 32 bits    number (truncated toward zero when read)
+//   integers up to 32 bits    number (truncated toward zero when read; NaN,
+//                             infinities and values out of range are refused);
+//                             a LuaJIT boxed integer is read when it fits
 //   int64 / uint64            a number while |v| <= 2^53 (exact in a double);
 //                             beyond that a LuaJIT boxed int64_t / uint64_t
 //                             (exact, with integer arithmetic in Lua). Reading
@@ -11,8 +13,9 @@
 //                             Boxes compare by identity as table keys: scripts
 //                             key tables by tostring(id) for such values.
 //   std::string, string_view  string (UTF-8); std::u16string is converted
+//   FilePath                  string, refused when it holds a NUL byte
 //   std::vector<uint8_t>      string (bytes as they are)
-//   Vector2/3/4               table {x=, y=, z=, w=}
+//   Vector2/3/4               table {x=, y=, z=, w=}, every field a number
 //   std::vector<T>            array table from 1; std::map / unordered_map: table
 //   std::optional<T>          nil when empty
 //   enumerations              number of their underlying value
@@ -29,6 +32,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -77,6 +81,30 @@ inline double CheckNumber(lua_State* L, int index) {
   const double d = lua_tonumber(L, index);
   if (d == 0 && !lua_isnumber(L, index)) ThrowExpected(L, index, "number");
   return d;
+}
+
+// A number as messages show it: "nan" whatever its sign bit.
+inline std::string NumberText(double d) {
+  if (std::isnan(d)) return "nan";
+  return fmt::format("{}", d);
+}
+
+// Whether d, truncated toward zero, is a value of the integer type T.
+template <typename T>
+bool FitsInteger(double d) {
+  constexpr double lower = static_cast<double>(std::numeric_limits<T>::min());
+  constexpr double upper = static_cast<double>(std::numeric_limits<T>::max() / 2 + 1) * 2.0;  // max + 1, exact
+  d = std::trunc(d);
+  return d >= lower && d < upper;  // false for NaN
+}
+
+// d truncated toward zero as a T; NaN, infinities and values out of range
+// are refused.
+template <typename T>
+T ToInteger(double d) {
+  if (!std::isfinite(d)) throw ArgumentError("integer expected, got " + NumberText(d));
+  if (!FitsInteger<T>(d)) throw ArgumentError(fmt::format("number {} out of range", d));
+  return static_cast<T>(std::trunc(d));
 }
 
 // Registry keys of the boxed-integer helpers made when a state opens.
@@ -128,6 +156,28 @@ inline int BoxKind(lua_State* L, int index) {
   return kind;
 }
 
+// A boxed integer where a narrower integer T is expected: taken when its
+// value fits.
+template <typename T>
+T GetBoxedInteger(lua_State* L, int index) {
+  const int kind = BoxKind(L, index);
+  if (kind == 0) ThrowExpected(L, index, "number");
+  uint64_t bits = 0;
+  std::memcpy(&bits, lua_topointer(L, index), sizeof bits);
+  if (kind == 1) {
+    const auto v = static_cast<int64_t>(bits);
+    if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+        v > static_cast<int64_t>(std::numeric_limits<T>::max())) {
+      throw ArgumentError(fmt::format("{}LL out of range", v));
+    }
+    return static_cast<T>(v);
+  }
+  if (bits > static_cast<uint64_t>(std::numeric_limits<T>::max())) {
+    throw ArgumentError(fmt::format("{}ULL out of range", bits));
+  }
+  return static_cast<T>(bits);
+}
+
 template <typename T>
 T GetInt64(lua_State* L, int index) {
   const int type = lua_type(L, index);
@@ -164,11 +214,39 @@ inline void SetField(lua_State* L, const char* key, float value) {
   lua_setfield(L, -2, key);
 }
 
+// A field of a table; missing or not a number reads as 0 (colours).
 inline float GetFloatField(lua_State* L, int index, const char* key) {
   lua_getfield(L, index, key);
   float v = lua_type(L, -1) == LUA_TNUMBER ? static_cast<float>(lua_tonumber(L, -1)) : 0.0f;
   lua_pop(L, 1);
   return v;
+}
+
+// A field of a vector table (the table at index, type for messages): a
+// missing field or one that is not a number is refused, not read as 0.
+inline double GetNumberField(lua_State* L, int index, const char* key, const char* type) {
+  lua_getfield(L, index, key);
+  if (lua_type(L, -1) != LUA_TNUMBER) {
+    const std::string got = TypeNameAt(L, -1);
+    lua_pop(L, 1);
+    throw ArgumentError(fmt::format("{} needs a number in field '{}', got {}", type, key, got));
+  }
+  const double v = lua_tonumber(L, -1);
+  lua_pop(L, 1);
+  return v;
+}
+
+inline float GetVectorField(lua_State* L, int index, const char* key, const char* type) {
+  return static_cast<float>(GetNumberField(L, index, key, type));
+}
+
+// A field of an integer vector table: a whole, finite number in range.
+inline int GetIntField(lua_State* L, int index, const char* key, const char* type) {
+  const double d = GetNumberField(L, index, key, type);
+  if (!FitsInteger<int>(d)) {
+    throw ArgumentError(fmt::format("{} needs an integer in field '{}', got {}", type, key, NumberText(d)));
+  }
+  return static_cast<int>(std::trunc(d));
 }
 
 inline int AbsIndex(lua_State* L, int index) {
@@ -187,17 +265,14 @@ struct Marshal<bool> {
   }
 };
 
-// Integers up to 32 bits: a number, truncated toward zero when read.
+// Integers up to 32 bits: a number, truncated toward zero when read, or a
+// boxed integer whose value fits.
 template <typename T>
 struct Marshal<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && (sizeof(T) < 8)>> {
   static void Push(lua_State* L, T v) { lua_pushnumber(L, static_cast<double>(v)); }
   static T Get(lua_State* L, int index) {
-    double d = std::trunc(detail::CheckNumber(L, index));
-    if (!(d >= static_cast<double>(std::numeric_limits<T>::min()) &&
-          d <= static_cast<double>(std::numeric_limits<T>::max()))) {
-      throw ArgumentError(fmt::format("number {} out of range", d));
-    }
-    return static_cast<T>(d);
+    if (lua_type(L, index) == kTypeCData) return detail::GetBoxedInteger<T>(L, index);
+    return detail::ToInteger<T>(detail::CheckNumber(L, index));
   }
 };
 
@@ -230,6 +305,34 @@ struct Marshal<std::string> {
     size_t len = 0;
     const char* s = lua_tolstring(L, index, &len);
     return std::string(s, len);
+  }
+};
+
+// A file or folder path from a script. The C library ends a path at its
+// first NUL byte, so "dir/a\0b.txt" would name "dir/a": reading such a path
+// from Lua is refused, whatever the native side would do with it. Native
+// callers pass plain strings.
+class FilePath {
+ public:
+  FilePath() = default;
+  FilePath(std::string path) : m_path(std::move(path)) {}
+  FilePath(const char* path) : m_path(path) {}
+  const std::string& str() const { return m_path; }
+  operator const std::string&() const { return m_path; }
+
+ private:
+  std::string m_path;
+};
+
+template <>
+struct Marshal<FilePath> {
+  static void Push(lua_State* L, const FilePath& v) { Marshal<std::string>::Push(L, v.str()); }
+  static FilePath Get(lua_State* L, int index) {
+    std::string path = Marshal<std::string>::Get(L, index);
+    if (const size_t at = path.find('\0'); at != std::string::npos) {
+      throw ArgumentError(fmt::format("path holds a NUL byte at offset {}", at));
+    }
+    return FilePath(std::move(path));
   }
 };
 
@@ -318,7 +421,7 @@ struct Marshal<engine::Vector2> {
   static engine::Vector2 Get(lua_State* L, int index) {
     if (!lua_istable(L, index)) detail::ThrowExpected(L, index, "Vector2");
     index = detail::AbsIndex(L, index);
-    return {detail::GetFloatField(L, index, "x"), detail::GetFloatField(L, index, "y")};
+    return {detail::GetVectorField(L, index, "x", "Vector2"), detail::GetVectorField(L, index, "y", "Vector2")};
   }
 };
 
@@ -333,8 +436,8 @@ struct Marshal<engine::Vector3> {
   static engine::Vector3 Get(lua_State* L, int index) {
     if (!lua_istable(L, index)) detail::ThrowExpected(L, index, "Vector3");
     index = detail::AbsIndex(L, index);
-    return {detail::GetFloatField(L, index, "x"), detail::GetFloatField(L, index, "y"),
-            detail::GetFloatField(L, index, "z")};
+    return {detail::GetVectorField(L, index, "x", "Vector3"), detail::GetVectorField(L, index, "y", "Vector3"),
+            detail::GetVectorField(L, index, "z", "Vector3")};
   }
 };
 
@@ -350,8 +453,8 @@ struct Marshal<engine::Vector4> {
   static engine::Vector4 Get(lua_State* L, int index) {
     if (!lua_istable(L, index)) detail::ThrowExpected(L, index, "Vector4");
     index = detail::AbsIndex(L, index);
-    return {detail::GetFloatField(L, index, "x"), detail::GetFloatField(L, index, "y"),
-            detail::GetFloatField(L, index, "z"), detail::GetFloatField(L, index, "w")};
+    return {detail::GetVectorField(L, index, "x", "Vector4"), detail::GetVectorField(L, index, "y", "Vector4"),
+            detail::GetVectorField(L, index, "z", "Vector4"), detail::GetVectorField(L, index, "w", "Vector4")};
   }
 };
 

@@ -5,7 +5,9 @@
 // per-frame driver runs (dead-reference sweeps).
 //
 // A state that has been disposed counts as no state: IsOpen() is false and
-// every handle made from it reads as absent.
+// every handle made from it reads as absent. Its calls and pushes go to the
+// thread CallThread names (Reference.h): the calling coroutine when native
+// code runs inside one, else the main thread.
 #pragma once
 
 #include <algorithm>
@@ -160,12 +162,12 @@ class State {
 
   // A run-file call: the chunk through the reader, run with no arguments.
   // A missing chunk raises "cannot open {0}: No such file or directory".
-  void DoFile(std::string_view name) { CallC(&detail::DoFileFunction, std::string(name)); }
+  void DoFile(std::string_view name) { CallC(&EntryPoint<&detail::DoFileFunction>, std::string(name)); }
 
   // Runs Lua source; a compile or run error comes back as LuaException.
   void DoString(std::string_view code, std::string_view chunkName = kDefaultChunkName) {
     RequireOpen();
-    lua_State* L = m_anchor->L;
+    lua_State* L = CallThread(*m_anchor);
     const int base = lua_gettop(L);
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_anchor->tracebackRef);
     const std::string name(chunkName);
@@ -190,9 +192,9 @@ class State {
   template <typename T>
   void SetGlobal(std::string_view path, const T& value) {
     RequireOpen();
-    lua_State* L = m_anchor->L;
+    lua_State* L = CallThread(*m_anchor);
     const int top = lua_gettop(L);
-    const std::string_view leaf = PushParentTable(path);
+    const std::string_view leaf = PushParentTable(L, path);
     lua_pushlstring(L, leaf.data(), leaf.size());
     try {
       Marshal<std::decay_t<T>>::Push(L, value);
@@ -206,9 +208,9 @@ class State {
   template <typename T>
   T GetGlobal(std::string_view path) const {
     RequireOpen();
-    lua_State* L = m_anchor->L;
+    lua_State* L = CallThread(*m_anchor);
     const int top = lua_gettop(L);
-    PushPath(path);
+    PushPath(L, path);
     struct Restore {
       lua_State* L;
       int top;
@@ -222,9 +224,9 @@ class State {
   template <auto F>
   void RegisterFunction(std::string_view path) {
     RequireOpen();
-    lua_State* L = m_anchor->L;
+    lua_State* L = CallThread(*m_anchor);
     const int top = lua_gettop(L);
-    const std::string_view leaf = PushParentTable(path);
+    const std::string_view leaf = PushParentTable(L, path);
     lua_pushlstring(L, leaf.data(), leaf.size());
     PushFunction<F>(L);
     lua_rawset(L, -3);
@@ -234,9 +236,9 @@ class State {
   template <typename C>
   void RegisterFunction(std::string_view path, C&& callable) {
     RequireOpen();
-    lua_State* L = m_anchor->L;
+    lua_State* L = CallThread(*m_anchor);
     const int top = lua_gettop(L);
-    const std::string_view leaf = PushParentTable(path);
+    const std::string_view leaf = PushParentTable(L, path);
     lua_pushlstring(L, leaf.data(), leaf.size());
     PushFunction(L, std::forward<C>(callable));
     lua_rawset(L, -3);
@@ -245,10 +247,10 @@ class State {
   // The table at a dotted global path, created (with its parents) if missing.
   std::shared_ptr<Table> RegisterTable(std::string_view path) {
     RequireOpen();
-    lua_State* L = m_anchor->L;
+    lua_State* L = CallThread(*m_anchor);
     const int top = lua_gettop(L);
-    PushTablePath(path);
-    auto table = std::make_shared<Table>(m_anchor, -1);
+    PushTablePath(L, path);
+    auto table = std::make_shared<Table>(m_anchor, L, -1);
     lua_settop(L, top);
     return table;
   }
@@ -279,7 +281,7 @@ class State {
     lua_pushcfunction(L, &detail::TracebackHandler);
     m_anchor->tracebackRef = luaL_ref(L, LUA_REGISTRYINDEX);
     InstallSearcher(L);
-    lua_pushcfunction(L, &detail::DoFileFunction);
+    lua_pushcfunction(L, &EntryPoint<&detail::DoFileFunction>);
     lua_setglobal(L, "dofile");
     InstallBoxHelpers(L);
     lua_settop(L, 0);
@@ -296,7 +298,7 @@ class State {
     lua_createtable(L, 2, 0);
     lua_rawgeti(L, -2, 1);
     lua_rawseti(L, -2, 1);
-    lua_pushcfunction(L, &detail::ChunkSearcher);
+    lua_pushcfunction(L, &EntryPoint<&detail::ChunkSearcher>);
     lua_rawseti(L, -2, 2);
     lua_setfield(L, -3, "loaders");
     lua_pop(L, 2);
@@ -318,7 +320,7 @@ class State {
   template <typename... Args>
   void CallC(lua_CFunction f, const Args&... args) {
     RequireOpen();
-    lua_State* L = m_anchor->L;
+    lua_State* L = CallThread(*m_anchor);
     const int base = lua_gettop(L);
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_anchor->tracebackRef);
     lua_pushcfunction(L, f);
@@ -333,8 +335,7 @@ class State {
   }
 
   // Pushes the value at a dotted path (nil when any step is missing).
-  void PushPath(std::string_view path) const {
-    lua_State* L = m_anchor->L;
+  static void PushPath(lua_State* L, std::string_view path) {
     lua_pushvalue(L, LUA_GLOBALSINDEX);
     size_t start = 0;
     while (true) {
@@ -354,8 +355,7 @@ class State {
   }
 
   // Pushes the table at a dotted path, creating missing tables.
-  void PushTablePath(std::string_view path) const {
-    lua_State* L = m_anchor->L;
+  static void PushTablePath(lua_State* L, std::string_view path) {
     lua_pushvalue(L, LUA_GLOBALSINDEX);
     size_t start = 0;
     while (start <= path.size()) {
@@ -378,24 +378,24 @@ class State {
 
   // Pushes the parent table of a dotted path (created when missing) and
   // returns the last part.
-  std::string_view PushParentTable(std::string_view path) const {
+  static std::string_view PushParentTable(lua_State* L, std::string_view path) {
     const size_t dot = path.rfind('.');
     if (dot == std::string_view::npos) {
-      lua_pushvalue(m_anchor->L, LUA_GLOBALSINDEX);
+      lua_pushvalue(L, LUA_GLOBALSINDEX);
       return path;
     }
-    PushTablePath(path.substr(0, dot));
+    PushTablePath(L, path.substr(0, dot));
     return path.substr(dot + 1);
   }
 
   template <typename H>
   std::shared_ptr<H> Lookup(std::string_view path, int type, const char* missFormat) const {
     if (!IsOpen()) return nullptr;
-    lua_State* L = m_anchor->L;
+    lua_State* L = CallThread(*m_anchor);
     const int top = lua_gettop(L);
-    PushPath(path);
+    PushPath(L, path);
     std::shared_ptr<H> handle;
-    if (lua_type(L, -1) == type) handle = std::make_shared<H>(m_anchor, -1);
+    if (lua_type(L, -1) == type) handle = std::make_shared<H>(m_anchor, L, -1);
     lua_settop(L, top);
     if (!handle && missFormat) engine::Debug::LogError(fmt::format(fmt::runtime(missFormat), path));
     return handle;

@@ -120,8 +120,9 @@ void ExportEngineData(BinderTable& b) {
   });
 
   b.Class<AssetBundle>("engine.AssetBundle", [](auto& c) {
-    c.template Method<[](const std::string& path, uint64_t offset) { return AssetBundle::LoadFromFile(path, offset); }>(
-         "LoadFromFile", Defaults(uint64_t{0}))
+    c.template Method<[](const cobalt::lua::FilePath& path, uint64_t offset) {
+       return AssetBundle::LoadFromFile(path.str(), offset);
+     }>("LoadFromFile", Defaults(uint64_t{0}))
         .template Getter<&AssetBundle::Name>("name")
         .template Getter<&AssetBundle::IsLoaded>("isLoaded")
         .template Method<&AssetBundle::GetAllAssetNames>("GetAllAssetNames")

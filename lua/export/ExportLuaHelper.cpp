@@ -124,7 +124,7 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::CancelDownloadTask>("CancelDownloadTask")
         .template Method<&H::IsGameAssetSplit>("IsGameAssetSplit")
         .template Method<&H::GetGameAssetSplitFlags>("GetGameAssetSplitFlags")
-        .template Method<static_cast<bool (*)(const std::string&)>(&H::IsAssetDownloaded)>("IsAssetDownloaded")
+        .template Method<static_cast<bool (*)(const H::Path&)>(&H::IsAssetDownloaded)>("IsAssetDownloaded")
         .template Method<static_cast<bool (*)(uint8_t)>(&H::IsAssetDownloaded)>("IsAssetDownloaded")
         .template Method<&H::IsGameAssetDownloaded>("IsGameAssetDownloaded")
         .template Method<&H::IsSpriteDownloaded>("IsSpriteDownloaded")

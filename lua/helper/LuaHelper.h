@@ -36,6 +36,7 @@
 #include "engine/Ray.h"
 #include "engine/Stopwatch.h"
 #include "engine/Vector.h"
+#include "lua/binding/Stack.h"
 
 namespace engine {
 class GameObject;
@@ -58,6 +59,10 @@ class LuaHelper {
   using ProgressHandler = CallbackDefine::DownloadTaskProgressHandler;
   using CompletedHandler = CallbackDefine::DownloadTaskCompletedHandler;
   using ClearHandler = std::function<void(float ratio)>;
+  // Paths and file names from scripts: one holding a NUL byte is refused
+  // before the entry runs (the C library would cut it short).
+  using Path = cobalt::lua::FilePath;
+  using Paths = std::vector<Path>;
 
   static constexpr const char* kEmptySceneName = "Empty";
 
@@ -90,26 +95,26 @@ class LuaHelper {
   static void ShowLaunchTransitionView(bool bShow);
 
   // ---- loading (NORMAL priority throughout)
-  static void LoadStream(const std::string& path, CallbackDefine::LoadHandler onLoaded, bool async, bool remote,
+  static void LoadStream(const Path& path, CallbackDefine::LoadHandler onLoaded, bool async, bool remote,
                          bool isFullPath, bool inData);
-  static void LoadResource(const std::string& path, CallbackDefine::LoadHandler onLoaded, bool async);
+  static void LoadResource(const Path& path, CallbackDefine::LoadHandler onLoaded, bool async);
   static void LoadScene(const std::string& name, CallbackDefine::LoadHandler onLoaded, bool async, bool additive);
   // Loads the scene "Empty" in place of the loaded scenes; onLoaded(true, nil)
   // once it has loaded. The scene is an empty one unless content registered it.
   static void LoadEmptyScene(CallbackDefine::LoadHandler onLoaded);
   static void UnloadScene(const std::string& name, bool additive);
   // depend is accepted and ignored.
-  static void LoadBundle(const std::string& path, CallbackDefine::LoadHandler onLoaded, bool async, bool depend);
-  static void UnloadBundle(const std::string& path, bool immediate);
+  static void LoadBundle(const Path& path, CallbackDefine::LoadHandler onLoaded, bool async, bool depend);
+  static void UnloadBundle(const Path& path, bool immediate);
   // Always looks in the data folder; the script's inData is not passed on.
-  static void LoadAsset(const std::string& path, RuntimeType type, CallbackDefine::LoadHandler onLoaded, bool async,
+  static void LoadAsset(const Path& path, RuntimeType type, CallbackDefine::LoadHandler onLoaded, bool async,
                         bool inData);
-  static engine::Object* LoadAssetImmediate(const std::string& path, RuntimeType type);
-  static void UnloadAsset(const std::string& path);
-  static void LoadFromCacheOrDownload(const std::string& strUrl, const std::string& strPath, int resourceType,
+  static engine::Object* LoadAssetImmediate(const Path& path, RuntimeType type);
+  static void UnloadAsset(const Path& path);
+  static void LoadFromCacheOrDownload(const std::string& strUrl, const Path& strPath, int resourceType,
                                       CallbackDefine::LoadHandler onLoadedCallback, bool async, bool fromCache);
-  static void LoadResourceFile(const std::string& strFullPath, int resourceType,
-                               CallbackDefine::LoadHandler onLoadedCallback, bool async);
+  static void LoadResourceFile(const Path& strFullPath, int resourceType, CallbackDefine::LoadHandler onLoadedCallback,
+                               bool async);
   static void BeginForegroundLoad();
   static void StartForegroundLoad();
   static void WarmUpShaderVariants();
@@ -119,17 +124,16 @@ class LuaHelper {
   static void Collectgarbage();
   static void FullCollectgarbage();
   static std::string LuaSnapshotPath();
-  static void UploadLuaSnapshot(int fileType, const std::string& path, const std::string& note,
-                                const std::string& depend);
-  static bool HasAsset(const std::string& path);
+  static void UploadLuaSnapshot(int fileType, const Path& path, const std::string& note, const std::string& depend);
+  static bool HasAsset(const Path& path);
   static bool HasSprite(const std::string& spriteName);
   static bool IsSpriteInAtlas(const std::string& spriteName);
   static void DumpAssetRequestLogs();
 
   // ---- template instancing
-  static int LoadGameObject(const std::string& path, engine::Transform* parent, ResourceModule::LoadHandler onLoaded,
+  static int LoadGameObject(const Path& path, engine::Transform* parent, ResourceModule::LoadHandler onLoaded,
                             bool async);
-  static engine::GameObject* LoadGameObjectImmediate(const std::string& path, engine::Transform* parent);
+  static engine::GameObject* LoadGameObjectImmediate(const Path& path, engine::Transform* parent);
   static void ReleaseGameObject(engine::GameObject* go);
   static void CancelGameObject(int id);
 
@@ -145,32 +149,29 @@ class LuaHelper {
                                CompletedHandler onCompleted);
   static int DownloadSplitWithPriority(uint8_t flag, ProgressHandler onProgress, CompletedHandler onCompleted,
                                        int priority, int taskId);
-  static int DownloadAssetBundle(const std::string& abName, ProgressHandler onProgress, CompletedHandler onCompleted);
-  static int DownloadAssetBundleList(const std::vector<std::string>& abNames, ProgressHandler onProgress,
-                                     CompletedHandler onCompleted);
-  static int DownloadAsset(const std::string& assetPath, ProgressHandler onProgress, CompletedHandler onCompleted);
-  static int DownloadAssetNew(const std::string& assetPath, ProgressHandler onProgress, CompletedHandler onCompleted);
+  static int DownloadAssetBundle(const Path& abName, ProgressHandler onProgress, CompletedHandler onCompleted);
+  static int DownloadAssetBundleList(const Paths& abNames, ProgressHandler onProgress, CompletedHandler onCompleted);
+  static int DownloadAsset(const Path& assetPath, ProgressHandler onProgress, CompletedHandler onCompleted);
+  static int DownloadAssetNew(const Path& assetPath, ProgressHandler onProgress, CompletedHandler onCompleted);
   static int DownloadSprite(const std::string& spriteName, ProgressHandler onProgress, CompletedHandler onCompleted);
-  static int DownloadAssetList(const std::vector<std::string>& assetPaths, ProgressHandler onProgress,
-                               CompletedHandler onCompleted);
+  static int DownloadAssetList(const Paths& assetPaths, ProgressHandler onProgress, CompletedHandler onCompleted);
   static int DownloadSpriteList(const std::vector<std::string>& spriteNames, ProgressHandler onProgress,
                                 CompletedHandler onCompleted);
-  static int DownloadSpriteAndAssetList(const std::vector<std::string>& spriteNames,
-                                        const std::vector<std::string>& assetPaths, ProgressHandler onProgress,
-                                        CompletedHandler onCompleted);
+  static int DownloadSpriteAndAssetList(const std::vector<std::string>& spriteNames, const Paths& assetPaths,
+                                        ProgressHandler onProgress, CompletedHandler onCompleted);
   static void SetDownloadTaskPause(int id, bool pause);
   static bool IsDownloadTaskPause(int id);
   static void CancelDownloadTask(int id);
-  static bool IsGameAssetSplit(const std::string& assetPath);
-  static std::optional<std::vector<uint8_t>> GetGameAssetSplitFlags(const std::string& assetPath);
-  static bool IsAssetDownloaded(const std::string& name);
+  static bool IsGameAssetSplit(const Path& assetPath);
+  static std::optional<std::vector<uint8_t>> GetGameAssetSplitFlags(const Path& assetPath);
+  static bool IsAssetDownloaded(const Path& name);
   static bool IsAssetDownloaded(uint8_t flag);
-  static bool IsGameAssetDownloaded(const std::string& assetPath);
+  static bool IsGameAssetDownloaded(const Path& assetPath);
   static bool IsSpriteDownloaded(const std::string& spriteName);
   static bool IsBackgroundDownloadSuccess();
   static float GetBackgroundTotalSize();
   static uint32_t GetSplitDownloadSize(uint8_t flag);
-  static std::string GetSubstituteAsset(const std::string& path);
+  static std::string GetSubstituteAsset(const Path& path);
   static void CollectSplitAssetCache();
   static void ClearSplitAssetCache();
   static void CheckVersionManifest();
@@ -185,26 +186,26 @@ class LuaHelper {
   static void SetEnableTimerClear(bool enable);
 
   // ---- files and folders: paths are used as the script gives them.
-  static bool IsFileExist(const std::string& path);
-  static bool ExistPath(const std::string& path);
+  static bool IsFileExist(const Path& path);
+  static bool ExistPath(const Path& path);
   // None when nothing exists at path; a file gives itself alone.
-  static std::optional<std::vector<std::string>> GetPathFiles(const std::string& path, const std::string& pattern);
-  static std::vector<std::string> GetAllFiles(const std::string& dir, const std::string& suffix);
-  static void DeleteFolder(const std::string& dir);
-  static void DeleteFile(const std::string& path);
-  static void CreateDirectoryFromFile(const std::string& path);
-  static void SaveTextToFile(const std::string& str, const std::string& path);
-  static std::optional<std::vector<uint8_t>> ReadBytesFromFile(const std::string& path);
-  static void SaveBytesToFile(const std::vector<uint8_t>& bytes, const std::string& path);
-  static std::string GetPersistentDataPath(const std::string& path);
+  static std::optional<std::vector<std::string>> GetPathFiles(const Path& path, const std::string& pattern);
+  static std::vector<std::string> GetAllFiles(const Path& dir, const std::string& suffix);
+  static void DeleteFolder(const Path& dir);
+  static void DeleteFile(const Path& path);
+  static void CreateDirectoryFromFile(const Path& path);
+  static void SaveTextToFile(const std::string& str, const Path& path);
+  static std::optional<std::vector<uint8_t>> ReadBytesFromFile(const Path& path);
+  static void SaveBytesToFile(const std::vector<uint8_t>& bytes, const Path& path);
+  static std::string GetPersistentDataPath(const Path& path);
   // Opens path + "/" + fileName for appending (the folder is created); the
   // script owns the writer and closes it with CloseStreamWriter.
-  static std::shared_ptr<StreamWriter> GetOneStreamWriter(const std::string& path, const std::string& fileName);
+  static std::shared_ptr<StreamWriter> GetOneStreamWriter(const Path& path, const Path& fileName);
   static void WriteStreamWriter(const std::shared_ptr<StreamWriter>& writer, const std::string& text);
   static void WriteLineStreamWriter(const std::shared_ptr<StreamWriter>& writer, const std::string& text);
   static void CloseStreamWriter(const std::shared_ptr<StreamWriter>& writer);
-  static std::string OpenFolderPanel(const std::string& dir);
-  static std::string OpenFilePanel(const std::string& dir);
+  static std::string OpenFolderPanel(const Path& dir);
+  static std::string OpenFilePanel(const Path& dir);
 
   // ---- sound
   static bool MusicMute();

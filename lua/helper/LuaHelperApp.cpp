@@ -105,9 +105,8 @@ void LuaHelper::FullCollectgarbage() {
 
 std::string LuaHelper::LuaSnapshotPath() { return PathHelper::PersistentDataPath() + "/snapshot"; }
 
-void LuaHelper::UploadLuaSnapshot(int fileType, const std::string& path, const std::string& note,
-                                  const std::string& depend) {
-  LuaSnapshotHelper::UploadFile(fileType, path, note, depend);
+void LuaHelper::UploadLuaSnapshot(int fileType, const Path& path, const std::string& note, const std::string& depend) {
+  LuaSnapshotHelper::UploadFile(fileType, path.str(), note, depend);
 }
 
 }  // namespace Lumora::GameFramework

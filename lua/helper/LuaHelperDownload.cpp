@@ -16,6 +16,13 @@ namespace {
 AssetModule& Assets() { return Require(AssetModule::Instance(), "AssetModule"); }
 CacheModule& Caches() { return Require(CacheModule::Instance(), "CacheModule"); }
 
+std::vector<std::string> Strings(const LuaHelper::Paths& paths) {
+  std::vector<std::string> out;
+  out.reserve(paths.size());
+  for (const LuaHelper::Path& p : paths) out.push_back(p.str());
+  return out;
+}
+
 }  // namespace
 
 bool LuaHelper::DisableDownload() { return Assets().DisableDownload(); }
@@ -45,23 +52,23 @@ int LuaHelper::DownloadSplitWithPriority(uint8_t flag, ProgressHandler onProgres
                                             static_cast<LoadPriority>(priority), taskId);
 }
 
-int LuaHelper::DownloadAssetBundle(const std::string& abName, ProgressHandler onProgress,
-                                   CompletedHandler onCompleted) {
-  return Assets().DownloadAssetBundle(abName, std::move(onProgress), std::move(onCompleted), {}, LoadPriority::HIGH);
+int LuaHelper::DownloadAssetBundle(const Path& abName, ProgressHandler onProgress, CompletedHandler onCompleted) {
+  return Assets().DownloadAssetBundle(abName.str(), std::move(onProgress), std::move(onCompleted), {},
+                                      LoadPriority::HIGH);
 }
 
-int LuaHelper::DownloadAssetBundleList(const std::vector<std::string>& abNames, ProgressHandler onProgress,
-                                       CompletedHandler onCompleted) {
-  return Assets().DownloadAssetBundle(abNames, std::move(onProgress), std::move(onCompleted), {}, LoadPriority::HIGH);
+int LuaHelper::DownloadAssetBundleList(const Paths& abNames, ProgressHandler onProgress, CompletedHandler onCompleted) {
+  return Assets().DownloadAssetBundle(Strings(abNames), std::move(onProgress), std::move(onCompleted), {},
+                                      LoadPriority::HIGH);
 }
 
-int LuaHelper::DownloadAsset(const std::string& assetPath, ProgressHandler onProgress, CompletedHandler onCompleted) {
-  return Assets().DownloadGameAsset(assetPath, std::move(onProgress), std::move(onCompleted), {}, LoadPriority::HIGH);
+int LuaHelper::DownloadAsset(const Path& assetPath, ProgressHandler onProgress, CompletedHandler onCompleted) {
+  return Assets().DownloadGameAsset(assetPath.str(), std::move(onProgress), std::move(onCompleted), {},
+                                    LoadPriority::HIGH);
 }
 
-int LuaHelper::DownloadAssetNew(const std::string& assetPath, ProgressHandler onProgress,
-                                CompletedHandler onCompleted) {
-  return Assets().DownloadGameAssetNew(assetPath, std::move(onProgress), std::move(onCompleted), {},
+int LuaHelper::DownloadAssetNew(const Path& assetPath, ProgressHandler onProgress, CompletedHandler onCompleted) {
+  return Assets().DownloadGameAssetNew(assetPath.str(), std::move(onProgress), std::move(onCompleted), {},
                                        LoadPriority::HIGH);
 }
 
@@ -70,9 +77,8 @@ int LuaHelper::DownloadSprite(const std::string& spriteName, ProgressHandler onP
   return Assets().DownloadSprite(spriteName, std::move(onProgress), std::move(onCompleted), {}, LoadPriority::HIGH);
 }
 
-int LuaHelper::DownloadAssetList(const std::vector<std::string>& assetPaths, ProgressHandler onProgress,
-                                 CompletedHandler onCompleted) {
-  return Assets().DownloadGameAsset(assetPaths, std::move(onProgress), std::move(onCompleted), {},
+int LuaHelper::DownloadAssetList(const Paths& assetPaths, ProgressHandler onProgress, CompletedHandler onCompleted) {
+  return Assets().DownloadGameAsset(Strings(assetPaths), std::move(onProgress), std::move(onCompleted), {},
                                     LoadPriority::HIGH);
 }
 
@@ -81,10 +87,9 @@ int LuaHelper::DownloadSpriteList(const std::vector<std::string>& spriteNames, P
   return Assets().DownloadSprite(spriteNames, std::move(onProgress), std::move(onCompleted), {}, LoadPriority::HIGH);
 }
 
-int LuaHelper::DownloadSpriteAndAssetList(const std::vector<std::string>& spriteNames,
-                                          const std::vector<std::string>& assetPaths, ProgressHandler onProgress,
-                                          CompletedHandler onCompleted) {
-  return Assets().DownloadGameAsset(spriteNames, assetPaths, std::move(onProgress), std::move(onCompleted), {},
+int LuaHelper::DownloadSpriteAndAssetList(const std::vector<std::string>& spriteNames, const Paths& assetPaths,
+                                          ProgressHandler onProgress, CompletedHandler onCompleted) {
+  return Assets().DownloadGameAsset(spriteNames, Strings(assetPaths), std::move(onProgress), std::move(onCompleted), {},
                                     LoadPriority::HIGH);
 }
 
@@ -94,19 +99,17 @@ bool LuaHelper::IsDownloadTaskPause(int id) { return Assets().IsTaskPause(id); }
 
 void LuaHelper::CancelDownloadTask(int id) { Assets().CancelTask(id); }
 
-bool LuaHelper::IsGameAssetSplit(const std::string& assetPath) { return Assets().IsGameAssetSplit(assetPath); }
+bool LuaHelper::IsGameAssetSplit(const Path& assetPath) { return Assets().IsGameAssetSplit(assetPath.str()); }
 
-std::optional<std::vector<uint8_t>> LuaHelper::GetGameAssetSplitFlags(const std::string& assetPath) {
-  return Assets().GetGameAssetSplitFlags(assetPath);
+std::optional<std::vector<uint8_t>> LuaHelper::GetGameAssetSplitFlags(const Path& assetPath) {
+  return Assets().GetGameAssetSplitFlags(assetPath.str());
 }
 
-bool LuaHelper::IsAssetDownloaded(const std::string& name) { return Assets().IsAssetDownloaded(name); }
+bool LuaHelper::IsAssetDownloaded(const Path& name) { return Assets().IsAssetDownloaded(name.str()); }
 
 bool LuaHelper::IsAssetDownloaded(uint8_t flag) { return Assets().IsAssetDownloaded(flag); }
 
-bool LuaHelper::IsGameAssetDownloaded(const std::string& assetPath) {
-  return Assets().IsGameAssetDownloaded(assetPath);
-}
+bool LuaHelper::IsGameAssetDownloaded(const Path& assetPath) { return Assets().IsGameAssetDownloaded(assetPath.str()); }
 
 bool LuaHelper::IsSpriteDownloaded(const std::string& spriteName) { return Assets().IsSpriteDownloaded(spriteName); }
 
@@ -116,8 +119,8 @@ float LuaHelper::GetBackgroundTotalSize() { return Assets().GetBackgroundTotalSi
 
 uint32_t LuaHelper::GetSplitDownloadSize(uint8_t flag) { return Assets().GetDownloadSize(flag); }
 
-std::string LuaHelper::GetSubstituteAsset(const std::string& path) {
-  std::string copy = path;
+std::string LuaHelper::GetSubstituteAsset(const Path& path) {
+  std::string copy = path.str();
   Require(ResourceModule::Instance(), "ResourceModule").FindSubstitute(copy);
   return copy;
 }

@@ -90,52 +90,55 @@ void StreamWriter::Close() {
 
 // ---------------------------------------------------------------- files
 
-bool LuaHelper::IsFileExist(const std::string& path) {
+bool LuaHelper::IsFileExist(const Path& path) {
   std::error_code ec;
-  return fs::is_regular_file(path, ec);
+  return fs::is_regular_file(path.str(), ec);
 }
 
-bool LuaHelper::ExistPath(const std::string& path) {
+bool LuaHelper::ExistPath(const Path& path) {
   std::error_code ec;
-  return fs::is_directory(path, ec) || fs::is_regular_file(path, ec);
+  return fs::is_directory(path.str(), ec) || fs::is_regular_file(path.str(), ec);
 }
 
-std::optional<std::vector<std::string>> LuaHelper::GetPathFiles(const std::string& path, const std::string& pattern) {
+std::optional<std::vector<std::string>> LuaHelper::GetPathFiles(const Path& path, const std::string& pattern) {
   std::error_code ec;
-  if (fs::is_directory(path, ec)) return FileHelper::GetFiles(path, pattern, SearchOption::TopDirectoryOnly);
-  if (fs::is_regular_file(path, ec)) return std::vector<std::string>{path};
+  if (fs::is_directory(path.str(), ec))
+    return FileHelper::GetFiles(path.str(), pattern, SearchOption::TopDirectoryOnly);
+  if (fs::is_regular_file(path.str(), ec)) return std::vector<std::string>{path.str()};
   return std::nullopt;
 }
 
-std::vector<std::string> LuaHelper::GetAllFiles(const std::string& dir, const std::string& suffix) {
+std::vector<std::string> LuaHelper::GetAllFiles(const Path& dir, const std::string& suffix) {
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) throw std::runtime_error(fmt::format("could not find a part of the path '{}'", dir));
-  return FileHelper::GetAllChildFiles(dir, suffix);
+  if (!fs::is_directory(dir.str(), ec)) {
+    throw std::runtime_error(fmt::format("could not find a part of the path '{}'", dir.str()));
+  }
+  return FileHelper::GetAllChildFiles(dir.str(), suffix);
 }
 
-void LuaHelper::DeleteFolder(const std::string& dir) { FileHelper::DeleteDirectory(dir); }
+void LuaHelper::DeleteFolder(const Path& dir) { FileHelper::DeleteDirectory(dir.str()); }
 
-void LuaHelper::DeleteFile(const std::string& path) { FileHelper::DeleteFile(path); }
+void LuaHelper::DeleteFile(const Path& path) { FileHelper::DeleteFile(path.str()); }
 
-void LuaHelper::CreateDirectoryFromFile(const std::string& path) { FileHelper::CreateDirectoryFromFile(path); }
+void LuaHelper::CreateDirectoryFromFile(const Path& path) { FileHelper::CreateDirectoryFromFile(path.str()); }
 
-void LuaHelper::SaveTextToFile(const std::string& str, const std::string& path) {
-  FileHelper::SaveTextToFile(str, path);
+void LuaHelper::SaveTextToFile(const std::string& str, const Path& path) {
+  FileHelper::SaveTextToFile(str, path.str());
 }
 
-std::optional<std::vector<uint8_t>> LuaHelper::ReadBytesFromFile(const std::string& path) {
-  return FileHelper::ReadBytesFromFile(path);
+std::optional<std::vector<uint8_t>> LuaHelper::ReadBytesFromFile(const Path& path) {
+  return FileHelper::ReadBytesFromFile(path.str());
 }
 
-void LuaHelper::SaveBytesToFile(const std::vector<uint8_t>& bytes, const std::string& path) {
-  FileHelper::SaveBytesToFile(std::span<const uint8_t>(bytes.data(), bytes.size()), path);
+void LuaHelper::SaveBytesToFile(const std::vector<uint8_t>& bytes, const Path& path) {
+  FileHelper::SaveBytesToFile(std::span<const uint8_t>(bytes.data(), bytes.size()), path.str());
 }
 
-std::string LuaHelper::GetPersistentDataPath(const std::string& path) { return PathHelper::PersistentDataPath() + path; }
+std::string LuaHelper::GetPersistentDataPath(const Path& path) { return PathHelper::PersistentDataPath() + path.str(); }
 
-std::shared_ptr<StreamWriter> LuaHelper::GetOneStreamWriter(const std::string& path, const std::string& fileName) {
-  FileHelper::CreateDirectory(path);
-  return std::make_shared<StreamWriter>(engine::StringFormat("{0}/{1}", {path, fileName}));
+std::shared_ptr<StreamWriter> LuaHelper::GetOneStreamWriter(const Path& path, const Path& fileName) {
+  FileHelper::CreateDirectory(path.str());
+  return std::make_shared<StreamWriter>(engine::StringFormat("{0}/{1}", {path.str(), fileName.str()}));
 }
 
 void LuaHelper::WriteStreamWriter(const std::shared_ptr<StreamWriter>& writer, const std::string& text) {
@@ -150,8 +153,8 @@ void LuaHelper::CloseStreamWriter(const std::shared_ptr<StreamWriter>& writer) {
   if (writer) writer->Close();
 }
 
-std::string LuaHelper::OpenFolderPanel(const std::string&) { return {}; }
+std::string LuaHelper::OpenFolderPanel(const Path&) { return {}; }
 
-std::string LuaHelper::OpenFilePanel(const std::string&) { return {}; }
+std::string LuaHelper::OpenFilePanel(const Path&) { return {}; }
 
 }  // namespace Lumora::GameFramework

@@ -33,13 +33,13 @@ engine::Routine LoadEmptySceneAsync(CallbackDefine::LoadHandler onLoaded) {
 
 }  // namespace
 
-void LuaHelper::LoadStream(const std::string& path, CallbackDefine::LoadHandler onLoaded, bool async, bool remote,
+void LuaHelper::LoadStream(const Path& path, CallbackDefine::LoadHandler onLoaded, bool async, bool remote,
                            bool isFullPath, bool inData) {
-  Loads().LoadStream(path, std::move(onLoaded), {}, async, remote, isFullPath, inData, LoadPriority::NORMAL);
+  Loads().LoadStream(path.str(), std::move(onLoaded), {}, async, remote, isFullPath, inData, LoadPriority::NORMAL);
 }
 
-void LuaHelper::LoadResource(const std::string& path, CallbackDefine::LoadHandler onLoaded, bool async) {
-  Loads().LoadResource(path, std::move(onLoaded), {}, async, LoadPriority::NORMAL);
+void LuaHelper::LoadResource(const Path& path, CallbackDefine::LoadHandler onLoaded, bool async) {
+  Loads().LoadResource(path.str(), std::move(onLoaded), {}, async, LoadPriority::NORMAL);
 }
 
 void LuaHelper::LoadScene(const std::string& name, CallbackDefine::LoadHandler onLoaded, bool async, bool additive) {
@@ -57,32 +57,32 @@ void LuaHelper::LoadEmptyScene(CallbackDefine::LoadHandler onLoaded) {
 
 void LuaHelper::UnloadScene(const std::string& name, bool additive) { Loads().UnloadScene(name, additive); }
 
-void LuaHelper::LoadBundle(const std::string& path, CallbackDefine::LoadHandler onLoaded, bool async, bool) {
-  Loads().LoadBundle(path, std::move(onLoaded), {}, async, LoadPriority::NORMAL);
+void LuaHelper::LoadBundle(const Path& path, CallbackDefine::LoadHandler onLoaded, bool async, bool) {
+  Loads().LoadBundle(path.str(), std::move(onLoaded), {}, async, LoadPriority::NORMAL);
 }
 
-void LuaHelper::UnloadBundle(const std::string& path, bool immediate) { Loads().UnloadBundle(path, immediate); }
+void LuaHelper::UnloadBundle(const Path& path, bool immediate) { Loads().UnloadBundle(path.str(), immediate); }
 
-void LuaHelper::LoadAsset(const std::string& path, RuntimeType type, CallbackDefine::LoadHandler onLoaded, bool async,
-                          bool) {
-  Loads().LoadAsset(path, type.type, std::move(onLoaded), {}, async, LoadPriority::NORMAL, true);
+void LuaHelper::LoadAsset(const Path& path, RuntimeType type, CallbackDefine::LoadHandler onLoaded, bool async, bool) {
+  Loads().LoadAsset(path.str(), type.type, std::move(onLoaded), {}, async, LoadPriority::NORMAL, true);
 }
 
-engine::Object* LuaHelper::LoadAssetImmediate(const std::string& path, RuntimeType type) {
-  return Loads().LoadAsset(path, type.type);
+engine::Object* LuaHelper::LoadAssetImmediate(const Path& path, RuntimeType type) {
+  return Loads().LoadAsset(path.str(), type.type);
 }
 
-void LuaHelper::UnloadAsset(const std::string& path) { Loads().UnloadAsset(path, false); }
+void LuaHelper::UnloadAsset(const Path& path) { Loads().UnloadAsset(path.str(), false); }
 
-void LuaHelper::LoadFromCacheOrDownload(const std::string& strUrl, const std::string& strPath, int resourceType,
+void LuaHelper::LoadFromCacheOrDownload(const std::string& strUrl, const Path& strPath, int resourceType,
                                         CallbackDefine::LoadHandler onLoadedCallback, bool async, bool fromCache) {
-  Loads().LoadFromCacheOrDownload(strUrl, strPath, static_cast<ResourceType>(resourceType),
+  Loads().LoadFromCacheOrDownload(strUrl, strPath.str(), static_cast<ResourceType>(resourceType),
                                   std::move(onLoadedCallback), async, fromCache);
 }
 
-void LuaHelper::LoadResourceFile(const std::string& strFullPath, int resourceType,
+void LuaHelper::LoadResourceFile(const Path& strFullPath, int resourceType,
                                  CallbackDefine::LoadHandler onLoadedCallback, bool async) {
-  Loads().LoadResourceFile(strFullPath, static_cast<ResourceType>(resourceType), std::move(onLoadedCallback), async);
+  Loads().LoadResourceFile(strFullPath.str(), static_cast<ResourceType>(resourceType), std::move(onLoadedCallback),
+                           async);
 }
 
 void LuaHelper::BeginForegroundLoad() { Loads().BeginForegroundLoad(); }
@@ -101,7 +101,7 @@ void LuaHelper::ClearLoad() {
   Loads().Clear(false);
 }
 
-bool LuaHelper::HasAsset(const std::string& path) { return Loads().HasAsset(path); }
+bool LuaHelper::HasAsset(const Path& path) { return Loads().HasAsset(path.str()); }
 
 bool LuaHelper::HasSprite(const std::string& spriteName) { return Atlases().HasSprite(spriteName); }
 
@@ -112,13 +112,13 @@ void LuaHelper::DumpAssetRequestLogs() {
   Require(AssetModule::Instance(), "AssetModule").DumpRequestLogs();
 }
 
-int LuaHelper::LoadGameObject(const std::string& path, engine::Transform* parent,
-                              ResourceModule::LoadHandler onLoaded, bool async) {
-  return Resources().Load(path, parent, std::move(onLoaded), {}, async, LoadPriority::NORMAL, true);
+int LuaHelper::LoadGameObject(const Path& path, engine::Transform* parent, ResourceModule::LoadHandler onLoaded,
+                              bool async) {
+  return Resources().Load(path.str(), parent, std::move(onLoaded), {}, async, LoadPriority::NORMAL, true);
 }
 
-engine::GameObject* LuaHelper::LoadGameObjectImmediate(const std::string& path, engine::Transform* parent) {
-  return Resources().Load(path, parent);
+engine::GameObject* LuaHelper::LoadGameObjectImmediate(const Path& path, engine::Transform* parent) {
+  return Resources().Load(path.str(), parent);
 }
 
 void LuaHelper::ReleaseGameObject(engine::GameObject* go) { Resources().Release(go, false); }

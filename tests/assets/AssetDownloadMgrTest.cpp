@@ -5,7 +5,11 @@
 // stored manifests at set-up and obsolete-file clean-up.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <set>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include "assets/DownloadScheduler.h"
 #include "assets/PlanningFixture.h"
@@ -89,6 +93,44 @@ TEST_F(AssetDownloadMgrTest, FlagsTakeTheirEntriesAndOneLevelOfDependencies) {
   patches["plain"] = patched.record;
   EXPECT_EQ(planner->GetDownloadSize(0), 128u);
   EXPECT_EQ(planner->GetDownloadSize(3), 4u + 8u + 16u);
+}
+
+// Each kind of request is answered from a list of its own: none can reach
+// the planner without one and come back "up to date" with files missing.
+static_assert(!std::is_constructible_v<DownloadRequest, std::any>, "only the callers' param stays opaque");
+static_assert(!std::is_constructible_v<DownloadRequest, std::string>, "a bare name says neither file nor bundle");
+static_assert(!std::is_constructible_v<DownloadRequest, int>);
+static_assert(!std::is_constructible_v<DownloadRequest, std::vector<std::string>>);
+
+TEST_F(AssetDownloadMgrTest, EveryKindOfRequestBuildsItsOwnList) {
+  WriteConfig(R"({"Version": "1.2.3", "VersionCode": "45", "DownloadThread": 0, "EnableAssetSplit": true,
+                  "EnableHotFix": true, "Release": 2})");
+  const File a = MakeFile("ui", "a", 10, std::vector<uint8_t>{4}), b = MakeFile("ui", "b", 10);
+  const File c = MakeFile("art", "c", 10, std::vector<uint8_t>{5});
+  StoreSplitAndInit({a, b, c});
+  const std::pair<DownloadRequest, std::set<std::string>> cases[] = {
+      {SplitFlagRequest{4}, {"a"}},
+      {SplitFlagsRequest{{4, 5}}, {"a", "c"}},
+      {FileRequest{"b"}, {"b"}},
+      {BundleRequest{"c"}, {"c"}},
+      {BundleListRequest{{a.record, b.record}}, {"a", "b"}},
+  };
+  for (const auto& [request, names] : cases) {
+    Calls calls;
+    const int id =
+        planner->Download(request, false, false, nullptr, calls.Completed(), {}, LoadPriority::NORMAL, false);
+    ASSERT_GT(id, 0) << "kind " << request.index();
+    EXPECT_EQ(calls.Count(), 0u) << "kind " << request.index();
+    EXPECT_EQ(Names(planner->FindTask(id)->Assets()), names) << "kind " << request.index();
+    planner->CancelTask(id);
+  }
+  // With the files there, every kind is up to date.
+  for (const File* f : {&a, &b, &c}) Store(*f);
+  for (const auto& [request, names] : cases) {
+    Calls calls;
+    EXPECT_EQ(planner->Download(request, false, false, nullptr, calls.Completed(), {}, LoadPriority::NORMAL, false), 0);
+    EXPECT_EQ(calls.Code(), ErrorCode::UP_OF_DATE) << "kind " << request.index();
+  }
 }
 
 TEST_F(AssetDownloadMgrTest, FlagZeroIsSortedByEntryPriority) {

@@ -6,12 +6,10 @@
 
 #include "assets/AssetDownloadMgr.h"
 #include "assets/AssetHelper.h"
-#include "assets/CDNConfig.h"
 #include "assets/DownloadScheduler.h"
 #include "assets/HotUpdateManifestSignature.h"
 #include "assets/LoadingFixture.h"
 #include "assets/PlanningFixture.h"
-#include "assets/config/HotFixConfig.h"
 #include "common/TestHttpServer.h"
 #include "core/Helper.h"
 
@@ -29,13 +27,6 @@ class AssetModuleTest : public LoadingTest {
   void SetUp() override {
     LoadingTest::SetUp();
     EnableDownloads(server.Url("/cdn/"), 2);
-  }
-  void TearDown() override {
-    DownloadScheduler::DestroyInstance();
-    LoadingTest::TearDown();
-    HotFixConfig::Reset();
-    CDNConfig::Reset();
-    Loom::ResetAfterTeardown();
   }
   // ui_main (downloaded) needs ui_common (downloaded); ui_packed is built in.
   // The downloaded files go to the server and leave persistent storage.

@@ -191,13 +191,7 @@ TEST_F(AssetsCheckerTest, TheVersionTableAndTheSettingsAddFilesAndFolders) {
 
 // ---------------------------------------------------------------------------
 
-class AssetsCorruptTest : public PlanningTest {
- protected:
-  void TearDown() override {
-    AssetsCorrupt::Clear(false);
-    PlanningTest::TearDown();
-  }
-};
+class AssetsCorruptTest : public PlanningTest {};
 
 TEST_F(AssetsCorruptTest, APathIsListedOncePerRunAndAgainAfterAClear) {
   AssetsCorrupt::Push("ui/a_c.bundle");

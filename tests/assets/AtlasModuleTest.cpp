@@ -13,17 +13,12 @@
 #include "assets/AtlasEnginePacker.h"
 #include "assets/AtlasMapping.h"
 #include "assets/AtlasModule.h"
-#include "assets/CDNConfig.h"
-#include "assets/DownloadScheduler.h"
 #include "assets/HotUpdateManifestSignature.h"
 #include "assets/LoadingFixture.h"
 #include "assets/PlanningFixture.h"
 #include "assets/SpriteSetter.h"
-#include "assets/config/GameSettingData.h"
-#include "assets/config/HotFixConfig.h"
 #include "common/TestHttpServer.h"
 #include "core/FileHelper.h"
-#include "core/Loom.h"
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
@@ -52,15 +47,8 @@ class AtlasModuleTest : public LoadingTest {
  protected:
   void SetUp() override {
     LoadingTest::SetUp();
-    GameSettingData::Reset();
-    EmojiImage::EmjRectDic.clear();
     ModuleManager::Instance().Add<AtlasModule>(true);
     atlases = AtlasModule::Instance();
-  }
-  void TearDown() override {
-    EmojiImage::EmjRectDic.clear();
-    LoadingTest::TearDown();
-    GameSettingData::Reset();
   }
 
   void AddContent(Where common = Where::Packaged) {
@@ -374,13 +362,6 @@ class AtlasDownloadTest : public AtlasModuleTest {
   void SetUp() override {
     AtlasModuleTest::SetUp();
     EnableDownloads(server.Url("/cdn/"), 2, {{"AssetCacheTime", 10}, {"AssetClearTime", 1}});
-  }
-  void TearDown() override {
-    DownloadScheduler::DestroyInstance();
-    AtlasModuleTest::TearDown();
-    HotFixConfig::Reset();
-    CDNConfig::Reset();
-    Loom::ResetAfterTeardown();
   }
   // ui_common is on the content network only (served unless told otherwise).
   void PublishRemote(bool serve) {

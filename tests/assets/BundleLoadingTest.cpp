@@ -3,12 +3,12 @@
 // groups, synchronous loads during asynchronous reads, the per-entry asset
 // cache, damaged downloads, the cache time, cancel and clear, the table.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
-#include "assets/LoadingFixture.h"
 #include "assets/AssetBundleContentData.h"
 #include "assets/LoaderGroup.h"
+#include "assets/LoadingFixture.h"
+#include "core/PathHelper.h"
 #include "engine/AssetBundle.h"
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"
@@ -408,6 +408,47 @@ TEST_F(BundleLoadingTest, TheRequestLogListsBundlesSortedAndInRequestOrder) {
             "config_ab_mapping\nscript_references\nui_common\nui_main\n"
             "----------按请求顺序排序----------\n"
             "config_ab_mapping\nscript_references\nui_main\nui_common\n");
+}
+
+TEST_F(BundleLoadingTest, AProtectedBundleOpensFromMemoryAndItsPlaintextNeverReachesTheDisk) {
+  PublishUi();
+  // Every file below the test's folders (but the packer's sources) that holds
+  // the table's plaintext: one left there survives a crash of the client.
+  const auto plaintextFiles = [this] {
+    std::vector<fs::path> found;
+    const fs::path sources = m_dir.Path() / "content";
+    for (auto it = fs::recursive_directory_iterator(m_dir.Path()); it != fs::recursive_directory_iterator(); ++it) {
+      if (it->path() == sources) {
+        it.disable_recursion_pending();
+        continue;
+      }
+      if (it->is_regular_file() &&
+          FileHelper::ReadTextFromFile(it->path().string()).find("languageFonts") != std::string::npos) {
+        found.push_back(it->path());
+      }
+    }
+    return found;
+  };
+  ASSERT_TRUE(plaintextFiles().empty());
+  PassSeconds(1);  // the table's bundle, opened at set-up, goes
+  ASSERT_EQ(Entry("config_ab_mapping"), nullptr);
+
+  Answer async;
+  loads->LoadBundle("config_ab_mapping", async.Handler(), {}, true);
+  loads->Update(kStep);  // deciphered; the open is in flight
+  ASSERT_EQ(async.calls, 0);
+  EXPECT_EQ(plaintextFiles(), std::vector<fs::path>{});
+  for (int i = 0; i < 10 && async.calls == 0; ++i) Frame();
+  ASSERT_EQ(async.calls, 1);
+  const std::shared_ptr<engine::AssetBundle> bundle = async.Bundle();
+  ASSERT_TRUE(bundle);
+  const auto table = bundle->LoadAsset("ab_mapping");
+  ASSERT_TRUE(table);
+  EXPECT_NE(std::string(table->begin(), table->end()).find("languageFonts"), std::string::npos);
+  EXPECT_EQ(plaintextFiles(), std::vector<fs::path>{});
+  // Nothing was written, so nothing is left to sweep: the cache folder holds no copy.
+  EXPECT_FALSE(fs::exists(fs::path(PathHelper::CachePath()) / "kyr_secure_bundles"));
+  EXPECT_EQ(m_log.Count(engine::LogType::Error), 0u);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "assets/LoadingFixture.h"
-#include "assets/config/GameSettingData.h"
 #include "core/DebugData.h"
 #include "engine/DevicePlatform.h"
 #include "lua/LuaEventMgr.h"
@@ -50,17 +49,11 @@ class CacheModuleTest : public LoadingTest {
   void SetUp() override {
     LoadingTest::SetUp();
     device = &engine::DevicePlatform::Install(std::make_unique<engine::ScriptedDevicePlatform>());
-    QualityHelper::Reset();
-    GameSettingData::Reset();
-    DebugData::DestroyInstance();
     module = CacheModule::Instance();
     module->Init();
     module->AddClearHandler([this](float ratio) { ratios.push_back(ratio); });
   }
   void TearDown() override {
-    GameSettingData::Reset();
-    QualityHelper::Reset();
-    DebugData::DestroyInstance();
     engine::DevicePlatform::Uninstall();
     LoadingTest::TearDown();
   }

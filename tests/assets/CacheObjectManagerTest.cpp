@@ -9,9 +9,9 @@
 #include <fstream>
 
 #include "assets/CacheModule.h"
+#include "boot/ModuleManager.h"
 #include "core/ConfigData.h"
 #include "core/CoreFixture.h"
-#include "core/Debuger.h"
 #include "core/TimerModule.h"
 #include "engine/Application.h"
 
@@ -30,8 +30,6 @@ class CacheTest : public testing_support::CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     g_unloaded.clear();
-    Debuger::LogLevel = Debuger::Level::LOG;
-    ConfigData::Reset();
     const auto config = std::filesystem::path(engine::Application::StreamingAssetsPath()) / "Resources" / "config.json";
     std::filesystem::create_directories(config.parent_path());
     std::ofstream(config) << R"({"AssetCacheTime": 10, "AssetClearTime": 1})";
@@ -42,7 +40,6 @@ class CacheTest : public testing_support::CoreTest {
   void TearDown() override {
     cache.reset();
     CoreTest::TearDown();
-    ConfigData::Reset();
   }
 
   TestEntry* Take(const std::string& name) {

@@ -16,21 +16,6 @@ using namespace loading_testing;
 
 class ConfigAssetLoadTest : public LoadingTest {
  protected:
-  void SetUp() override {
-    LoadingTest::SetUp();
-    ForgetAll();
-  }
-  void TearDown() override {
-    ForgetAll();
-    LoadingTest::TearDown();
-  }
-  static void ForgetAll() {
-    GameSettingData::Reset();
-    AnimationCurveData::Reset();
-    LaunchPrefabData::Reset();
-    LoginLogoData::Reset();
-    CDNRetryData::Reset();
-  }
   size_t MissingLogs(const std::string& path) const {
     size_t n = 0;
     for (const auto& m : m_log.Messages(engine::LogType::Error)) n += m == "Not found asset in mapping: " + path;

@@ -1,6 +1,7 @@
 // A fixture for the download tests: an engine on a scripted clock with its
 // own folders, a "config" resource (version 1.2.3, code 45), a loopback
-// server, and every piece of static download state put back afterwards.
+// server, and the client's process state as a new process has it, before
+// and after.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,9 +22,9 @@
 #include "assets/DownloadWorkBase.h"
 #include "assets/HotUpdateManifestSignature.h"
 #include "assets/config/HotFixConfig.h"
-#include "common/EngineFixture.h"
 #include "common/TestHttpServer.h"
 #include "core/ConfigData.h"
+#include "core/CoreFixture.h"
 #include "core/Debuger.h"
 #include "core/Loom.h"
 #include "core/MD5Helper.h"
@@ -56,36 +57,11 @@ inline void WriteAll(const std::filesystem::path& file, const std::string& bytes
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-class DownloadTest : public testing_support::EngineTest {
+class DownloadTest : public testing_support::CoreTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    ResetStatics();
+    CoreTest::SetUp();
     WriteConfig(R"({"Version": "1.2.3", "VersionCode": "45", "DownloadThread": 5})");
-  }
-  void TearDown() override {
-    DownloadScheduler::DestroyInstance();
-    ResetStatics();
-    EngineTest::TearDown();
-    // The worker bridge belonged to this engine.
-    Loom::ResetAfterTeardown();
-  }
-
-  static void ResetStatics() {
-    ConfigData::Reset();
-    HotFixConfig::Reset();
-    CDNConfig::Reset();
-    CDNRetryData::Reset();
-    HotUpdateManifestSignature::Reset();
-    DownloadScheduler::DestroyInstance();
-    DownloadWorkBase::ContentStreamMaxBuffered = 2097152;
-    DownloadWorkBase::TimeOut = 60.0f;
-    DownloadWorkBase::EnableFileCheck = true;
-    DownloadWorkBase::EnableContinueTransferring = true;
-    DownloadWorkBase::ForceHttpAll = false;
-    DownloadWorkBase::ForceHttpTime = 2;
-    Debuger::LogLevel = Debuger::Level::LOG;
-    engine::HttpClient::ResetSettings();
   }
 
   std::filesystem::path Packaged() const { return engine::Application::StreamingAssetsPath(); }

@@ -333,9 +333,7 @@ TEST(PlainHttpRule, ByAttemptGroupAndSwitches) {
     EXPECT_EQ(FileStreamingDownloaderWork::PlainHttpAddress("https://cdn/x", c.retry, c.group), c.expected)
         << c.group << " attempt " << c.retry;
   }
-  HotFixConfig::Reset();
-  DownloadWorkBase::ForceHttpAll = false;
-  DownloadWorkBase::ForceHttpTime = 2;
+  testing_support::ResetClientProcess();
 }
 
 // ---------------------------------------------------------------------------

@@ -6,10 +6,8 @@
 #include <thread>
 
 #include "assets/config/HotFixConfig.h"
-#include "common/EngineFixture.h"
 #include "common/TestHttpServer.h"
-#include "core/ConfigData.h"
-#include "core/Debuger.h"
+#include "core/CoreFixture.h"
 #include "engine/Base64.h"
 
 namespace {
@@ -26,20 +24,8 @@ std::string Base64(std::string_view text) {
   return engine::Base64Encode(std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-class HttpGetAppVersionTest : public testing_support::EngineTest {
+class HttpGetAppVersionTest : public testing_support::CoreTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    ConfigData::Reset();
-    HotFixConfig::Reset();
-    Debuger::LogLevel = Debuger::Level::LOG;
-  }
-  void TearDown() override {
-    HotFixConfig::Reset();
-    ConfigData::Reset();
-    EngineTest::TearDown();
-  }
-
   // Runs the work as the launch task does: one Update per frame, at most 20 s.
   void RunToEnd(HttpGetAppVersion& work) {
     work.Run();

@@ -8,13 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "assets/FuzzReplay.h"
+#include "common/ProcessReset.h"
 
 TEST(KbndHeaderFuzzReplay, CorpusRunsClean) {
   KbndHeaderFuzzInitialize(nullptr, nullptr);
   const size_t inputs = fuzz_replay::Replay("KbndHeader", &KbndHeaderFuzzOneInput);
-  Lumora::GameFramework::Security::KyrSecure::Reset();
+  testing_support::ResetClientProcess();
   engine::Logger::SetStderrEnabled(true);
-  engine::Logger::SetFilter(engine::LogType::Log);
-  Lumora::GameFramework::Debuger::LogLevel = Lumora::GameFramework::Debuger::Level::LOG;
   EXPECT_GE(inputs, 3u);
 }

@@ -8,7 +8,7 @@
 
 #include "assets/SecurityTestSupport.h"
 #include "common/EngineFixture.h"
-#include "core/Debuger.h"
+#include "common/ProcessReset.h"
 
 namespace {
 
@@ -21,13 +21,13 @@ std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.e
 class KyrSecureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Lumora::GameFramework::Debuger::LogLevel = Lumora::GameFramework::Debuger::Level::LOG;
+    testing_support::ResetClientProcess();
     KyrSecure::SetKeyFile(SharedKey().path.string());
-    KyrSecure::Reset();
   }
+  // The key file is the environment's, not the process state's: put back for the tests after.
   void TearDown() override {
     KyrSecure::SetKeyFile(SharedKey().path.string());
-    KyrSecure::Reset();
+    testing_support::ResetClientProcess();
   }
   testing_support::LogCapture m_log;
 };

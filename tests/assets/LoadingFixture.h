@@ -106,9 +106,6 @@ class LoadingTest : public testing_support::CoreTest {
 
   void SetUp() override {
     CoreTest::SetUp();
-    Debuger::LogLevel = Debuger::Level::LOG;
-    ConfigData::Reset();
-    GameConfig::Reset();
     WriteText(Packaged() / "Resources" / "config.json",
               R"({"LoadThread": 10, "AssetCacheTime": 10, "AssetClearTime": 1, "CollectgarbageTime": 30})");
     Security::KyrSecure::SetKeyFile(security_testing::SharedKey().path.string());
@@ -120,15 +117,6 @@ class LoadingTest : public testing_support::CoreTest {
     modules.Add<LoadModule>(true);
     assets = AssetModule::Instance();
     loads = LoadModule::Instance();
-  }
-
-  void TearDown() override {
-    LoadScheduler::DestroyInstance();
-    AssetBundleMgr::DestroyInstance();
-    AssetsCorrupt::Clear(false);
-    CoreTest::TearDown();
-    ConfigData::Reset();
-    GameConfig::Reset();
   }
 
   static fs::path Packaged() { return engine::Application::StreamingAssetsPath(); }
@@ -253,12 +241,8 @@ class LoadingTest : public testing_support::CoreTest {
   }
 
   // Hot update and split assets on, with the content network at cdnUrl and
-  // `extra` merged into the configuration; the download state starts fresh.
+  // `extra` merged into the configuration.
   void EnableDownloads(const std::string& cdnUrl, int release, const nlohmann::json& extra = nlohmann::json::object()) {
-    HotFixConfig::Reset();
-    CDNConfig::Reset();
-    HotUpdateManifestSignature::Reset();
-    DownloadScheduler::DestroyInstance();
     nlohmann::json config = {{"Version", "1.2.3"},       {"VersionCode", "45"},    {"LoadThread", 10},
                              {"DownloadThread", 5},       {"EnableAssetSplit", true}, {"EnableHotFix", true},
                              {"Release", release}};

@@ -64,10 +64,6 @@ class ManifestSignatureTest : public DownloadTest {
     keys = cobaltpack::GenerateSigningKeys();
     manifest = R"({"ui": {"main": {"ext": ".bundle", "code": "c", "size": 1}}})";
   }
-  void TearDown() override {
-    KyrSecure::Reset();
-    DownloadTest::TearDown();
-  }
   void EnableSigning(const std::string& keyText) {
     WriteResource(std::string(HotUpdateManifestSignature::kResourceName) + ".txt",
                   "# test build\nenabled = true\npublicKey = " + keyText + "\n");

@@ -77,11 +77,6 @@ class PlanningTest : public DownloadTest {
   }
   void TearDown() override {
     planner.reset();
-    AssetHelper::GetBaseTable = nullptr;
-    AssetHelper::ClearAssetCache();
-    GameConfig::DownloadTaskFirst = true;
-    GameSettingData::Instance().AssetGroups.clear();
-    Security::KyrSecure::Reset();
     DownloadTest::TearDown();
   }
 

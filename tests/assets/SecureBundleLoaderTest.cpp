@@ -7,8 +7,7 @@
 
 #include "assets/AssetBundleHelper.h"
 #include "assets/SecurityTestSupport.h"
-#include "common/EngineFixture.h"
-#include "core/Debuger.h"
+#include "core/CoreFixture.h"
 #include "engine/Application.h"
 #include "engine/AssetBundle.h"
 
@@ -31,17 +30,12 @@ AssetDataInfo Record(std::string subPath, std::string filename, std::string ext 
   return r;
 }
 
-class SecureBundleLoaderTest : public testing_support::EngineTest {
+class SecureBundleLoaderTest : public testing_support::CoreTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    Debuger::LogLevel = Debuger::Level::LOG;
+    CoreTest::SetUp();
     KyrSecure::SetKeyFile(SharedKey().path.string());
     KyrSecure::Reset();
-  }
-  void TearDown() override {
-    KyrSecure::Reset();
-    EngineTest::TearDown();
   }
 
   static std::vector<uint8_t> PlainBundle() {
@@ -58,14 +52,9 @@ class SecureBundleLoaderTest : public testing_support::EngineTest {
     return path;
   }
 
-  static size_t TemporaryFiles() {
-    std::error_code ec;
-    if (!fs::is_directory(SecureBundleLoader::TemporaryFolder(), ec)) return 0;
-    return static_cast<size_t>(std::distance(fs::directory_iterator(SecureBundleLoader::TemporaryFolder()), {}));
-  }
-
-  std::string loadPath, temporaryPath;
+  std::string loadPath;
   uint64_t loadOffset = 77;
+  std::vector<uint8_t> plainBytes{1, 2, 3};  // what an earlier preparation left
 };
 
 TEST_F(SecureBundleLoaderTest, NamesIdsAndHelperNames) {
@@ -85,14 +74,6 @@ TEST_F(SecureBundleLoaderTest, NamesIdsAndHelperNames) {
   EXPECT_EQ(SecureBundleLoader::GetResourceId(&slashes), SecureBundleLoader::GetResourceId(&forward));
   EXPECT_EQ(SecureBundleLoader::GetResourceId(nullptr), "");
 
-  const std::string a = SecureBundleLoader::CreateTemporaryPath(&mapping);
-  const std::string b = SecureBundleLoader::CreateTemporaryPath(&slashes);
-  EXPECT_EQ(fs::path(a).parent_path(), fs::path(SecureBundleLoader::TemporaryFolder()));
-  EXPECT_EQ(fs::path(a).filename().string().size(), std::string("bundle_").size() + 32 + 7);
-  EXPECT_TRUE(a.ends_with(".bundle"));  // the packaged-bundle extension when the record has none
-  EXPECT_TRUE(b.ends_with(".Bundle"));
-  EXPECT_NE(a, SecureBundleLoader::CreateTemporaryPath(&mapping));
-
   EXPECT_EQ(AssetBundleHelper::ToRealPath("UI/Main/Panel"), "ui_main_panel");
   EXPECT_EQ(AssetBundleHelper::GetAssetBundleNameWithExtension("ui_main", false), "ui_main");
   EXPECT_EQ(AssetBundleHelper::GetAssetBundleNameWithExtension("ui_main", true), "ui_main.bundle");
@@ -104,10 +85,10 @@ TEST_F(SecureBundleLoaderTest, NamesIdsAndHelperNames) {
 TEST_F(SecureBundleLoaderTest, OrdinaryBundleOpensInPlaceAtItsOffset) {
   AssetDataInfo record = Record("ui", "ui_main");
   const auto path = WriteFile("ui/ui_main", PlainBundle());
-  EXPECT_TRUE(SecureBundleLoader::TryPrepareForLoad(&record, path.string(), loadPath, loadOffset, temporaryPath));
+  EXPECT_TRUE(SecureBundleLoader::TryPrepareForLoad(&record, path.string(), loadPath, loadOffset, plainBytes));
   EXPECT_EQ(loadPath, path.string());
   EXPECT_EQ(loadOffset, AssetDataInfo::CalcOffsetFromString("ui_main"));
-  EXPECT_TRUE(temporaryPath.empty());
+  EXPECT_TRUE(plainBytes.empty());
 }
 
 TEST_F(SecureBundleLoaderTest, HeaderAtTheWrongPlaceOrTooShortFailsTheHeaderCheck) {
@@ -116,7 +97,7 @@ TEST_F(SecureBundleLoaderTest, HeaderAtTheWrongPlaceOrTooShortFailsTheHeaderChec
   ASSERT_EQ(offset, 103u);
   std::vector<uint8_t> file(offset, 0);
   file.insert(file.end(), {'K', 'B', 'N', 'D'});  // offset + 4 bytes: no version byte
-  EXPECT_FALSE(SecureBundleLoader::TryPrepareForLoad(&record, file, loadPath, loadOffset, temporaryPath));
+  EXPECT_FALSE(SecureBundleLoader::TryPrepareForLoad(&record, file, loadPath, loadOffset, plainBytes));
   EXPECT_TRUE(m_log.Contains("受保护配置Bundle格式无效(缺少KBND-v1头):config/config_ab_mapping"));
 
   // A real protected bundle opened 4 bytes too late has no header there.
@@ -124,13 +105,13 @@ TEST_F(SecureBundleLoaderTest, HeaderAtTheWrongPlaceOrTooShortFailsTheHeaderChec
   std::vector<uint8_t> shifted(4, 0);
   shifted.insert(shifted.end(), good.begin(), good.end());
   m_log.Clear();
-  EXPECT_FALSE(SecureBundleLoader::TryPrepareForLoad(&record, shifted, loadPath, loadOffset, temporaryPath));
+  EXPECT_FALSE(SecureBundleLoader::TryPrepareForLoad(&record, shifted, loadPath, loadOffset, plainBytes));
   EXPECT_TRUE(m_log.Contains("缺少KBND-v1头"));
 
   auto version2 = good;
   version2[offset + 4] = 2;
-  EXPECT_FALSE(SecureBundleLoader::TryPrepareForLoad(&record, version2, loadPath, loadOffset, temporaryPath));
-  EXPECT_EQ(TemporaryFiles(), 0u);
+  EXPECT_FALSE(SecureBundleLoader::TryPrepareForLoad(&record, version2, loadPath, loadOffset, plainBytes));
+  EXPECT_TRUE(plainBytes.empty());
 }
 
 TEST_F(SecureBundleLoaderTest, FiveBytePayloadIsRefusedByTheBridgeBeforeTheLibrary) {
@@ -138,82 +119,66 @@ TEST_F(SecureBundleLoaderTest, FiveBytePayloadIsRefusedByTheBridgeBeforeTheLibra
   AssetDataInfo record = Record("config", "config_ab_mapping");
   std::vector<uint8_t> file(record.BundleEncryptOffset(), 0xAA);
   file.insert(file.end(), {'K', 'B', 'N', 'D', 1});
-  EXPECT_FALSE(SecureBundleLoader::TryPrepareForLoad(&record, file, loadPath, loadOffset, temporaryPath));
+  EXPECT_FALSE(SecureBundleLoader::TryPrepareForLoad(&record, file, loadPath, loadOffset, plainBytes));
   EXPECT_EQ(ScriptedNative::calls, 0);
   EXPECT_TRUE(m_log.Contains("配置Bundle认证解密失败:config/config_ab_mapping"));
-  EXPECT_TRUE(temporaryPath.empty());
+  EXPECT_TRUE(plainBytes.empty());
 
   // With a longer payload the library sees exactly the bytes from the magic on.
   file.insert(file.end(), 20, 0x55);
   ScriptedNative::result = 1;
-  EXPECT_FALSE(SecureBundleLoader::TryPrepareForLoad(&record, file, loadPath, loadOffset, temporaryPath));
+  EXPECT_FALSE(SecureBundleLoader::TryPrepareForLoad(&record, file, loadPath, loadOffset, plainBytes));
   ASSERT_EQ(ScriptedNative::calls, 1);
   EXPECT_EQ(ScriptedNative::lastPayload,
             std::vector<uint8_t>(file.begin() + record.BundleEncryptOffset(), file.end()));
   EXPECT_EQ(ScriptedNative::lastId, "config/config_ab_mapping");
 }
 
-TEST_F(SecureBundleLoaderTest, ValidBundleDecryptsOpensAndItsCopyIsGoneAfterTheOpen) {
+TEST_F(SecureBundleLoaderTest, ValidBundleDecryptsIntoMemoryAndOpensFromThere) {
   AssetDataInfo record = Record("config", "config_ab_mapping");
   const auto file = cobaltpack::EncipherBundle(SharedKey().key, SecureBundleLoader::GetResourceId(&record),
                                                PlainBundle(), record.BundleEncryptOffset());
   const auto path = WriteFile("config/config_ab_mapping_c0de", file);
+  const auto filesBefore = std::distance(fs::recursive_directory_iterator(m_dir.Path()), {});
 
-  ASSERT_TRUE(SecureBundleLoader::TryPrepareForLoad(&record, path.string(), loadPath, loadOffset, temporaryPath));
+  ASSERT_TRUE(SecureBundleLoader::TryPrepareForLoad(&record, path.string(), loadPath, loadOffset, plainBytes));
   EXPECT_EQ(loadOffset, 0u);
-  EXPECT_EQ(loadPath, temporaryPath);
-  EXPECT_EQ(fs::path(temporaryPath).parent_path(), fs::path(SecureBundleLoader::TemporaryFolder()));
-  ASSERT_TRUE(fs::exists(temporaryPath));
+  EXPECT_TRUE(loadPath.empty());
+  EXPECT_EQ(plainBytes, PlainBundle());
+  EXPECT_EQ(std::distance(fs::recursive_directory_iterator(m_dir.Path()), {}), filesBefore) << "nothing written";
 
-  // The loader's part: open, then delete the copy whether or not the open worked.
+  // The loader's part: the engine's memory bundle takes the bytes.
   std::string error;
-  auto bundle = engine::AssetBundle::LoadFromFile(loadPath, loadOffset, &error);
-  SecureBundleLoader::DeleteTemporaryFile(temporaryPath);
+  auto bundle = engine::AssetBundle::LoadFromMemory(std::move(plainBytes), loadOffset, &error);
   ASSERT_TRUE(bundle) << error;
-  EXPECT_FALSE(fs::exists(temporaryPath));
-  EXPECT_EQ(TemporaryFiles(), 0u);
   EXPECT_EQ(bundle->LoadAsset("ab_mapping"), Bytes("{\"strings\":[]}"));
+  bundle->Unload(false);
+  EXPECT_FALSE(bundle->LoadAsset("ab_mapping"));
 }
 
-TEST_F(SecureBundleLoaderTest, FailuresLeaveNoTemporaryFile) {
+TEST_F(SecureBundleLoaderTest, FailuresHandOutNoBytes) {
   AssetDataInfo record = Record("config", "config_ab_mapping");
   auto file = cobaltpack::EncipherBundle(SharedKey().key, SecureBundleLoader::GetResourceId(&record), PlainBundle(),
                                          record.BundleEncryptOffset());
   file.back() ^= 0x80;  // the tag no longer matches
   const auto tampered = WriteFile("config/tampered", file);
-  EXPECT_FALSE(SecureBundleLoader::TryPrepareForLoad(&record, tampered.string(), loadPath, loadOffset, temporaryPath));
+  EXPECT_FALSE(SecureBundleLoader::TryPrepareForLoad(&record, tampered.string(), loadPath, loadOffset, plainBytes));
   EXPECT_TRUE(m_log.Contains("配置Bundle认证解密失败:config/config_ab_mapping"));
-  EXPECT_TRUE(temporaryPath.empty());
-  EXPECT_EQ(TemporaryFiles(), 0u);
+  EXPECT_TRUE(plainBytes.empty());
 
   // An id the payload was not made for.
   AssetDataInfo other = Record("other", "config_ab_mapping");
   file.back() ^= 0x80;
-  EXPECT_FALSE(SecureBundleLoader::TryPrepareForLoad(&other, file, loadPath, loadOffset, temporaryPath));
-
-  // The copy cannot be written: the temporary folder's place is taken by a file.
-  fs::create_directories(fs::path(SecureBundleLoader::TemporaryFolder()).parent_path());
-  std::ofstream(SecureBundleLoader::TemporaryFolder()) << "in the way";
-  m_log.Clear();
-  EXPECT_FALSE(SecureBundleLoader::TryPrepareForLoad(&record, file, loadPath, loadOffset, temporaryPath));
-  EXPECT_TRUE(m_log.Contains("写入配置Bundle临时文件失败:config/config_ab_mapping"));
-  EXPECT_TRUE(temporaryPath.empty());
-  fs::remove(SecureBundleLoader::TemporaryFolder());
+  plainBytes = {1};
+  EXPECT_FALSE(SecureBundleLoader::TryPrepareForLoad(&other, file, loadPath, loadOffset, plainBytes));
+  EXPECT_TRUE(plainBytes.empty());
 
   m_log.Clear();
+  plainBytes = {1};
   EXPECT_FALSE(SecureBundleLoader::TryPrepareForLoad(&record, "/nonexistent/config_ab_mapping", loadPath, loadOffset,
-                                                     temporaryPath));
+                                                     plainBytes));
   EXPECT_TRUE(m_log.Contains("读取受保护配置Bundle失败:/nonexistent/config_ab_mapping"));
-}
-
-TEST_F(SecureBundleLoaderTest, LeftOverCopiesAreSwept) {
-  const fs::path folder = SecureBundleLoader::TemporaryFolder();
-  fs::create_directories(folder);
-  std::ofstream(folder / "bundle_0123456789abcdef0123456789abcdef.bundle") << "plaintext of a crashed run";
-  std::ofstream(folder / "bundle_fedcba9876543210fedcba9876543210") << "another";
-  SecureBundleLoader::SweepTemporaryFiles();
-  EXPECT_EQ(TemporaryFiles(), 0u);
-  SecureBundleLoader::SweepTemporaryFiles();  // nothing there: fine
+  EXPECT_TRUE(plainBytes.empty());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "assets/SpriteSetter.h"
 #include "assets/SpriteSetterHelper.h"
-#include "common/EngineFixture.h"
+#include "core/CoreFixture.h"
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
@@ -22,24 +22,13 @@ namespace {
 
 using namespace Lumora::GameFramework;
 
-class SpriteSetterTest : public testing_support::EngineTest {
+class SpriteSetterTest : public testing_support::CoreTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    RemoveHooks();
+    CoreTest::SetUp();
     texture = engine::Texture2D::Create(4, 4, engine::TextureFormat::RGBA32, "tex");
     spriteA = engine::Sprite::Create(texture, engine::Rect(0, 0, 2, 2), engine::Vector2(0.5f, 0.5f));
     spriteB = engine::Sprite::Create(texture, engine::Rect(2, 2, 2, 2), engine::Vector2(0.5f, 0.5f));
-  }
-  void TearDown() override {
-    RemoveHooks();
-    EngineTest::TearDown();
-  }
-  static void RemoveHooks() {
-    SpriteSetterHelper::onCancelWaitDownload = nullptr;
-    SpriteSetterHelper::onDiscardAtlas = nullptr;
-    SpriteSetterHelper::onSetSpriteName = nullptr;
-    SpriteSetterHelper::onGetDefaultTexture = nullptr;
   }
   // Hooks that record: discarded atlases (empty names left out, as the
   // module ignores them), cancelled waits and requested names.

@@ -233,11 +233,6 @@ class MissingCountTest : public DownloadTest {
     // Every file is present; a listing sees them all, the per-file test too.
     for (const auto& record : all) WriteAll(Persistent() / record->GetFileNameWithSubPath(), "x");
   }
-  void TearDown() override {
-    AssetHelper::ClearAssetCache();
-    AssetHelper::GetBaseTable = nullptr;
-    DownloadTest::TearDown();
-  }
   AssetHelper::RecordList First(size_t n) const { return {all.begin(), all.begin() + static_cast<long>(n)}; }
 
   AssetHelper::RecordList all;

@@ -4,7 +4,6 @@
 
 #include "assets/EmptyWork.h"
 #include "core/CoreFixture.h"
-#include "core/Debuger.h"
 #include "core/Loom.h"
 #include "core/TaskManager.h"
 #include "engine/GameObject.h"
@@ -56,13 +55,7 @@ class WorkManagerBaseTest : public testing_support::CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
-    Debuger::LogLevel = Debuger::Level::LOG;
-    Loom::maxThreads = 10;
     TaskManager::Instance().Init(engine::GameObject::Create("host")->AddComponent<Host>());
-  }
-  void TearDown() override {
-    Loom::maxThreads = 10;
-    CoreTest::TearDown();
   }
   std::vector<std::shared_ptr<ManualWork>> AddWorks(RecordingManager& m, int n) {
     std::vector<std::shared_ptr<ManualWork>> works;

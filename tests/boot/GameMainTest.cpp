@@ -6,12 +6,9 @@
 #include <fstream>
 
 #include "assets/config/GameSettingData.h"
-#include "assets/config/HotFixConfig.h"
-#include "boot/LaunchManager.h"
 #include "boot/ModuleManager.h"
 #include "core/ConfigData.h"
 #include "core/CoreFixture.h"
-#include "core/GameConfig.h"
 #include "core/GameData.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
@@ -33,12 +30,6 @@ class GameMainTest : public testing_support::CoreTest {
     std::ofstream(std::filesystem::path(options.packagedPath) / "Resources" / "config.json")
         << R"({"Release": 1, "PackageCode": "demo"})";
     ConfigData::Reset();
-    GameConfig::Reset();
-  }
-  void TearDown() override {
-    CoreTest::TearDown();
-    ConfigData::Reset();
-    GameConfig::Reset();
   }
 
   // The first scene: the entry component and its switches, then one frame.

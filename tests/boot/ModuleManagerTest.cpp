@@ -1,14 +1,18 @@
 #include "boot/ModuleManager.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-
+#include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "common/ProcessReset.h"
 #include "core/ComponentSingleton.h"
 #include "core/ConfigData.h"
 #include "core/CoreFixture.h"
@@ -24,6 +28,9 @@ using namespace Lumora::GameFramework;
 
 std::vector<std::string> g_calls;
 
+// The pass a probe throws in; None never throws.
+enum class Fail { None, Init, UnInit, StartGame, Update, UpdateInLaunch, Dispose };
+
 template <int N>
 class Probe : public ModuleBase<Probe<N>> {
  public:
@@ -31,22 +38,27 @@ class Probe : public ModuleBase<Probe<N>> {
       N == 1 ? "Test.Probe1" : N == 2 ? "Test.Probe2" : "Test.Probe3";
   std::string_view FullTypeName() const override { return kFullName; }
   bool readyAfterInit = true;
-  bool throwInUpdate = false;
+  Fail failIn = Fail::None;
+  std::function<void()> onUnInit;
   void Init() override {
-    g_calls.push_back("Init " + std::to_string(N));
+    Record(Fail::Init, "Init");
     if (readyAfterInit) ModuleBase<Probe<N>>::Init();
   }
   void UnInit() override {
-    g_calls.push_back("UnInit " + std::to_string(N));
+    if (auto hook = std::exchange(onUnInit, nullptr)) hook();
     ModuleBase<Probe<N>>::UnInit();
+    Record(Fail::UnInit, "UnInit");
   }
-  void StartGame() override { g_calls.push_back("StartGame " + std::to_string(N)); }
-  void Update(float) override {
-    g_calls.push_back("Update " + std::to_string(N));
-    if (throwInUpdate) throw std::runtime_error("probe failed");
+  void StartGame() override { Record(Fail::StartGame, "StartGame"); }
+  void Update(float) override { Record(Fail::Update, "Update"); }
+  void UpdateInLaunch(float) override { Record(Fail::UpdateInLaunch, "UpdateInLaunch"); }
+  void Dispose() override { Record(Fail::Dispose, "Dispose"); }
+
+ private:
+  void Record(Fail pass, const char* name) {
+    g_calls.push_back(name + (" " + std::to_string(N)));
+    if (failIn == pass) throw std::runtime_error("probe failed");
   }
-  void UpdateInLaunch(float) override { g_calls.push_back("UpdateInLaunch " + std::to_string(N)); }
-  void Dispose() override { g_calls.push_back("Dispose " + std::to_string(N)); }
 };
 
 class ModuleManagerTest : public testing_support::CoreTest {
@@ -101,6 +113,32 @@ TEST_F(ModuleManagerTest, UpdateIsSilentUntilEveryModuleWasReadyOnce) {
   mgr().Update();
   EXPECT_EQ(g_calls, (Strings{"Update 1", "Update 2"}));
   EXPECT_EQ(luaCalls, 0);  // no Lua update before StartGame
+}
+
+// An update that registers its successor from inside itself is freed from the
+// manager while it runs; the call still finishes on it.
+TEST_F(ModuleManagerTest, AnUpdateThatReplacesItselfFinishesItsCall) {
+  mgr().Add<Probe<1>>(true);
+  Strings seen;
+  auto next = LuaFunction::FromNative([&](const LuaFunction::Arguments&) {
+    seen.push_back("next");
+    return std::any{};
+  });
+  const std::string tag = "first update";
+  mgr().RegisterUpdate(LuaFunction::FromNative([this, &seen, tag, next](const LuaFunction::Arguments&) {
+    mgr().RegisterUpdate(next);
+    seen.push_back(tag);
+    return std::any{};
+  }));
+  next.reset();
+  mgr().Init();
+  std::string name;
+  ASSERT_TRUE(mgr().IsAllInit(name));
+  mgr().StartGame();
+  mgr().Update();
+  mgr().Update();
+  EXPECT_EQ(seen, (Strings{"first update", "next"}));
+  mgr().UnInit();
 }
 
 TEST_F(ModuleManagerTest, LuaUpdateGetsBothFrameTimesOnlyWhileRunning) {
@@ -161,6 +199,18 @@ TEST_F(ModuleManagerTest, LookupByNameAndTypeAndTheMissMessage) {
   EXPECT_TRUE(m_log.Contains("[Module获取失败] Test.Probe3: 未被注册."));
 }
 
+// The reset point replaces the registry: Instance resolves again there.
+TEST_F(ModuleManagerTest, InstanceIsResolvedAgainInTheRegistryAfterTheProcessReset) {
+  mgr().Add<Probe<1>>(true);
+  ASSERT_EQ(Probe<1>::Instance(), mgr().At(0));
+  testing_support::ResetClientProcess();
+  m_log.Clear();
+  EXPECT_EQ(Probe<1>::Instance(), nullptr);
+  EXPECT_TRUE(m_log.Contains("[Module获取失败] Test.Probe1: 未被注册."));
+  mgr().Add<Probe<1>>(true);
+  EXPECT_EQ(Probe<1>::Instance(), mgr().At(0));
+}
+
 TEST_F(ModuleManagerTest, InstanceSurvivesShutDown) {
   mgr().Add<Probe<1>>(true);
   Probe<1>* resolved = Probe<1>::Instance();
@@ -169,17 +219,126 @@ TEST_F(ModuleManagerTest, InstanceSurvivesShutDown) {
   EXPECT_EQ(mgr().Count(), 0u);
 }
 
-TEST_F(ModuleManagerTest, AFailingModuleIsNamedAndEndsThePass) {
+// Three probes, the middle one failing in one pass: the pass reaches the others.
+struct FailingPassCase {
+  const char* pass;
+  Fail fail;
+  bool readyFirst;  // every module initialised and ready before the pass
+  std::function<void(ModuleManager&)> run;
+  Strings expected;
+};
+
+void PrintTo(const FailingPassCase& c, std::ostream* os) { *os << c.pass; }
+
+class ModuleManagerPassTest : public ModuleManagerTest, public testing::WithParamInterface<FailingPassCase> {};
+
+TEST_P(ModuleManagerPassTest, AFailingModuleIsNamedAndThePassGoesOn) {
+  const FailingPassCase& c = GetParam();
+  mgr().Add<Probe<1>>(true, OnNewResources::ReInit);
+  mgr().Add<Probe<2>>(true, OnNewResources::ReInit);
+  mgr().Add<Probe<3>>(true, OnNewResources::ReInit);
+  if (c.readyFirst) {
+    mgr().Init();
+    std::string name;
+    ASSERT_TRUE(mgr().IsAllInit(name));
+  }
+  mgr().Get<Probe<2>>()->failIn = c.fail;
+  g_calls.clear();
+  m_log.Clear();
+  EXPECT_NO_THROW(c.run(mgr()));
+  EXPECT_EQ(g_calls, c.expected);
+  EXPECT_EQ(m_log.Messages(engine::LogType::Error),
+            Strings{fmt::format("[Module] Test.Probe2 failed in {}: probe failed", c.pass)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passes, ModuleManagerPassTest,
+    testing::Values(
+        FailingPassCase{"Init", Fail::Init, false, [](ModuleManager& m) { m.Init(); },
+                        {"Init 1", "Init 2", "Init 3"}},
+        FailingPassCase{"UnInit", Fail::UnInit, true, [](ModuleManager& m) { m.UnInit(); },
+                        {"UnInit 3", "UnInit 2", "UnInit 1"}},
+        FailingPassCase{"StartGame", Fail::StartGame, true, [](ModuleManager& m) { m.StartGame(); },
+                        {"StartGame 1", "StartGame 2", "StartGame 3"}},
+        FailingPassCase{"UpdateInLaunch", Fail::UpdateInLaunch, true, [](ModuleManager& m) { m.UpdateInLaunch(); },
+                        {"UpdateInLaunch 1", "UpdateInLaunch 2", "UpdateInLaunch 3"}},
+        FailingPassCase{"ReInit", Fail::Init, true, [](ModuleManager& m) { m.ReInitForNewResources(); },
+                        {"Init 1", "Init 2", "Init 3"}}),
+    [](const testing::TestParamInfo<FailingPassCase>& row) { return std::string(row.param.pass); });
+
+TEST_F(ModuleManagerTest, AModuleFailingEveryFrameLeavesTheOthersUpdating) {
   mgr().Add<Probe<1>>(true);
   mgr().Add<Probe<2>>(true);
-  mgr().Get<Probe<1>>()->throwInUpdate = true;
+  mgr().Add<Probe<3>>(true);
+  mgr().Get<Probe<1>>()->failIn = Fail::Update;
+  int luaCalls = 0;
+  mgr().RegisterUpdate(LuaFunction::FromNative([&](const LuaFunction::Arguments&) {
+    ++luaCalls;
+    return std::any{};
+  }));
   mgr().Init();
   std::string name;
   mgr().IsAllInit(name);
+  mgr().StartGame();
   g_calls.clear();
-  EXPECT_THROW(mgr().Update(), std::runtime_error);
-  EXPECT_EQ(g_calls, (Strings{"Update 1"}));
-  EXPECT_TRUE(m_log.Contains("Test.Probe1 failed in Update: probe failed"));
+  for (int frame = 0; frame < 3; ++frame) {
+    Step();
+    EXPECT_NO_THROW(mgr().Update());
+  }
+  EXPECT_EQ(g_calls, (Strings{"Update 1", "Update 2", "Update 3", "Update 1", "Update 2", "Update 3", "Update 1",
+                              "Update 2", "Update 3"}));
+  EXPECT_EQ(luaCalls, 3);  // the scripts' update still follows the modules
+  EXPECT_EQ(m_log.Messages(engine::LogType::Error),
+            Strings(3, "[Module] Test.Probe1 failed in Update: probe failed"));
+}
+
+// ShutDown finishes whichever of its calls fails, and tears down once.
+class ModuleManagerShutDownTest : public ModuleManagerTest, public testing::WithParamInterface<Fail> {};
+
+TEST_P(ModuleManagerShutDownTest, EveryModuleIsUnInitAndDisposedOnceWhateverFails) {
+  mgr().Add<Probe<1>>(true);
+  mgr().Add<Probe<2>>(true);
+  mgr().Add<Probe<3>>(true);
+  mgr().Init();
+  mgr().Get<Probe<2>>()->failIn = GetParam();
+  g_calls.clear();
+  EXPECT_NO_THROW(mgr().ShutDown());
+  const Strings once{"UnInit 3", "UnInit 2", "UnInit 1", "Dispose 3", "Dispose 2", "Dispose 1"};
+  EXPECT_EQ(g_calls, once);
+  EXPECT_EQ(mgr().Count(), 0u);
+  EXPECT_EQ(m_log.Count(engine::LogType::Error), 1u);
+  EXPECT_NO_THROW(mgr().ShutDown());  // the entry component's destruction after quit
+  EXPECT_EQ(g_calls, once);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failing, ModuleManagerShutDownTest, testing::Values(Fail::UnInit, Fail::Dispose),
+                         [](const testing::TestParamInfo<Fail>& row) {
+                           return std::string(row.param == Fail::UnInit ? "UnInit" : "Dispose");
+                         });
+
+TEST_F(ModuleManagerTest, AShutDownStartedDuringShutDownDoesNothing) {
+  mgr().Add<Probe<1>>(true);
+  mgr().Add<Probe<2>>(true);
+  mgr().Init();
+  // Tearing a module down destroys the entry component, whose destruction shuts down.
+  mgr().Get<Probe<2>>()->onUnInit = [this] { mgr().ShutDown(); };
+  g_calls.clear();
+  mgr().ShutDown();
+  EXPECT_EQ(g_calls, (Strings{"UnInit 2", "UnInit 1", "Dispose 2", "Dispose 1"}));
+  EXPECT_EQ(mgr().Count(), 0u);
+}
+
+TEST_F(ModuleManagerTest, NewResourcesInitAgainOnlyTheModulesAddedForThem) {
+  mgr().Add<Probe<1>>(true, OnNewResources::ReInit);
+  mgr().Add<Probe<2>>(true);
+  mgr().Add<Probe<3>>(true, OnNewResources::ReInit);
+  mgr().Init();
+  std::string name;
+  ASSERT_TRUE(mgr().IsAllInit(name));
+  g_calls.clear();
+  mgr().ReInitForNewResources();
+  EXPECT_EQ(g_calls, (Strings{"Init 1", "Init 3"}));  // in registration order, no UnInit first
+  EXPECT_TRUE(mgr().IsAllReady());
 }
 
 TEST_F(ModuleManagerTest, FullModuleSetInItsFixedOrder) {
@@ -196,6 +355,13 @@ TEST_F(ModuleManagerTest, FullModuleSetInItsFixedOrder) {
                          "Lumora.GameFramework.ChatModule",  "Lumora.GameFramework.LocalNotificationModule",
                          "Lumora.GameFramework.LuaModule"};
   EXPECT_EQ(names, expected);
+  Strings reInit;
+  for (size_t i = 0; i < mgr().Count(); ++i) {
+    if (mgr().ReInitsOnNewResources(i)) reInit.push_back(mgr().At(i)->GetName());
+  }
+  EXPECT_EQ(reInit, (Strings{"Lumora.GameFramework.AssetModule", "Lumora.GameFramework.LoadModule",
+                             "Lumora.GameFramework.ResourceModule", "Lumora.GameFramework.AtlasModule",
+                             "Lumora.GameFramework.SoundModule"}));
 }
 
 TEST_F(ModuleManagerTest, StoreBuildOnAPcEditionDropsDebugAndAddsInput) {

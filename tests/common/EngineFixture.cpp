@@ -1,6 +1,12 @@
 #include "common/EngineFixture.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <typeinfo>
+
+#include "engine/Object.h"
 
 namespace testing_support {
 
@@ -49,10 +55,35 @@ engine::EngineOptions EngineTest::MakeOptions() {
 
 void EngineTest::SetUp() {
   engine::Logger::SetFilter(engine::LogType::Log);
+  m_liveAtStart = engine::ObjectTable::LiveCount();
   if (m_autoStart) StartEngine(MakeOptions());
 }
 
-void EngineTest::TearDown() { StopEngine(); }
+void EngineTest::TearDown() {
+  StopEngine();
+  ExpectNoObjectsLeft();
+}
+
+void EngineTest::ExpectNoObjectsLeft() {
+  const size_t live = engine::ObjectTable::LiveCount();
+  if (live > m_liveAtStart + m_keptAfterStop) {
+    std::string names;
+    for (const std::string& n : ObjectsLeft()) names += "\n  " + n;
+    ADD_FAILURE() << (live - m_liveAtStart) << " engine object(s) outlived the engine:" << names;
+  }
+}
+
+std::vector<std::string> EngineTest::ObjectsLeft() const {
+  const std::vector<engine::Object*> live = engine::ObjectTable::LiveObjects();
+  std::vector<std::string> out;
+  for (const engine::Object* o : live) {
+    int status = 0;
+    char* type = abi::__cxa_demangle(typeid(*o).name(), nullptr, nullptr, &status);
+    out.push_back(fmt::format("'{}' ({})", o->Name(), status == 0 && type ? type : typeid(*o).name()));
+    std::free(type);
+  }
+  return out;
+}
 
 void EngineTest::StartEngine(engine::EngineOptions options) {
   if (!options.clock) {

@@ -1,5 +1,8 @@
 // An engine on a scripted clock, stepped frame by frame, with its own
 // persistent and packaged folders. Log lines are captured, not printed.
+// A test fails when engine objects are still alive once the engine has
+// stopped (scene objects, assets and meshes all go with it): whatever is left
+// is held by something that outlived the engine.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -45,6 +48,15 @@ class EngineTest : public ::testing::Test {
 
   void Step(int frames = 1, float dt = kStep);
 
+  // For a test that keeps objects past the engine on purpose: that many
+  // objects may still be alive at tear-down (the test frees them itself).
+  void KeepObjectsAfterStop(size_t count) { m_keptAfterStop = count; }
+  // Every live object, named with its type.
+  std::vector<std::string> ObjectsLeft() const;
+  // The tear-down check: a failure naming the objects alive beyond those
+  // alive when the test began (and those kept on purpose).
+  void ExpectNoObjectsLeft();
+
   engine::Engine& Engine() { return *m_engine; }
   engine::ScriptedClock& Clock() { return *m_clock; }
 
@@ -54,6 +66,10 @@ class EngineTest : public ::testing::Test {
   std::unique_ptr<engine::Engine> m_engine;
   // Set false in a derived SetUp to start the engine yourself.
   bool m_autoStart = true;
+
+ private:
+  size_t m_liveAtStart = 0;
+  size_t m_keptAfterStop = 0;
 };
 
 }  // namespace testing_support

@@ -1,5 +1,6 @@
 // Every process-wide state the client keeps, reset as a new process finds it:
-// for tests and benchmarks that boot the whole client more than once.
+// the one reset of the tests' fixtures (testing_support::CoreTest) and of the
+// benchmarks. Call it while no engine runs.
 #pragma once
 
 #include "boot/ClientLayers.h"

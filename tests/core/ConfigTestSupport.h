@@ -1,6 +1,6 @@
 // A fixture for the configuration tests: an engine with its packaged and
-// persistent folders, a "config" resource written per test, and every piece
-// of static configuration state reset before and after.
+// persistent folders, a scripted device, a "config" resource written per
+// test, and the process state fresh before and after.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@
 
 #include "assets/CDNConfig.h"
 #include "assets/config/HotFixConfig.h"
-#include "common/EngineFixture.h"
 #include "core/ConfigData.h"
+#include "core/CoreFixture.h"
 #include "core/Debuger.h"
 #include "core/GameConfig.h"
 #include "core/PrefsKeyDefine.h"
@@ -24,21 +24,21 @@
 
 namespace config_testing {
 
-class ConfigTest : public testing_support::EngineTest {
+class ConfigTest : public testing_support::CoreTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    ResetAll();
+    CoreTest::SetUp();
     m_device = &engine::DevicePlatform::Install(std::make_unique<engine::ScriptedDevicePlatform>());
     engine::SystemInfo::Set({"TestGPU", "TestOS 1.0", "device-1", false});
   }
   void TearDown() override {
-    ResetAll();
     engine::DevicePlatform::Uninstall();
     engine::SystemInfo::Reset();
-    EngineTest::TearDown();
+    CoreTest::TearDown();
   }
 
+  // The configuration state alone, for a test that starts over part-way
+  // (the device and the engine stay).
   static void ResetAll() {
     Lumora::GameFramework::ConfigData::Reset();
     Lumora::GameFramework::PrefsKeyDefine::Reset();

@@ -1,34 +1,22 @@
-// An engine test whose process-wide framework state (module registry, task
-// registry, event registry, timer and worker bridges) starts fresh.
+// An engine test that starts from the client's process-wide state as a new
+// process finds it, and leaves it so: the process reset runs before the
+// engine starts and again after it stopped.
 #pragma once
 
-#include "boot/ModuleManager.h"
 #include "common/EngineFixture.h"
-#include "core/ExTimer.h"
-#include "core/Loom.h"
-#include "core/TaskManager.h"
-#include "lua/LuaEventMgr.h"
+#include "common/ProcessReset.h"
 
 namespace testing_support {
 
 class CoreTest : public EngineTest {
  protected:
   void SetUp() override {
-    ResetFramework();
+    ResetClientProcess();
     EngineTest::SetUp();
   }
   void TearDown() override {
     EngineTest::TearDown();
-    ResetFramework();
-  }
-  static void ResetFramework() {
-    using namespace Lumora::GameFramework;
-    Loom::ResetAfterTeardown();
-    ExTimer::ResetAfterTeardown();
-    ModuleManager::DestroyInstance();
-    TaskManager::DestroyInstance();
-    LuaEventMgr::DestroyInstance();
-    Task::s_behaviour = nullptr;
+    ResetClientProcess();
   }
 };
 

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "common/EngineFixture.h"
+#include "common/ProcessReset.h"
 #include "core/DebugerDontUse.h"
 
 namespace {
@@ -15,11 +16,8 @@ using engine::LogType;
 
 class LogFrontTest : public ::testing::Test {
  protected:
-  void SetUp() override { engine::Logger::SetFilter(LogType::Log); }
-  void TearDown() override {
-    Debuger::LogLevel = Debuger::Level::LOG;
-    DebugerDontUse::LogLevel = DebugerDontUse::Level::LOG;
-  }
+  void SetUp() override { testing_support::ResetClientProcess(); }
+  void TearDown() override { testing_support::ResetClientProcess(); }
   testing_support::LogCapture log;
 };
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/EngineFixture.h"
+#include "core/CoreFixture.h"
 #include "core/Debuger.h"
 #include "core/FileHelper.h"
 #include "core/PathHelper.h"
@@ -29,16 +29,15 @@ void Write(const fs::path& file, std::string_view text) {
   std::ofstream(file, std::ios::binary) << text;
 }
 
-class FileHelperTest : public testing_support::EngineTest {
+class FileHelperTest : public testing_support::CoreTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    Debuger::LogLevel = Debuger::Level::LOG;
+    CoreTest::SetUp();
     m_device = &engine::DevicePlatform::Install(std::make_unique<engine::ScriptedDevicePlatform>());
   }
   void TearDown() override {
     engine::DevicePlatform::Uninstall();
-    EngineTest::TearDown();
+    CoreTest::TearDown();
   }
   fs::path Packaged() { return Engine().Options().packagedPath; }
   fs::path Persistent() { return Engine().Options().persistentDataPath; }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/EngineFixture.h"
+#include "common/ProcessReset.h"
 #include "core/CultureInfo.h"
 #include "core/CurrencyHelper.h"
 #include "core/Debuger.h"
@@ -21,12 +22,8 @@ using namespace Lumora::GameFramework;
 
 class NumberFormattingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_saved = GameConfig::Language;
-    engine::Logger::SetFilter(engine::LogType::Log);
-  }
-  void TearDown() override { GameConfig::Language = m_saved; }
-  std::string m_saved;
+  void SetUp() override { testing_support::ResetClientProcess(); }
+  void TearDown() override { testing_support::ResetClientProcess(); }
   testing_support::LogCapture log;
 };
 

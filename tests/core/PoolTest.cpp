@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/EngineFixture.h"
+#include "common/ProcessReset.h"
 #include "core/Debuger.h"
 #include "core/ListPool.h"
 #include "core/ObjectPool.h"
@@ -27,9 +28,10 @@ struct Tracked {
 class PoolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Debuger::LogLevel = Debuger::Level::LOG;
+    testing_support::ResetClientProcess();
     Tracked::alive = 0;
   }
+  void TearDown() override { testing_support::ResetClientProcess(); }
   testing_support::LogCapture m_log;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/EngineFixture.h"
+#include "common/ProcessReset.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using Lumora::GameFramework::SafeActionHelp;
 
 class SafeActionHelpTest : public ::testing::Test {
  protected:
-  void SetUp() override { engine::Logger::SetFilter(engine::LogType::Log); }
+  void SetUp() override { testing_support::ResetClientProcess(); }
   testing_support::LogCapture log;
 };
 

@@ -4,11 +4,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "core/CoreFixture.h"
 #include "core/Loom.h"
 #include "engine/GameObject.h"
+#include "engine/ThreadPool.h"
 
 namespace {
 
@@ -100,6 +102,30 @@ TEST_F(TaskManagerTest, TaskBeforeInitLogsItsError) {
   EXPECT_TRUE(m_log.Contains("Task must be init before use!!"));
 }
 
+TEST_F(TaskManagerTest, ATaskThatThrowsLeavesTheTable) {
+  auto body = []() -> engine::Routine {
+    co_yield nullptr;
+    throw std::runtime_error("task boom");
+  };
+  auto task = TaskManager::Instance().CreateEx(body());
+  const int id = task->TaskID();
+  Step(3);
+  EXPECT_FALSE(TaskManager::Instance().Has(id));
+  EXPECT_FALSE(task->IsRunning());
+  EXPECT_TRUE(m_log.Contains("task boom"));
+}
+
+TEST_F(TaskManagerTest, ATaskWhoseHostIsDestroyedLeavesTheTable) {
+  int n = 0;
+  auto task = TaskManager::Instance().CreateEx(Steps(&n, 100));
+  Step(2);
+  engine::Object::DestroyImmediate(host->gameObject());
+  Step(2);
+  EXPECT_EQ(n, 2);
+  EXPECT_FALSE(TaskManager::Instance().Has(task->TaskID()));
+  EXPECT_FALSE(task->IsRunning());
+}
+
 // --- Loom --------------------------------------------------------------------
 
 struct Work : LoomBase {
@@ -165,6 +191,23 @@ TEST_F(LoomTest, EleventhWorkItemWaitsForAFreeSlot) {
   EXPECT_GE(waited, std::chrono::milliseconds(40));
   Loom::WaitForWorkers();
   EXPECT_EQ(Loom::NumThreads(), 0);
+}
+
+TEST_F(LoomTest, ShutdownFinishesTheWorkAndJoinsThePoolThatTheNextItemStartsAgain) {
+  std::atomic<int> ran{0};
+  auto slow = [&](LoomBase*) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ++ran;
+  };
+  for (int i = 0; i < 3; ++i) Loom::RunAsync(std::make_shared<LoomBase>(), slow);
+  Loom::Shutdown();
+  EXPECT_EQ(ran.load(), 3);
+  EXPECT_EQ(Loom::NumThreads(), 0);
+  EXPECT_EQ(engine::ThreadPool::Shared().RunningThreads(), 0u);
+  Loom::Shutdown();
+  Loom::RunAsync(std::make_shared<LoomBase>(), slow);
+  Loom::WaitForWorkers();
+  EXPECT_EQ(ran.load(), 4);
 }
 
 TEST_F(LoomTest, FailingWorkItemStillFreesItsSlot) {

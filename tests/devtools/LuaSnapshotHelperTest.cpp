@@ -17,9 +17,8 @@
 #include <vector>
 
 #include "assets/config/HotFixConfig.h"
-#include "common/EngineFixture.h"
 #include "core/ConfigData.h"
-#include "core/Debuger.h"
+#include "core/CoreFixture.h"
 #include "core/MD5Helper.h"
 #include "engine/Application.h"
 #include "engine/DevicePlatform.h"
@@ -107,11 +106,10 @@ class RefusingPort {
   int m_port = 0;
 };
 
-class LuaSnapshotHelperTest : public testing_support::EngineTest {
+class LuaSnapshotHelperTest : public testing_support::CoreTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    ResetAll();
+    CoreTest::SetUp();
     auto& device = engine::DevicePlatform::Install(std::make_unique<engine::ScriptedDevicePlatform>());
     device.SetDeviceModel("Bench Rig");
     device.SetDeviceName("dev \"box\"");
@@ -119,15 +117,8 @@ class LuaSnapshotHelperTest : public testing_support::EngineTest {
     WriteFile(snapshot, "snapshot body\n\x01\xff");
   }
   void TearDown() override {
-    ResetAll();
     engine::DevicePlatform::Uninstall();
-    EngineTest::TearDown();
-  }
-  static void ResetAll() {
-    LuaSnapshotHelper::Reset();
-    ConfigData::Reset();
-    HotFixConfig::Reset();
-    Debuger::LogLevel = Debuger::Level::LOG;
+    CoreTest::TearDown();
   }
 
   static void WriteFile(const std::filesystem::path& file, const std::string& text) {

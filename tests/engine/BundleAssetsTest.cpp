@@ -194,6 +194,31 @@ TEST_F(BundleAssetsTest, OperationsReportOnceAtTheEndOfTheFrameAndAreForcedByThe
   EXPECT_EQ(ResourceAssets::GarbageCollectCount(), collections + 1);
 }
 
+TEST_F(BundleAssetsTest, ABundleOpensFromMemoryLikeAFileScenesIncluded) {
+  int reports = 0;
+  auto open = AssetBundleCreateRequest::LoadFromMemoryAsync(Content().Build(5), 5);
+  open->completed = [&](AsyncOperation&) { ++reports; };
+  EXPECT_FALSE(open->isDone());
+  Step();
+  EXPECT_EQ(reports, 1);
+  const std::shared_ptr<AssetBundle> bundle = open->assetBundle();
+  ASSERT_TRUE(bundle);
+  EXPECT_EQ(bundle->Name(), "");
+  auto* note = BundleAssets::LoadAsset<TextAsset>(bundle, "note");
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->text(), "text");
+  EXPECT_TRUE(SceneManager::HasScene("level"));
+  BundleAssets::Unload(bundle, true);
+  EXPECT_FALSE(bundle->LoadAsset("note"));
+
+  // Bytes that are no bundle: none, with the reason, also when forced before the frame.
+  const std::vector<uint8_t> junk = Bytes("no bundle here, not even a header");
+  auto refused = AssetBundleCreateRequest::LoadFromMemoryAsync(junk);
+  EXPECT_EQ(refused->assetBundle(), nullptr);
+  EXPECT_FALSE(refused->error().empty());
+  EXPECT_EQ(BundleAssets::LoadFromMemory(junk, 40), nullptr);
+}
+
 TEST_F(BundleAssetsTest, ShadersAreFoundByNameWhileTheyLive) {
   Shader* first = Shader::Create("Custom/Water", {"_Depth"}, {"FOAM"});
   Shader* second = Shader::Create("Custom/Water");

@@ -203,12 +203,15 @@ TEST_F(HttpClientTest, ShutdownAbortsWhatIsStillOut) {
   auto request = HttpRequest::Get(server.Url("/slow"));
   request->Send();
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(HttpClient::IsRunning());
   HttpClient::Shutdown();
+  EXPECT_FALSE(HttpClient::IsRunning());  // the thread joined, libcurl released
+  HttpClient::Shutdown();                 // a second one has nothing to do
   HttpClient::Dispatch();
   EXPECT_EQ(request->State(), HttpRequestState::Aborted);
   EXPECT_EQ(HttpClient::ActiveCount(), 0u);
 
-  // The client starts again on the next request.
+  // The client and libcurl start again on the next request.
   server.Serve("/v", 200, "again");
   auto next = HttpRequest::Get(server.Url("/v"));
   next->Send();
@@ -216,6 +219,7 @@ TEST_F(HttpClientTest, ShutdownAbortsWhatIsStillOut) {
   const auto* response = next->Response();
   ASSERT_NE(response, nullptr);
   EXPECT_EQ(response->DataAsText(), "again");
+  EXPECT_TRUE(HttpClient::IsRunning());
 }
 
 }  // namespace

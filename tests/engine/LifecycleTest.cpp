@@ -152,13 +152,39 @@ TEST_F(LifecycleTest, StaleReferencesReadAsAbsent) {
   EXPECT_TRUE(Ref<GameObject>(other));
 }
 
-TEST_F(LifecycleTest, DereferencingAStaleOrEmptyReferenceStopsWithAMessage) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  GameObject* go = GameObject::Create("a");
-  Ref<GameObject> goRef(go);
+TEST_F(LifecycleTest, DereferencingANullOrDestroyedRefThrowsAndEndsOnlyThatCallback) {
+  Ref<GameObject> none;
+  EXPECT_THROW(static_cast<void>((*none).activeSelf()), engine::NullReferenceError);
+  EXPECT_THROW(static_cast<void>(none->activeSelf()), engine::NullReferenceError);
+  GameObject* go = GameObject::Create("target");
+  Ref<GameObject> target(go);
+  EXPECT_EQ(&*target, go);
+  EXPECT_EQ(target->Name(), "target");
+
+  // The usual way it shows: a behaviour keeps a reference to an object destroyed since.
+  struct Follower : engine::Behaviour {
+    Ref<GameObject> target;
+    int updates = 0;
+    void Update() override {
+      ++updates;
+      static_cast<void>(target->activeSelf());
+    }
+  };
+  auto* follower = GameObject::Create("follower")->AddComponent<Follower>();
+  follower->target = target;
+  Step();
   Object::DestroyImmediate(go);
-  EXPECT_DEATH((void)goRef->Name(), "a reference to a destroyed or missing object was dereferenced");
-  EXPECT_DEATH((void)*Ref<GameObject>(), "a reference to a destroyed or missing object was dereferenced");
+  try {
+    static_cast<void>((*target).activeSelf());
+    ADD_FAILURE() << "no exception";
+  } catch (const engine::NullReferenceError& e) {
+    EXPECT_STREQ(e.what(), "dereferenced a Ref whose object has been destroyed");
+  }
+  Step(2);
+  EXPECT_EQ(follower->updates, 3);
+  const Strings exceptions = m_log.Messages(engine::LogType::Exception);
+  ASSERT_EQ(exceptions.size(), 2u);
+  EXPECT_EQ(exceptions[0], "Follower.Update on 'follower': dereferenced a Ref whose object has been destroyed");
 }
 
 TEST_F(LifecycleTest, DestroyImmediateRunsCallbacksAtOnce) {

@@ -61,4 +61,13 @@ TEST_F(MeshTest, NormalsAreAreaWeightedFaceNormals) {
   EXPECT_TRUE(Near(n[0], Vector3(0, 16, -1).Normalized()));
 }
 
+class MeshLifetimeTest : public testing_support::EngineTest {};
+
+TEST_F(MeshLifetimeTest, AMeshNobodyFreedGoesWhenTheEngineStops) {
+  engine::Ref<Mesh> left(new Mesh("made by a script"));
+  engine::Object::DestroyImmediate(new Mesh("freed by its maker"));
+  StopEngine();
+  EXPECT_FALSE(left);
+}
+
 }  // namespace

@@ -189,6 +189,20 @@ TEST_F(RoutineTest, ExceptionEndsOnlyThatRoutineWithItsOwnerNamed) {
   EXPECT_TRUE(m_log.Contains("Host on host: broken step"));
 }
 
+TEST_F(RoutineTest, AThrowingWaitConditionEndsOnlyThatRoutineWithItsOwnerNamed) {
+  int n = 0;
+  auto bad = []() -> Routine {
+    co_yield engine::WaitUntil{[]() -> bool { throw std::runtime_error("broken condition"); }};
+  };
+  RoutineHandle h = host->StartCoroutine(bad());
+  host->StartCoroutine(Counter(&n, 5));
+  EXPECT_NO_THROW(Step(2));
+  EXPECT_FALSE(h.IsRunning());
+  EXPECT_EQ(n, 3);
+  ASSERT_EQ(m_log.Count(engine::LogType::Exception), 1u);
+  EXPECT_TRUE(m_log.Contains("Host on host: wait condition: broken condition"));
+}
+
 TEST_F(RoutineTest, WrapperStepsARoutineByHand) {
   // The shape a task registry uses: its own routine advancing another one.
   bool running = true;

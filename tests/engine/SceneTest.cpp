@@ -90,4 +90,23 @@ TEST_F(SceneTest, FindByNameAndPathSkipsInactive) {
   EXPECT_EQ(GameObject::Find("root/x"), nullptr);
 }
 
+TEST_F(SceneTest, BetweenEnginesFindAndTheSceneCallsFindNothingAndChangeNothing) {
+  GameObject::Create("root");
+  StopEngine();
+  EXPECT_EQ(GameObject::Find("root"), nullptr);
+  EXPECT_EQ(GameObject::Find("root/a"), nullptr);
+  EXPECT_EQ(SceneManager::SceneCount(), 0);
+  EXPECT_EQ(SceneManager::GetSceneAt(0), nullptr);
+  EXPECT_EQ(SceneManager::GetSceneByName("A"), nullptr);
+  EXPECT_EQ(SceneManager::GetActiveScene(), nullptr);
+  EXPECT_FALSE(SceneManager::HasScene("A"));
+  EXPECT_FALSE(SceneManager::LoadScene("A"));
+  EXPECT_FALSE(SceneManager::UnloadScene("A"));
+  EXPECT_EQ(SceneManager::AddSceneLoaded([](engine::Scene&, LoadSceneMode) {}), 0);
+  SceneManager::RemoveSceneLoaded(1);
+  SceneManager::RegisterScene("C", [](engine::Scene&) {});
+  SceneManager::DontDestroyOnLoad(nullptr);
+  EXPECT_TRUE(m_log.Contains("Scene 'C' couldn't be registered: no engine is running"));
+}
+
 }  // namespace

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "common/EngineFixture.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -77,6 +82,59 @@ TEST_F(TransformTest, ReparentingUnderAnInactiveParentDisables) {
   EXPECT_FALSE(a->activeInHierarchy());
   a->transform()->SetParent(nullptr);
   EXPECT_TRUE(a->activeInHierarchy());
+}
+
+TEST_F(TransformTest, ReplacingTheTransformKeepsItsPlaceChildrenAndLocalValues) {
+  const size_t liveBefore = engine::ObjectTable::LiveCount();
+  GameObject* root = GameObject::Create("root");
+  root->transform()->SetPosition(Vector3(100, 0, 0));
+  GameObject::Create("first", root->transform());
+  GameObject* go = GameObject::Create("go", root->transform());
+  GameObject::Create("last", root->transform());
+  go->transform()->SetLocalPosition(Vector3(1, 2, 3));
+  go->transform()->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+  go->transform()->SetLocalScale(Vector3(2, 2, 2));
+  GameObject* child = GameObject::Create("child", go->transform());
+  GameObject* grandchild = GameObject::Create("grandchild", child->transform());
+  child->transform()->SetLocalPosition(Vector3(0, 0, 1));
+  const Vector3 childWorld = child->transform()->Position();  // cached on the old transform
+  const engine::Ref<engine::Transform> old = go->transform();
+
+  engine::Transform* next = go->ReplaceTransform(std::make_unique<engine::RectTransform>());
+  ASSERT_NE(dynamic_cast<engine::RectTransform*>(next), nullptr);
+  EXPECT_FALSE(old);
+  EXPECT_EQ(go->transform(), next);
+  EXPECT_EQ(go->Components().front().get(), next);
+  EXPECT_EQ(next->gameObject(), go);
+  EXPECT_EQ(next->Parent(), root->transform());
+  EXPECT_EQ(next->GetSiblingIndex(), 1);
+  EXPECT_EQ(root->transform()->ChildCount(), 3);
+  ExpectNear(next->LocalPosition(), Vector3(1, 2, 3));
+  ExpectNear(next->LocalScale(), Vector3(2, 2, 2));
+  ExpectNear(next->LocalEulerAngles(), Vector3(0, 90, 0));
+  ASSERT_EQ(next->ChildCount(), 1);
+  EXPECT_EQ(child->transform()->Parent(), next);
+  EXPECT_EQ(grandchild->transform()->Root(), root->transform());
+  ExpectNear(child->transform()->Position(), childWorld);
+  // The children hang on the new one: they follow when it moves.
+  next->SetLocalPosition(Vector3(1, 12, 3));
+  ExpectNear(child->transform()->Position(), childWorld + Vector3(0, 10, 0));
+
+  // A root keeps its place among the scene's roots.
+  GameObject* second = GameObject::Create("second");
+  GameObject::Create("third");
+  const auto& roots = second->scene()->RootTransforms();
+  const auto at = std::find(roots.begin(), roots.end(), second->transform()) - roots.begin();
+  engine::Transform* secondNext = second->ReplaceTransform(std::make_unique<engine::RectTransform>());
+  EXPECT_EQ(secondNext->Parent(), nullptr);
+  EXPECT_EQ(std::find(roots.begin(), roots.end(), secondNext) - roots.begin(), at);
+  EXPECT_EQ(GameObject::Find("second"), second);
+
+  engine::Object::DestroyImmediate(root);
+  engine::Object::DestroyImmediate(second);
+  engine::Object::DestroyImmediate(GameObject::Find("third"));
+  EXPECT_EQ(engine::ObjectTable::LiveCount(), liveBefore);
+  EXPECT_EQ(m_log.Count(engine::LogType::Error), 0u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "assets/AssetDataInfo.h"
 #include "assets/KyrSecure.h"
@@ -63,10 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (payload && (payload->data() != data + offset || payload->size() != size - offset)) Fail();
 
     const int before = g_calls;
-    std::string loadPath = "x", temporaryPath = "x";
+    std::string loadPath = "x";
+    std::vector<uint8_t> plainBytes{1};
     uint64_t loadOffset = 7;
-    if (SecureBundleLoader::TryPrepareForLoad(&record, file, loadPath, loadOffset, temporaryPath)) Fail();
-    if (!loadPath.empty() || !temporaryPath.empty() || loadOffset != 0) Fail();
+    if (SecureBundleLoader::TryPrepareForLoad(&record, file, loadPath, loadOffset, plainBytes)) Fail();
+    if (!loadPath.empty() || !plainBytes.empty() || loadOffset != 0) Fail();
     const bool reachesLibrary = payload && payload->size() > 16;
     if ((g_calls != before) != reachesLibrary) Fail();
   }

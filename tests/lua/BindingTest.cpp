@@ -209,6 +209,40 @@ TEST_F(BindingTest, DelegateFactoryMakesRegisteredCallbackTypes) {
   EXPECT_FALSE(DelegateFactory::Has("AnimatorStartHandler"));
 }
 
+#ifdef COBALT_LUA_STACK_CHECK
+// Native functions that leave a stack as they should not: a value pushed onto
+// the main thread while a coroutine runs, values left above the results.
+int PushOntoTheMainThread(lua_State* L) {
+  lua_pushnumber(cobalt::lua::AnchorOf(L)->L, 1);
+  return 0;
+}
+int LeaveAValueBelowTheResult(lua_State* L) {
+  lua_pushnumber(L, 1);
+  lua_pushnumber(L, 2);
+  return 1;
+}
+int ReturnTheArgument(lua_State* L) {
+  lua_settop(L, 1);
+  return 1;
+}
+#endif
+
+TEST_F(BindingTest, CheckedBuildsStopAtANativeFunctionThatUnbalancesAStack) {
+#ifndef COBALT_LUA_STACK_CHECK
+  GTEST_SKIP() << "the stack check is compiled into debug and sanitizer builds only";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  state.RegisterFunction<&PushOntoTheMainThread>("onto_main");
+  state.RegisterFunction<&LeaveAValueBelowTheResult>("leave_one");
+  state.RegisterFunction<&ReturnTheArgument>("same");
+  state.DoString("assert(same(3, 4) == 3) coroutine.wrap(function() assert(same(5) == 5) end)()");
+  EXPECT_DEATH(state.DoString("coroutine.wrap(function() onto_main() end)()"),
+               "unbalanced by the native function .*PushOntoTheMainThread.*the main thread went from 0 to 1");
+  EXPECT_DEATH(state.DoString("leave_one()"),
+               "unbalanced by the native function .*LeaveAValueBelowTheResult.*own thread went from 0 to 2");
+#endif
+}
+
 TEST(LuaFunctionTest, NativeBodiesGetTheirArgumentsAsAnyInOrder) {
   std::vector<std::any> seen;
   auto f = LuaFunction::FromNative([&](const LuaFunction::Arguments& args) {

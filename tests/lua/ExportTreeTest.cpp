@@ -41,12 +41,10 @@ class ExportTreeTest : public testing_support::CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
-    Lumora::GameFramework::GameConfig::Reset();
     state = std::make_unique<cobalt::lua::State>();
   }
   void TearDown() override {
     state.reset();
-    Lumora::GameFramework::GameConfig::Reset();
     CoreTest::TearDown();
   }
   void Bind() {

@@ -92,4 +92,33 @@ TEST_F(LuaEventMgrTest, ReleasedHandlersCountAsNone) {
   EXPECT_EQ(recorded, (std::vector<std::string>{"second"}));
 }
 
+// A handler whose own call empties the table or replaces its slot (a stop or
+// restart of the scripts from inside it) is freed from the table while it
+// runs; the call still finishes on it.
+TEST_F(LuaEventMgrTest, AHandlerDroppedFromTheTableWhileItRunsFinishesItsCall) {
+  auto& state = *lua->State();
+  state.RegisterFunction("ClearListeners", [this] { events().RemoveAllListeners(); });
+  state.RegisterFunction("ReplaceHandler", [this](int id, std::shared_ptr<LuaFunction> f) {
+    events().GetFunc(static_cast<LuaEventDefine>(id))->Dispose();
+    events().RegisterFunc(static_cast<LuaEventDefine>(id), std::move(f));
+  });
+  Run(R"(
+    RegisterFunc(3, function() ReplaceHandler(3, function() Record("new escape") end) Record("old escape") end)
+    RegisterFunc(1, function() ClearListeners() Record("stopped") end)
+  )");
+  events().CallFunc(LuaEventDefine::ESCAPE);
+  events().CallFunc(LuaEventDefine::ESCAPE);
+  events().CallFunc(LuaEventDefine::LUA_STOP);
+  events().CallFunc(LuaEventDefine::LUA_STOP);
+  events().CallFunc(LuaEventDefine::ESCAPE);
+  EXPECT_EQ(recorded, (std::vector<std::string>{"old escape", "new escape", "stopped"}));
+  Run(R"(RegisterFunc(900, function(key) ClearListeners() return "text:" .. key end))");
+  EXPECT_EQ(events().InvokeFunc<std::string>(LuaEventDefine::GET_LANGUAGE_TEXT, std::string("k")), "text:k");
+  EXPECT_EQ(events().InvokeFunc<std::string>(LuaEventDefine::GET_LANGUAGE_TEXT, std::string("k")), "");
+  Run(R"(RegisterFunc(906, function() ClearListeners() return "dd" end))");
+  EXPECT_EQ(std::any_cast<std::string>(events().InvokeFunc(LuaEventDefine::GET_I18N_DAY_TIME_FORMAT)), "dd");
+  EXPECT_EQ(m_log.Messages(engine::LogType::Error), std::vector<std::string>{});
+  EXPECT_EQ(lua_gettop(state.L()), 0);
+}
+
 }  // namespace

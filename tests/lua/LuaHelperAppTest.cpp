@@ -12,7 +12,6 @@
 #include "boot/ModuleManager.h"
 #include "core/ConfigData.h"
 #include "core/CoreFixture.h"
-#include "core/GameConfig.h"
 #include "core/GameData.h"
 #include "core/PathHelper.h"
 #include "core/TaskManager.h"
@@ -39,7 +38,6 @@ class LuaHelperAppTest : public helper_testing::ScriptHost<testing_support::Core
     std::ofstream(std::filesystem::path(options.packagedPath) / "Resources" / "config.json")
         << R"({"Release": 1, "PackageCode": "demo"})";
     ConfigData::Reset();
-    GameConfig::Reset();
     StartEngine(options);
     engine::GameObject* go = engine::GameObject::Create("GameMain");
     main = go->AddComponent<GameMain>(go->AddComponent<GameData>());
@@ -53,8 +51,6 @@ class LuaHelperAppTest : public helper_testing::ScriptHost<testing_support::Core
     LuaHelper::ExitProcess = savedExit;
     engine::Time::SetTimeScale(1.0f);
     ScriptHost::TearDown();
-    ConfigData::Reset();
-    GameConfig::Reset();
   }
   // Through the launch until the game has started.
   void Launch() {

@@ -6,12 +6,9 @@
 
 #include "assets/AssetDownloadMgr.h"
 #include "assets/AssetHelper.h"
-#include "assets/CDNConfig.h"
-#include "assets/DownloadScheduler.h"
 #include "assets/HotUpdateManifestSignature.h"
 #include "assets/LoadingFixture.h"
 #include "assets/PlanningFixture.h"
-#include "assets/config/HotFixConfig.h"
 #include "common/TestHttpServer.h"
 #include "lua/LuaHelperFixture.h"
 
@@ -27,13 +24,6 @@ class LuaHelperDownloadTest : public helper_testing::ScriptHost<LoadingTest> {
     EnableDownloads(server.Url("/cdn/"), 1);
     PublishAndServe();
     OpenScript("LuaHelperDownload");
-  }
-  void TearDown() override {
-    ScriptHost::TearDown();
-    DownloadScheduler::DestroyInstance();
-    HotFixConfig::Reset();
-    CDNConfig::Reset();
-    Loom::ResetAfterTeardown();
   }
   // ui_main (downloaded) needs ui_common (downloaded); ui_packed is built in.
   // The downloaded ones are served slowly, so that their tasks stay running.

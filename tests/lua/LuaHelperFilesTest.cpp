@@ -66,4 +66,12 @@ TEST_F(LuaHelperFilesTest, AWriterOnAFolderThatCannotBeMadeIsAnError) {
 
 TEST_F(LuaHelperFilesTest, PanelsAnswerEmpty) { Run("PanelsAnswerEmpty"); }
 
+TEST_F(LuaHelperFilesTest, PathsHoldingANulAreRefusedAndTheTruncatedNameIsLeftAlone) {
+  Run("PathsHoldingANulAreRefused");
+  EXPECT_FALSE(std::filesystem::exists(root + "/a"));
+  EXPECT_TRUE(std::filesystem::exists(root + "/keep/f.txt"));
+}
+
+TEST_F(LuaHelperFilesTest, EveryOtherPathEntryRefusesANul) { Run("EveryOtherPathEntryRefusesANul"); }
+
 }  // namespace

@@ -53,10 +53,6 @@ class LuaHelperSoundTest : public helper_testing::ScriptHost<testing_support::Co
     ScriptHost::SetUp();
     OpenScript("LuaHelperSound");
   }
-  void TearDown() override {
-    GameSettingData::Instance().SoundDistanceControls.clear();
-    ScriptHost::TearDown();
-  }
 };
 
 TEST_F(LuaHelperSoundTest, ChannelSwitchesAndVolumesAreStoredAndSaved) {

@@ -56,7 +56,8 @@ class ScriptedSource : public ScriptBundleSource {
 };
 
 inline std::string BaseScriptSource() {
-  const auto path = std::filesystem::path(COBALT_SOURCE_DIR) / "lua" / "scripts" / "scriptcore.lua";
+  const auto path = std::filesystem::path(COBALT_SOURCE_DIR) / "lua" / "scripts" /
+                    "scriptcore.lua";
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
@@ -69,7 +70,6 @@ class LuaHostTest : public testing_support::CoreTest {
 
   void SetUp() override {
     CoreTest::SetUp();
-    Debuger::LogLevel = Debuger::Level::LOG;
     const auto resources = std::filesystem::path(Engine().Options().packagedPath) / "Resources";
     std::filesystem::create_directories(resources);
     std::ofstream(resources / "config.json") << R"({"Release": 1})";
@@ -81,11 +81,6 @@ class LuaHostTest : public testing_support::CoreTest {
     source = std::make_shared<ScriptedSource>();
     lua->SetBundleSource(source);
   }
-  void TearDown() override {
-    CoreTest::TearDown();
-    ConfigData::Reset();
-  }
-
   // Init, then the natives the test scripts use.
   void InitModule() {
     lua->Init();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "assets/config/QualityLevelState.h"
 #include "boot/ModuleManager.h"
 #include "engine/Time.h"
 #include "lua/LuaHostFixture.h"
@@ -221,6 +222,20 @@ TEST_F(LuaHostTest, QueriesDiagnosticsAndSourceStrings) {
   EXPECT_NE(errors[0].find("\nStack Trace: stack traceback:"), std::string::npos) << errors[0];
   lua->ExecuteStringCode("Record('still usable')");
   EXPECT_EQ(recorded.back(), "still usable");
+}
+
+// A module the process reset destroys leaves no listener behind in the quality state.
+TEST_F(LuaHostTest, TheQualityListenerGoesWithTheModule) {
+  InitModule();
+  StartWith({{"main.lua", R"(function main() RegisterFunc(8, function() Record("quality") end) end)"}});
+  auto& changed = QualityLevelState::onSettingLevelChanged;
+  const int listeners = changed.GetListenerCount();
+  auto other = std::make_unique<LuaModule>();
+  EXPECT_EQ(changed.GetListenerCount(), listeners + 1);
+  other.reset();
+  EXPECT_EQ(changed.GetListenerCount(), listeners);
+  changed.Invoke();
+  EXPECT_EQ(recorded, (std::vector<std::string>{"quality"})) << "once, through the module that lives";
 }
 
 TEST_F(LuaHostTest, NativeLibrariesAreOpen) {

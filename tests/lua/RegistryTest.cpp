@@ -1,7 +1,8 @@
 // The exported type registry's mechanics on small fixture types: class
 // tables and inheritance, overloads, defaults, out-parameters, errors,
 // enumerations, delegates, engine-object handles, extension helpers, events,
-// indexers, arrays, opaque values and preloads.
+// indexers, arrays, opaque values and preloads; what class tables and value
+// reads refuse.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +14,8 @@
 
 #include "common/EngineFixture.h"
 #include "engine/GameObject.h"
+#include "engine/Quaternion.h"
+#include "engine/Vector.h"
 #include "lua/binding/ClassBuilder.h"
 #include "lua/binding/State.h"
 
@@ -84,6 +87,9 @@ int Plain(int n) { return n + 1; }
 Opaque MakeOpaque(int s) { return Opaque{s}; }
 int ReadOpaque(const Opaque& o) { return o.secret; }
 int SidesOf(Shape* s) { return s ? s->sides : -1; }
+float SumVector(const engine::Vector3& v) { return v.x + v.y + v.z; }
+float SumQuaternion(const engine::Quaternion& q) { return q.x + q.y + q.z + q.w; }
+int SumCells(engine::Vector3Int v) { return v.x + v.y + v.z; }
 
 std::string TagComponent(engine::Component*, int) { return "component"; }
 std::string TagShape(Shape*, const std::string&) { return "shape"; }
@@ -101,6 +107,10 @@ struct Hub {
   static void Listen(std::function<void(int)> f) { listeners.Add(std::move(f)); }
   static bool Unlisten(std::function<void(int)> f) { return listeners.Remove(f); }
   static void Broadcast(int v) { listeners.Invoke(v); }
+  static inline int level = 0;
+  static int Level() { return level; }
+  static void SetLevel(int v) { level = v; }
+  static std::string Version() { return "1.0"; }
 };
 
 BinderTable MakeBinders() {
@@ -137,7 +147,12 @@ BinderTable MakeBinders() {
         .template Method<&Hub::Doubler>("Doubler")
         .template Method<&Hub::Listen>("Listen")
         .template Method<&Hub::Unlisten>("Unlisten")
-        .template Method<&Hub::Broadcast>("Broadcast");
+        .template Method<&Hub::Broadcast>("Broadcast")
+        .template Method<&SumVector>("SumVector")
+        .template Method<&SumQuaternion>("SumQuaternion")
+        .template Method<&SumCells>("SumCells")
+        .template StaticProperty<&Hub::Level, &Hub::SetLevel>("Level")
+        .template StaticGetter<&Hub::Version>("Version");
   });
   b.Class<Shape>("t.Shape", [](auto& c) {
     c.template Field<&Shape::sides>("sides")
@@ -168,6 +183,7 @@ class RegistryTest : public testing_support::EngineTest {
     EngineTest::SetUp();
     Hub::stored = nullptr;
     Hub::listeners.Clear();
+    Hub::level = 0;
     state = std::make_unique<cobalt::lua::State>();
     binders = MakeBinders();
     Register({{"t", "Component", "", false},
@@ -175,6 +191,7 @@ class RegistryTest : public testing_support::EngineTest {
               {"t", "Square", "t.Shape", false},
               {"t", "GameObject", "", false},
               {"t", "Counter", "", false},
+              {"t.Counter", "Part", "", false},  // a nested type: the class table is its module
               {"t", "Tools", "", false},
               {"t", "Mood", "", true},
               {"t", "Placeholder", "t.Shape", false}});
@@ -278,6 +295,60 @@ TEST_F(RegistryTest, DerivedClassesSeeTheirBasesMembersAndOverride) {
   EXPECT_TRUE(Eval<bool>("t.Square.SetSides ~= nil"));
 }
 
+// Class tables refuse what would change the exported API for every later
+// user; reads of class tables stay plain table reads.
+TEST_F(RegistryTest, ClassTableWritesGoThroughStaticSettersAndNeverReplaceWhatIsExported) {
+  state->DoString("t.Tools.Level = 3");
+  EXPECT_EQ(Hub::level, 3);
+  EXPECT_EQ(Eval<int>("t.Tools.Level"), 3);
+
+  struct Refusal {
+    const char* code;
+    const char* error;
+    const char* unchanged;  // still true afterwards
+  };
+  const Refusal refusals[] = {
+      {"t.Tools.Version = '2.0'", "t.Tools.Version is read-only", "t.Tools.Version == '1.0'"},
+      {"t.Tools.Plain = 5", "t.Tools.Plain is a method and cannot be replaced", "t.Tools.Plain(1) == 2"},
+      {"t.Tools.Plain = nil", "t.Tools.Plain is a method and cannot be replaced", "t.Tools.Plain(1) == 2"},
+      {"t.Counter.New = function() end", "t.Counter.New is a method and cannot be replaced",
+       "t.Counter.New(4).value == 4"},
+      // Inherited methods and extension helpers are the class's too.
+      {"t.Square.Kind = nil", "t.Square.Kind is a method and cannot be replaced", "t.Square.Kind ~= nil"},
+      {"t.Square.Tag = print", "t.Square.Tag is a method and cannot be replaced", "t.Square.Tag ~= print"},
+      {"t.Mood.Calm = t.Mood.Angry", "t.Mood.Calm is an enumeration value and cannot be replaced",
+       "t.Mood.Calm:ToInt() == 1"},
+      {"t.Mood.IntToEnum = nil", "t.Mood.IntToEnum is a method and cannot be replaced",
+       "t.Mood.IntToEnum(7) == t.Mood.Angry"},
+      {"t.Counter.Part = {}", "t.Counter.Part is exported and cannot be replaced", "t.Counter.Part ~= nil"},
+  };
+  for (const Refusal& r : refusals) {
+    const std::string error = ErrorOf(r.code);
+    EXPECT_NE(error.find(r.error), std::string::npos) << r.code << ": " << error;
+    EXPECT_EQ(error.rfind("(string):1:", 0), 0u) << "the error carries the writer's position: " << error;
+    EXPECT_TRUE(Eval<bool>(r.unchanged)) << r.code;
+  }
+  // A getter without a setter says the same on instances.
+  auto* sq = engine::GameObject::Create("ro")->AddComponent<Square>();
+  SetObject("sq", sq);
+  EXPECT_NE(ErrorOf("sq.corners = 5").find("t.Square.corners is read-only"), std::string::npos);
+  EXPECT_NE(ErrorOf("sq.nothing = 5").find("t.Square has no writable member 'nothing'"), std::string::npos);
+
+  // Scripts still extend class tables with names of their own.
+  state->DoString(R"(
+    t.Tools.cache = { 1 }
+    t.Tools.cache = { 2 }
+    function t.Counter.Started(n) return t.Counter.New(n) end
+    t.Mood.Sleepy = 9
+  )");
+  EXPECT_EQ(Eval<int>("t.Tools.cache[1]"), 2);
+  EXPECT_EQ(Eval<int>("t.Counter.Started(5).value"), 5);
+  EXPECT_EQ(Eval<int>("t.Mood.Sleepy"), 9);
+  EXPECT_EQ(Eval<int>("t.Counter.New(5):Add(1)"), 6);  // instances still find the class's methods
+  state->DoString("t.Tools.cache = nil");
+  EXPECT_TRUE(Eval<bool>("t.Tools.cache == nil"));
+}
+
 // ---- calls
 
 TEST_F(RegistryTest, OverloadsAreChosenByArgumentCountAndTypes) {
@@ -321,6 +392,58 @@ TEST_F(RegistryTest, NativeExceptionsAndBadArgumentsBecomeLuaErrors) {
   EXPECT_NE(ErrorOf("t.Tools.Plain('x')").find("bad argument #1 (number expected, got string)"), std::string::npos);
   EXPECT_NE(ErrorOf("local c = t.Counter.New() c.Add(5)").find("bad self (t.Counter expected, got number"),
             std::string::npos);
+}
+
+// Values that no native value stands for are refused, and the error says
+// what was given where; what fits is taken.
+TEST_F(RegistryTest, ValuesThatCannotBeRightAreRefusedNamingWhereTheyWent) {
+  struct Case {
+    const char* code;
+    const char* error;
+  };
+  const Case refused[] = {
+      {"t.Tools.SumVector({x = 1, y = 2})", "bad argument #1 (Vector3 needs a number in field 'z', got nil)"},
+      {"t.Tools.SumVector({x = 1, y = '2', z = 3})", "Vector3 needs a number in field 'y', got string"},
+      {"t.Tools.SumQuaternion({x = 0, y = 0, z = 0})", "Quaternion needs a number in field 'w', got nil"},
+      {"t.Tools.SumCells({x = 0/0, y = 1, z = 2})", "Vector3Int needs an integer in field 'x', got nan"},
+      {"t.Tools.SumCells({x = 1, y = 1/0, z = 2})", "Vector3Int needs an integer in field 'y', got inf"},
+      {"t.Tools.SumCells({x = 1, y = 2, z = 2^40})", "Vector3Int needs an integer in field 'z'"},
+      {"t.Tools.Plain(0/0)", "bad argument #1 (integer expected, got nan)"},
+      {"t.Tools.Plain(-1/0)", "bad argument #1 (integer expected, got -inf)"},
+      {"t.Tools.Plain(4294967296LL)", "bad argument #1 (4294967296LL out of range)"},
+      {"t.Tools.Plain(-2147483649LL)", "bad argument #1 (-2147483649LL out of range)"},
+      {"t.Tools.Plain(18446744073709551615ULL)", "bad argument #1 (18446744073709551615ULL out of range)"},
+      {"t.Mood.IntToEnum(0/0)", "integer expected, got nan"},
+      // Setters name the property, not the argument slot of __newindex.
+      {"local c = t.Counter.New() c.value = 0/0", "bad value for t.Counter.value (integer expected, got nan)"},
+      {"local c = t.Counter.New() c.value = 4294967296LL", "bad value for t.Counter.value (4294967296LL out of range)"},
+      {"local c = t.Counter.New() c.label = {}", "bad value for t.Counter.label (string expected, got table)"},
+      {"t.Tools.Level = 'high'", "bad value for t.Tools.Level (number expected, got string)"},
+  };
+  for (const Case& c : refused) {
+    const std::string error = ErrorOf(c.code);
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.code << ": " << error;
+    EXPECT_EQ(error.find("#3"), std::string::npos) << c.code << ": " << error;
+  }
+  EXPECT_EQ(Hub::level, 0);
+
+  const std::pair<const char*, double> taken[] = {
+      {"t.Tools.Plain(5LL)", 6},
+      {"t.Tools.Plain(-5LL)", -4},
+      {"t.Tools.Plain(5ULL)", 6},
+      {"t.Tools.Plain(2147483646LL)", 2147483647},
+      {"t.Tools.Plain(2.9)", 3},  // a fraction is still truncated
+      {"t.Counter.New(1):Add(41LL)", 42},
+      {"t.Tools.SumVector({x = 1, y = 2, z = 3, extra = 'kept out'})", 6},
+      {"t.Tools.SumVector({x = 0/0, y = 0, z = 0}) ~= t.Tools.SumVector({x = 0/0, y = 0, z = 0}) and 1 or 0", 1},
+      {"t.Tools.SumCells({x = 1, y = 2, z = -3.5})", 0},
+      {"t.Tools.SumQuaternion({x = 1, y = 2, z = 3, w = 4})", 10},
+      {"t.Tools.MoodValue(3)", 3},  // enumerations take values they do not name
+  };
+  for (const auto& [code, want] : taken) EXPECT_EQ(Eval<double>(code), want) << code;
+  EXPECT_EQ(Eval<std::string>("t.Tools.Describe(5LL)"), "int");
+  state->DoString("c = t.Counter.New() c.value = 7LL");
+  EXPECT_EQ(Eval<int>("c.value"), 7);
 }
 
 // ---- enumerations

@@ -21,7 +21,8 @@ std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
 }
 
 void ReplayCorpus(const char* name, Check check) {
-  const auto folder = std::filesystem::path(COBALT_SOURCE_DIR) / "tests" / "fuzz" / "corpus" / name;
+  const auto folder =
+      std::filesystem::path(COBALT_SOURCE_DIR) / "tests" / "fuzz" / "corpus" / name;
   ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {

@@ -44,8 +44,11 @@ class ViewBaseTest : public ViewTest {
   }
 
   RecordingView* MakeView(bool async, const std::string& pane = "test/Recording") {
-    engine::GameObject* go =
-        engine::GameObject::Create("RecordingView", nullptr, std::make_unique<engine::RectTransform>(), true);
+    return MakeViewOn(
+        engine::GameObject::Create("RecordingView", nullptr, std::make_unique<engine::RectTransform>(), true), async,
+        pane);
+  }
+  RecordingView* MakeViewOn(engine::GameObject* go, bool async, const std::string& pane = "test/Recording") {
     auto* view = go->AddComponent<RecordingView>();
     view->async = async;
     view->SetViewInfo({"RecordingView", pane});
@@ -76,6 +79,34 @@ TEST_F(ViewBaseTest, ASynchronousViewIsLoadedStretchedAndOpenWhenOpenReturns) {
   engine::GameObject* panel = view->PanelInstance();
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->transform()->Parent(), view->transform());
+}
+
+TEST_F(ViewBaseTest, AViewOnAPlainTransformGetsARectangleThatFillsItsParent) {
+  engine::GameObject* go = engine::GameObject::Create("PlainView");
+  go->transform()->SetLocalPosition({7.0f, 8.0f, 9.0f});
+  go->transform()->SetLocalScale({2.0f, 2.0f, 2.0f});
+  const engine::Ref<engine::Transform> plain = go->transform();
+  RecordingView* view = MakeViewOn(go, false);
+  view->Open();
+  ASSERT_TRUE(view->IsOpen());
+  auto* rect = dynamic_cast<engine::RectTransform*>(view->transform());
+  ASSERT_NE(rect, nullptr) << "Open adds the rectangle the object lacked";
+  EXPECT_FALSE(plain) << "the plain transform made way for it";
+  EXPECT_EQ(view->opened, 1);
+  EXPECT_EQ(rect->Parent(), canvas->transform());
+  EXPECT_EQ(rect->anchorMin(), engine::Vector2(0.0f, 0.0f));
+  EXPECT_EQ(rect->anchorMax(), engine::Vector2(1.0f, 1.0f));
+  EXPECT_EQ(rect->sizeDelta(), engine::Vector2(0.0f, 0.0f));
+  EXPECT_EQ(rect->anchoredPosition(), engine::Vector2(0.0f, 0.0f));
+  EXPECT_EQ(rect->LocalScale(), engine::Vector3(1.0f, 1.0f, 1.0f));
+  EXPECT_EQ(rect->LocalPosition().z, 0.0f);
+  // It spans the canvas, and the panel loaded under the plain transform moved over.
+  const auto* canvasRect = static_cast<engine::RectTransform*>(canvas->transform());
+  EXPECT_EQ(rect->rect().Size(), canvasRect->rect().Size());
+  engine::GameObject* panel = view->PanelInstance();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->transform()->Parent(), rect);
+  EXPECT_EQ(rect->Children().size(), 1u);
 }
 
 TEST_F(ViewBaseTest, TheWidgetTableTakesTheLastEntryOfANameAndChecksTheKind) {

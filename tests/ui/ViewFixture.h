@@ -98,15 +98,7 @@ class ViewTest : public loading_testing::LoadingTest {
     resources = ResourceModule::Instance();
     ui = UIModule::Instance();
     notifications = LocalNotificationModule::Instance();
-    HotFixConfig::Reset();
-    LaunchLanguage::Clear();
     BuildMainUI();
-  }
-
-  void TearDown() override {
-    LaunchLanguage::Clear();
-    HotFixConfig::Reset();
-    LoadingTest::TearDown();
   }
 
   // The scene parts the views hang under, kept across scene loads like the entry object.

@@ -34,27 +34,6 @@ using engine::Json;
 
 class ConfigAssetsTest : public testing_support::CoreTest {
  protected:
-  void SetUp() override {
-    CoreTest::SetUp();
-    GameSettingData::Reset();
-    QualityHelper::Reset();
-    GameConfig::Reset();
-  }
-  void TearDown() override {
-    GameSettingData::Reset();
-    QualityHelper::Reset();
-    GameConfig::Reset();
-    engine::HttpClient::ResetSettings();
-    DownloadWorkBase::ContentStreamMaxBuffered = 2097152;
-    DownloadWorkBase::TimeOut = 60.0f;
-    DownloadWorkBase::EnableFileCheck = true;
-    DownloadWorkBase::EnableContinueTransferring = true;
-    DownloadWorkBase::ForceHttpAll = false;
-    DownloadWorkBase::ForceHttpTime = 2;
-    AvatarRigUpdater::GlobalEnableJobSystem = true;
-    BuildingWithLighting::DefaultLayer = 0xFFFFFFFFu;
-    CoreTest::TearDown();
-  }
   static QualityData Row(int level, int lod, float scale, bool post = false) {
     QualityData row;
     row.QualityLevel = level;

@@ -306,7 +306,7 @@ TEST_F(HotFixConfigTest, MalformedReplyLeavesTheOldStateWhole) {
       Reply(R"("appVersion": 9.1)"),
       Reply(R"("appVersion": "")"),
       Reply(R"("appVersion": "9.x")"),
-      Reply(R"("appVersion": "9.9", "weakVersion": "9.9-beta")"),
+      Reply(R"("appVersion": "9.9", "weakVersion": "9.0-beta")"),  // "0-beta" is reached
       Reply(R"("appVersion": "9.9", "update_content": 5)"),
       Reply(R"("appVersion": "9.9", "switch": true)"),
       Reply(R"("appVersion": "9.9", "hotFix": "https://new/")"),
@@ -332,26 +332,84 @@ TEST_F(HotFixConfigTest, MalformedReplyLeavesTheOldStateWhole) {
 }
 
 TEST_F(HotFixConfigTest, VersionComparison) {
+  enum Outcome { kOlder, kNotOlder, kRefused };
   struct Case {
     const char* local;
     const char* remote;
-    bool older;
+    Outcome outcome;
   };
+  // Only the parts the two share are read, and only up to the first that differs.
   const Case cases[] = {
-      {"9.0", "9.1", true},    {"9.0", "10.0", true},  {"9.0", "9.0.5", false}, {"9.0", "9.0", false},
-      {"9.0", "8.9", false},   {"1.2", "1.2.1", false}, {"1.2.1", "1.3", true},  {"9.10", "9.9", false},
-      {"9.0", "9", false},     {"9", "10.0.1", true},
+      // Equal.
+      {"9.0", "9.0", kNotOlder},
+      {"1.2.3", "1.2.3", kNotOlder},
+      // Shorter or longer: parts beyond the shorter list are ignored.
+      {"9.0", "9.0.5", kNotOlder},
+      {"1.2", "1.2.1", kNotOlder},
+      {"9.0", "9", kNotOlder},
+      {"9", "10.0.1", kOlder},
+      // The first difference decides, as numbers.
+      {"9.0", "9.1", kOlder},
+      {"9.0", "10.0", kOlder},
+      {"9.0", "8.9", kNotOlder},
+      {"1.2.1", "1.3", kOlder},
+      {"9.10", "9.9", kNotOlder},
+      {"9.0", "09.1", kOlder},
+      // A non-numeric tail the comparison never reaches.
+      {"9.0", "9.1.x", kOlder},
+      {"9.0", "9.1.0-rc", kOlder},
+      {"9.0", "10.beta", kOlder},
+      {"9.0", "8.x", kNotOlder},
+      {"9.0", "9.0.x", kNotOlder},
+      {"9.0.x", "9.1", kOlder},
+      {"9.x", "10.0", kOlder},
+      // A reached part that is not a 32-bit decimal number.
+      {"9.0", "9.x", kRefused},
+      {"9.0", "9.0-rc", kRefused},
+      {"9.0", "9.0b", kRefused},
+      {"9.0", "9.", kRefused},
+      {"9.0", "9..1", kRefused},
+      {"9.0", "a.1", kRefused},
+      {"9.0", "99999999999.0", kRefused},
+      {"9.x", "9.1", kRefused},
+      // Empty.
+      {"9.0", "", kRefused},
+      {"", "9.0", kRefused},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.local) + " vs " + c.remote);
-    EXPECT_EQ(HotFixConfig::IsVersionOlder(c.local, c.remote), c.older);
+    if (c.outcome == kRefused) {
+      EXPECT_THROW(HotFixConfig::IsVersionOlder(c.local, c.remote), std::invalid_argument);
+    } else {
+      EXPECT_EQ(HotFixConfig::IsVersionOlder(c.local, c.remote), c.outcome == kOlder);
+    }
   }
-  EXPECT_TRUE(HotFixConfig::CheckAppUpdate("9.1"));  // the configured 9.0
+  // Against the configured 9.0.
+  EXPECT_TRUE(HotFixConfig::CheckAppUpdate("9.1"));
+  EXPECT_TRUE(HotFixConfig::CheckAppUpdate("9.1.0-rc"));
   EXPECT_FALSE(HotFixConfig::CheckAppUpdate("9.0.5"));
-  for (const char* bad : {"", "9.", "9..1", "a.1", "9.0b", "99999999999.0"}) {
-    SCOPED_TRACE(bad);
-    EXPECT_THROW(HotFixConfig::IsVersionOlder("9.0", bad), std::invalid_argument);
-  }
+  EXPECT_THROW(HotFixConfig::CheckAppUpdate("9.x"), std::invalid_argument);
+}
+
+TEST_F(HotFixConfigTest, AReplyWithATailBeyondTheDecidingPartIsTaken) {
+  // Forced: the tail lies after the part that already differs from 9.0.
+  ASSERT_TRUE(HotFixConfig::ParseAppVersionJson(Reply(R"("appVersion": "9.1.x", "hotFix": {"resVersion": 4})")));
+  EXPECT_EQ(S().curForceVersion, "9.1.x");
+  EXPECT_TRUE(S().isForceUpdateApp);
+  EXPECT_TRUE(S().isOldApp);
+  EXPECT_EQ(S().curResVersion, 4);
+
+  // Suggested only.
+  ASSERT_TRUE(HotFixConfig::ParseAppVersionJson(Reply(R"("appVersion": "9.0", "weakVersion": "9.1.0-rc")")));
+  EXPECT_FALSE(S().isForceUpdateApp);
+  EXPECT_TRUE(S().isOldApp);
+  EXPECT_EQ(S().curWeakVersion, "9.1.0-rc");
+
+  // A tail beyond the local version's parts: not older.
+  ASSERT_TRUE(HotFixConfig::ParseAppVersionJson(Reply(R"("appVersion": "9.0.hotfix")")));
+  EXPECT_FALSE(S().isForceUpdateApp);
+  EXPECT_FALSE(S().isOldApp);
+  EXPECT_EQ(m_log.Count(LogType::Error), 0u);
 }
 
 TEST_F(HotFixConfigTest, GameServerVersionsStandInForAReply) {

@@ -8,9 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "assets/FuzzReplay.h"
+#include "common/ProcessReset.h"
 
 TEST(LaunchLanguageFuzzReplay, CorpusRunsClean) {
   const size_t inputs = fuzz_replay::Replay("LaunchLanguage", &LaunchLanguageFuzzOneInput);
   EXPECT_GE(inputs, 2u);
-  LaunchLanguage::Clear();
+  testing_support::ResetClientProcess();
 }

@@ -5,19 +5,17 @@
 
 #include <filesystem>
 
-#include "assets/AssetBundleMgr.h"
 #include "assets/AssetModule.h"
 #include "assets/CacheModule.h"
 #include "assets/KyrSecure.h"
 #include "assets/LoadModule.h"
-#include "assets/LoadScheduler.h"
 #include "assets/ResourceModule.h"
 #include "assets/config/LaunchLanguage.h"
 #include "assets/config/LaunchPrefabData.h"
 #include "assets/config/LoginLogoData.h"
+#include "boot/ModuleManager.h"
 #include "core/ConfigData.h"
 #include "core/CoreFixture.h"
-#include "core/GameConfig.h"
 #include "core/TimerModule.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -44,7 +42,6 @@ class DemoPackageTest : public testing_support::CoreTest {
     Security::KyrSecure::SetKeyFile(key.string());
     Security::KyrSecure::Reset();
     ConfigData::Reset();
-    GameConfig::Reset();
     auto& modules = ModuleManager::Instance();
     modules.Add<TimerModule>(true);
     modules.Add<AssetModule>(true);
@@ -55,16 +52,6 @@ class DemoPackageTest : public testing_support::CoreTest {
     AssetModule::Instance()->Init();
     LoadModule::Instance()->Init();
     ResourceModule::Instance()->Init();
-  }
-  void TearDown() override {
-    LaunchLanguage::Clear();
-    LoginLogoData::Reset();
-    LaunchPrefabData::Reset();
-    LoadScheduler::DestroyInstance();
-    AssetBundleMgr::DestroyInstance();
-    CoreTest::TearDown();
-    ConfigData::Reset();
-    GameConfig::Reset();
   }
 };
 

@@ -223,10 +223,6 @@ using namespace launch_testing;
 // module reads that manifest.
 class AssemblyPatchTaskTest : public LaunchTaskTest {
  protected:
-  void TearDown() override {
-    AssemblyPatch::Runtime() = nullptr;
-    LaunchTaskTest::TearDown();
-  }
   File patch = MakeFile("dll", "CobaltHarbor.patch", 300, std::nullopt, AssetMark::None, ".bytes");
 };
 

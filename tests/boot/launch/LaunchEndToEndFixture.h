@@ -119,16 +119,7 @@ class LaunchEndToEndTest : public testing_support::CoreTest {
     StopEngine();
     server.reset();
     engine::DevicePlatform::Uninstall();
-    ResetProcess();
     CoreTest::TearDown();
-  }
-
-  // Every process-wide state the client keeps, as a new process finds it.
-  static void ResetProcess() {
-    LaunchManager::SetUIFactory(nullptr);
-    LaunchManager::CreateTasks = nullptr;
-    testing_support::ResetClientProcess();
-    DownloadWorkBase::ContentStreamMaxBuffered = 2097152;
   }
 
   fs::path ConfigFile() const { return fs::path(options.packagedPath) / "Resources" / "config.json"; }
@@ -212,7 +203,7 @@ class LaunchEndToEndTest : public testing_support::CoreTest {
   // Ends the process and starts it again on the same folders.
   void Restart() {
     StopEngine();
-    ResetProcess();
+    testing_support::ResetClientProcess();
     m_log.Clear();
     Boot();
   }

@@ -79,8 +79,8 @@ TEST_F(LaunchEndToEndTest, OnAMobileNetworkALargeUpdateWaitsForTheUpdateButton) 
   device->SetNetworkType(engine::NetworkType::Mobile);
   // The demo's settings, asking from 3 MB on.
   auto settings = std::make_unique<GameSettingData>(GameSettingData::FromData(engine::Json::parse(
-      ReadText(fs::path(COBALT_SOURCE_DIR) / "samples" / "bundles" / "bundles" / "game_config" / "config" /
-               "game_setting.asset"))));
+      ReadText(fs::path(COBALT_SOURCE_DIR) / "samples" / "bundles" /
+               "bundles" / "game_config" / "config" / "game_setting.asset"))));
   settings->HotTipSize = 3;
   ConfigAssetInstance<GameSettingData>::Set(std::move(settings));
   Boot();

@@ -3,6 +3,9 @@
 // and a launch without screens that still reports and retries.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "boot/launch/CheckAssets.h"
 #include "boot/launch/CheckHotFix.h"
 #include "boot/launch/DownloadHotFix.h"
@@ -24,7 +27,12 @@ class ScriptedTask : public LaunchTaskBase {
     ++actions;
   }
   void Report(bool reload) { Done(reload); }
+  // What a download or pop-up of the current run is handed.
+  std::function<void()> RunCallback() {
+    return Life().Guard([this] { ++heard; });
+  }
   int actions = 0;
+  int heard = 0;
 
  private:
   std::string m_title;
@@ -129,6 +137,29 @@ TEST_F(LaunchManagerTest, AResetForgetsTheQueueTheScreensAndTheFinishHandler) {
   EXPECT_EQ(ui->titles.size(), 5u);
 }
 
+TEST_F(LaunchManagerTest, ACallbackOfARunReachesTheTaskOnlyWhileTheRunHolds) {
+  auto tasks = Tasks(2);
+  Launch(AsTasks(tasks));
+  ScriptedTask& task = *tasks[0];
+  const auto first = task.RunCallback();
+  first();
+  EXPECT_EQ(task.heard, 1);
+  // Run again (a retry): the earlier run's downloads and pop-ups are not heard.
+  task.Action();
+  const auto second = task.RunCallback();
+  first();
+  second();
+  EXPECT_EQ(task.heard, 2);
+  // Let go by the launch: nothing of any run is heard.
+  Manager().Reset();
+  second();
+  EXPECT_EQ(task.heard, 2);
+  // Gone: the callbacks are safe to call.
+  tasks.clear();
+  first();
+  second();
+}
+
 TEST_F(LaunchManagerTest, OnlyTheLaunchSceneCallsBack) {
   engine::SceneManager::RegisterScene("Other", [](engine::Scene&) {});
   int loaded = 0;
@@ -199,6 +230,27 @@ TEST_F(LaunchManagerTest, WithoutScreensAForcedUpdateSaysTheLaunchStopped) {
 }  // namespace
 
 namespace {
+
+TEST_F(LaunchManagerTest, TheLogScreensDelayedRetriesRunOnlyWhileItIsOpen) {
+  int retries = 0;
+  const auto retry = [&retries] { ++retries; };
+  auto ui = std::make_unique<LaunchLogUI>();
+  ui->ShowHotFixError("offline", retry);
+  RunFor(LaunchLogUI::RetryDelay + 0.5f);
+  EXPECT_EQ(retries, 1);
+
+  ui->ShowHotFixError("offline", retry);
+  ui->Close();
+  ui->ShowHotFixError("offline", retry);  // closed: nothing is scheduled
+  RunFor(LaunchLogUI::RetryDelay + 0.5f);
+  EXPECT_EQ(retries, 1);
+
+  ui = std::make_unique<LaunchLogUI>();
+  ui->ShowHotFixError("offline", retry);
+  ui.reset();
+  RunFor(LaunchLogUI::RetryDelay + 0.5f);
+  EXPECT_EQ(retries, 1);
+}
 
 TEST_F(LaunchManagerTest, TheLogScreenShowsTheLastTitleItHeldBackWhenTheTaskEnds) {
   LaunchLogUI logScreen;

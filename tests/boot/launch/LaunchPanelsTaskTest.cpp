@@ -46,11 +46,6 @@ class LaunchPanelsTaskTest : public ViewTest {
     LaunchManager::Instance().Launch([this](bool reload) { answers.push_back(reload); });
     panels = dynamic_cast<LaunchPanelsUI*>(&LaunchManager::UI());
   }
-  void TearDown() override {
-    LaunchManager::DestroyInstance();
-    LaunchManager::CreateTasks = nullptr;
-    ViewTest::TearDown();
-  }
 
   std::shared_ptr<ReportingTask> task;
   std::vector<bool> answers;

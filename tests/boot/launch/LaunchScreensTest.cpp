@@ -4,7 +4,6 @@
 // pointer events.
 #include <gtest/gtest.h>
 
-#include "assets/config/LaunchPrefabData.h"
 #include "boot/launch/LaunchSwitchPanel.h"
 #include "boot/launch/LaunchTipPopupPanel.h"
 #include "boot/launch/NewLaunchBg.h"
@@ -66,8 +65,6 @@ class LaunchScreensTest : public ViewTest {
   }
   void TearDown() override {
     engine::DevicePlatform::Uninstall();
-    LaunchPrefabData::Reset();
-    GameConfig::Kingdom = 0;
     ViewTest::TearDown();
   }
 

@@ -120,7 +120,6 @@ class LaunchTaskTest : public planning_testing::PlanningTest {
     PlanningTest::SetUp();
     // The planner of the planning fixture is not the one the tasks use.
     planner.reset();
-    ResetFramework();
     TaskManager::Instance().Init(engine::GameObject::Create("host")->AddComponent<Host>());
     auto& modules = ModuleManager::Instance();
     modules.Add<TimerModule>(true);
@@ -132,7 +131,6 @@ class LaunchTaskTest : public planning_testing::PlanningTest {
     GameConfig::EnableCheckAssets = false;
     GameSettingData::Instance().HotTipSize = 3;
     LaunchLogUI::RetryDelay = 3.0f;
-    AssemblyPatch::Reset();
     LaunchManager::SetUIFactory([this] {
       auto made = std::make_unique<ScriptedLaunchUI>();
       ui = made.get();
@@ -140,24 +138,9 @@ class LaunchTaskTest : public planning_testing::PlanningTest {
     });
   }
   void TearDown() override {
-    LaunchManager::DestroyInstance();
-    LaunchManager::SetUIFactory(nullptr);
-    LaunchManager::CreateTasks = nullptr;
-    CheckAppVersion::CreateVersionWork = nullptr;
     ui = nullptr;
     engine::DevicePlatform::Uninstall();
-    GameSettingData::Reset();
-    GameConfig::EnableCheckAssets = false;
-    AssetsCorrupt::Clear(false);
-    ResetFramework();
-    PrefsKeyDefine::Reset();
     PlanningTest::TearDown();
-  }
-  static void ResetFramework() {
-    ModuleManager::DestroyInstance();
-    TaskManager::DestroyInstance();
-    LuaEventMgr::DestroyInstance();
-    Task::s_behaviour = nullptr;
   }
 
   // Runs the queue over these tasks (the five launch tasks when none are given).

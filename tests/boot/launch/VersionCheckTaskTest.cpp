@@ -103,6 +103,44 @@ TEST_F(VersionCheckTaskTest, AForcedUpdateStopsTheLaunch) {
   EXPECT_EQ(LaunchManager::Instance().CurrentTask(), tasks[0].get());
 }
 
+TEST_F(VersionCheckTaskTest, AVersionWithATailBeyondTheDecidingPartStillDecidesTheUpdate) {
+  // The local version is 1.2.3.
+  struct Case {
+    const char* appVersion;
+    const char* weakVersion;
+    bool forced;
+    bool suggested;
+  };
+  const Case cases[] = {
+      {"1.3.0-rc", "", true, true},
+      {"2.x", "", true, true},
+      {"1.2.3", "1.3.0-rc", false, true},
+      {"1.2.3.hotfix", "", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.appVersion) + " / " + c.weakVersion);
+    finish = {};
+    m_log.Clear();
+    LaunchManager::Instance().Reset();
+    ServeVersion(Reply(std::string(R"("appVersion":")") + c.appVersion + R"(","weakVersion":")" + c.weakVersion +
+                       R"(","hotFix":{"resVersion":1})"));
+    RunCheck();
+    if (c.forced) {
+      EXPECT_TRUE(Run([&] { return ui->updateNotices == 1; }));
+      RunFor(0.5f);
+      EXPECT_EQ(finish.Count(), 0u) << "the launch stops behind the update notice";
+    } else {
+      EXPECT_TRUE(Run([&] { return finish.Count() == 1; }));
+      EXPECT_EQ(ui->updateNotices, 0);
+    }
+    EXPECT_EQ(ui->storeChecks, 1) << "the store button follows the reply";
+    EXPECT_EQ(HotFixConfig::State().isForceUpdateApp, c.forced);
+    EXPECT_EQ(HotFixConfig::State().isOldApp, c.suggested);
+    EXPECT_FALSE(HotFixConfig::State().isSkipChectAppVersion) << "the reply was taken";
+    EXPECT_FALSE(m_log.Contains("CheckAppVersion:OnWorkDone error:"));
+  }
+}
+
 TEST_F(VersionCheckTaskTest, ARefusedReplyIsRetriedWithTimeOutsOfThirteenAndSixteenSeconds) {
   ServeVersion(R"({"code":0,"data":{}})");
   RunCheck();

@@ -93,3 +93,67 @@ end
 function cases.PanelsAnswerEmpty()
   assert(LuaHelper.OpenFolderPanel(ROOT) == "" and LuaHelper.OpenFilePanel(ROOT) == "")
 end
+
+-- The C library ends a path at its first NUL byte: "a\0b" would be the file
+-- "a". Every file entry refuses such a path and leaves the truncated name alone.
+local function refused(what, f, ...)
+  local ok, err = pcall(f, ...)
+  assert(not ok, what .. " took a path holding a NUL byte")
+  assert(tostring(err):find("NUL", 1, true), what .. ": " .. tostring(err))
+end
+
+function cases.PathsHoldingANulAreRefused()
+  local a, keep = ROOT .. "/a", ROOT .. "/keep"
+  LuaHelper.SaveTextToFile("kept", keep .. "/f.txt")
+  refused("SaveTextToFile", LuaHelper.SaveTextToFile, "x", a .. "\0b.txt")
+  refused("SaveBytesToFile", LuaHelper.SaveBytesToFile, "x", a .. "\0b.bin")
+  refused("CreateDirectoryFromFile", LuaHelper.CreateDirectoryFromFile, a .. "\0/b/c.txt")
+  assert(not LuaHelper.ExistPath(a), "nothing was made under the truncated name")
+  refused("DeleteFile", LuaHelper.DeleteFile, keep .. "/f.txt\0.bak")
+  refused("DeleteFolder", LuaHelper.DeleteFolder, keep .. "\0/old")
+  assert(LuaHelper.IsFileExist(keep .. "/f.txt"), "nothing was deleted under the truncated name")
+  refused("IsFileExist", LuaHelper.IsFileExist, keep .. "/f.txt\0.png")
+  refused("ExistPath", LuaHelper.ExistPath, keep .. "\0x")
+  refused("ReadBytesFromFile", LuaHelper.ReadBytesFromFile, keep .. "/f.txt\0.png")
+  refused("GetPathFiles", LuaHelper.GetPathFiles, keep .. "\0x", "*")
+  refused("GetAllFiles", LuaHelper.GetAllFiles, keep .. "\0x", "")
+  refused("GetPersistentDataPath", LuaHelper.GetPersistentDataPath, "/a\0b")
+  refused("GetOneStreamWriter (folder)", LuaHelper.GetOneStreamWriter, keep .. "\0x", "log.txt")
+  refused("GetOneStreamWriter (file name)", LuaHelper.GetOneStreamWriter, keep, "log.txt\0.bak")
+  assert(not LuaHelper.IsFileExist(keep .. "/log.txt"), "no writer was opened on the truncated name")
+  refused("OpenFolderPanel", LuaHelper.OpenFolderPanel, "a\0b")
+  refused("OpenFilePanel", LuaHelper.OpenFilePanel, "a\0b")
+  -- Text and bytes may hold NUL bytes; only paths may not.
+  LuaHelper.SaveTextToFile("a\0b", ROOT .. "/nul.txt")
+  assert(LuaHelper.ReadBytesFromFile(ROOT .. "/nul.txt") == "a\0b")
+end
+
+-- The other families' paths and file names: the check comes before any module is asked.
+function cases.EveryOtherPathEntryRefusesANul()
+  local p = "ui/main\0/x.prefab"
+  refused("LoadStream", LuaHelper.LoadStream, p, nil, false, false, true, false)
+  refused("LoadResource", LuaHelper.LoadResource, p, nil, false)
+  refused("LoadBundle", LuaHelper.LoadBundle, p, nil, false, false)
+  refused("UnloadBundle", LuaHelper.UnloadBundle, p, false)
+  refused("LoadAsset", LuaHelper.LoadAsset, p, "TextAsset", nil, false, false)
+  refused("LoadAssetImmediate", LuaHelper.LoadAssetImmediate, p, "TextAsset")
+  refused("UnloadAsset", LuaHelper.UnloadAsset, p)
+  refused("HasAsset", LuaHelper.HasAsset, p)
+  refused("LoadFromCacheOrDownload", LuaHelper.LoadFromCacheOrDownload, "http://127.0.0.1", p, 0, nil, false, false)
+  refused("LoadResourceFile", LuaHelper.LoadResourceFile, ROOT .. "/f\0.png", 0, nil, false)
+  refused("LoadGameObject", LuaHelper.LoadGameObject, p, nil, nil, false)
+  refused("LoadGameObjectImmediate", LuaHelper.LoadGameObjectImmediate, p, nil)
+  refused("UploadLuaSnapshot", LuaHelper.UploadLuaSnapshot, 0, ROOT .. "/s\0.txt", "", "")
+  refused("DownloadAssetBundle", LuaHelper.DownloadAssetBundle, p, nil, nil)
+  refused("DownloadAssetBundleList", LuaHelper.DownloadAssetBundleList, { "ui_main", p }, nil, nil)
+  refused("DownloadAsset", LuaHelper.DownloadAsset, p, nil, nil)
+  refused("DownloadAssetNew", LuaHelper.DownloadAssetNew, p, nil, nil)
+  refused("DownloadAssetList", LuaHelper.DownloadAssetList, { p }, nil, nil)
+  refused("DownloadSpriteAndAssetList", LuaHelper.DownloadSpriteAndAssetList, { "icon" }, { p }, nil, nil)
+  refused("IsGameAssetSplit", LuaHelper.IsGameAssetSplit, p)
+  refused("GetGameAssetSplitFlags", LuaHelper.GetGameAssetSplitFlags, p)
+  refused("IsAssetDownloaded", LuaHelper.IsAssetDownloaded, p)
+  refused("IsGameAssetDownloaded", LuaHelper.IsGameAssetDownloaded, p)
+  refused("GetSubstituteAsset", LuaHelper.GetSubstituteAsset, p)
+  refused("AssetBundle.LoadFromFile", engine.AssetBundle.LoadFromFile, ROOT .. "/b\0.bundle")
+end
