@@ -234,20 +234,20 @@ namespace {
 TEST_F(LaunchManagerTest, TheLogScreensDelayedRetriesRunOnlyWhileItIsOpen) {
   int retries = 0;
   const auto retry = [&retries] { ++retries; };
-  auto ui = std::make_unique<LaunchLogUI>();
-  ui->ShowHotFixError("offline", retry);
+  auto logScreen = std::make_unique<LaunchLogUI>();
+  logScreen->ShowHotFixError("offline", retry);
   RunFor(LaunchLogUI::RetryDelay + 0.5f);
   EXPECT_EQ(retries, 1);
 
-  ui->ShowHotFixError("offline", retry);
-  ui->Close();
-  ui->ShowHotFixError("offline", retry);  // closed: nothing is scheduled
+  logScreen->ShowHotFixError("offline", retry);
+  logScreen->Close();
+  logScreen->ShowHotFixError("offline", retry);  // closed: nothing is scheduled
   RunFor(LaunchLogUI::RetryDelay + 0.5f);
   EXPECT_EQ(retries, 1);
 
-  ui = std::make_unique<LaunchLogUI>();
-  ui->ShowHotFixError("offline", retry);
-  ui.reset();
+  logScreen = std::make_unique<LaunchLogUI>();
+  logScreen->ShowHotFixError("offline", retry);
+  logScreen.reset();
   RunFor(LaunchLogUI::RetryDelay + 0.5f);
   EXPECT_EQ(retries, 1);
 }
