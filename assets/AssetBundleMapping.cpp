@@ -25,21 +25,24 @@ T Number(const json& j, const char* what) {
   return static_cast<T>(v);
 }
 
+template <typename T>
+std::vector<T> Numbers(const json& object, const char* key) {
+  std::vector<T> out;
+  auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return out;
+  const json& list = *it;
+  if (!list.is_array()) throw Refused{fmt::format("\"{}\" is not a list", key)};
+  out.reserve(list.size());
+  for (const json& v : list) out.push_back(Number<T>(v, key));
+  return out;
+}
+
 const json& List(const json& doc, const char* key) {
   static const json kEmpty = json::array();
   auto it = doc.find(key);
   if (it == doc.end() || it->is_null()) return kEmpty;
   if (!it->is_array()) throw Refused{fmt::format("\"{}\" is not a list", key)};
   return *it;
-}
-
-template <typename T>
-std::vector<T> Numbers(const json& object, const char* key) {
-  const json& list = List(object, key);
-  std::vector<T> out;
-  out.reserve(list.size());
-  for (const json& v : list) out.push_back(Number<T>(v, key));
-  return out;
 }
 
 void CheckIndex(uint16_t index, size_t count, const char* what) {
