@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <system_error>
 
 #include "core/AndroidHelper.h"
@@ -155,8 +156,10 @@ std::string FileHelper::ReadTextFromFile(std::string_view path, std::string_view
   if (!IsFile(file)) return std::string(defaultValue);
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::string(defaultValue);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ostringstream read;
+  read << in.rdbuf();
   if (in.bad()) return std::string(defaultValue);
+  std::string bytes = std::move(read).str();
   if (bytes.starts_with("\xEF\xBB\xBF")) return bytes.substr(3);
   const bool le = bytes.starts_with("\xFF\xFE");
   if (le || bytes.starts_with("\xFE\xFF")) {

@@ -24,7 +24,7 @@ TEST(AssetDataInfoOffsetTest, MeanOfTheLastUnitsClamped) {
       {"shader", 105},
       {"config_ab_mapping", 103},
       {std::string(40, 'a'), 97},  // only the last 32 count
-      {std::string(8, 'b') + std::string(32, 'a'), 97},
+      {std::string(8, 'b').append(32, 'a'), 97},
       {"\xC4\x80", 255},  // U+0100: mean 256, lowered
       {"", 0},
   };

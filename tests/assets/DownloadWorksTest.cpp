@@ -40,9 +40,9 @@ class StreamingDownloadTest : public DownloadTest {
   std::shared_ptr<FileStreamingDownloaderWork> Make(const std::string& code) {
     auto work = std::make_shared<FileStreamingDownloaderWork>("patch", relative, code, &HotFixConfig::GetHotFixUrl);
     work->AddCallback([this](float p) { progress.push_back(p); },
-                      [this](ErrorCode code, const std::string& msg, const std::any& data) {
+                      [this](ErrorCode result, const std::string& msg, const std::any& data) {
                         ++completions;
-                        lastCode = code;
+                        lastCode = result;
                         lastMsg = msg;
                         const auto* self = std::any_cast<DownloadWorkBase*>(&data);
                         dataWasWork = self && *self != nullptr;

@@ -64,9 +64,11 @@ TEST_F(HttpClientTest, ErrorStatusIsAFinishedAnswer) {
   request->Send();
   Pump(request);
   ASSERT_EQ(request->State(), HttpRequestState::Finished);
-  EXPECT_EQ(request->Response()->statusCode, 404);
-  EXPECT_EQ(request->Response()->statusText, "Not Found");
-  EXPECT_EQ(request->Response()->DataAsText(), "no such file");
+  const auto* response = request->Response();
+  ASSERT_NE(response, nullptr);
+  EXPECT_EQ(response->statusCode, 404);
+  EXPECT_EQ(response->statusText, "Not Found");
+  EXPECT_EQ(response->DataAsText(), "no such file");
 }
 
 TEST_F(HttpClientTest, BodyBeyondTheBufferCapFails) {
@@ -100,8 +102,10 @@ TEST_F(HttpClientTest, RangeGetStreamsTheRestToTheSinkWithItsStatus) {
   request->Send();
   Pump(request);
   ASSERT_EQ(request->State(), HttpRequestState::Finished);
-  EXPECT_EQ(request->Response()->statusCode, 206);
-  EXPECT_TRUE(request->Response()->data.empty());  // streamed, not held
+  const auto* response = request->Response();
+  ASSERT_NE(response, nullptr);
+  EXPECT_EQ(response->statusCode, 206);
+  EXPECT_TRUE(response->data.empty());  // streamed, not held
   EXPECT_EQ(received, file.substr(1000));
   EXPECT_EQ(contentRange, "bytes 1000-2999/3000");
   for (int s : statuses) EXPECT_EQ(s, 206);
@@ -115,6 +119,7 @@ TEST_F(HttpClientTest, RangeGetStreamsTheRestToTheSinkWithItsStatus) {
   atEnd->Send();
   Pump(atEnd);
   ASSERT_EQ(atEnd->State(), HttpRequestState::Finished);
+  ASSERT_NE(atEnd->Response(), nullptr);
   EXPECT_EQ(atEnd->Response()->statusCode, 416);
 }
 
@@ -268,7 +273,9 @@ TEST_F(HttpClientTest, ShutdownAbortsWhatIsStillOut) {
   auto next = HttpRequest::Get(server.Url("/v"));
   next->Send();
   Pump(next);
-  EXPECT_EQ(next->Response()->DataAsText(), "again");
+  const auto* response = next->Response();
+  ASSERT_NE(response, nullptr);
+  EXPECT_EQ(response->DataAsText(), "again");
   EXPECT_TRUE(HttpClient::IsRunning());
 }
 

@@ -4,6 +4,8 @@
 // hot update and asks for a reload.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "boot/launch/CheckAssets.h"
 #include "boot/launch/CheckHotFix.h"
 #include "boot/launch/DownloadHotFix.h"
@@ -273,7 +275,9 @@ TEST_F(AssemblyPatchTaskTest, WithARuntimeTheStoredPatchOfEachAssemblyIsHandedOv
   AssemblyPatch::Runtime() = [&](std::istream& in, bool check) {
     EXPECT_TRUE(check);
     if (throwNext) throw std::runtime_error("bad patch image");
-    loaded.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ostringstream image;
+    image << in.rdbuf();
+    loaded.push_back(std::move(image).str());
   };
   StoreManifest("patch", 1, PatchText({patch}));
   // Listed but not stored: nothing applied, nothing logged.

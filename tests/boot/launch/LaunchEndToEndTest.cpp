@@ -92,7 +92,7 @@ TEST_F(LaunchEndToEndTest, OnAMobileNetworkALargeUpdateWaitsForTheUpdateButton) 
   RunFor(1.0f);
   EXPECT_EQ(Hits(UrlPath(big)), 0) << "nothing fetched before the answer";
   EXPECT_FALSE(GameStarted());
-  Click(Tip()->BtnYellow.Get());
+  Click(TipYellow());
   EXPECT_FALSE(TipShown());
   ASSERT_TRUE(RunUntil([&] { return GameStarted(); }));
   EXPECT_EQ(Hits(UrlPath(big)), 1);
@@ -163,7 +163,7 @@ TEST_F(LaunchEndToEndTest, AConnectionDroppedMidPatchIsResumedOnTheNextAttempt) 
   EXPECT_EQ(kept % kPart, 0u);
 
   server->ClearFaults();
-  Click(Tip()->BtnYellow.Get());
+  Click(TipYellow());
   ASSERT_TRUE(RunUntil([&] { return GameStarted(); }));
   std::vector<std::string> ranges;
   for (const auto& r : server->Requests()) {
@@ -188,7 +188,7 @@ TEST_F(LaunchEndToEndTest, ATamperedPatchManifestStopsTheHotUpdateAndInstallsNot
   ASSERT_TRUE(TipShown());
   EXPECT_NE(TipText().find("热更描述文件签名校验失败"), std::string::npos) << TipText();
   // The retry meets the same manifest.
-  Click(Tip()->BtnYellow.Get());
+  Click(TipYellow());
   EXPECT_FALSE(TipShown());
   ASSERT_TRUE(RunUntil([&] { return TipShown() || GameStarted(); }));
   ASSERT_TRUE(TipShown());
