@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Mesh.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -33,6 +34,7 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
   m_screenWidth = m_options.screenWidth;
   m_screenHeight = m_options.screenHeight;
   Input::Reset();
+  Random::InitState(m_options.randomSeed);
   if (m_options.usePreferences && !m_options.persistentDataPath.empty()) {
     m_prefs = std::make_unique<PrefsStore>(std::filesystem::path(m_options.persistentDataPath) / "prefs.db");
     PlayerPrefs::Bind(m_prefs.get());

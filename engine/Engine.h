@@ -4,6 +4,7 @@
 // destruction, draw submission.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "engine/Application.h"
 #include "engine/Object.h"
+#include "engine/Random.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -36,6 +38,8 @@ struct EngineOptions {
   float screenDpi = 326.0f;
   // Tests that don't need preferences skip the store file.
   bool usePreferences = true;
+  // The process-wide random source starts from this seed.
+  uint32_t randomSeed = RandomSource::kDefaultSeed;
 };
 
 class Engine {
