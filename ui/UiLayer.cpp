@@ -11,6 +11,10 @@ void RegisterUiLayer() {
   AtlasModule::AddEmojiConfigReceiver(&TextEx::InitEmjDic);
   AtlasModule::AddEmojiConfigReceiver(&EmojiImage::InitEmjDic);
   ProcessState::AddReset("EmojiImage", [] { EmojiImage::EmjRectDic.clear(); });
+  ProcessState::AddReset("TextEx", [] {
+    TextEx::EmjRectDic.clear();
+    TextEx::customEmoji.clear();
+  });
 }
 
 }  // namespace Lumora::GameFramework
