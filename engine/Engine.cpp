@@ -14,6 +14,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/ui/CanvasUpdateRegistry.h"
 
 namespace engine {
 
@@ -85,6 +86,7 @@ void Engine::Tick(float dt) {
   m_routines.Step();
   RunPass(m_lateUpdate, true);
   RunPendingDestroys();
+  CanvasUpdateRegistry::PerformUpdate();
   RunFrameEndHooks();
 }
 

@@ -1,7 +1,7 @@
 // The headless engine: owns the scenes, the frame loop, routines, input,
 // time and stored preferences. One Tick per frame, in a fixed order:
 // input, scene loads, starts, updates, routines, late updates, end-of-frame
-// destruction, draw submission.
+// destruction, the canvas update pass, draw submission.
 #pragma once
 
 #include <cstdint>

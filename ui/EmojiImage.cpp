@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "assets/EmojiConfig.h"
+#include "assets/LoadModule.h"
 #include "core/Debuger.h"
+#include "engine/Material.h"
 
 namespace Lumora::GameFramework {
 
@@ -16,7 +18,12 @@ void EmojiImage::InitEmjDic(const EmojiConfig& config) {
   }
 }
 
-void EmojiImage::Awake() { Image::Awake(); }
+void EmojiImage::Awake() {
+  Image::Awake();
+  if (LoadModule* loads = LoadModule::Instance()) {
+    if (engine::Material* mat = loads->LoadAsset<engine::Material>(MAT_PATH)) SetMaterial(mat);
+  }
+}
 
 void EmojiImage::Init(int fontSize, int count) {
   m_datas.clear();
@@ -28,9 +35,10 @@ void EmojiImage::Init(int fontSize, int count) {
 void EmojiImage::Update() {
   if (!m_isSet) return;
   m_isSet = false;
+  SetVerticesDirty();
 }
 
-void EmojiImage::OnPopulateMesh(engine::VertexHelper& vh) const {
+void EmojiImage::OnPopulateMesh(engine::VertexHelper& vh) {
   vh.Clear();
   const float s = static_cast<float>(m_fontSize);
   int k = 0;

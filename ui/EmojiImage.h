@@ -44,7 +44,7 @@ class EmojiImage : public engine::Image {
  protected:
   void Awake() override;
   void Update() override;
-  void OnPopulateMesh(engine::VertexHelper& vh) const override;
+  void OnPopulateMesh(engine::VertexHelper& vh) override;
 
  private:
   std::vector<EmojiData> m_datas;

@@ -18,6 +18,8 @@
 #include "engine/Routine.h"
 #include "engine/StringFormat.h"
 #include "engine/Time.h"
+#include "engine/Mathf.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/RectTransform.h"
 #include "lua/LuaEventMgr.h"
@@ -118,6 +120,15 @@ void TextEx::Awake() {
   // The press scale waits for the click listener; until then it does nothing.
   layoutDirtyIndex = 0;
   preRectSize = RectSize();
+  if (isLayoutBestFit) {
+    m_layoutCallbackId = RegisterDirtyLayoutCallback([this] {
+      layoutDirtyIndex = 1;
+      const engine::Vector2 size = RectSize();
+      if (!engine::Mathf::Approximately(size.x, preRectSize.x) || !engine::Mathf::Approximately(size.y, preRectSize.y)) {
+        BestFit(m_shown);
+      }
+    });
+  }
 }
 
 void TextEx::Update() {
@@ -132,10 +143,22 @@ void TextEx::Update() {
 
 void TextEx::OnDestroy() {
   ClearJump();
+  if (m_layoutCallbackId != 0) UnregisterDirtyLayoutCallback(m_layoutCallbackId);
+  m_layoutCallbackId = 0;
   Text::OnDestroy();
 }
 
-void TextEx::SetCull(bool cull) { m_cull = cull; }
+bool TextEx::cull() const {
+  const engine::CanvasRenderer* r = canvasRenderer();
+  return r && r->cull();
+}
+
+void TextEx::SetCull(bool value) {
+  engine::CanvasRenderer* r = canvasRenderer();
+  if (!r || r->cull() == value) return;
+  r->SetCull(value);
+  OnCullingChanged();
+}
 
 // ---------------------------------------------------------------------------
 // The pipeline
@@ -178,6 +201,8 @@ void TextEx::ShowDirect(std::u16string s) {
   m_shown = std::move(s);
   Text::SetText(Utf16ToUtf8(m_shown));
   if (m_shown != m_check) RebuildMaps(m_shown);
+  // Links, strike ranges or emoji may change with the same string.
+  SetVerticesDirty();
 }
 
 std::u16string TextEx::ParseHyperlinks(std::u16string_view text) {
@@ -477,7 +502,8 @@ bool TextEx::IsClickHyperlinkEx(const engine::PointerEventData& eventData, bool 
   paramStr.clear();
   const engine::RectTransform* rt = rectTransform();
   engine::Vector2 p;
-  if (!rt || !engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, eventData.position, p)) {
+  const engine::Camera* camera = eventData.pressEventCamera();
+  if (!rt || !engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, eventData.position, camera, p)) {
     return false;
   }
   for (const HyperlinkData& link : m_hyperlinks) {
@@ -486,8 +512,8 @@ bool TextEx::IsClickHyperlinkEx(const engine::PointerEventData& eventData, bool 
         paramStr = link.param;
         if (outBox) {
           const engine::Vector2 c = box.Center();
-          const engine::Vector3 world = rt->TransformPoint(engine::Vector3(c.x, c.y, 0.0f));
-          center = engine::Vector2(world.x, world.y);
+          center = engine::RectTransformUtility::WorldToScreenPoint(
+              camera, rt->TransformPoint(engine::Vector3(c.x, c.y, 0.0f)));
           size = box.Size();
         }
         return true;

@@ -144,7 +144,7 @@ class TextEx : public engine::Text {
   bool StepJumpFor(int generation);
 
   // The renderer's cull flag (the drawing hides while the object stays active).
-  bool cull() const { return m_cull; }
+  bool cull() const;
   void SetCull(bool cull);
 
   // --- character maps -----------------------------------------------------
@@ -220,7 +220,7 @@ class TextEx : public engine::Text {
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
-  void OnPopulateMesh(engine::VertexHelper& vh) const override;
+  void OnPopulateMesh(engine::VertexHelper& vh) override;
   std::u16string LayoutText() const override { return m_shown; }
 
  private:
@@ -240,8 +240,6 @@ class TextEx : public engine::Text {
   void ShowJumpValue(double value);
   engine::Vector2 RectSize() const;
 
-  // The mesh (TextExMesh.cpp).
-  void BuildMesh(engine::VertexHelper& vh);
 
   std::u16string m_outputText;
   std::u16string m_shown;
@@ -259,7 +257,6 @@ class TextEx : public engine::Text {
   std::vector<int> m_charToQuad;
   bool m_initColor = false;
   engine::Color m_color;
-  bool m_cull = false;
   int m_layoutCallbackId = 0;
   engine::TextGenerator m_tempGenerator;  // the ellipsis, underline and strike glyphs
   // Ends the step routine of an earlier jump for good.

@@ -60,9 +60,7 @@ int LineOf(const TextGenerator& gen, int index) {
 
 }  // namespace
 
-void TextEx::OnPopulateMesh(engine::VertexHelper& vh) const { const_cast<TextEx*>(this)->BuildMesh(vh); }
-
-void TextEx::BuildMesh(engine::VertexHelper& vh) {
+void TextEx::OnPopulateMesh(engine::VertexHelper& vh) {
   vh.Clear();
   engine::Font* f = font();
   if (!f) return;

@@ -33,11 +33,32 @@ void Text::Transfer(Serializer& s) {
   s.Field("verticalOverflow", m_verticalOverflow);
 }
 
+template <typename T>
+void Text::Change(T& field, T value) {
+  if (field == value) return;
+  field = std::move(value);
+  SetVerticesDirty();
+  SetLayoutDirty();
+}
+
+void Text::SetText(std::string text) { Change(m_text, std::move(text)); }
+void Text::SetFontSize(int size) { Change(m_fontSize, size); }
+void Text::SetResizeTextForBestFit(bool value) { Change(m_bestFit, value); }
+void Text::SetResizeTextMinSize(int size) { Change(m_bestFitMin, size); }
+void Text::SetResizeTextMaxSize(int size) { Change(m_bestFitMax, size); }
+void Text::SetFontStyle(FontStyle style) { Change(m_fontStyle, style); }
+void Text::SetLineSpacing(float spacing) { Change(m_lineSpacing, spacing); }
+void Text::SetSupportRichText(bool value) { Change(m_richText, value); }
+void Text::SetAlignment(TextAnchor anchor) { Change(m_alignment, anchor); }
+void Text::SetHorizontalOverflow(HorizontalWrapMode mode) { Change(m_horizontalOverflow, mode); }
+void Text::SetVerticalOverflow(VerticalWrapMode mode) { Change(m_verticalOverflow, mode); }
+
 void Text::SetFont(Font* font) {
   if (font == m_font.Get()) return;
   if (isActiveAndEnabled()) FontUpdateTracker::UntrackText(this);
   m_font = font;
   if (isActiveAndEnabled()) FontUpdateTracker::TrackText(this);
+  SetAllDirty();
 }
 
 void Text::OnEnable() {
@@ -50,7 +71,10 @@ void Text::OnDisable() {
   Graphic::OnDisable();
 }
 
-void Text::FontTextureChanged() { ++m_fontTextureChanges; }
+void Text::FontTextureChanged() {
+  ++m_fontTextureChanges;
+  SetVerticesDirty();
+}
 
 Texture2D* Text::mainTexture() const {
   Font* f = font();
@@ -128,7 +152,7 @@ void Text::FillScaled(const TextGenerator& gen, VertexHelper& vh) const {
   }
 }
 
-void Text::OnPopulateMesh(VertexHelper& vh) const {
+void Text::OnPopulateMesh(VertexHelper& vh) {
   if (!font()) return;
   FillScaled(cachedTextGenerator(), vh);
 }

@@ -22,31 +22,33 @@ class Text : public Graphic {
   // reference {"asset": …, "type": "Font"} is read too).
   void Transfer(Serializer& s) override;
 
+  // Setters mark the vertices and the layout dirty when the value changes
+  // (a new font also the material).
   const std::string& text() const { return m_text; }
-  virtual void SetText(std::string text) { m_text = std::move(text); }
+  virtual void SetText(std::string text);
   // Without a font nothing is laid out and the preferred sizes are 0.
   Font* font() const { return m_font.Get(); }
   void SetFont(Font* font);
   int fontSize() const { return m_fontSize; }
-  void SetFontSize(int size) { m_fontSize = size; }
+  void SetFontSize(int size);
   bool resizeTextForBestFit() const { return m_bestFit; }
-  void SetResizeTextForBestFit(bool value) { m_bestFit = value; }
+  void SetResizeTextForBestFit(bool value);
   int resizeTextMinSize() const { return m_bestFitMin; }
-  void SetResizeTextMinSize(int size) { m_bestFitMin = size; }
+  void SetResizeTextMinSize(int size);
   int resizeTextMaxSize() const { return m_bestFitMax; }
-  void SetResizeTextMaxSize(int size) { m_bestFitMax = size; }
+  void SetResizeTextMaxSize(int size);
   FontStyle fontStyle() const { return m_fontStyle; }
-  void SetFontStyle(FontStyle style) { m_fontStyle = style; }
+  void SetFontStyle(FontStyle style);
   float lineSpacing() const { return m_lineSpacing; }
-  void SetLineSpacing(float spacing) { m_lineSpacing = spacing; }
+  void SetLineSpacing(float spacing);
   bool supportRichText() const { return m_richText; }
-  void SetSupportRichText(bool value) { m_richText = value; }
+  void SetSupportRichText(bool value);
   TextAnchor alignment() const { return m_alignment; }
-  void SetAlignment(TextAnchor anchor) { m_alignment = anchor; }
+  void SetAlignment(TextAnchor anchor);
   HorizontalWrapMode horizontalOverflow() const { return m_horizontalOverflow; }
-  void SetHorizontalOverflow(HorizontalWrapMode mode) { m_horizontalOverflow = mode; }
+  void SetHorizontalOverflow(HorizontalWrapMode mode);
   VerticalWrapMode verticalOverflow() const { return m_verticalOverflow; }
-  void SetVerticalOverflow(VerticalWrapMode mode) { m_verticalOverflow = mode; }
+  void SetVerticalOverflow(VerticalWrapMode mode);
 
   // The canvas's scale factor (1 outside a canvas): text is laid out at the
   // size it is shown, in pixels; positions divide by it.
@@ -63,7 +65,8 @@ class Text : public Graphic {
 
   // The font's glyph texture; the white texture without a font.
   Texture2D* mainTexture() const override;
-  // The font's texture was rebuilt: the glyph rectangles moved.
+  // The font's texture was rebuilt: the glyph rectangles moved, so the
+  // vertices are marked dirty.
   virtual void FontTextureChanged();
   // How often that happened to this text (diagnostics, tests).
   int fontTextureChanges() const { return m_fontTextureChanges; }
@@ -71,7 +74,7 @@ class Text : public Graphic {
  protected:
   void OnEnable() override;
   void OnDisable() override;
-  void OnPopulateMesh(VertexHelper& vh) const override;
+  void OnPopulateMesh(VertexHelper& vh) override;
   // The string laid out: the text's own, converted to UTF-16.
   virtual std::u16string LayoutText() const;
   // On a pixel-perfect canvas, what moves the first vertex (pixels) onto a
@@ -81,6 +84,9 @@ class Text : public Graphic {
   void FillScaled(const TextGenerator& gen, VertexHelper& vh) const;
 
  private:
+  template <typename T>
+  void Change(T& field, T value);
+
   std::string m_text;
   Ref<Font> m_font;
   int m_fontSize = 14;

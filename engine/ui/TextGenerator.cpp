@@ -425,13 +425,13 @@ bool TextGenerator::Layout(const std::vector<Unit>& units, const TextGenerationS
           const float r = cursor + g.maxX;
           const float b = baseline + g.minY;
           const float t = baseline + g.maxY;
-          m_verts.push_back({Vector3(l, t, 0.0f), color, Vector2()});
-          m_verts.push_back({Vector3(r, t, 0.0f), color, Vector2()});
-          m_verts.push_back({Vector3(r, b, 0.0f), color, Vector2()});
-          m_verts.push_back({Vector3(l, b, 0.0f), color, Vector2()});
+          m_verts.push_back({Vector3(l, t, 0.0f), color, Vector2(), Vector2()});
+          m_verts.push_back({Vector3(r, t, 0.0f), color, Vector2(), Vector2()});
+          m_verts.push_back({Vector3(r, b, 0.0f), color, Vector2(), Vector2()});
+          m_verts.push_back({Vector3(l, b, 0.0f), color, Vector2(), Vector2()});
           uvJobs.push_back({first, u.cp, pixelSize(u), styleOf(u)});
         } else {
-          for (int v = 0; v < 4; ++v) m_verts.push_back({Vector3(cursor, baseline, 0.0f), color, Vector2()});
+          for (int v = 0; v < 4; ++v) m_verts.push_back({Vector3(cursor, baseline, 0.0f), color, Vector2(), Vector2()});
         }
       }
       cursor += g.advance;

@@ -35,6 +35,7 @@
 #include "engine/Color.h"
 #include "engine/Object.h"
 #include "engine/Quaternion.h"
+#include "engine/Ray.h"
 #include "engine/Vector.h"
 #include "lua/binding/Array.h"
 #include "lua/binding/Delegate.h"
@@ -78,6 +79,32 @@ struct Marshal<engine::Quaternion> {
     index = detail::AbsIndex(L, index);
     return {detail::GetVectorField(L, index, "x", "Quaternion"), detail::GetVectorField(L, index, "y", "Quaternion"),
             detail::GetVectorField(L, index, "z", "Quaternion"), detail::GetVectorField(L, index, "w", "Quaternion")};
+  }
+};
+
+// A ray as { origin = {x, y, z}, direction = {x, y, z} }; the direction is normalised on the way in.
+template <>
+struct Marshal<engine::Ray> {
+  static void Push(lua_State* L, const engine::Ray& r) {
+    lua_createtable(L, 0, 2);
+    Marshal<engine::Vector3>::Push(L, r.origin);
+    lua_setfield(L, -2, "origin");
+    Marshal<engine::Vector3>::Push(L, r.direction);
+    lua_setfield(L, -2, "direction");
+  }
+  static engine::Ray Get(lua_State* L, int index) {
+    if (!lua_istable(L, index)) detail::ThrowExpected(L, index, "Ray");
+    index = detail::AbsIndex(L, index);
+    lua_getfield(L, index, "origin");
+    lua_getfield(L, index, "direction");
+    if (!lua_istable(L, -2) || !lua_istable(L, -1)) {
+      lua_pop(L, 2);
+      detail::ThrowExpected(L, index, "Ray");
+    }
+    const engine::Vector3 origin = Marshal<engine::Vector3>::Get(L, -2);
+    const engine::Vector3 direction = Marshal<engine::Vector3>::Get(L, -1);
+    lua_pop(L, 2);
+    return engine::Ray(origin, direction);
   }
 };
 

@@ -2,6 +2,7 @@
 // texts, images, selectables and buttons.
 #include <string>
 
+#include "engine/Camera.h"
 #include "engine/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -75,7 +76,7 @@ void ExportEngineUI(BinderTable& b) {
         .template Getter<&Graphic::rectTransform>("rectTransform")
         .template Getter<&Graphic::canvas>("canvas")
         .template Getter<&Graphic::mainTexture>("mainTexture")
-        .template Method<&Graphic::Raycast>("Raycast");
+        .template Method<&Graphic::Raycast>("Raycast", cobalt::lua::Defaults(static_cast<const Camera*>(nullptr)));
   });
 
   b.Class<Selectable>("engine.UI.Selectable", [](auto& c) {
