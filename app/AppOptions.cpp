@@ -50,7 +50,7 @@ std::string UsageText() {
          "  --persistent DIR   writable storage (default: the user's data folder)\n"
          "  --packaged DIR     packaged content (default: the built-in demo content)\n"
          "  --frames N         frames to run, 0 = until quit (default 180)\n"
-         "  --fps N            frame rate, 1..1000 (default 60)\n"
+         "  --fps N            frame rate 1..1000, over the game's own (default: the game's, 60)\n"
          "  --log-level L      log, warning, error or exception (default log)\n"
          "  --service-base URL use URL for every web-service and content-network base address\n"
          "  --help             this text\n";

@@ -13,7 +13,9 @@ struct AppOptions {
   std::string persistentPath;  // writable storage
   std::string packagedPath;    // read-only packaged content
   int frames = 180;            // frames to run; 0 runs until quit
-  int frameRate = 60;          // frame rate of the real-time loop
+  // Frame rate of the real-time loop when given: it wins over the rate the
+  // game sets (the stored preference, the scripts). Unset, the game's holds.
+  std::optional<int> frameRate;
   engine::LogType logLevel = engine::LogType::Log;
   // Replaces every service base address of the build configuration (the
   // address formats stay); empty keeps the configured ones.

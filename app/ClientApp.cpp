@@ -5,7 +5,6 @@
 #include <chrono>
 #include <filesystem>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #include "app/FirstScene.h"
@@ -19,6 +18,8 @@
 namespace cobalt_app {
 namespace {
 std::atomic<bool> g_stopRequested{false};
+// Until the game sets a rate of its own.
+constexpr int kDefaultFrameRate = 60;
 }  // namespace
 
 void RequestStop() { g_stopRequested = true; }
@@ -49,8 +50,9 @@ int RunClient(const AppOptions& options) {
   engine::EngineOptions engineOptions;
   engineOptions.persistentDataPath = std::filesystem::absolute(options.persistentPath).lexically_normal().string();
   engineOptions.packagedPath = std::filesystem::absolute(options.packagedPath).lexically_normal().string();
+  engineOptions.fixedFrameRate = options.frameRate.value_or(0);
   auto engine = std::make_unique<engine::Engine>(engineOptions);
-  engine::Application::SetTargetFrameRate(options.frameRate);
+  engine::Application::SetTargetFrameRate(kDefaultFrameRate);
   engine::Debug::LogFormat("engine started: persistent '{}', packaged '{}'", engineOptions.persistentDataPath,
                            engineOptions.packagedPath);
 
@@ -68,14 +70,23 @@ int RunClient(const AppOptions& options) {
   auto last = Clock::now();
   auto due = last;
   int frame = 0;
-  while (!g_stopRequested && !engine->QuitRequested() && (options.frames == 0 || frame < options.frames)) {
-    // The target frame rate may change at run time (the scripts set it).
-    const int fps = engine::Application::TargetFrameRate() > 0 ? engine::Application::TargetFrameRate()
-                                                                : options.frameRate;
-    due += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-    std::this_thread::sleep_until(due);
+  const auto done = [&] {
+    return g_stopRequested || engine->QuitRequested() || (options.frames != 0 && frame >= options.frames);
+  };
+  while (!done()) {
+    // The first frame runs at once, each later one a frame period after the
+    // one before. The target frame rate may change at run time (the scripts set it).
+    if (frame > 0) {
+      const int fps = engine::Application::TargetFrameRate() > 0 ? engine::Application::TargetFrameRate()
+                                                                  : kDefaultFrameRate;
+      due += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+      // Requests that end meanwhile are handed over as they end, so that what
+      // waits for one goes on now rather than in the next frame.
+      while (!engine->QuitRequested() && engine::HttpClient::WaitForFinished(due)) engine::HttpClient::Dispatch();
+      if (done()) break;
+      if (Clock::now() - due > std::chrono::milliseconds(100)) due = Clock::now();  // fell behind: don't catch up
+    }
     const auto now = Clock::now();
-    if (now - due > std::chrono::milliseconds(100)) due = now;  // fell behind: don't try to catch up
     // A long stall (debugger, suspended process) counts as one slow frame.
     const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.25f);
     last = now;

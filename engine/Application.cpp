@@ -29,7 +29,8 @@ const std::string& Application::StreamingAssetsPath() {
 }
 int Application::TargetFrameRate() {
   const Engine* e = Engine::Current();
-  return e ? e->m_targetFrameRate : -1;
+  if (!e) return -1;
+  return e->m_options.fixedFrameRate > 0 ? e->m_options.fixedFrameRate : e->m_targetFrameRate;
 }
 void Application::SetTargetFrameRate(int fps) {
   if (Engine* e = Engine::Current()) e->m_targetFrameRate = fps;

@@ -18,7 +18,8 @@ class Application {
   static const std::string& PersistentDataPath();
   // Read-only packaged content of the application.
   static const std::string& StreamingAssetsPath();
-  // -1 means the platform's default.
+  // -1 means the platform's default. An engine made with a fixed frame rate
+  // reads that one, and setting only records what the game asked for.
   static int TargetFrameRate();
   static void SetTargetFrameRate(int fps);
   // Asks the main loop to quit at the end of the frame.

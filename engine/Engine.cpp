@@ -14,6 +14,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/TweenRunner.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 
 namespace engine {
@@ -36,6 +37,7 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
   m_screenHeight = m_options.screenHeight;
   Input::Reset();
   Random::InitState(m_options.randomSeed);
+  m_tweens = std::make_unique<TweenRunner>();
   if (m_options.usePreferences && !m_options.persistentDataPath.empty()) {
     m_prefs = std::make_unique<PrefsStore>(std::filesystem::path(m_options.persistentDataPath) / "prefs.db");
     PlayerPrefs::Bind(m_prefs.get());
@@ -47,6 +49,8 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
 
 Engine::~Engine() {
   // Tear-down without quit callbacks: objects are destroyed, preferences are not saved.
+  // Tweens go first: their callbacks may hold what the objects' teardown frees.
+  m_tweens.reset();
   m_routines.StopEverything();
   for (auto& scene : m_scenes) scene->DestroyAll();
   m_dontDestroy->DestroyAll();
@@ -83,6 +87,7 @@ void Engine::Tick(float dt) {
   RunPendingLoads();
   RunStarts();
   RunPass(m_update, false);
+  m_tweens->Step(t.deltaTime, t.unscaledDeltaTime);
   m_routines.Step();
   RunPass(m_lateUpdate, true);
   RunPendingDestroys();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <exception>
 #include <list>
@@ -85,15 +86,21 @@ struct HttpClient::Impl {
   std::mutex mutex;  // guards everything below
   std::vector<std::shared_ptr<HttpRequest>> pending;
   std::deque<std::function<void()>> events;
+  size_t finalStates = 0;  // final states among the events
+  std::condition_variable finalQueued;
   std::thread thread;
   CURLM* multi = nullptr;
   bool stopping = false;
   bool curlInitialised = false;  // libcurl's global state is held
   std::atomic<size_t> active{0};
 
-  void Post(std::function<void()> event) {
-    std::lock_guard lock(mutex);
-    events.push_back(std::move(event));
+  void Post(std::function<void()> event, bool isFinal = false) {
+    {
+      std::lock_guard lock(mutex);
+      events.push_back(std::move(event));
+      if (isFinal) ++finalStates;
+    }
+    if (isFinal) finalQueued.notify_all();
   }
 
   void Wake() {
@@ -402,7 +409,7 @@ struct HttpClient::Impl {
       request->m_onHeaders = nullptr;
       request->m_onProgress = nullptr;
       if (request->m_reporting && onFinished) onFinished(*request, request->Response());
-    });
+    }, true);
   }
 };
 
@@ -434,6 +441,7 @@ void HttpClient::Dispatch() {
   {
     std::lock_guard lock(impl.mutex);
     events.swap(impl.events);
+    impl.finalStates = 0;
   }
   for (auto& event : events) {
     try {
@@ -444,6 +452,12 @@ void HttpClient::Dispatch() {
       Debug::LogError("HTTP callback failed");
     }
   }
+}
+
+bool HttpClient::WaitForFinished(std::chrono::steady_clock::time_point until) {
+  Impl& impl = Get();
+  std::unique_lock lock(impl.mutex);
+  return impl.finalQueued.wait_until(lock, until, [&impl] { return impl.finalStates > 0; });
 }
 
 size_t HttpClient::ActiveCount() { return Get().active.load(); }

@@ -1,7 +1,8 @@
 // The HTTP client over libcurl: requests run on the client's own thread; their
 // headers, progress and final state reach the main thread through one queue
 // that HttpClient::Dispatch empties (every frame, by a dispatcher behaviour
-// the client creates on the first request while an engine runs). Only a
+// the client creates on the first request while an engine runs, and between
+// frames by the executable's loop, which waits with WaitForFinished). Only a
 // streaming sink is called on the client thread.
 //
 // Index: HttpSettings, HttpRequestState, HttpFailure, HttpResponse,
@@ -9,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -179,6 +181,10 @@ class HttpClient {
 
   // Main thread: runs every queued header, progress and final-state callback.
   static void Dispatch();
+  // Main thread, between frames: waits until a request's final state is
+  // queued or `until` has come; true when one is queued (Dispatch hands it
+  // over). Headers and progress alone do not end the wait.
+  static bool WaitForFinished(std::chrono::steady_clock::time_point until);
   // Requests sent and not yet finished on the client thread.
   static size_t ActiveCount();
   // Aborts everything, joins the client thread and releases libcurl's global

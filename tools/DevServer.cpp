@@ -430,6 +430,10 @@ void DevServer::Start() {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof(yes));
   });
+  // An answer is written in pieces (headers, then the body); held back for
+  // the client's delayed acknowledgement, each request after the first on a
+  // kept-alive connection would wait about 40 ms.
+  impl.server.set_tcp_nodelay(true);
   // Short socket time-outs keep Stop bounded with idle or stuck clients.
   impl.server.set_keep_alive_timeout(1);
   impl.server.set_read_timeout(2, 0);

@@ -16,6 +16,8 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_EQ(r.options->frameRate, 30);
   EXPECT_EQ(r.options->logLevel, engine::LogType::Error);
   EXPECT_EQ(r.options->serviceBase, "http://127.0.0.1:9000");
+  // Without --fps the game's own rate holds.
+  EXPECT_FALSE(ParseOptions({}).options->frameRate);
 }
 
 TEST(AppOptionsTest, RejectsBadInputWithAClearMessage) {

@@ -182,6 +182,36 @@ TEST_F(HttpClientTest, ClearedCallbacksReportNothing) {
   EXPECT_EQ(calls, 0);
 }
 
+// Between frames the main loop waits on the client: only a final state ends
+// the wait, as soon as it is queued, and it reaches the request through Dispatch.
+TEST_F(HttpClientTest, WaitingForFinishedRequestsEndsAsOneEnds) {
+  HttpClient::Dispatch();  // nothing left over from earlier requests
+  server.ServeStall("/stalled", std::string(100000, 'x'), 1000);
+  bool headers = false;
+  auto request = HttpRequest::Get(server.Url("/stalled"));
+  request->SetOnHeaders([&](HttpRequest&, const engine::HttpResponse&) { headers = true; });
+  request->Send();
+  using Clock = std::chrono::steady_clock;
+  // Headers and the first bytes arrive meanwhile; the wait runs to its end.
+  auto start = Clock::now();
+  EXPECT_FALSE(HttpClient::WaitForFinished(start + std::chrono::milliseconds(300)));
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(300));
+  HttpClient::Dispatch();
+  EXPECT_TRUE(headers);
+  EXPECT_FALSE(request->IsDone());
+
+  server.ReleaseStalls();
+  start = Clock::now();
+  EXPECT_TRUE(HttpClient::WaitForFinished(start + std::chrono::seconds(30)));
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+  EXPECT_FALSE(request->IsDone()) << "handed over by Dispatch only";
+  HttpClient::Dispatch();
+  EXPECT_EQ(request->State(), HttpRequestState::Finished);
+  EXPECT_EQ(request->Received(), 100000);
+  // Dispatched: nothing is left to wait for.
+  EXPECT_FALSE(HttpClient::WaitForFinished(Clock::now() + std::chrono::milliseconds(20)));
+}
+
 TEST_F(HttpClientTest, HostSettingsFallBackToTheAllHostsEntry) {
   HttpClient::GetHostSettings("*").connectTimeout = 7.0f;
   HttpClient::GetHostSettings("*").enableHttp2 = false;

@@ -468,8 +468,12 @@ TEST_F(ExportTreeTest, CanvasRenderersWorkThroughTheirExports) {
   auto* go = engine::GameObject::Create("drawn", nullptr, std::make_unique<engine::RectTransform>(), true);
   auto* image = go->AddComponent<engine::Image>();
   Step();
-  cobalt::lua::PushValue(state->L(), image->canvasRenderer());
-  lua_setglobal(state->L(), "renderer");
+  cobalt::lua::PushValue(state->L(), image);
+  lua_setglobal(state->L(), "image");
+  state->DoString("renderer = image.canvasRenderer; image:SetVerticesDirty()");
+  const int built = image->canvasRenderer()->meshUpdateCount();
+  Step();
+  EXPECT_EQ(image->canvasRenderer()->meshUpdateCount(), built + 1);
   state->DoString(R"(
     drawn = renderer.vertexCount
     culled = renderer.cull

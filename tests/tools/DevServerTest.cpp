@@ -230,6 +230,24 @@ TEST_F(DevServerTest, StopEndsAStallThatWouldLastForeverWithinBounds) {
   EXPECT_FALSE(server->Running());
 }
 
+// An answer goes out in more than one write (headers, then the body): with
+// the small writes held back for the peer's delayed acknowledgement, every
+// request after the first on a connection would wait about 40 ms.
+TEST_F(DevServerTest, AKeptAliveConnectionAnswersEveryRequestAtOnce) {
+  client->set_keep_alive(true);
+  ASSERT_TRUE(Get("/TEST/WebUrl/Web1.txt"));
+  constexpr int kRequests = 10;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kRequests; ++i) {
+    auto r = Get("/client-api/version/info");
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, 200);
+  }
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_LT(took.count(), 100) << kRequests << " requests on one connection";
+  EXPECT_EQ(server->Hits("*"), kRequests + 1);
+}
+
 TEST(DevServerFault, SpecsAndPatterns) {
   struct Case {
     const char* text;
