@@ -300,6 +300,10 @@ struct Font::Impl {
     Texture2D* tex = Texture(fontName);
     if (g.epoch == atlas.epoch) return true;
     if (!g.face || !g.face->SetSize(size)) return false;
+    // A glyph larger than the largest atlas is never rendered.
+    if (g.metrics.maxX - g.metrics.minX > kAtlasMaxSize - 2 || g.metrics.maxY - g.metrics.minY > kAtlasMaxSize - 2) {
+      return false;
+    }
     if (FT_Load_Glyph(g.face->face, g.index, FT_LOAD_RENDER) != 0) return false;
     const FT_Bitmap& bm = g.face->face->glyph->bitmap;
     const int w = static_cast<int>(bm.width);

@@ -18,6 +18,7 @@
 #include "engine/Routine.h"
 #include "engine/StringFormat.h"
 #include "engine/Time.h"
+#include "engine/TweenPackage.h"
 #include "engine/Mathf.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/EventData.h"
@@ -548,7 +549,13 @@ void TextEx::JumpValKey(int64_t oldNum, int64_t newNum, const std::string& key, 
 void TextEx::StartJump(double from, int64_t to, float time, float scale, std::string exStr, std::string txtKey) {
   ClearJump();
   if (engine::Transform* t = transform()) t->SetLocalScale(engine::Vector3(1.0f, 1.0f, 1.0f));
-  (void)scale;
+  // A jump with no time to count in shows its target without the pulse.
+  if (scale > 1.0f && time > 0.0f) {
+    engine::TweenHandle pulse =
+        engine::TweenPackage::Scale(gameObject(), engine::Vector3(scale, scale, scale), time * 0.5f);
+    pulse.SetLoopPingPong(2);
+    jumpTweenID = pulse.id();
+  }
   m_currVal = from;
   m_newNum = static_cast<double>(to);
   m_exStr = std::move(exStr);
@@ -592,6 +599,7 @@ void TextEx::ShowJumpValue(double value) {
 }
 
 void TextEx::ClearJump() {
+  if (jumpTweenID != 0) engine::TweenPackage::Cancel(jumpTweenID);
   jumpTweenID = 0;
   ++m_jumpGeneration;  // an earlier routine never steps again
   if (jumpTaskID != 0 && TaskManager::Exists()) {
@@ -628,6 +636,27 @@ std::u16string TextEx::GetConvertedString(std::string_view name) {
   return out;
 }
 
+std::vector<bool>& TextEx::FirstUnitsTable() {
+  static std::vector<bool> first;
+  return first;
+}
+
+const std::vector<bool>& TextEx::EmojiFirstUnits() {
+  // A table filled without InitEmjDic still gets its index.
+  if (FirstUnitsTable().empty() && !EmjRectDic.empty()) RebuildEmojiIndex();
+  return FirstUnitsTable();
+}
+
+void TextEx::RebuildEmojiIndex() {
+  std::vector<bool>& first = FirstUnitsTable();
+  first.clear();
+  if (EmjRectDic.empty()) return;
+  first.assign(0x10000, false);
+  for (const auto& entry : EmjRectDic) {
+    if (!entry.first.empty()) first[entry.first[0]] = true;
+  }
+}
+
 void TextEx::InitEmjDic(const EmojiConfig& cfg) {
   EmjRectDic.clear();
   customEmoji.clear();
@@ -659,6 +688,7 @@ void TextEx::InitEmjDic(const EmojiConfig& cfg) {
     }
     customEmoji.emplace_back(std::move(key), std::move(value));
   }
+  RebuildEmojiIndex();
 }
 
 std::u16string TextEx::ExpandCustomEmoji(std::u16string text) const {
@@ -680,9 +710,17 @@ std::u16string TextEx::ExpandCustomEmoji(std::u16string text) const {
 
 namespace {
 
+// The units that begin some configured emoji: a unit that begins none is
+// passed without looking anything up.
+bool MayBeginEmoji(char16_t c) {
+  const std::vector<bool>& first = TextEx::EmojiFirstUnits();
+  return !first.empty() && first[c];
+}
+
 // The configured emoji of 4, 2 or 1 units at index i, longest first.
 int MatchEmoji(std::u16string_view text, size_t i, const std::string** name) {
   const size_t n = text.size();
+  if (i >= n || !MayBeginEmoji(text[i])) return 0;
   for (const size_t len : {size_t{4}, size_t{2}, size_t{1}}) {
     // The longer pieces only while enough units remain.
     if ((len == 4 && !(i + 3 < n)) || (len == 2 && !(i + 1 < n)) || i >= n) continue;

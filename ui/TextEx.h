@@ -86,6 +86,10 @@ class TextEx : public engine::Text {
   static inline std::unordered_map<std::u16string, std::string, PieceHash, std::equal_to<>> EmjRectDic;
   // "<key>" to the converted text it stands for, in configuration order.
   static inline std::vector<std::pair<std::u16string, std::u16string>> customEmoji;
+  // Which units begin an entry of EmjRectDic (InitEmjDic keeps it; call it
+  // after changing the table by hand).
+  static void RebuildEmojiIndex();
+  static const std::vector<bool>& EmojiFirstUnits();
 
   TextEx() = default;
   std::string TypeName() const override { return "TextEx"; }
@@ -236,6 +240,7 @@ class TextEx : public engine::Text {
   void RebuildMaps(const std::u16string& s);
   void BestFit(std::u16string_view t);
   float MeasureForBestFit(std::u16string_view t, int size);
+  static std::vector<bool>& FirstUnitsTable();
   void StartJump(double from, int64_t to, float time, float scale, std::string exStr, std::string txtKey);
   void ShowJumpValue(double value);
   engine::Vector2 RectSize() const;

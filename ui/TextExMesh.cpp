@@ -138,8 +138,12 @@ void TextEx::OnPopulateMesh(engine::VertexHelper& vh) {
   const int genLineCount = ellipsis ? ellipsisLine + 1 : gen->visibleLineCount();
 
   // Which lines to re-wrap, and their visual lines.
-  std::vector<float> moveX(static_cast<size_t>(textLength), 0.0f);
-  std::vector<float> moveY(static_cast<size_t>(textLength), 0.0f);
+  // Moves of re-wrapped characters (pixels); empty when nothing is re-wrapped.
+  std::vector<float> moveX;
+  std::vector<float> moveY;
+  const auto move = [&](const std::vector<float>& m, int index) {
+    return m.empty() ? 0.0f : m[static_cast<size_t>(index)];
+  };
   auto& toWrap = LinesToWrap();
   auto& wrapped = WrappedLines();
   toWrap.clear();
@@ -172,6 +176,10 @@ void TextEx::OnPopulateMesh(engine::VertexHelper& vh) {
   }
   const float limit = extents.x * ppu;
   const int column = static_cast<int>(settings.textAnchor) % 3;
+  if (!toWrap.empty()) {
+    moveX.assign(static_cast<size_t>(textLength), 0.0f);
+    moveY.assign(static_cast<size_t>(textLength), 0.0f);
+  }
   for (const auto& line : toWrap) {
     const int first = line[0];
     const int lastIndex = std::min(line[1], textLength) - 1;  // the line feed stays out
@@ -260,7 +268,16 @@ void TextEx::OnPopulateMesh(engine::VertexHelper& vh) {
   }
 
   // The quads.
+  std::vector<unsigned char> linked(static_cast<size_t>(textLength), 0);
+  if (supportHyperLink) {
+    for (const HyperlinkData& link : m_hyperlinks) {
+      for (int i = std::max(link.startIndex, 0); i < std::min(link.endIndex, textLength); ++i) linked[static_cast<size_t>(i)] = 1;
+    }
+  }
+  vh.ReserveQuads(static_cast<int>(verts.size() / 4) + 2 * static_cast<int>(m_hyperlinks.size() + m_strikes.size()));
   bool ellipsisDrawn = false;
+  const Color32 linkColor = HyperLinkColor;
+  const bool marking = markOverflow && !m_ignoreOver;
   const auto addQuad = [&](const std::array<UIVertex, 4>& quad, int index) {
     const int start = vh.currentVertCount();
     for (const UIVertex& v : quad) vh.AddVert(v);
@@ -272,18 +289,19 @@ void TextEx::OnPopulateMesh(engine::VertexHelper& vh) {
     if (ellipsisDrawn || ellipsisPos < 0 || ellipsisPos >= textLength) return;
     ellipsisDrawn = true;
     const engine::TextCharInfo& at = chars[static_cast<size_t>(ellipsisPos)];
-    const float dx = at.cursorPos.x + moveX[static_cast<size_t>(ellipsisPos)] - ellipsisPen.x;
-    const float dy = at.cursorPos.y + moveY[static_cast<size_t>(ellipsisPos)] - ellipsisPen.y;
+    const float dx = at.cursorPos.x + move(moveX, ellipsisPos) - ellipsisPen.x;
+    const float dy = at.cursorPos.y + move(moveY, ellipsisPos) - ellipsisPen.y;
     std::array<UIVertex, 4> quad = ellipsisQuad;
     for (UIVertex& v : quad) {
       v.position.x = (v.position.x + dx + offset.x) * unitsPerPixel;
       v.position.y = (v.position.y + dy + offset.y) * unitsPerPixel;
-      if (IsLinkIndex(ellipsisPos)) v.color = HyperLinkColor;
+      if (linked[static_cast<size_t>(ellipsisPos)]) v.color = HyperLinkColor;
     }
     addQuad(quad, ellipsisPos);
   };
+  const size_t glyphs = m_glyphToChar.size();
   for (size_t q = 0; q + 3 < verts.size(); q += 4) {
-    const int index = GetGlyphTextIndex(static_cast<int>(q));
+    const int index = q / 4 < glyphs ? m_glyphToChar[q / 4] : -1;
     if (index < 0 || index >= textLength) continue;
     if (ellipsis) {
       const int line = LineOf(*gen, index);
@@ -293,16 +311,21 @@ void TextEx::OnPopulateMesh(engine::VertexHelper& vh) {
         continue;
       }
     }
-    std::array<UIVertex, 4> quad;
+    const bool isLink = linked[static_cast<size_t>(index)] != 0;
+    const float dx = move(moveX, index) + offset.x;
+    const float dy = move(moveY, index) + offset.y;
+    const int start = vh.currentVertCount();
     for (size_t k = 0; k < 4; ++k) {
       UIVertex v = verts[q + k];
-      v.position.x = (v.position.x + moveX[static_cast<size_t>(index)] + offset.x) * unitsPerPixel;
-      v.position.y = (v.position.y + moveY[static_cast<size_t>(index)] + offset.y) * unitsPerPixel;
-      if (IsLinkIndex(index)) v.color = HyperLinkColor;
-      if (markOverflow && !m_ignoreOver) v.color = kMagenta;
-      quad[k] = v;
+      v.position.x = (v.position.x + dx) * unitsPerPixel;
+      v.position.y = (v.position.y + dy) * unitsPerPixel;
+      if (isLink) v.color = linkColor;
+      if (marking) v.color = kMagenta;
+      vh.AddVert(v);
     }
-    addQuad(quad, index);
+    vh.AddTriangle(start, start + 1, start + 2);
+    vh.AddTriangle(start + 2, start + 3, start);
+    m_charToQuad[static_cast<size_t>(index)] = start / 4;
   }
   if (ellipsis) emitEllipsis();
 

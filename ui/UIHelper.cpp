@@ -43,6 +43,7 @@ UIHelper::Style StyleOf(const TextEx* text) {
 }  // namespace
 
 bool UIHelper::isEmojiCharacter(int c) {
+  if (c < 0xA9) return false;  // most text: nothing below the first emoji unit
   switch (c) {
     case 0xA9: case 0xAE: case 0x203C: case 0x2049: case 0x303D: case 0x25B6: case 0x25C0: case 0x3030:
       return true;

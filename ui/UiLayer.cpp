@@ -14,6 +14,7 @@ void RegisterUiLayer() {
   ProcessState::AddReset("TextEx", [] {
     TextEx::EmjRectDic.clear();
     TextEx::customEmoji.clear();
+    TextEx::RebuildEmojiIndex();
   });
 }
 

@@ -139,6 +139,7 @@ void Text::FillScaled(const TextGenerator& gen, VertexHelper& vh) const {
   const float ppu = pixelsPerUnit();
   const float unitsPerPixel = 1.0f / ppu;
   const Vector2 offset = RoundingOffset(Vector2(verts[0].position.x, verts[0].position.y));
+  vh.ReserveQuads(static_cast<int>(verts.size() / 4));
   for (size_t q = 0; q + 3 < verts.size(); q += 4) {
     const int start = vh.currentVertCount();
     for (size_t k = 0; k < 4; ++k) {

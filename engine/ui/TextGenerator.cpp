@@ -132,7 +132,8 @@ float ParseSize(std::u16string_view value) {
   }
   float v = 0.0f;
   const auto [ptr, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v);
-  if (ec != std::errc() || ptr != ascii.data() + ascii.size() || !(v > 0.0f) || v > 10000.0f) return 0.0f;
+  // Beyond 1000 points a glyph no longer fits any atlas: the tag is kept but not applied.
+  if (ec != std::errc() || ptr != ascii.data() + ascii.size() || !(v > 0.0f) || v > 1000.0f) return 0.0f;
   return v;
 }
 
@@ -394,6 +395,7 @@ bool TextGenerator::Layout(const std::vector<Unit>& units, const TextGenerationS
   m_characters.assign(static_cast<size_t>(n), TextCharInfo{});
   m_lines.clear();
   m_verts.clear();
+  m_verts.reserve(4 * static_cast<size_t>(n));
   struct UvJob {
     size_t vertex;
     char32_t cp;
@@ -401,6 +403,7 @@ bool TextGenerator::Layout(const std::vector<Unit>& units, const TextGenerationS
     FontStyle style;
   };
   std::vector<UvJob> uvJobs;
+  uvJobs.reserve(static_cast<size_t>(n));
   const Color32 baseColor = settings.color;
   for (size_t k = 0; k < lineTotal; ++k) {
     const Line& line = lines[k];

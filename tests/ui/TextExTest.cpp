@@ -11,6 +11,7 @@
 #include "core/TaskManager.h"
 #include "engine/Font.h"
 #include "engine/GameObject.h"
+#include "engine/TweenPackage.h"
 #include "engine/Utf.h"
 #include "engine/ui/RectTransform.h"
 #include "lua/LuaEventMgr.h"
@@ -191,6 +192,37 @@ TEST_F(TextExTest, BestFitStepsDownByTwoFromTheMaximum) {
   EXPECT_EQ(wide->fontSize(), 26);
 }
 
+TEST_F(TextExTest, ALayoutBestFitRefitsAtOnceAndTwoFramesLater) {
+  engine::GameObject* go =
+      engine::GameObject::Create("Fit", nullptr, std::make_unique<engine::RectTransform>(), false);
+  auto* rt = static_cast<engine::RectTransform*>(go->transform());
+  rt->SetSizeDelta(Vector2(300.0f, 20.0f));
+  auto* text = go->AddComponent<TextEx>();
+  text->SetFont(engine::Font::Load("Arial"));
+  text->SetFontSize(20);
+  text->isNewBestFit = true;
+  text->isLayoutBestFit = true;
+  text->SetNewBestFitMinFontSize(10);
+  text->SetNewBestFitMaxFontSize(30);
+  go->SetActive(true);  // made: registers for layout changes
+  text->SetText("One line");
+  EXPECT_EQ(text->fontSize(), 20);  // no fit on assignment
+  rt->SetSizeDelta(Vector2(300.0f, 200.0f));
+  EXPECT_EQ(text->fontSize(), 30);  // the size changed: at once
+  // A longer text marks the layout; the same size waits two frames.
+  text->SetTextBase("One line\nand two\nand three\nand four\nand five\nand six");
+  EXPECT_EQ(text->fontSize(), 30);
+  Step();
+  EXPECT_EQ(text->fontSize(), 30);
+  Step();
+  const int fitted = text->fontSize();
+  EXPECT_LT(fitted, 30);
+  // That refit changed the layout once more; the next settles on the same size.
+  Step(2);
+  EXPECT_EQ(text->fontSize(), fitted);
+  EXPECT_EQ(text->layoutDirtyIndex, 0);
+}
+
 TEST_F(TextExTest, JumpValCountsUpInGroupedDigits) {
   TextEx* text = NewText();
   text->SetText("1,000");
@@ -213,6 +245,26 @@ TEST_F(TextExTest, JumpValCountsUpInGroupedDigits) {
   Step(40);
   EXPECT_EQ(text->text(), "1,500");
   EXPECT_FALSE(text->IsJumping());
+}
+
+TEST_F(TextExTest, AJumpWithAScalePulsesThereAndBack) {
+  TextEx* text = NewText();
+  text->SetText("10");
+  text->JumpVal(20, "", 1.0f, 1.5f);
+  ASSERT_NE(text->jumpTweenID, 0);
+  EXPECT_TRUE(engine::TweenPackage::IsTweening(text->jumpTweenID));
+  Step(30);  // half way: at the top of the pulse
+  EXPECT_NEAR(text->transform()->LocalScale().x, 1.5f, 0.05f);
+  Step(40);
+  EXPECT_NEAR(text->transform()->LocalScale().x, 1.0f, 0.01f);
+  EXPECT_EQ(text->text(), "20");
+  // Clearing a jump stops its pulse too.
+  text->JumpVal(100, "", 1.0f, 2.0f);
+  const int pulse = text->jumpTweenID;
+  Step(10);
+  text->ClearJump();
+  EXPECT_FALSE(engine::TweenPackage::IsTweening(pulse));
+  EXPECT_EQ(text->jumpTweenID, 0);
 }
 
 TEST_F(TextExTest, JumpValKeyKeepsItsPrefixAndClearJumpEndsItForGood) {
