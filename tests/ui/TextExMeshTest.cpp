@@ -276,6 +276,23 @@ TEST_F(TextExMeshTest, WrappedRightToLeftLinesReadFromTheFirstLine) {
   EXPECT_GT(plain.vertices()[static_cast<size_t>(text->GetDrawnVertexIndex(0))].position.y, -line);
 }
 
+TEST_F(TextExMeshTest, AReWrapLongerThanTheGeneratorsIsLoggedAndGoesOn) {
+  GameConfig::Language = "arab";
+  // Eight letters of one width in a box that holds four only by the
+  // generator's rounding slack: the generator makes two lines, the exact
+  // re-wrap three; the third continues downward by the line height.
+  const float alef = Advance(U'\u05D0');
+  ASSERT_GT(alef, 0.0f);
+  TextEx* text = NewText(4.0f * alef - 0.0005f, 400.0f);
+  text->SetText("\u05D0\u05D0\u05D0\u05D0\u05D0\u05D0\u05D0\u05D0");
+  const engine::VertexHelper vh = Mesh(text);
+  ASSERT_EQ(text->cachedTextGenerator().visibleLineCount(), 2);
+  EXPECT_TRUE(m_log.Contains("---倒置行数大于原行数 startLine = 0, lineNub = 2, rlineNub = 3"));
+  EXPECT_EQ(vh.currentVertCount(), 4 * 8);  // every letter is still drawn
+  const float line = LineHeight();
+  EXPECT_LT(vh.vertices()[static_cast<size_t>(text->GetDrawnVertexIndex(0))].position.y, -2.0f * line);
+}
+
 TEST_F(TextExMeshTest, TheCanvasUpdateRebuildsTheTextAfterItsFontTextureGrows) {
   TextEx* text = NewText(400.0f, 100.0f, "Atlas");
   engine::CanvasUpdateRegistry::PerformUpdate();
