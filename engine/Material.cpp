@@ -42,6 +42,56 @@ Material* Material::Create(const Material& source) {
   return copy;
 }
 
+bool Material::IsDescription(const Json& d) {
+  return d.is_object() && d.contains("kind") && d["kind"].is_string() && d["kind"].get<std::string>() == "Material";
+}
+
+Material* Material::FromJson(std::string name, const Json& d) {
+  if (!IsDescription(d)) return nullptr;
+  Shader* shader = nullptr;
+  if (auto it = d.find("shader"); it != d.end() && it->is_string()) {
+    const std::string shaderName = it->get<std::string>();
+    shader = Shader::Find(shaderName);
+    if (!shader) shader = Shader::Create(shaderName);
+  }
+  Material* m = Create(std::move(name), shader);
+  const auto each = [&](const char* key, auto&& apply) {
+    if (auto it = d.find(key); it != d.end() && it->is_object()) {
+      for (auto p = it->begin(); p != it->end(); ++p) apply(p.key(), p.value());
+    }
+  };
+  const auto four = [](const Json& v, Vector4& out) {
+    if (!v.is_array() || v.size() != 4) return false;
+    for (size_t k = 0; k < 4; ++k) {
+      if (!v[k].is_number()) return false;
+    }
+    out = Vector4(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>());
+    return true;
+  };
+  each("floats", [&](const std::string& key, const Json& v) {
+    if (v.is_number()) m->SetFloat(key, v.get<float>());
+  });
+  each("colors", [&](const std::string& key, const Json& v) {
+    Vector4 c;
+    if (four(v, c)) m->SetColor(key, Color(c));
+  });
+  each("vectors", [&](const std::string& key, const Json& v) {
+    Vector4 c;
+    if (four(v, c)) m->SetVector(key, c);
+  });
+  each("textures", [&](const std::string& key, const Json& v) {
+    if (!v.is_string()) return;
+    m->SetTexture(key, dynamic_cast<Texture2D*>(ResolveAsset(v.get<std::string>(), "Texture2D")));
+  });
+  if (auto it = d.find("keywords"); it != d.end() && it->is_array()) {
+    for (const Json& k : *it) {
+      if (k.is_string()) m->EnableKeyword(k.get<std::string>());
+    }
+  }
+  if (auto it = d.find("renderQueue"); it != d.end() && it->is_number_integer()) m->SetRenderQueue(it->get<int>());
+  return m;
+}
+
 Material* Material::defaultUIMaterial() {
   static Ref<Material> material;
   if (!material) {

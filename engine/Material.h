@@ -14,6 +14,7 @@
 #include "engine/Asset.h"
 #include "engine/Color.h"
 #include "engine/Matrix4x4.h"
+#include "engine/Serializer.h"
 #include "engine/Vector.h"
 
 namespace engine {
@@ -28,6 +29,15 @@ class Material final : public Asset {
   static Material* Create(std::string name, Shader* shader);
   // A copy: the source's name, shader, properties, keywords and queue.
   static Material* Create(const Material& source);
+
+  // A material description in a bundle:
+  //   {"kind": "Material", "shader": "UI/Emoji", "floats": {"_Cutoff": 0.5},
+  //    "colors": {"_Color": [1, 1, 1, 1]}, "keywords": ["A"], "renderQueue": 3000,
+  //    "textures": {"_MainTex": "ui/emoji/emoji_atlas.png"}}
+  // The shader is the live one of that name, else a new one; textures are
+  // asset paths resolved through the asset layer (none without it).
+  static bool IsDescription(const Json& description);
+  static Material* FromJson(std::string name, const Json& description);
 
   // The shared material the UI draws with when a graphic has none of its own
   // (shader "UI/Default"); made again after the engine that owned it stopped.

@@ -1,7 +1,9 @@
 // Text: a graphic that shows a string in a font, laid out in its rectangle
 // (see TextGenerator). Its preferred width is the widest unwrapped line and
 // its preferred height the height of the text wrapped at the rectangle's
-// width, both in canvas units measured at the canvas's scale.
+// width, both in canvas units measured at the canvas's scale. It samples its
+// font's glyph texture; while enabled it is told when that texture is
+// rebuilt (FontUpdateTracker) and rebuilds its mesh.
 #pragma once
 
 #include <string>
@@ -29,6 +31,12 @@ class Text : public Graphic {
   void SetFont(Font* font);
   int fontSize() const { return m_fontSize; }
   void SetFontSize(int size);
+  bool resizeTextForBestFit() const { return m_bestFit; }
+  void SetResizeTextForBestFit(bool value);
+  int resizeTextMinSize() const { return m_bestFitMin; }
+  void SetResizeTextMinSize(int size);
+  int resizeTextMaxSize() const { return m_bestFitMax; }
+  void SetResizeTextMaxSize(int size);
   FontStyle fontStyle() const { return m_fontStyle; }
   void SetFontStyle(FontStyle style);
   float lineSpacing() const { return m_lineSpacing; }
@@ -42,18 +50,38 @@ class Text : public Graphic {
   VerticalWrapMode verticalOverflow() const { return m_verticalOverflow; }
   void SetVerticalOverflow(VerticalWrapMode mode);
 
-  // The canvas's scale factor (1 outside a canvas): text is laid out at the size it is shown.
+  // The canvas's scale factor (1 outside a canvas): text is laid out at the
+  // size it is shown, in pixels; positions divide by it.
   float pixelsPerUnit() const;
   TextGenerationSettings GetGenerationSettings(const Vector2& extents) const;
 
   float preferredWidth() const;
   float preferredHeight() const;
 
-  // The current text laid out in the current rectangle.
+  // The current text laid out in the current rectangle (pixels).
   const TextGenerator& cachedTextGenerator() const;
+  // The generator of the preferred sizes, for measuring other strings.
+  TextGenerator& cachedTextGeneratorForLayout() const { return m_layoutGenerator; }
+
+  // The font's glyph texture; the white texture without a font.
+  Texture2D* mainTexture() const override;
+  // The font's texture was rebuilt: the glyph rectangles moved, so the
+  // vertices are marked dirty.
+  virtual void FontTextureChanged();
+  // How often that happened to this text (diagnostics, tests).
+  int fontTextureChanges() const { return m_fontTextureChanges; }
 
  protected:
+  void OnEnable() override;
+  void OnDisable() override;
   void OnPopulateMesh(VertexHelper& vh) override;
+  // The string laid out: the text's own, converted to UTF-16.
+  virtual std::u16string LayoutText() const;
+  // On a pixel-perfect canvas, what moves the first vertex (pixels) onto a
+  // whole pixel; zero elsewhere.
+  Vector2 RoundingOffset(const Vector2& firstVertex) const;
+  // Scales the generator's pixels to units, shifted by the rounding offset.
+  void FillScaled(const TextGenerator& gen, VertexHelper& vh) const;
 
  private:
   template <typename T>
@@ -62,6 +90,10 @@ class Text : public Graphic {
   std::string m_text;
   Ref<Font> m_font;
   int m_fontSize = 14;
+  bool m_bestFit = false;
+  int m_bestFitMin = 10;
+  int m_bestFitMax = 40;
+  int m_fontTextureChanges = 0;
   FontStyle m_fontStyle = FontStyle::Normal;
   float m_lineSpacing = 1.0f;
   bool m_richText = true;

@@ -29,6 +29,12 @@ class VertexHelper {
   }
   int currentVertCount() const { return static_cast<int>(m_vertices.size()); }
   int currentIndexCount() const { return static_cast<int>(m_indices.size()); }
+  // Room for that many more quads (a text knows its glyph count).
+  void ReserveQuads(int quads) {
+    if (quads <= 0) return;
+    m_vertices.reserve(m_vertices.size() + 4 * static_cast<size_t>(quads));
+    m_indices.reserve(m_indices.size() + 6 * static_cast<size_t>(quads));
+  }
 
   void AddVert(const UIVertex& v) { m_vertices.push_back(v); }
   void AddVert(const Vector3& position, const Color32& color, const Vector2& uv0, const Vector2& uv1 = Vector2()) {
