@@ -2,6 +2,7 @@
 // wait for a condition another thread makes true.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -9,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "net/rpc/Callbacks.h"
+#include "net/rpc/ClientEngine.h"
 #include "net/rpc/ErrorRecorder.h"
 
 namespace testing_support {
@@ -58,5 +61,40 @@ inline bool WaitUntil(const std::function<bool()>& condition,
   }
   return true;
 }
+
+// The chat stack's clock, moved only by the test: installed as the engine's clock source
+// while it lives. Safe to read from the routine thread.
+class ScriptedChatClock {
+ public:
+  explicit ScriptedChatClock(int64_t startMilliseconds = 1'700'000'000'000) : m_ms(startMilliseconds) {
+    com::tdnn::ClientEngine::SetClockSource([this] { return m_ms.load(); });
+  }
+  ~ScriptedChatClock() { com::tdnn::ClientEngine::SetClockSource(nullptr); }
+  ScriptedChatClock(const ScriptedChatClock&) = delete;
+  ScriptedChatClock& operator=(const ScriptedChatClock&) = delete;
+
+  void Advance(double seconds) { m_ms += static_cast<int64_t>(seconds * 1000.0); }
+  int64_t Milliseconds() const { return m_ms.load(); }
+  int64_t Seconds() const { return m_ms.load() / 1000; }
+
+ private:
+  std::atomic<int64_t> m_ms;
+};
+
+// An answer callback that keeps every call as "answer <seq>" or "exception <code>".
+class RecordingAnswerCallback final : public com::tdnn::IAnswerCallback {
+ public:
+  void OnAnswer(std::shared_ptr<com::tdnn::proto::Answer> answer) override {
+    calls.push_back("answer " + std::to_string(answer ? answer->SeqNum() : 0));
+    answers.push_back(std::move(answer));
+  }
+  void OnException(std::shared_ptr<com::tdnn::proto::Answer> answer, int errorCode) override {
+    calls.push_back("exception " + std::to_string(errorCode));
+    answers.push_back(std::move(answer));
+  }
+
+  std::vector<std::string> calls;
+  std::vector<std::shared_ptr<com::tdnn::proto::Answer>> answers;
+};
 
 }  // namespace testing_support
