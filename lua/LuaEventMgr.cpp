@@ -48,6 +48,11 @@ void LuaEventMgr::ReleaseDropped() {
   dropped.swap(m_dropped);
 }
 
+LuaFunction* LuaEventMgr::FindOther(LuaEventDefine eventid) const {
+  auto it = m_others.find(eventid);
+  return it != m_others.end() && IsLive(it->second) ? it->second.get() : nullptr;
+}
+
 std::shared_ptr<LuaFunction> LuaEventMgr::GetFunc(LuaEventDefine eventid) const {
   auto* self = const_cast<LuaEventMgr*>(this);
   std::shared_ptr<LuaFunction>* slot = self->Slot(eventid, false);

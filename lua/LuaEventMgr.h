@@ -82,15 +82,13 @@ class LuaEventMgr : public Singleton<LuaEventMgr> {
   std::shared_ptr<LuaFunction>* Slot(LuaEventDefine eventid, bool create);
   // The live handler, or null.
   LuaFunction* Find(LuaEventDefine eventid) const {
-    const int id = static_cast<int>(eventid);
-    const std::shared_ptr<LuaFunction>* f = nullptr;
-    if (id >= 0 && id < kTableSize) {
-      if (static_cast<size_t>(id) < m_table.size()) f = &m_table[static_cast<size_t>(id)];
-    } else if (auto it = m_others.find(eventid); it != m_others.end()) {
-      f = &it->second;
-    }
-    return f && IsLive(*f) ? f->get() : nullptr;
+    const auto id = static_cast<size_t>(static_cast<int>(eventid));
+    if (id >= static_cast<size_t>(kTableSize)) return FindOther(eventid);
+    if (id >= m_table.size()) return nullptr;
+    const std::shared_ptr<LuaFunction>& f = m_table[id];
+    return IsLive(f) ? f.get() : nullptr;
   }
+  LuaFunction* FindOther(LuaEventDefine eventid) const;
   // Takes a handler out of the table, keeping it while a call runs.
   void Drop(std::shared_ptr<LuaFunction>& slot);
   void ReleaseDropped();

@@ -36,8 +36,8 @@ class LuaFunction : public cobalt::lua::Function {
 
   template <typename... Args>
   void Call(const Args&... args) const {
-    if (m_body) {
-      m_body(Arguments{std::any(args)...});
+    if (m_body) [[unlikely]] {
+      CallNative(args...);
       return;
     }
     Function::Call(args...);
@@ -45,14 +45,14 @@ class LuaFunction : public cobalt::lua::Function {
   // The first result as a dynamic value: empty for nil or none.
   template <typename... Args>
   std::any Invoke(const Args&... args) const {
-    if (m_body) return m_body(Arguments{std::any(args)...});
+    if (m_body) [[unlikely]] return CallNative(args...);
     return Function::InvokeAs<std::any>(args...);
   }
   // The first result as R; R's default for nil, none or a native result of another type.
   template <typename R, typename... Args>
   R InvokeAs(const Args&... args) const {
-    if (m_body) {
-      std::any result = m_body(Arguments{std::any(args)...});
+    if (m_body) [[unlikely]] {
+      std::any result = CallNative(args...);
       if (const R* value = std::any_cast<R>(&result)) return *value;
       return R{};
     }
@@ -60,6 +60,12 @@ class LuaFunction : public cobalt::lua::Function {
   }
 
  private:
+  // Kept apart so that a call of a Lua function stays small enough to inline.
+  template <typename... Args>
+  [[gnu::noinline]] std::any CallNative(const Args&... args) const {
+    return m_body(Arguments{std::any(args)...});
+  }
+
   Body m_body;
 };
 

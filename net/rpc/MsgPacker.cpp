@@ -132,7 +132,9 @@ class Writer {
   }
 
   // ASCII text is copied and checked in one pass; other text is checked again on its own.
-  void Text(std::string_view s) {
+  // Out of line, so that Pack stays small for the scalars and short keys that make up most
+  // values.
+  [[gnu::noinline]] void Text(std::string_view s) {
     const size_t n = s.size();
     uint8_t* body = PutHeader(Reserve(5 + n), n, 0xa0, 32, 0xd9, 0xda, 0xdb);
     if (engine::CopyCheckingAscii(body, reinterpret_cast<const uint8_t*>(s.data()), n)) {
@@ -286,7 +288,7 @@ class Writer {
     m_end = m_base + m_out.size();
   }
 
-  void Grow(size_t n) {
+  [[gnu::noinline]] void Grow(size_t n) {
     // The capacity doubles, from a size most packets fit in; the stream is lengthened (and
     // so zero-filled) a step at a time, so that the filled bytes are still in the cache when
     // they are written over.

@@ -8,15 +8,17 @@
 // live either on the heap, owned by the value, or in a ValueArena that a reader built a whole
 // tree in (the MessagePack reader does). The arena belongs to the tree's root map and goes
 // wherever that map is moved. Copying or moving a part out of such a tree gives an owned copy,
-// so no value outlives the memory it points to; references into a tree hold only as long as
-// its root.
+// so no value outlives the memory it points to (moves stay noexcept: such a copy that runs
+// out of memory ends the process); references into a tree hold only as long as its root.
 //
 // Index: ValueKind, Bytes, Timestamp, ValueConversionError, KeyNotFoundException, ValueArena,
-// ValueList, ValueMap, Value, detail::TreeBuilder (building in an arena), ConvertTo<T> (the
-// general conversion between primitive kinds).
+// ValueList, ValueMap, Value, detail::PackAccess (what the writer reads directly),
+// detail::TreeBuilder (building in an arena), ConvertTo<T> (the general conversion between
+// primitive kinds).
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <compare>
 #include <concepts>
 #include <cstddef>
@@ -617,9 +619,15 @@ inline uint64_t Mix(uint64_t x) {
   return x;
 }
 
-// Up to eight bytes as one little-endian word, zero above them: how short text is held in a
-// value, so that such text compares and hashes as a word.
+// Up to eight bytes as one word, as memory holds them, zero past them: how short text is held
+// in a value, so that such text compares and hashes as a word.
 inline uint64_t ShortWord(const char* p, size_t n) {
+  if constexpr (std::endian::native != std::endian::little) {
+    uint64_t word = 0;
+    std::memcpy(&word, p, n);
+    return word;
+  }
+  // Two loads that may overlap, so that no call is made for the copy.
   auto load = [p](auto word, size_t at) {
     std::memcpy(&word, p + at, sizeof(word));
     return static_cast<uint64_t>(word);
