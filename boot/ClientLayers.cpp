@@ -20,6 +20,7 @@
 #include "lua/LuaLayer.h"
 #include "lua/LuaModule.h"
 #include "lua/export/LuaBinder.h"
+#include "net/NetLayer.h"
 #include "platform/PlatformLayer.h"
 #include "render/RenderLayer.h"
 #include "ui/UiLayer.h"
@@ -51,6 +52,7 @@ void RegisterClientLayers() {
   RegisterPlatformLayer();
   RegisterRenderLayer();
   RegisterFxLayer();
+  RegisterNetLayer();
   RegisterDevtoolsLayer();
 
   ModuleManager::InstallLookup();

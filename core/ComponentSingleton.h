@@ -33,6 +33,8 @@ class ComponentSingleton : public engine::Behaviour {
 
  protected:
   ComponentSingleton() = default;
+  // For derived bases whose instance can be set from outside.
+  static void StoreInstance(T* instance) { ms_instance = instance; }
 
  private:
   static inline engine::Ref<T> ms_instance;

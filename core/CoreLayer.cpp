@@ -12,6 +12,7 @@
 #include "core/TaskManager.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
+#include "engine/WebSocket.h"
 #include "lua/binding/LuaDebuggerSwitch.h"
 
 namespace Lumora::GameFramework {
@@ -20,6 +21,10 @@ void RegisterCoreLayer() {
   // Registered bottom-up: Reset runs them from the last one back. The engine
   // and the binding library register nothing themselves; their state is here.
   ProcessState::AddReset("engine.HttpClient", [] { engine::HttpClient::ResetSettings(); });
+  ProcessState::AddReset("engine.WebSocket", [] {
+    engine::WebSocket::SetFactory(nullptr);
+    engine::WebSocket::SetCaFile("");
+  });
   // The filter only: listeners and the standard-error switch belong to whoever set them.
   ProcessState::AddReset("engine.Logger", [] { engine::Logger::SetFilter(engine::LogType::Log); });
   ProcessState::AddReset("LuaDebuggerSwitch", [] { LuaDebuggerSwitch = false; });

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/MainThread.h"
 #include "engine/Mesh.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
@@ -27,6 +28,7 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
     std::abort();
   }
   s_current = this;
+  MainThread::Claim();
   RegisterEngineComponentTypes();
   m_clock = m_options.clock ? m_options.clock : std::make_shared<SteadyClock>();
   Time::s_state = Time::State{};

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <unordered_map>
 #include <vector>
 
@@ -60,8 +60,9 @@ std::shared_ptr<const std::string> ReadFontFile(const std::string& path) {
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto bytes = std::make_shared<const std::string>(std::move(data));
+  std::ostringstream data;
+  data << in.rdbuf();
+  auto bytes = std::make_shared<const std::string>(std::move(data).str());
   files[path] = bytes;
   return bytes;
 }

@@ -33,7 +33,8 @@ enum class HideFlags : int {
   HideAndDontSave = 61,
 };
 
-// Process-wide table from ids to live objects. Main thread only.
+// Process-wide table from ids to live objects. Main thread only: registering
+// and unregistering check it (engine/MainThread.h).
 class ObjectTable {
  public:
   static ObjectId Register(Object* object);

@@ -1,0 +1,24 @@
+#include "net/NetLayer.h"
+
+#include "core/ProcessState.h"
+#include "net/rpc/AdvanceAnswer.h"
+#include "net/rpc/ClientEngine.h"
+#include "net/rpc/TaskThreadPool.h"
+#include "net/rpc/WebSocketClient.h"
+
+namespace Lumora::GameFramework {
+
+void RegisterNetLayer() {
+  ProcessState::AddReset("com.tdnn.TaskThreadPool", [] {
+    com::tdnn::common::TaskThreadPool::defaultErrorRecorder.reset();
+    com::tdnn::common::TaskThreadPool::SetThreadStarter(nullptr);
+  });
+  // The engine first: its pool may still run callbacks that send.
+  ProcessState::AddReset("com.tdnn.ClientEngine", [] { com::tdnn::ClientEngine::Reset(); });
+  ProcessState::AddReset("com.tdnn.WebSocketClient", [] {
+    com::tdnn::WebSocketClient::ResetSocketOptions();
+    com::tdnn::WebSocketAdvancedAnswerInfo::Answered();
+  });
+}
+
+}  // namespace Lumora::GameFramework
