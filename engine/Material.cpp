@@ -43,8 +43,35 @@ Material* Material::Create(const Material& source) {
 }
 
 bool Material::IsDescription(const Json& d) {
-  return d.is_object() && d.contains("kind") && d["kind"].is_string() && d["kind"].get<std::string>() == "Material";
+  if (!d.is_object()) return false;
+  auto it = d.find("kind");
+  return it != d.end() && it->is_string() && it->get<std::string>() == "Material";
 }
+
+namespace {
+
+// Four numbers as a vector; false for anything else.
+bool Four(const Json& v, Vector4& out) {
+  if (!v.is_array() || v.size() != 4) return false;
+  float f[4];
+  size_t k = 0;
+  for (const Json& item : v) {
+    if (!item.is_number()) return false;
+    f[k++] = item.get<float>();
+  }
+  out = Vector4(f[0], f[1], f[2], f[3]);
+  return true;
+}
+
+// The entries of an object member, by key and value; nothing when it is not an object.
+template <typename Apply>
+void Each(const Json& d, const char* key, Apply&& apply) {
+  auto it = d.find(key);
+  if (it == d.end() || !it->is_object()) return;
+  for (const auto& item : it->items()) apply(item.key(), item.value());
+}
+
+}  // namespace
 
 Material* Material::FromJson(std::string name, const Json& d) {
   if (!IsDescription(d)) return nullptr;
@@ -55,33 +82,19 @@ Material* Material::FromJson(std::string name, const Json& d) {
     if (!shader) shader = Shader::Create(shaderName);
   }
   Material* m = Create(std::move(name), shader);
-  const auto each = [&](const char* key, auto&& apply) {
-    if (auto it = d.find(key); it != d.end() && it->is_object()) {
-      for (auto p = it->begin(); p != it->end(); ++p) apply(p.key(), p.value());
-    }
-  };
-  const auto four = [](const Json& v, Vector4& out) {
-    if (!v.is_array() || v.size() != 4) return false;
-    for (size_t k = 0; k < 4; ++k) {
-      if (!v[k].is_number()) return false;
-    }
-    out = Vector4(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>());
-    return true;
-  };
-  each("floats", [&](const std::string& key, const Json& v) {
+  Each(d, "floats", [&](const std::string& key, const Json& v) {
     if (v.is_number()) m->SetFloat(key, v.get<float>());
   });
-  each("colors", [&](const std::string& key, const Json& v) {
+  Each(d, "colors", [&](const std::string& key, const Json& v) {
     Vector4 c;
-    if (four(v, c)) m->SetColor(key, Color(c));
+    if (Four(v, c)) m->SetColor(key, Color(c));
   });
-  each("vectors", [&](const std::string& key, const Json& v) {
+  Each(d, "vectors", [&](const std::string& key, const Json& v) {
     Vector4 c;
-    if (four(v, c)) m->SetVector(key, c);
+    if (Four(v, c)) m->SetVector(key, c);
   });
-  each("textures", [&](const std::string& key, const Json& v) {
-    if (!v.is_string()) return;
-    m->SetTexture(key, dynamic_cast<Texture2D*>(ResolveAsset(v.get<std::string>(), "Texture2D")));
+  Each(d, "textures", [&](const std::string& key, const Json& v) {
+    if (v.is_string()) m->SetTexture(key, dynamic_cast<Texture2D*>(ResolveAsset(v.get<std::string>(), "Texture2D")));
   });
   if (auto it = d.find("keywords"); it != d.end() && it->is_array()) {
     for (const Json& k : *it) {

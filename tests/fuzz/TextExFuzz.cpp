@@ -3,7 +3,8 @@
 // and the mesh build. Besides memory safety it checks that every link and
 // strike range lies inside the shown text, every emoji record stands on a
 // placeholder, and every index the maps hand out is inside the text and the
-// mesh.
+// mesh, and that with every line placed the generator's quads are the
+// maps' glyphs.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -127,6 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int q = t->GetDrawnVertexIndex(i);
     if (q >= vh.currentVertCount()) Fail();
   }
+  // With every line placed, the generator's quads are the maps' glyphs, one each.
+  const engine::TextGenerator& gen = t->cachedTextGenerator();
+  if (gen.characterCountVisible() == length && gen.verts().size() != 4 * static_cast<size_t>(t->glyphCount())) Fail();
   for (int g = 0; g < t->glyphCount(); ++g) {
     const int i = t->GetGlyphTextIndex(4 * g);
     if (i < 0 || i >= length) Fail();

@@ -300,14 +300,16 @@ TEST_F(TextExMeshTest, TheCanvasUpdateRebuildsTheTextAfterItsFontTextureGrows) {
   const int before = renderer->meshUpdateCount();
   EXPECT_EQ(renderer->vertexCount(), 20);
   // Enough large glyphs to grow the font's texture.
+  engine::Font* font = text->font();
+  ASSERT_NE(font, nullptr);
   std::u16string many;
   for (char16_t c = u'!'; c < u'~'; ++c) many.push_back(c);
-  const int generation = text->font()->textureGeneration();
-  text->font()->RequestCharactersInTexture(many, 150.0f);
-  ASSERT_GT(text->font()->textureGeneration(), generation);
+  const int generation = font->textureGeneration();
+  font->RequestCharactersInTexture(many, 150.0f);
+  ASSERT_GT(font->textureGeneration(), generation);
   engine::CanvasUpdateRegistry::PerformUpdate();
   EXPECT_EQ(renderer->meshUpdateCount(), before + 1);
-  EXPECT_EQ(renderer->GetTexture(), text->font()->texture());
+  EXPECT_EQ(renderer->GetTexture(), font->texture());
 }
 
 }  // namespace

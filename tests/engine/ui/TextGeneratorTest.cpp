@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -246,7 +246,9 @@ TEST_F(TextGeneratorTest, WhatTheFontLacksComesFromTheFallback) {
 TEST_F(TextGeneratorTest, GlyphsAreRenderedIntoTheFontTexture) {
   Font* font = Font::CreateFromMemory("AtlasFont", [] {
     std::ifstream in("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
   }());
   ASSERT_NE(font, nullptr);
   TextGenerationSettings s = Settings();
