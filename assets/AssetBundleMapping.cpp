@@ -30,9 +30,10 @@ std::vector<T> Numbers(const json& object, const char* key) {
   std::vector<T> out;
   auto it = object.find(key);
   if (it == object.end() || it->is_null()) return out;
-  if (!it->is_array()) throw Refused{fmt::format("\"{}\" is not a list", key)};
-  out.reserve(it->size());
-  for (const json& v : *it) out.push_back(Number<T>(v, key));
+  const json& list = *it;
+  if (!list.is_array()) throw Refused{fmt::format("\"{}\" is not a list", key)};
+  out.reserve(list.size());
+  for (const json& v : list) out.push_back(Number<T>(v, key));
   return out;
 }
 

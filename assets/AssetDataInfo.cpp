@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "core/BoundedJson.h"
 #include "core/FileHelper.h"
+#include "core/MD5Helper.h"
 #include "core/PathHelper.h"
 #include "core/StringBuilderPool.h"
+#include "engine/Url.h"
 #include "engine/Utf.h"
 
 namespace Lumora::GameFramework {
@@ -47,8 +50,8 @@ std::string AssetDataInfo::GetFullPath() const {
 
 std::string AssetDataInfo::GetUrl(std::string_view host, std::string_view group) const {
   std::string* sb = StringBuilderPool::Get();
-  sb->append(host).append(group).append("/");
-  AppendFileNameWithSubPath(*sb);
+  sb->append(host).append(engine::PercentEncodePath(group)).append("/");
+  sb->append(engine::PercentEncodePath(GetFileNameWithSubPath()));
   return StringExtension::Return(sb);
 }
 
@@ -108,21 +111,27 @@ std::string Printable(std::string_view value) {
 }  // namespace
 
 std::string AssetDataInfo::CheckPathPart(std::string_view what, std::string_view value) {
-  std::string path(value);
-  std::replace(path.begin(), path.end(), '\\', '/');
-  if (path.find('\0') != std::string::npos) {
+  // Backslashes count as slashes. Read in place: a manifest checks four
+  // parts of every file.
+  if (value.find('\0') != std::string_view::npos) {
     return std::string(what) + " \"" + Printable(value) + "\" contains a NUL";
   }
-  const bool drive = path.size() >= 2 && path[1] == ':' &&
-                     ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-  if (!path.empty() && (path[0] == '/' || drive)) {
+  const auto slash = [](char c) { return c == '/' || c == '\\'; };
+  // Most parts have no dot, so no ".." segment, and a plain first byte.
+  if (!value.empty() && value[0] != '/' && value[0] != '\\' && (value.size() < 2 || value[1] != ':') &&
+      value.find('.') == std::string_view::npos) {
+    return {};
+  }
+  const bool drive = value.size() >= 2 && value[1] == ':' &&
+                     ((value[0] >= 'A' && value[0] <= 'Z') || (value[0] >= 'a' && value[0] <= 'z'));
+  if (!value.empty() && (slash(value[0]) || drive)) {
     return std::string(what) + " \"" + std::string(value) + "\" is an absolute path";
   }
   size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    if (std::string_view(path).substr(start, end - start) == "..") {
+  while (start <= value.size()) {
+    size_t end = start;
+    while (end < value.size() && !slash(value[end])) ++end;
+    if (end - start == 2 && value[start] == '.' && value[start + 1] == '.') {
       return std::string(what) + " \"" + std::string(value) + "\" has a \"..\" segment";
     }
     start = end + 1;
@@ -139,6 +148,12 @@ std::string AssetDataInfo::CheckPathParts(std::string_view subPath, std::string_
     if (!problem.empty()) return "unsafe entry \"" + Printable(filename) + "\": " + problem;
   }
   return {};
+}
+
+std::string AssetDataInfo::CheckCode(std::string_view filename, std::string_view code) {
+  if (MD5Helper::IsMd5Text(code)) return {};
+  return "malformed entry \"" + BoundedJson::Excerpt(Printable(filename), 100) + "\": code \"" +
+         BoundedJson::Excerpt(Printable(code), 64) + "\" is not 32 lower-case hexadecimal digits";
 }
 
 }  // namespace Lumora::GameFramework

@@ -44,7 +44,8 @@ class AssetDataInfo {
   std::string GetStreamingAssetsPath() const;
   // Packaged path for BUILT_IN, else the persistent path.
   std::string GetFullPath() const;
-  // host, group, "/", relative path (bases end in "/").
+  // host, group, "/", relative path (bases end in "/"); the group and the
+  // relative path percent-encoded (engine/Url.h), the host as it is.
   std::string GetUrl(std::string_view host, std::string_view group) const;
 
   // BUILT_IN and DOWNLOADED answer true at once; REMOTE tests the persistent
@@ -70,6 +71,11 @@ class AssetDataInfo {
                                     std::string_view code);
   // One part; `what` names it in the message.
   static std::string CheckPathPart(std::string_view what, std::string_view value);
+  // A manifest entry's code names its file everywhere and is compared with
+  // the MD5 of what arrived, so anything but 32 lower-case hexadecimal digits
+  // can never be right. Empty when it is such; otherwise why not, naming the
+  // entry.
+  static std::string CheckCode(std::string_view filename, std::string_view code);
 
  private:
   uint8_t m_offset = 0;

@@ -311,7 +311,17 @@ void AssetDownloadMgr::OnSplitManifestDownloadCompleted(int, ErrorCode code, con
   InitSplit(HotFixConfig::State().curResVersion);
 }
 
+bool AssetDownloadMgr::HasPatchVersionToFetch() {
+  const HotFixState& state = HotFixConfig::State();
+  return !state.isSkipChectAppVersion || state.curResVersion > HotFixConfig::resVersion() ||
+         FileHelper::IsFileExist(AssetHelper::GetVersionManifestPath(kPatch, state.curResVersion));
+}
+
 void AssetDownloadMgr::GetPatchSize(ProgressHandler onProgress, CompletedHandler onCompleted, std::any param) {
+  if (!HasPatchVersionToFetch()) {
+    if (onCompleted) onCompleted(0, ErrorCode::UP_OF_DATE, "", std::any(int64_t{0}), param);
+    return;
+  }
   const int32_t resVersion = HotFixConfig::State().curResVersion;
   if (ConfigData::Instance().IsDeveloper() ||
       !FileHelper::IsFileExist(AssetHelper::GetVersionManifestPath(kPatch, resVersion))) {
@@ -324,6 +334,11 @@ void AssetDownloadMgr::GetPatchSize(ProgressHandler onProgress, CompletedHandler
 }
 
 int AssetDownloadMgr::DownloadPatch(ProgressHandler onProgress, CompletedHandler onCompleted, std::any param) {
+  if (!HasPatchVersionToFetch()) {
+    if (onCompleted) onCompleted(0, ErrorCode::UP_OF_DATE, "", {}, param);
+    OnPatchDownloadCompleted(0, ErrorCode::UP_OF_DATE, "", {}, {});
+    return 0;
+  }
   auto task = CreateTask(std::make_shared<DownloadPatchTask>(*this), std::move(onProgress), std::move(onCompleted),
                          std::move(param), LoadPriority::HIGH);
   task->AddCallback(nullptr, m_onPatchDownloadCompleted, {});

@@ -91,8 +91,15 @@ class AssetDownloadMgr {
   void DownloadSplitManifest(CompletedHandler onCompleted, std::any param);
   // The hot-update bytes still missing, as int64_t data; the patch manifest
   // is downloaded first when it is not stored (always in developer builds).
+  // With no patch version to fetch, 0 and UP_OF_DATE at once.
   void GetPatchSize(ProgressHandler onProgress, CompletedHandler onCompleted, std::any param);
+  // With no patch version to fetch, UP_OF_DATE at once and task id 0.
   int DownloadPatch(ProgressHandler onProgress, CompletedHandler onCompleted, std::any param);
+  // False while the launch runs on the versions it already has (no usable
+  // version reply), they are no newer than the local resource version and no
+  // patch manifest of them is stored: no network has anything newer to offer,
+  // so the hot update is up to date without asking.
+  static bool HasPatchVersionToFetch();
   // Refreshes unsigned stored manifests that differ from the server's.
   void CheckManifest();
 

@@ -1,15 +1,20 @@
 #include "assets/AssetHelper.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <limits>
 
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
+#include "assets/DownloadWorkBase.h"
 #include "assets/config/HotFixConfig.h"
+#include "core/BoundedJson.h"
 #include "core/ConfigData.h"
 #include "core/Debuger.h"
 #include "core/FileHelper.h"
+#include "core/MD5Helper.h"
 #include "core/PathHelper.h"
 
 namespace Lumora::GameFramework {
@@ -29,20 +34,44 @@ struct Entry {
   bool hasSize = false;
 };
 
-// Hands a complete entry to the handler: false when it lacks a field, is not
-// safe as a path or the handler fails.
+// The file name as an error line names it.
+std::string EntryName(const std::string& fileName) { return "\"" + BoundedJson::Excerpt(fileName, 100) + "\""; }
+
+std::string MissingField(const std::string& fileName, const char* field) {
+  return "entry " + EntryName(fileName) + " lacks \"" + field + "\"";
+}
+
+// Hands a complete entry to the handler: false, with why in reason, when it
+// lacks a field, is not safe as a path, has a malformed code or the handler
+// fails. Unsafe and malformed entries are logged: the manifest came from
+// outside and is refused whole on their account.
+// subPathSafe: the sub-path is known to pass its check (a reader checks it
+// once per group).
 bool Emit(const AssetHelper::ParseHandler& handler, const std::string& subPath, const std::string& fileName,
-          const Entry& e) {
-  if (!e.hasExt || !e.hasCode || !e.hasSize) return false;
-  const std::string problem = AssetDataInfo::CheckPathParts(subPath, fileName, e.ext, e.code);
+          const Entry& e, std::string& reason, bool subPathSafe = false) {
+  if (!e.hasExt || !e.hasCode || !e.hasSize) {
+    reason = MissingField(fileName, !e.hasExt ? "ext" : !e.hasCode ? "code" : "size");
+    return false;
+  }
+  // An MD5 text is hexadecimal digits only, safe as a path part; the parts
+  // known to be safe are left out, so the first fault is still the one told.
+  const bool md5 = MD5Helper::IsMd5Text(e.code);
+  std::string problem = AssetDataInfo::CheckPathParts(subPathSafe ? std::string_view() : std::string_view(subPath),
+                                                      fileName, e.ext, md5 ? std::string_view() : e.code);
+  if (problem.empty() && !md5) problem = AssetDataInfo::CheckCode(fileName, e.code);
   if (!problem.empty()) {
+    reason = problem;
     Debuger::LogError("version manifest refused: " + problem);
     return false;
   }
   if (!handler) return true;
   try {
     handler(subPath, fileName, e.ext, e.code, e.size, e.priority, e.flags, e.mark);
+  } catch (const std::exception& ex) {
+    reason = "entry " + EntryName(fileName) + " could not be taken: " + ex.what();
+    return false;
   } catch (...) {
+    reason = "entry " + EntryName(fileName) + " could not be taken";
     return false;
   }
   return true;
@@ -55,199 +84,330 @@ std::optional<uint8_t> FlagName(std::string_view name) {
   return static_cast<uint8_t>(value);
 }
 
-// The SAX reader of both layouts. Each open object or array pushes what it
-// is; a value is judged by the container it is in and the key before it.
-class ManifestSax final : public nlohmann::json_sax<nlohmann::json> {
+// The reader of both layouts, over simdjson's on-demand parser: fields are
+// taken in document order, as they stand, and a value nobody reads is still
+// walked to its end so that a document taken is JSON throughout. Names and
+// texts land in buffers kept from entry to entry, so a steady manifest
+// allocates nothing per file.
+class ManifestReader {
  public:
-  ManifestSax(const AssetHelper::ParseHandler& handler, bool split, std::vector<AssetVersion::FlagDepend>* depends)
+  ManifestReader(const AssetHelper::ParseHandler& handler, bool split, std::vector<AssetVersion::FlagDepend>* depends)
       : m_handler(handler), m_split(split), m_depends(depends) {}
 
-  bool null() override { return Scalar(Kind::Null, 0, nullptr); }
-  bool boolean(bool) override { return Scalar(Kind::Other, 0, nullptr); }
-  bool number_integer(number_integer_t) override { return Scalar(Kind::Other, 0, nullptr); }
-  bool number_unsigned(number_unsigned_t value) override { return Scalar(Kind::Unsigned, value, nullptr); }
-  bool number_float(number_float_t, const string_t&) override { return Scalar(Kind::Other, 0, nullptr); }
-  bool string(string_t& value) override { return Scalar(Kind::String, 0, &value); }
-  bool binary(binary_t&) override { return false; }
-
-  bool start_object(std::size_t) override { return Open(true); }
-  bool start_array(std::size_t) override { return Open(false); }
-
-  // Names are moved out: the reader clears its buffer before the next token.
-  bool key(string_t& name) override {
-    switch (Top()) {
-      case Ctx::PatchRoot: m_subPath = std::move(name); break;
-      case Ctx::SubPath: m_fileName = std::move(name); break;
-      case Ctx::File:
-      case Ctx::SplitRoot: m_field = FieldOf(name); break;
-      case Ctx::Depends: {
-        const auto flag = FlagName(name);
-        if (!flag) return false;
-        m_dependFlag = *flag;
-        break;
-      }
-      default: break;
+  bool Read(std::string_view text) {
+    // The document is read as the one item of an array: the parser would
+    // otherwise refuse a root object not closed at the very end before its
+    // first field, and a manifest hands over the files before a fault. The
+    // on-demand parser also reads a few bytes past the end.
+    std::string& padded = Padded();
+    padded.reserve(text.size() + 2 + simdjson::SIMDJSON_PADDING);
+    padded.assign(1, '[');
+    padded.append(text);
+    padded.push_back(']');
+    simdjson::ondemand::document doc;
+    simdjson::ondemand::array top;
+    if (const auto error = Parser().iterate(padded.data(), padded.size(), padded.capacity()).get(doc)) {
+      return NotJson(error);
     }
+    if (const auto error = doc.get_array().get(top)) return NotJson(error);
+    bool seen = false;
+    for (auto item : top) {
+      if (seen) return Fail("not JSON: more after the document");
+      seen = true;
+      simdjson::ondemand::value value;
+      if (const auto error = item.get(value)) return NotJson(error);
+      simdjson::ondemand::object root;
+      if (const auto error = value.get_object().get(root)) return Wrong(error);
+      if (!(m_split ? SplitRoot(root) : PatchRoot(root))) return false;
+    }
+    if (!seen) return Fail("not JSON: empty");
+    // Nothing may follow (the parser leaves that to its caller).
+    const char* rest = nullptr;
+    if (doc.current_location().get(rest) != simdjson::OUT_OF_BOUNDS) return Fail("not JSON: more after the document");
     return true;
   }
 
-  bool end_object() override {
-    const Ctx closed = Pop();
-    if (closed == Ctx::File) return Emit(m_handler, m_subPath, m_fileName, m_entry);
-    if (closed == Ctx::SplitRoot) return m_sawAssets;
-    return true;
-  }
-
-  bool end_array() override {
-    if (Pop() == Ctx::DependList && m_depends) m_depends->push_back({m_dependFlag, std::move(m_dependList)});
-    m_dependList.clear();
-    return true;
-  }
-
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+  std::string Reason() const { return m_reason.empty() ? "not a manifest of this layout" : m_reason; }
 
  private:
-  enum class Ctx { None, PatchRoot, SubPath, File, Flags, SplitRoot, Depends, DependList, Skip };
-  enum class Kind { Null, Unsigned, String, Other };
-  enum class Field { Ext, Code, Size, Priority, Mark, Flags, Assets, Depends, Other };
+  using Error = simdjson::error_code;
 
-  static Field FieldOf(std::string_view name) {
-    if (name == "ext") return Field::Ext;
-    if (name == "code") return Field::Code;
-    if (name == "size") return Field::Size;
-    if (name == "priority") return Field::Priority;
-    if (name == "mark") return Field::Mark;
-    if (name == "flags") return Field::Flags;
-    if (name == "assets") return Field::Assets;
-    if (name == "depends") return Field::Depends;
-    return Field::Other;
+  // Kept per thread, with the copy of the text it reads, so that a second
+  // manifest of the size costs no fresh pages; the parser's own buffers
+  // grow with the largest document the same way.
+  static simdjson::ondemand::parser& Parser() {
+    thread_local simdjson::ondemand::parser parser;
+    return parser;
+  }
+  static std::string& Padded() {
+    thread_local std::string padded;
+    return padded;
   }
 
-  Ctx Top() const { return m_stack.empty() ? Ctx::None : m_stack.back(); }
-  Ctx Pop() {
-    const Ctx top = Top();
-    if (!m_stack.empty()) m_stack.pop_back();
-    return top;
+  bool Fail(std::string why) {
+    if (m_reason.empty()) m_reason = std::move(why);
+    return false;
   }
 
-  static bool Byte(Kind kind, uint64_t value, uint8_t& out) {
-    if (kind != Kind::Unsigned || value > 255) return false;
-    out = static_cast<uint8_t>(value);
+  bool NotJson(Error error) { return Fail(std::string("not JSON: ") + simdjson::error_message(error)); }
+
+  // A value of the wrong kind where it stands, or not JSON at all.
+  bool Wrong(Error error) {
+    if (error != simdjson::INCORRECT_TYPE) return NotJson(error);
+    if (m_inFile) return Fail("a value of the wrong kind in entry " + EntryName(m_fileName));
+    return false;
+  }
+
+  static bool Key(simdjson::ondemand::field& field, std::string_view& out) {
+    return !field.unescaped_key().get(out);
+  }
+
+  // A value read by nobody, checked to its end.
+  bool Skip(simdjson::ondemand::value value) {
+    simdjson::ondemand::json_type type;
+    if (const auto error = value.type().get(type)) return NotJson(error);
+    switch (type) {
+      case simdjson::ondemand::json_type::object: {
+        simdjson::ondemand::object object;
+        if (const auto error = value.get_object().get(object)) return NotJson(error);
+        for (auto field : object) {
+          std::string_view name;
+          if (const auto error = field.error()) return NotJson(error);
+          if (const auto error = field.unescaped_key().get(name)) return NotJson(error);
+          if (!Skip(field.value())) return false;
+        }
+        return true;
+      }
+      case simdjson::ondemand::json_type::array: {
+        simdjson::ondemand::array array;
+        if (const auto error = value.get_array().get(array)) return NotJson(error);
+        for (auto item : array) {
+          simdjson::ondemand::value v;
+          if (const auto error = item.get(v)) return NotJson(error);
+          if (!Skip(v)) return false;
+        }
+        return true;
+      }
+      case simdjson::ondemand::json_type::string: {
+        std::string_view s;
+        if (const auto error = value.get_string().get(s)) return NotJson(error);
+        return true;
+      }
+      case simdjson::ondemand::json_type::number: {
+        double d = 0;
+        if (const auto error = value.get_double().get(d)) return NotJson(error);
+        return true;
+      }
+      case simdjson::ondemand::json_type::boolean: {
+        bool b = false;
+        if (const auto error = value.get_bool().get(b)) return NotJson(error);
+        return true;
+      }
+      case simdjson::ondemand::json_type::null: {
+        bool isNull = false;
+        if (const auto error = value.is_null().get(isNull)) return NotJson(error);
+        if (!isNull) return Fail("not JSON: a bad literal");
+        return true;
+      }
+    }
+    return Fail("not JSON");
+  }
+
+  // An unsigned integer no larger than max. Any other number (negative, a
+  // fraction, past 64 bits) or any other value is of the wrong kind, once
+  // it is known to be JSON. A getter that fails leaves the value unread.
+  bool Unsigned(simdjson::ondemand::value value, uint64_t max, uint64_t& out) {
+    uint64_t v = 0;
+    if (value.get_uint64().get(v)) return Skip(value) && Wrong(simdjson::INCORRECT_TYPE);
+    if (v > max) return Wrong(simdjson::INCORRECT_TYPE);
+    out = v;
     return true;
   }
 
-  bool Scalar(Kind kind, uint64_t value, const std::string* text) {
-    switch (Top()) {
-      case Ctx::File:
-        switch (m_field) {
-          case Field::Ext:
-          case Field::Code:
-            if (kind != Kind::String) return false;
-            (m_field == Field::Ext ? m_entry.ext : m_entry.code) = std::move(*text);
-            (m_field == Field::Ext ? m_entry.hasExt : m_entry.hasCode) = true;
-            return true;
-          case Field::Size:
-            if (kind != Kind::Unsigned || value > std::numeric_limits<uint32_t>::max()) return false;
-            m_entry.size = static_cast<uint32_t>(value);
-            m_entry.hasSize = true;
-            return true;
-          case Field::Priority: return Byte(kind, value, m_entry.priority);
-          case Field::Mark: {
-            uint8_t mark = 0;
-            if (!Byte(kind, value, mark)) return false;
-            m_entry.mark = static_cast<AssetMark>(mark);
-            return true;
-          }
-          case Field::Flags: m_entry.flags.reset(); return true;  // null or not an array
-          default: return true;
-        }
-      case Ctx::Flags:
-      case Ctx::DependList: {
-        uint8_t byte = 0;
-        if (!Byte(kind, value, byte)) return false;
-        (Top() == Ctx::Flags ? *m_entry.flags : m_dependList).push_back(byte);
-        return true;
-      }
-      case Ctx::SplitRoot: return m_field != Field::Assets && m_field != Field::Depends;
-      case Ctx::Skip: return true;
-      default: return false;  // the root, a sub-path or a file must be an object
-    }
+  bool Byte(simdjson::ondemand::value value, uint8_t& out) {
+    uint64_t v = 0;
+    if (!Unsigned(value, 255, v)) return false;
+    out = static_cast<uint8_t>(v);
+    return true;
   }
 
-  bool Open(bool object) {
-    Ctx next = Ctx::Skip;
-    switch (Top()) {
-      case Ctx::None:
-        if (!object || m_started) return false;
-        m_started = true;
-        next = m_split ? Ctx::SplitRoot : Ctx::PatchRoot;
-        break;
-      case Ctx::PatchRoot:
-        if (!object) return false;
-        next = Ctx::SubPath;
-        break;
-      case Ctx::SubPath:
-        if (!object) return false;
-        m_entry = Entry{};
-        next = Ctx::File;
-        break;
-      case Ctx::File:
-        if (m_field == Field::Flags) {
-          if (object) {
-            m_entry.flags.reset();
-          } else {
-            m_entry.flags.emplace();
-            next = Ctx::Flags;
-          }
-        } else if (m_field != Field::Other && m_field != Field::Assets && m_field != Field::Depends) {
-          return false;
-        }
-        break;
-      case Ctx::SplitRoot:
-        if (m_field == Field::Assets) {
-          if (!object) return false;
-          m_sawAssets = true;
-          next = Ctx::PatchRoot;
-        } else if (m_field == Field::Depends) {
-          if (!object) return false;
-          next = Ctx::Depends;
-        }
-        break;
-      case Ctx::Depends:
-        if (object) return false;
-        m_dependList.clear();
-        next = Ctx::DependList;
-        break;
-      case Ctx::Flags:
-      case Ctx::DependList: return false;
-      case Ctx::Skip: break;
+  bool Text(simdjson::ondemand::value value, std::string& out) {
+    std::string_view s;
+    if (const auto error = value.get_string().get(s)) {
+      if (error == simdjson::INCORRECT_TYPE) return Skip(value) && Wrong(error);
+      return NotJson(error);
     }
-    m_stack.push_back(next);
+    out.assign(s);
+    return true;
+  }
+
+  // {sub-path: {file name: {...}}}
+  bool PatchRoot(simdjson::ondemand::object root) {
+    for (auto group : root) {
+      if (const auto error = group.error()) return NotJson(error);
+      std::string_view subPath;
+      if (const auto error = group.unescaped_key().get(subPath)) return NotJson(error);
+      m_subPath.assign(subPath);
+      m_subPathSafe = AssetDataInfo::CheckPathPart("sub-path", m_subPath).empty();
+      simdjson::ondemand::object files;
+      if (const auto error = group.value().get_object().get(files)) return Wrong(error);
+      for (auto file : files) {
+        if (const auto error = file.error()) return NotJson(error);
+        std::string_view fileName;
+        if (const auto error = file.unescaped_key().get(fileName)) return NotJson(error);
+        m_fileName.assign(fileName);
+        simdjson::ondemand::object fields;
+        if (const auto error = file.value().get_object().get(fields)) return Wrong(error);
+        if (!File(fields)) return false;
+      }
+    }
+    return true;
+  }
+
+  bool File(simdjson::ondemand::object fields) {
+    Entry& e = m_entry;
+    e.size = 0;
+    e.priority = 0;
+    e.mark = AssetMark::None;
+    e.hasExt = e.hasCode = e.hasSize = false;
+    bool flagsGiven = false;
+    m_inFile = true;
+    for (auto field : fields) {
+      if (const auto error = field.error()) return NotJson(error);
+      std::string_view name;
+      if (const auto error = field.unescaped_key().get(name)) return NotJson(error);
+      simdjson::ondemand::value value = field.value();
+      if (name == "ext") {
+        if (!Text(value, e.ext)) return false;
+        e.hasExt = true;
+      } else if (name == "code") {
+        if (!Text(value, e.code)) return false;
+        e.hasCode = true;
+      } else if (name == "size") {
+        uint64_t size = 0;
+        if (!Unsigned(value, std::numeric_limits<uint32_t>::max(), size)) return false;
+        e.size = static_cast<uint32_t>(size);
+        e.hasSize = true;
+      } else if (name == "priority") {
+        if (!Byte(value, e.priority)) return false;
+      } else if (name == "mark") {
+        uint8_t mark = 0;
+        if (!Byte(value, mark)) return false;
+        e.mark = static_cast<AssetMark>(mark);
+      } else if (name == "flags") {
+        if (!Flags(value, flagsGiven)) return false;
+      } else if (!Skip(value)) {
+        return false;
+      }
+    }
+    m_inFile = false;
+    // The list keeps its buffer from entry to entry; only an entry without
+    // one lets it go.
+    if (!flagsGiven) e.flags.reset();
+    return Emit(m_handler, m_subPath, m_fileName, e, m_reason, m_subPathSafe);
+  }
+
+  // An array of bytes; null, an object or any other value gives none.
+  bool Flags(simdjson::ondemand::value value, bool& given) {
+    simdjson::ondemand::json_type type;
+    if (const auto error = value.type().get(type)) return NotJson(error);
+    if (type != simdjson::ondemand::json_type::array) {
+      given = false;
+      return Skip(value);
+    }
+    simdjson::ondemand::array array;
+    if (const auto error = value.get_array().get(array)) return NotJson(error);
+    if (m_entry.flags) {
+      m_entry.flags->clear();
+    } else {
+      m_entry.flags.emplace();
+    }
+    given = true;
+    for (auto item : array) {
+      simdjson::ondemand::value v;
+      if (const auto error = item.get(v)) return NotJson(error);
+      uint8_t byte = 0;
+      if (!Byte(v, byte)) return false;
+      m_entry.flags->push_back(byte);
+    }
+    return true;
+  }
+
+  // {"assets": <patch layout>, "depends": {"<flag>": [flag, ...]}}
+  bool SplitRoot(simdjson::ondemand::object root) {
+    bool sawAssets = false;
+    for (auto field : root) {
+      if (const auto error = field.error()) return NotJson(error);
+      std::string_view name;
+      if (const auto error = field.unescaped_key().get(name)) return NotJson(error);
+      simdjson::ondemand::value value = field.value();
+      if (name == "assets") {
+        simdjson::ondemand::object assets;
+        if (const auto error = value.get_object().get(assets)) return Skip(value) && Wrong(error);
+        sawAssets = true;
+        if (!PatchRoot(assets)) return false;
+      } else if (name == "depends") {
+        simdjson::ondemand::object depends;
+        if (const auto error = value.get_object().get(depends)) return Skip(value) && Wrong(error);
+        if (!Depends(depends)) return false;
+      } else if (!Skip(value)) {
+        return false;
+      }
+    }
+    return sawAssets || Fail("no \"assets\"");
+  }
+
+  bool Depends(simdjson::ondemand::object depends) {
+    for (auto field : depends) {
+      if (const auto error = field.error()) return NotJson(error);
+      std::string_view name;
+      if (const auto error = field.unescaped_key().get(name)) return NotJson(error);
+      const auto flag = FlagName(name);
+      if (!flag) return false;
+      simdjson::ondemand::array list;
+      if (const auto error = field.value().get_array().get(list)) return Wrong(error);
+      std::vector<uint8_t> flags;
+      for (auto item : list) {
+        simdjson::ondemand::value v;
+        if (const auto error = item.get(v)) return NotJson(error);
+        uint8_t byte = 0;
+        if (!Byte(v, byte)) return false;
+        flags.push_back(byte);
+      }
+      if (m_depends) m_depends->push_back({*flag, std::move(flags)});
+    }
     return true;
   }
 
   const AssetHelper::ParseHandler& m_handler;
   bool m_split;
   std::vector<AssetVersion::FlagDepend>* m_depends;
-  std::vector<Ctx> m_stack;
-  bool m_started = false;
-  bool m_sawAssets = false;
+  std::string m_reason;
   std::string m_subPath;
   std::string m_fileName;
-  Field m_field = Field::Other;
   Entry m_entry;
-  uint8_t m_dependFlag = 0;
-  std::vector<uint8_t> m_dependList;
+  bool m_subPathSafe = false;
+  bool m_inFile = false;
 };
 
 bool Parse(std::string_view text, const AssetHelper::ParseHandler& handler, bool split,
-           std::vector<AssetVersion::FlagDepend>* depends) {
-  ManifestSax sax(handler, split, depends);
-  try {
-    return nlohmann::json::sax_parse(text, &sax, nlohmann::json::input_format_t::json, true);
-  } catch (...) {
+           std::vector<AssetVersion::FlagDepend>* depends, std::string* reason) {
+  const std::string limitError = BoundedJson::Check(text, {AssetHelper::MaxManifestBytes(), BoundedJson::MaxDepth});
+  if (!limitError.empty()) {
+    // Past a limit the document is not read at all.
+    Debuger::LogError("version manifest refused: " + limitError);
+    if (reason) *reason = limitError;
     return false;
   }
+  ManifestReader reader(handler, split, depends);
+  try {
+    if (reader.Read(text)) return true;
+  } catch (const std::exception& e) {
+    if (reason) *reason = e.what();
+    return false;
+  }
+  if (reason) *reason = reader.Reason();
+  return false;
 }
 
 // The same rules over a parsed node.
@@ -277,12 +437,13 @@ bool EntryFromNode(const nlohmann::ordered_json& file, Entry& e) {
     } else if (name == "flags") {
       e.flags.reset();
       if (!v.is_array()) continue;
-      e.flags.emplace();
+      std::vector<uint8_t> flags;
       for (const auto& f : v) {
         const auto byte = NodeByte(f);
         if (!byte) return false;
-        e.flags->push_back(*byte);
+        flags.push_back(*byte);
       }
+      e.flags = std::move(flags);
     }
   }
   return true;
@@ -338,29 +499,34 @@ std::string AssetHelper::SearchFile(std::string_view subPath, std::string_view f
 // ---------------------------------------------------------------------------
 // Parsing
 
-bool AssetHelper::ParseVersion(const std::string& path, const ParseHandler& handler) {
-  return ParseVersionContent(FileHelper::ReadTextFromFile(path), handler);
+size_t AssetHelper::MaxManifestBytes() {
+  return static_cast<size_t>(std::max(DownloadWorkBase::ContentStreamMaxBuffered, 0));
 }
 
-bool AssetHelper::ParseVersionContent(std::string_view text, const ParseHandler& handler) {
-  return Parse(text, handler, false, nullptr);
+bool AssetHelper::ParseVersion(const std::string& path, const ParseHandler& handler, std::string* reason) {
+  return ParseVersionContent(FileHelper::ReadTextFromFile(path), handler, reason);
+}
+
+bool AssetHelper::ParseVersionContent(std::string_view text, const ParseHandler& handler, std::string* reason) {
+  return Parse(text, handler, false, nullptr, reason);
 }
 
 bool AssetHelper::ParseSplitVersionContent(std::string_view text, const ParseHandler& handler,
-                                           std::vector<AssetVersion::FlagDepend>* depends) {
-  return Parse(text, handler, true, depends);
+                                           std::vector<AssetVersion::FlagDepend>* depends, std::string* reason) {
+  return Parse(text, handler, true, depends, reason);
 }
 
 template <typename Node>
   requires std::same_as<Node, nlohmann::ordered_json>
 bool AssetHelper::ParseVersionContent(const Node& node, const ParseHandler& handler) {
   if (!node.is_object()) return false;
+  std::string reason;  // the node's owner parsed it and has no use for why
   for (const auto& [subPath, files] : node.items()) {
     if (!files.is_object()) return false;
     for (const auto& [fileName, file] : files.items()) {
       if (!file.is_object()) return false;
       Entry e;
-      if (!EntryFromNode(file, e) || !Emit(handler, subPath, fileName, e)) return false;
+      if (!EntryFromNode(file, e) || !Emit(handler, subPath, fileName, e, reason)) return false;
     }
   }
   return true;
@@ -369,12 +535,13 @@ bool AssetHelper::ParseVersionContent(const Node& node, const ParseHandler& hand
 template bool AssetHelper::ParseVersionContent<nlohmann::ordered_json>(const nlohmann::ordered_json&,
                                                                       const ParseHandler&);
 
-bool AssetHelper::ParsePatchVersion(const std::string& path, RecordList& records) {
-  return ParseVersion(path, [&records](const std::string& subPath, const std::string& fileName, const std::string& ext,
-                                       const std::string& code, uint32_t size, uint8_t,
-                                       const std::optional<std::vector<uint8_t>>&, AssetMark mark) {
-    AddAssetInfo(records, subPath, fileName, ext, code, size, 0, std::nullopt, mark);
-  });
+bool AssetHelper::ParsePatchVersion(const std::string& path, RecordList& records, std::string* reason) {
+  return ParseVersion(
+      path,
+      [&records](const std::string& subPath, const std::string& fileName, const std::string& ext,
+                 const std::string& code, uint32_t size, uint8_t, const std::optional<std::vector<uint8_t>>&,
+                 AssetMark mark) { AddAssetInfo(records, subPath, fileName, ext, code, size, 0, std::nullopt, mark); },
+      reason);
 }
 
 void AssetHelper::AddAssetInfo(AssetDataTable& table, const std::string& subPath, const std::string& fileName,

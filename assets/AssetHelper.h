@@ -12,9 +12,13 @@
 // Numbers must be unsigned integers that fit their field. Split layout:
 // {"assets": <patch layout>, "depends": {"<flag>": [flag, ...]}}.
 //
-// A document that is not JSON, has a value of the wrong shape, names a file
-// whose parts are not safe as a path (AssetDataInfo::CheckPathParts, logged)
-// or whose handler throws is refused: the parse answers false and ends
+// Manifests come from the content networks, so they are read through
+// BoundedJson: a document larger than MaxManifestBytes or nested deeper than
+// BoundedJson::MaxDepth is refused unread (logged). A document that is not
+// JSON, has a value of the wrong shape, names a file whose parts are not
+// safe as a path (AssetDataInfo::CheckPathParts, logged), has a code that is
+// not an MD5 (AssetDataInfo::CheckCode, logged) or whose handler throws is
+// refused: the parse answers false, says why in *reason when asked, and ends
 // there. Files handed over before that point stay handed over, so a caller
 // that gets false must drop what it collected.
 #pragma once
@@ -66,9 +70,13 @@ class AssetHelper {
   // false; otherwise the same below the packaged root, untested.
   static std::string SearchFile(std::string_view subPath, std::string_view fileName, bool includePackaged);
 
+  // Most bytes of a manifest that is read: as much as a manifest download
+  // may hold (DownloadWorkBase::ContentStreamMaxBuffered).
+  static size_t MaxManifestBytes();
+
   // The file's text (empty when missing) as a patch-layout document.
-  static bool ParseVersion(const std::string& path, const ParseHandler& handler);
-  static bool ParseVersionContent(std::string_view text, const ParseHandler& handler);
+  static bool ParseVersion(const std::string& path, const ParseHandler& handler, std::string* reason = nullptr);
+  static bool ParseVersionContent(std::string_view text, const ParseHandler& handler, std::string* reason = nullptr);
   // A node already parsed (nlohmann::ordered_json, which keeps document
   // order); a template so that text never converts to a node.
   template <typename Node>
@@ -77,10 +85,11 @@ class AssetHelper {
   // A split-layout document: its "assets" through the handler and, when
   // depends is given, its "depends" in document order.
   static bool ParseSplitVersionContent(std::string_view text, const ParseHandler& handler,
-                                       std::vector<AssetVersion::FlagDepend>* depends);
+                                       std::vector<AssetVersion::FlagDepend>* depends,
+                                       std::string* reason = nullptr);
   // The stored patch manifest at path as REMOTE records. The patch group
   // keeps priority 0 and no flags whatever the document says.
-  static bool ParsePatchVersion(const std::string& path, RecordList& records);
+  static bool ParsePatchVersion(const std::string& path, RecordList& records, std::string* reason = nullptr);
 
   // A new key gets a record with this sub-path, file name and extension; in
   // every case the record then takes code, flags, size, priority and mark,

@@ -144,11 +144,13 @@ void AssetsChecker::ParseManifest(const std::string& group) {
                                 const std::optional<std::vector<uint8_t>>&,
                                 AssetMark) { items.push_back({subPath, fileName, code, ext}); };
   const std::string text = FileHelper::ReadTextFromFile(path);
-  const bool ok = group == "split" ? AssetHelper::ParseSplitVersionContent(text, handler, nullptr)
-                                   : AssetHelper::ParseVersionContent(text, handler);
+  std::string reason;
+  const bool ok = group == "split" ? AssetHelper::ParseSplitVersionContent(text, handler, nullptr, &reason)
+                                   : AssetHelper::ParseVersionContent(text, handler, &reason);
   // A refused manifest lists nothing: no folder of it is scanned on its word.
   if (!ok) {
-    SetErrorCode(ErrorCode::ERROR, "version manifest refused: " + AssetHelper::GetVersionManifestName(group, resVersion));
+    SetErrorCode(ErrorCode::ERROR, "version manifest refused: " +
+                                       AssetHelper::GetVersionManifestName(group, resVersion) + ": " + reason);
     return;
   }
   const bool patch = group == "patch";

@@ -14,6 +14,7 @@
 #include "assets/CDNRetryData.h"
 #include "assets/DownloadScheduler.h"
 #include "assets/DownloadWorkBase.h"
+#include "assets/FileChecker.h"
 #include "assets/HotUpdateManifestSignature.h"
 #include "assets/KyrSecure.h"
 #include "assets/LoadScheduler.h"
@@ -67,6 +68,7 @@ void RegisterAssetsLayer() {
   ProcessState::AddReset("AssetBundleMgr", [] { AssetBundleMgr::DestroyInstance(); });
   ProcessState::AddReset("LoadScheduler", [] { LoadScheduler::DestroyInstance(); });
   ProcessState::AddReset("DownloadScheduler", [] { DownloadScheduler::DestroyInstance(); });
+  ProcessState::AddReset("FileChecker", [] { FileChecker::Reset(); });
 }
 
 }  // namespace Lumora::GameFramework

@@ -1,6 +1,11 @@
 #include "assets/CDNConfig.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include "assets/CDNRetryData.h"
+#include "core/Debuger.h"
 
 namespace Lumora::GameFramework {
 
@@ -22,13 +27,26 @@ void CDNConfig::Init(const std::string& url, const std::string& backupUrl,
   const auto count = [retry](const std::string& address, int defaultCount) {
     return retry ? retry->GetCount(address, defaultCount) : defaultCount;
   };
-  const auto append = [](const std::string& address, int times) {
+  const int limit = std::max(MaxNetworks, 1);
+  int taken = 0;
+  size_t ignored = 0;
+  const auto take = [&](const std::string& address, int defaultCount) {
+    if (taken >= limit) {
+      ++ignored;
+      return;
+    }
+    ++taken;
+    const int times = count(address, defaultCount);
     for (int i = 0; i < times; ++i) CDNUrls.push_back(address);
   };
-  if (!url.empty()) append(url, count(url, 2));
-  if (!backupUrl.empty()) append(backupUrl, count(backupUrl, 1));
-  for (const std::string& backup : backupUrls) append(backup, count(backup, 1));
+  if (!url.empty()) take(url, 2);
+  if (!backupUrl.empty()) take(backupUrl, 1);
+  for (const std::string& backup : backupUrls) take(backup, 1);
   CDNUrlsCount = static_cast<int>(CDNUrls.size());
+  if (ignored > 0) {
+    Debuger::LogError(fmt::format("CDNConfig: the reply names {} content networks; the first {} are taken, {} ignored",
+                                  static_cast<size_t>(taken) + ignored, taken, ignored));
+  }
 }
 
 std::string CDNConfig::GetCDNUrl(int index) {
@@ -44,6 +62,7 @@ void CDNConfig::SetCDNUrl(int index) {
 }
 
 void CDNConfig::Reset() {
+  MaxNetworks = 8;
   CDNUrls.clear();
   CDNUrlsCount = 0;
   lastSuccessIndex = 0;

@@ -23,6 +23,11 @@ class CDNConfig {
   // index is new, above 0 and inside the list.
   static void SetCDNUrl(int index);
 
+  // Most content networks one Init takes (the hot-fix base, its origin and
+  // the backups, in that order; at least 1): a reply cannot make the walk of
+  // a failing file as long as it likes. The rest are ignored, with a log line.
+  static inline int MaxNetworks = 8;
+
   static std::vector<std::string> CDNUrls;
   static int CDNUrlsCount;  // the list's length when built; bounds every walk
   static int lastSuccessIndex;

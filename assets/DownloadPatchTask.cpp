@@ -94,8 +94,11 @@ void DownloadPatchTask::CheckSignature(bool fresh) {
 void DownloadPatchTask::StartFiles() {
   m_preparing = false;
   AssetList files;
-  if (!AssetHelper::ParsePatchVersion(AssetHelper::GetVersionManifestPath(kGroup, m_resVersion), files)) {
-    OnCompleted(ErrorCode::ERROR, "", {});
+  std::string reason;
+  if (!AssetHelper::ParsePatchVersion(AssetHelper::GetVersionManifestPath(kGroup, m_resVersion), files, &reason)) {
+    // Not kept: a retry fetches it again rather than meeting the same file.
+    HotUpdateManifestSignature::DeleteStored(kGroup, m_resVersion);
+    OnCompleted(ErrorCode::ERROR, "version manifest refused: " + reason, {});
     return;
   }
   SetData(std::move(files));

@@ -6,7 +6,9 @@
 // else with the split side's code (SUCCESS for a new split manifest,
 // UP_OF_DATE when the stored one was kept). A stored pair that does not
 // verify is fetched again silently; a fresh pair that does not verify is
-// deleted and reported as "热更描述文件签名校验失败". Main thread.
+// deleted and reported as "热更描述文件签名校验失败"; a manifest the parser
+// refuses is deleted and reported with the parser's reason, before any of
+// its files is asked for. Main thread.
 #pragma once
 
 #include <string>

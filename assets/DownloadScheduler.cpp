@@ -97,6 +97,9 @@ void DownloadScheduler::AddRequest(const std::string& groupName, const std::stri
     task->OnDownloadStart(work);
     work->AddCallback(nullptr, task->DownloadCompletedListener());
     m_workTasks[work.get()].push_back(task);
+    // A download stopped here is still ending (its abort is on the way): the
+    // task takes it back, so that it resumes instead of failing the task.
+    if (m_stopped.erase(work.get()) > 0) work->Restart();
     return;
   }
   if (auto it = m_requests.find(path); it != m_requests.end()) {
@@ -132,6 +135,7 @@ void DownloadScheduler::RemoveRequest(const std::string& path, const std::shared
       if (const auto t = std::find(tasks.begin(), tasks.end(), task); t != tasks.end()) tasks.erase(t);
       if (!tasks.empty()) return;
     }
+    m_stopped.insert(work.get());
     work->Stop();
     return;
   }
@@ -203,6 +207,7 @@ void DownloadScheduler::UpdateDownloading() {
     if (work->IsFinish) {
       work->Dispose();
       m_workTasks.erase(work.get());
+      m_stopped.erase(work.get());
       // Found again: handlers may have added works meanwhile.
       const auto it = std::find(m_downloading.begin(), m_downloading.end(), work);
       if (it != m_downloading.end()) m_downloading.erase(it);
@@ -225,7 +230,10 @@ void DownloadScheduler::StopAll() {
   m_requests.clear();
   for (auto& list : m_priorityRequests) list.clear();
   const auto works = m_downloading;
-  for (const auto& work : works) work->Stop();
+  for (const auto& work : works) {
+    m_stopped.insert(work.get());
+    work->Stop();
+  }
 }
 
 void DownloadScheduler::RestartDownloading() {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "assets/LoadPriority.h"
@@ -50,8 +51,9 @@ class DownloadScheduler : public Singleton<DownloadScheduler> {
   };
 
   // Asks for one file on behalf of a task. A path already downloading gets
-  // the task attached to that download (its priority is ignored); a queued
-  // path gets the task added and moves to the end of a more urgent list.
+  // the task attached to that download (its priority is ignored), which is
+  // restarted when it was stopped and has not ended yet; a queued path gets
+  // the task added and moves to the end of a more urgent list.
   void AddRequest(const std::string& groupName, const std::string& path, const std::string& code,
                   const std::shared_ptr<DownloadTask>& task, LoadPriority priority);
   // A work already running (a manifest or signature download), only to be
@@ -111,6 +113,8 @@ class DownloadScheduler : public Singleton<DownloadScheduler> {
   std::vector<std::shared_ptr<DownloadWorkBase>> m_downloading;
   // The tasks each queue-started download serves.
   std::unordered_map<const DownloadWorkBase*, std::vector<std::shared_ptr<DownloadTask>>> m_workTasks;
+  // Downloads stopped here that have not reported their end yet.
+  std::unordered_set<const DownloadWorkBase*> m_stopped;
   CallbackDefine::GetUrlHandler m_onGetHotFixUrl;
   std::unordered_map<std::string, int> m_requestLogs;
   engine::Ref<engine::Behaviour> m_focusListener;

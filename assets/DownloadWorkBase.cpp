@@ -1,20 +1,38 @@
 #include "assets/DownloadWorkBase.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "assets/CDNConfig.h"
+#include "core/Debuger.h"
 #include "core/PathHelper.h"
 #include "engine/HttpClient.h"
 #include "engine/StringFormat.h"
 #include "engine/Time.h"
+#include "engine/Url.h"
 
 namespace Lumora::GameFramework {
+
+namespace {
+
+// A failure's message as the log gets it: an error page can be long. Cut on
+// a UTF-8 boundary.
+std::string Shortened(std::string_view text) {
+  constexpr size_t kMost = 200;
+  if (text.size() <= kMost) return std::string(text);
+  size_t cut = kMost;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "...";
+}
+
+}  // namespace
 
 DownloadWorkBase::DownloadWorkBase(std::string groupName, std::string subPath, CallbackDefine::GetUrlHandler onGetUrl)
     : m_groupName(std::move(groupName)), m_subPath(std::move(subPath)), m_onGetUrl(std::move(onGetUrl)) {
@@ -25,8 +43,10 @@ std::string DownloadWorkBase::GetSavePath() const { return PathHelper::Persisten
 
 std::string DownloadWorkBase::GetRetryURL() {
   std::string url = m_onGetUrl ? m_onGetUrl(m_retryCount) : std::string();
-  if (!m_groupName.empty()) url += m_groupName + "/";
-  url += m_subPath;
+  // The names come from a manifest: encoded, a "#", "?" or "%" in them cannot
+  // change what is asked for. The base is the network's own address.
+  if (!m_groupName.empty()) url += engine::PercentEncodeSegment(m_groupName) + "/";
+  url += engine::PercentEncodePath(m_subPath);
   m_url = url;
   return url;
 }
@@ -95,11 +115,15 @@ void DownloadWorkBase::OnCompleted(GameFramework::ErrorCode code, const std::str
   if (static_cast<int>(code) < 100) {
     CDNConfig::SetCDNUrl(m_retryCount);
   } else if (EnableRetry()) {
+    Debuger::LogError(fmt::format("Download {}: attempt {} at {} failed, {}: {}", m_subPath, m_retryCount + 1, m_url,
+                                  ErrorCodeName(code), Shortened(msg)));
     ++m_retryCount;
-    if (m_retryCount < CDNConfig::CDNUrlsCount) {
+    if (m_retryCount < CDNConfig::CDNUrlsCount && m_retryCount < MaxAttempts) {
       Run();
       return;
     }
+    Debuger::LogError(fmt::format("Download {}: given up after {} attempts, {}", m_subPath, m_retryCount,
+                                  m_retryCount >= MaxAttempts ? "the most one file may make" : "every network tried"));
   }
   WorkBase::OnCompleted(code, msg, data);
 }

@@ -36,6 +36,9 @@ class DownloadWorkBase : public WorkBase {
   static inline bool EnableContinueTransferring = true;  // resume from the temporary file
   static inline bool ForceHttpAll = false;               // the plain-HTTP rule for every group, not only "split"
   static inline int ForceHttpTime = 2;                   // first attempts the plain-HTTP rule covers
+  // Most attempts one file makes over the whole content-network list (a
+  // restart is no new attempt); after them the last failure is reported.
+  static inline int MaxAttempts = 16;
   // The values above, as a new process has them.
   static void ResetSettings() {
     ContentStreamMaxBuffered = 2097152;
@@ -44,6 +47,7 @@ class DownloadWorkBase : public WorkBase {
     EnableContinueTransferring = true;
     ForceHttpAll = false;
     ForceHttpTime = 2;
+    MaxAttempts = 16;
   }
 
   // The path's backslashes become "/".
@@ -56,7 +60,9 @@ class DownloadWorkBase : public WorkBase {
   virtual void SetTotalLength(int64_t length) { m_totalLength = length; }
   // PersistentDataPath + "/" + the relative path.
   virtual std::string GetSavePath() const;
-  // The address for the current attempt number, kept as the current address.
+  // The address for the current attempt number, kept as the current address:
+  // the base as onGetUrl gives it, then the group and the relative path
+  // percent-encoded segment by segment (engine/Url.h).
   virtual std::string GetRetryURL();
   // Progress 0, not finished, SUCCESS, no message or data, no restart pending.
   virtual void Clear();
@@ -71,13 +77,15 @@ class DownloadWorkBase : public WorkBase {
   void Stop() override;
   // The retry rule: an abort with a restart pending runs again at the same
   // place; a success moves the network that worked to the front
-  // (CDNConfig::SetCDNUrl); any other failure but an abort runs again at the
-  // next place while places are left, and is reported after the last one. A
+  // (CDNConfig::SetCDNUrl); any other failure but an abort is logged with the
+  // address it failed at and runs again at the next place while places and
+  // attempts (MaxAttempts) are left, and is reported after the last one. A
   // stop's abort is reported, not retried.
   void OnCompleted(GameFramework::ErrorCode code, const std::string& msg, const std::any& data) override;
 
   const std::string& Path() const { return m_subPath; }
-  // Bytes the attempt held before it was sent (what a resumed download kept).
+  // Bytes the attempt kept from earlier ones (what a resumed download kept);
+  // 0 once a server that ignored the range started the file again.
   int64_t StartPosition() const { return m_startPos; }
   const std::string& GroupName() const { return m_groupName; }
   const std::string& Url() const { return m_url; }

@@ -1,7 +1,5 @@
 #include "assets/FileChecker.h"
 
-#include "core/MD5Helper.h"
-
 namespace Lumora::GameFramework {
 
 std::shared_ptr<FileChecker::CustomParam> FileChecker::Pop() {
@@ -11,13 +9,18 @@ std::shared_ptr<FileChecker::CustomParam> FileChecker::Pop() {
   return param;
 }
 
+void FileChecker::Reset() {
+  Loom::WaitForWorkers();  // no worker may be hashing meanwhile
+  hashFile = &MD5Helper::GetFileMd5;
+  s_pool.clear();
+}
+
 void FileChecker::Push(std::shared_ptr<CustomParam> param) {
   param->path.clear();
   param->code.clear();
   param->data.reset();
   param->onCompleted = nullptr;
   param->success = false;
-  param->mAction = nullptr;
   s_pool.push_back(std::move(param));
 }
 
@@ -29,21 +32,28 @@ void FileChecker::Check(const std::string& path, const std::string& code,
   param->data = std::move(data);
   param->onCompleted = std::move(onCompleted);
   param->success = false;
-  Loom::RunAsync(param, [](LoomBase* base) {
-    auto* p = static_cast<CustomParam*>(base);
-    const std::string computed = MD5Helper::GetFileMd5(p->path);
-    p->success = computed == p->code;
-    p->code = computed;
-    // Handed back in a carrier of its own: this record's action is still running.
-    Loom::QueueOnMainThread(std::make_shared<LoomBase>(),
-                            [param = p->shared_from_this()](LoomBase*) { Deliver(param); });
-  });
+  Loom::RunAsync(
+      param,
+      [](LoomBase* base) {
+        auto* p = static_cast<CustomParam*>(base);
+        const std::string computed = hashFile(p->path);
+        p->success = computed == p->code;
+        p->code = computed;
+        // From here on the record is the main thread's again.
+        Loom::QueueOnMainThread(p->shared_from_this(), [](LoomBase* handed) {
+          auto* checked = static_cast<CustomParam*>(handed);
+          Deliver(checked->shared_from_this(), checked->success ? ErrorCode::SUCCESS : ErrorCode::ERROR,
+                  checked->code);
+        });
+      },
+      // A check that throws still completes, or its caller would wait for ever.
+      [](LoomBase* failed, ErrorCode failure, const std::string& msg) {
+        Deliver(static_cast<CustomParam*>(failed)->shared_from_this(), failure, msg);
+      });
 }
 
-void FileChecker::Deliver(const std::shared_ptr<CustomParam>& param) {
-  if (param->onCompleted) {
-    param->onCompleted(param->success ? ErrorCode::SUCCESS : ErrorCode::ERROR, param->code, param->data);
-  }
+void FileChecker::Deliver(const std::shared_ptr<CustomParam>& param, ErrorCode code, std::string msg) {
+  if (param->onCompleted) param->onCompleted(code, msg, param->data);
   Push(param);
 }
 

@@ -12,7 +12,10 @@ FileSimpleDownloaderWork::FileSimpleDownloaderWork(std::string groupName, std::s
 
 void FileSimpleDownloaderWork::Run() {
   DownloadWorkBase::Run();
-  SendRequest(engine::HttpRequest::Get(GetRetryURL()));
+  auto request = engine::HttpRequest::Get(GetRetryURL());
+  // The body is held whole: no more of it than a download may hold.
+  request->SetMaxBufferedBytes(ContentStreamMaxBuffered);
+  SendRequest(std::move(request));
 }
 
 void FileSimpleDownloaderWork::OnRequestFinished(engine::HttpRequest& request, const engine::HttpResponse* response) {

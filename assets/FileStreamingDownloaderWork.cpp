@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "core/MD5Helper.h"
 #include "engine/HttpClient.h"
 #include "engine/StringFormat.h"
+#include "engine/ThreadPool.h"
 
 namespace Lumora::GameFramework {
 
@@ -52,10 +54,12 @@ struct FileStreamingDownloaderWork::DownloadFileStream::Md5 {
   ~Md5() { EVP_MD_CTX_free(ctx); }
 };
 
-FileStreamingDownloaderWork::DownloadFileStream::DownloadFileStream(int fd, bool withHash)
-    : m_stream(fd), m_hash(withHash ? new Md5() : nullptr) {}
+FileStreamingDownloaderWork::DownloadFileStream::DownloadFileStream(int fd, int64_t startPos, bool withHash)
+    : m_stream(fd), m_hash(withHash && startPos == 0 ? new Md5() : nullptr), m_withHash(withHash),
+      m_fromStart(startPos == 0) {}
 
 FileStreamingDownloaderWork::DownloadFileStream::~DownloadFileStream() {
+  // Close waits for the workers, which use this object.
   Close();
   delete m_hash;
 }
@@ -63,32 +67,146 @@ FileStreamingDownloaderWork::DownloadFileStream::~DownloadFileStream() {
 void FileStreamingDownloaderWork::DownloadFileStream::Write(int statusCode, std::span<const uint8_t> data) {
   // An error page never reaches the file.
   if (statusCode != 200 && statusCode != 206) return;
-  std::lock_guard lock(m_mutex);
+  std::unique_lock lock(m_mutex);
+  if (statusCode == 200 && !StartWholeLocked(lock)) return;
+  while (!data.empty()) {
+    if (m_stream < 0 || m_writeFailed) return;
+    if (m_filling.capacity() < kSegmentBytes) {
+      // Reused buffers spare the transfer thread fresh pages.
+      if (!m_spare.empty()) {
+        m_filling = std::move(m_spare.back());
+        m_spare.pop_back();
+        m_filling.clear();
+      } else {
+        m_filling.reserve(kSegmentBytes);
+      }
+    }
+    const size_t n = std::min(data.size(), kSegmentBytes - m_filling.size());
+    m_filling.insert(m_filling.end(), data.begin(), data.begin() + static_cast<std::ptrdiff_t>(n));
+    data = data.subspan(n);
+    m_taken += static_cast<int64_t>(n);
+    if (m_filling.size() < kSegmentBytes) {
+      // A slow answer reaches the file as it comes (a kill keeps it); a fast
+      // one gathers into full segments while the writer is busy.
+      if (m_writes.Load() == 0 && m_hashes.Load() < kMaxQueuedSegments) HandOverLocked();
+      continue;
+    }
+    // Bounded memory: the transfer waits for a slow disk or hash.
+    m_changed.wait(lock, [this] {
+      return m_writes.Load() < kMaxQueuedSegments && m_hashes.Load() < kMaxQueuedSegments;
+    });
+    HandOverLocked();
+  }
+}
+
+void FileStreamingDownloaderWork::DownloadFileStream::HandOverLocked() {
+  if (m_filling.empty()) return;
+  auto segment = std::make_shared<std::vector<uint8_t>>(std::move(m_filling));
+  m_filling = {};
   if (m_stream < 0) return;
+  m_writes.queued.push_back(segment);
+  Post(m_writes, &DownloadFileStream::WriteSegment);
+  if (m_hash) {
+    m_hashes.queued.push_back(std::move(segment));
+    Post(m_hashes, &DownloadFileStream::HashSegment);
+  }
+}
+
+void FileStreamingDownloaderWork::DownloadFileStream::Post(Chain& chain,
+                                                           void (DownloadFileStream::*work)(const std::vector<uint8_t>&)) {
+  if (chain.running) return;
+  chain.running = true;
+  // Close and the destructor wait for the chain, so `this` outlives the job.
+  engine::ThreadPool::Shared().Post([this, &chain, work] { Drain(chain, work); });
+}
+
+void FileStreamingDownloaderWork::DownloadFileStream::Drain(Chain& chain,
+                                                            void (DownloadFileStream::*work)(const std::vector<uint8_t>&)) {
+  std::unique_lock lock(m_mutex);
+  while (!chain.queued.empty()) {
+    Segment segment = std::move(chain.queued.front());
+    chain.queued.pop_front();
+    lock.unlock();
+    (this->*work)(*segment);
+    lock.lock();
+    // Both chains drop their share under the lock, so the count is exact.
+    if (segment.use_count() == 1 && m_spare.size() < kMaxQueuedSegments) m_spare.push_back(std::move(*segment));
+    segment.reset();
+    // Still counted as running: the transfer may queue one more.
+    m_changed.notify_all();
+  }
+  chain.running = false;
+  m_changed.notify_all();
+}
+
+void FileStreamingDownloaderWork::DownloadFileStream::WriteSegment(const std::vector<uint8_t>& bytes) {
+  if (m_writeFailed) return;
   size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(m_stream, data.data() + done, data.size() - done);
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(m_stream, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       // Left to the check at the end, which reads the file itself.
       m_writeFailed = true;
-      return;
+      break;
     }
     done += static_cast<size_t>(n);
   }
-  m_written += static_cast<int64_t>(done);
-  if (m_hash && m_hash->ok && EVP_DigestUpdate(m_hash->ctx, data.data(), data.size()) != 1) m_hash->ok = false;
+}
+
+void FileStreamingDownloaderWork::DownloadFileStream::HashSegment(const std::vector<uint8_t>& bytes) {
+  if (m_hash->ok && EVP_DigestUpdate(m_hash->ctx, bytes.data(), bytes.size()) != 1) m_hash->ok = false;
+}
+
+void FileStreamingDownloaderWork::DownloadFileStream::WaitIdleLocked(std::unique_lock<std::mutex>& lock) {
+  HandOverLocked();
+  m_changed.wait(lock, [this] { return m_writes.Load() == 0 && m_hashes.Load() == 0; });
+}
+
+bool FileStreamingDownloaderWork::DownloadFileStream::StartWhole() {
+  std::unique_lock lock(m_mutex);
+  return StartWholeLocked(lock);
+}
+
+bool FileStreamingDownloaderWork::DownloadFileStream::StartWholeLocked(std::unique_lock<std::mutex>& lock) {
+  if (m_fromStart) return true;
+  m_fromStart = true;
+  // Nothing of an earlier answer may land after the truncation.
+  WaitIdleLocked(lock);
+  if (m_stream < 0) return false;
+  // Appends go to the end, which is now byte 0.
+  if (::ftruncate(m_stream, 0) != 0) {
+    // Writing after the old bytes would only make a file that fails its
+    // check; leave the file as it is for that check.
+    ::close(m_stream);
+    m_stream = -1;
+    m_writeFailed = true;
+    return false;
+  }
+  m_taken = 0;
+  delete m_hash;
+  m_hash = m_withHash ? new Md5() : nullptr;
+  return true;
+}
+
+bool FileStreamingDownloaderWork::DownloadFileStream::HasHash() const {
+  // A 200 to a resume makes the hash on the client's thread.
+  std::lock_guard lock(m_mutex);
+  return m_hash != nullptr;
 }
 
 bool FileStreamingDownloaderWork::DownloadFileStream::Close() {
-  std::lock_guard lock(m_mutex);
+  std::unique_lock lock(m_mutex);
+  // What was received still goes to the file: a later resume keeps it.
+  WaitIdleLocked(lock);
   const bool ok = m_stream < 0 || ::close(m_stream) == 0;
   m_stream = -1;
   return ok;
 }
 
 std::string FileStreamingDownloaderWork::DownloadFileStream::FinishHash() {
-  std::lock_guard lock(m_mutex);
+  std::unique_lock lock(m_mutex);
+  WaitIdleLocked(lock);
   if (!m_hash || !m_hash->ok || m_writeFailed) return {};
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
@@ -99,7 +217,7 @@ std::string FileStreamingDownloaderWork::DownloadFileStream::FinishHash() {
 
 int64_t FileStreamingDownloaderWork::DownloadFileStream::Written() const {
   std::lock_guard lock(m_mutex);
-  return m_written;
+  return m_taken;
 }
 
 // ---------------------------------------------------------------------------
@@ -137,9 +255,8 @@ void FileStreamingDownloaderWork::CloseStream(bool reportFailure) {
 
 std::shared_ptr<FileStreamingDownloaderWork::DownloadFileStream> FileStreamingDownloaderWork::OnDownloadStream(int fd) {
   // Hashing while the data arrives spares a second read of the file. It is
-  // only sound when this attempt writes the file from its first byte.
-  const bool withHash = !m_code.empty() && m_startPos == 0;
-  return std::make_shared<DownloadFileStream>(fd, withHash);
+  // only sound while this attempt writes the file from its first byte.
+  return std::make_shared<DownloadFileStream>(fd, m_startPos, !m_code.empty());
 }
 
 void FileStreamingDownloaderWork::Run() {
@@ -219,6 +336,9 @@ void FileStreamingDownloaderWork::OnHeadersReceived(const engine::HttpResponse& 
   if (const std::string range = response.Header("content-range"); !range.empty()) total = TotalFromContentRange(range);
   if (!total) total = ParseInt64(response.Header("content-length"));
   if (total) SetTotalLength(*total);
+  // A 200 to a resume is the whole file: the sink writes it from byte 0, and
+  // progress counts from there.
+  if (response.statusCode == 200) m_startPos = 0;
   m_headersReceived = true;
   if (response.IsSuccess() && TotalLength() != 0) {
     OnProgress(static_cast<float>(static_cast<double>(m_startPos) / static_cast<double>(TotalLength())));
@@ -244,6 +364,8 @@ void FileStreamingDownloaderWork::OnRequestFinished(engine::HttpRequest& request
     return;
   }
   // 416: the range asked for begins at the end of the file, which is complete.
+  // A 200 without a body still replaces what the file held.
+  if (response->statusCode == 200 && m_stream) m_stream->StartWhole();
   const bool hashed = m_stream && m_stream->HasHash();
   const std::string computed = hashed ? m_stream->FinishHash() : std::string();
   CloseStream(true);

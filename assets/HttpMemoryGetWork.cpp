@@ -6,6 +6,7 @@
 #include "assets/DownloadWorkBase.h"
 #include "core/Debuger.h"
 #include "engine/HttpClient.h"
+#include "engine/Url.h"
 
 namespace Lumora::GameFramework {
 
@@ -18,9 +19,10 @@ void HttpMemoryGetWork::Run() {
 }
 
 void HttpMemoryGetWork::StartRequest() {
-  m_url = (m_onGetUrl ? m_onGetUrl(m_retry) : std::string()) + m_name;
+  m_url = (m_onGetUrl ? m_onGetUrl(m_retry) : std::string()) + engine::PercentEncodePath(m_name);
   // An earlier request is dropped: its abort reports into no attempt.
   m_request = engine::HttpRequest::Get(m_url);
+  m_request->SetMaxBufferedBytes(DownloadWorkBase::ContentStreamMaxBuffered);
   // The handler reaches this work directly; the request owner clears it.
   m_request->SetOnFinished(
       [this](engine::HttpRequest& r, const engine::HttpResponse* response) { OnRequestFinished(r, response); });
@@ -48,7 +50,7 @@ void HttpMemoryGetWork::OnCompleted(GameFramework::ErrorCode code, const std::st
   }
   Debuger::LogErrorFormat("请求失败,code:{0} error:{1} retry:{2}", ErrorCodeName(code), msg, m_retry);
   ++m_retry;
-  if (m_retry < CDNConfig::CDNUrlsCount) {
+  if (m_retry < CDNConfig::CDNUrlsCount && m_retry < DownloadWorkBase::MaxAttempts) {
     StartRequest();
     return;
   }

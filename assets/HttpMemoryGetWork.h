@@ -1,8 +1,11 @@
 // A GET whose answer stays in memory (the manifest refresh): the address is
-// the base onGetUrl gives for the attempt followed by the name. A failure is
-// logged and tried at the next place of the content-network list; after the
-// last place it is reported. A success completes with the body
-// (std::vector<uint8_t>) and does not move the network to the front.
+// the base onGetUrl gives for the attempt followed by the name, percent-
+// encoded segment by segment; a body larger than
+// DownloadWorkBase::ContentStreamMaxBuffered fails it. A failure is logged
+// and tried at the next place of the content-network list; after the last
+// place, or after DownloadWorkBase::MaxAttempts attempts, it is reported. A success
+// completes with the body (std::vector<uint8_t>) and does not move the
+// network to the front.
 // Main thread.
 #pragma once
 

@@ -16,7 +16,7 @@ namespace {
 const ResourceModule::LoadHandler& SharedHandler() {
   static const ResourceModule::LoadHandler handler = [](engine::GameObject* go, const std::any& param) {
     const auto* item = std::any_cast<engine::Ref<ResourceItem>>(&param);
-    if (item && item->Get()) item->Get()->OnLoaded(go);
+    if (ResourceItem* target = item ? item->Get() : nullptr) target->OnLoaded(go);
   };
   return handler;
 }

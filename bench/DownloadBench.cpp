@@ -2,10 +2,17 @@
 // - one 256 MiB file through the streaming download (MD5 on) against the
 //   curl command line on the same server in the same run; "ratio_vs_curl" is
 //   our throughput over curl's, "ratio_vs_curl_md5sum" over curl followed by
-//   md5sum (the same work: fetch and check);
+//   md5sum (the same work: fetch and check); "fraction_of_limit" is our
+//   throughput over the limit min(network, one core of MD5), the network
+//   being curl into /dev/null and MD5 `openssl md5` on the served file;
+// - five such files at once through the download scheduler with
+//   DownloadThread 5, against min(five curls at once, 5 x one core of MD5);
+//   "disk_write_MiBps" is plain file writing of the same amount, for scale;
 // - 1,000 files of 16 KiB through the download scheduler with DownloadThread
 //   5 ("files_per_s");
-// - parsing a 50,000-entry manifest into a table, and the reader alone.
+// - parsing a 50,000-entry manifest into a table, and the reader alone;
+//   each also against simdjson's on-demand reader taking the same fields in
+//   the same run ("ratio" is our time over simdjson's, lower is better).
 // The server is a small sendfile server of its own, so that it is not what
 // limits the client. Temporary files are removed afterwards.
 #include <arpa/inet.h>
@@ -32,10 +39,13 @@
 #include <thread>
 #include <vector>
 
+#include <simdjson.h>
+
 #include "assets/AssetHelper.h"
 #include "assets/CDNConfig.h"
 #include "assets/DownloadScheduler.h"
 #include "assets/DownloadTask.h"
+#include "assets/DownloadWorkBase.h"
 #include "assets/FileStreamingDownloaderWork.h"
 #include "assets/config/HotFixConfig.h"
 #include "bench/BenchSupport.h"
@@ -75,6 +85,77 @@ void WriteRandomFile(const fs::path& file, size_t bytes, uint64_t seed) {
     out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(n));
     written += n;
   }
+}
+
+constexpr size_t kBigBytes = size_t{256} << 20;
+constexpr double kBigMiB = 256.0;
+
+// One core's MD5 rate, by the command line tool on the file (MiB/s); 0 when
+// it is not available.
+double OpensslMd5MiBps(const fs::path& file) {
+  double best = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    const auto start = Clock::now();
+    if (!Run({"openssl", "md5", file.string()})) return 0.0;
+    best = std::max(best, kBigMiB / Seconds(start));
+  }
+  return best;
+}
+
+// The loopback network as curl sees it: `copies` fetches of the URLs at once
+// into /dev/null, in MiB/s over all of them; 0 when curl failed.
+double CurlNetworkMiBps(const std::vector<std::string>& urls) {
+  double best = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    std::atomic<bool> ok{true};
+    std::vector<std::thread> fetches;
+    const auto start = Clock::now();
+    for (const auto& url : urls) {
+      fetches.emplace_back([&ok, url] {
+        if (!Run({"curl", "-s", "-o", "/dev/null", url})) ok = false;
+      });
+    }
+    for (auto& t : fetches) t.join();
+    if (!ok) return 0.0;
+    best = std::max(best, kBigMiB * static_cast<double>(urls.size()) / Seconds(start));
+  }
+  return best;
+}
+
+// Not part of the limit, but what the machine gives: `count` threads each
+// writing 256 MiB to a file of its own in `folder` at once (MiB/s over all).
+double ParallelWriteMiBps(const fs::path& folder, int count) {
+  const std::vector<char> block(size_t{1} << 20, 'x');
+  std::vector<std::thread> writers;
+  const auto start = Clock::now();
+  for (int i = 0; i < count; ++i) {
+    writers.emplace_back([&block, file = folder / ("w" + std::to_string(i))] {
+      const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (fd < 0) return;
+      for (size_t done = 0; done < kBigBytes; done += block.size()) {
+        if (::write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size())) break;
+      }
+      ::close(fd);
+    });
+  }
+  for (auto& t : writers) t.join();
+  const double rate = kBigMiB * count / Seconds(start);
+  for (int i = 0; i < count; ++i) fs::remove(folder / ("w" + std::to_string(i)));
+  return rate;
+}
+
+// A 256 MiB file served under `count` names (hard links); the relative paths
+// below "patch/" and the MD5.
+std::pair<std::vector<std::string>, std::string> ServeBigFiles(const fs::path& served, int count) {
+  WriteRandomFile(served / "patch" / "ui" / "big.bin", kBigBytes, 42);
+  const std::string md5 = MD5Helper::GetFileMd5((served / "patch" / "ui" / "big.bin").string());
+  std::vector<std::string> relatives;
+  for (int i = 0; i < count; ++i) {
+    relatives.push_back("ui/big" + std::to_string(i) + "_" + md5 + ".bundle");
+    fs::create_hard_link(served / "patch" / "ui" / "big.bin", served / "patch" / relatives.back());
+  }
+  fs::remove(served / "patch" / "ui" / "big.bin");
+  return {relatives, md5};
 }
 
 // HTTP/1.1 over loopback: GET of files below a folder, "Range: bytes=N-",
@@ -200,18 +281,21 @@ class LoopbackFileServer {
 // Runs a program without a shell; true when it exits with 0.
 
 void BM_LoopbackDownload256MiBVsCurl(benchmark::State& state) {
-  constexpr size_t kBytes = size_t{256} << 20;
   TempFolder dir("download");
   const fs::path served = dir.Path() / "served";
-  WriteRandomFile(served / "patch" / "ui" / "big.bin", kBytes, 42);
-  const std::string md5 = MD5Helper::GetFileMd5((served / "patch" / "ui" / "big.bin").string());
-  const std::string relative = "ui/big_" + md5 + ".bundle";
-  fs::rename(served / "patch" / "ui" / "big.bin", served / "patch" / relative);
+  const auto [relatives, md5] = ServeBigFiles(served, 1);
+  const std::string& relative = relatives.front();
   LoopbackFileServer server(served);
   const std::string url = server.Base() + "patch/" + relative;
   const fs::path curlOut = dir.Path() / "curl.out";
   if (!Run({"curl", "-s", "-o", curlOut.string(), url})) {
     state.SkipWithError("the curl command line is not available");
+    return;
+  }
+  const double md5Rate = OpensslMd5MiBps(served / "patch" / relative);
+  const double netRate = CurlNetworkMiBps({url});
+  if (md5Rate <= 0.0 || netRate <= 0.0) {
+    state.SkipWithError("the openssl or curl command line failed");
     return;
   }
   BenchEngine engine(dir.Path(), R"({"DownloadThread": 5})");
@@ -239,18 +323,24 @@ void BM_LoopbackDownload256MiBVsCurl(benchmark::State& state) {
     const double seconds = Seconds(start);
     ours += seconds;
     state.SetIterationTime(seconds);
-    if (!curlOk || !md5Ok || work->ErrorCode != ErrorCode::SUCCESS || fs::file_size(saved) != kBytes) {
+    if (!curlOk || !md5Ok || work->ErrorCode != ErrorCode::SUCCESS || fs::file_size(saved) != kBigBytes) {
       state.SkipWithError(("download failed: " + work->ErrorMsg).c_str());
       return;
     }
     fs::remove(saved);
   }
-  const double mib = 256.0 * static_cast<double>(state.iterations());
-  state.SetBytesProcessed(static_cast<int64_t>(kBytes) * state.iterations());
+  const double mib = kBigMiB * static_cast<double>(state.iterations());
+  const double limit = std::min(netRate, md5Rate);
+  state.SetBytesProcessed(static_cast<int64_t>(kBigBytes) * state.iterations());
   state.counters["ours_MiBps"] = mib / ours;
   state.counters["curl_MiBps"] = mib / curl;
   state.counters["ratio_vs_curl"] = curl / ours;
   state.counters["ratio_vs_curl_md5sum"] = curlMd5 / ours;
+  state.counters["net_MiBps"] = netRate;
+  state.counters["md5_MiBps"] = md5Rate;
+  state.counters["limit_MiBps"] = limit;
+  state.counters["fraction_of_limit"] = mib / ours / limit;
+  state.counters["disk_write_MiBps"] = ParallelWriteMiBps(dir.Path(), 1);
 }
 BENCHMARK(BM_LoopbackDownload256MiBVsCurl)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -263,6 +353,56 @@ class CountingTask : public DownloadTask {
   int done = 0;
   int failed = 0;
 };
+
+// Five 256 MiB files at once through the scheduler (DownloadThread 5); the
+// limit is min(five curls at once, 5 x one core of MD5).
+void BM_FiveLoopbackDownloads256MiB(benchmark::State& state) {
+  constexpr int kFiles = 5;
+  TempFolder dir("download");
+  const fs::path served = dir.Path() / "served";
+  const auto [relatives, md5] = ServeBigFiles(served, kFiles);
+  LoopbackFileServer server(served);
+  std::vector<std::string> urls;
+  for (const auto& relative : relatives) urls.push_back(server.Base() + "patch/" + relative);
+  const double md5Rate = OpensslMd5MiBps(served / "patch" / relatives.front());
+  const double netRate = CurlNetworkMiBps(urls);
+  if (md5Rate <= 0.0 || netRate <= 0.0) {
+    state.SkipWithError("the openssl or curl command line failed");
+    return;
+  }
+  BenchEngine engine(dir.Path(), R"({"DownloadThread": 5})");
+  CDNConfig::Init(server.Base(), "", {}, false);
+  double seconds = 0.0;
+  for (auto _ : state) {
+    fs::remove_all(dir.Path() / "persistent" / "ui");
+    DownloadScheduler::DestroyInstance();
+    DownloadScheduler& scheduler = DownloadScheduler::Instance();
+    auto task = std::make_shared<CountingTask>();
+    const auto start = Clock::now();
+    for (const auto& relative : relatives) scheduler.AddRequest("patch", relative, md5, task, LoadPriority::NORMAL);
+    while (task->done < kFiles) {
+      engine.Tick();
+      scheduler.Update();
+    }
+    const double s = Seconds(start);
+    seconds += s;
+    state.SetIterationTime(s);
+    if (task->failed) {
+      state.SkipWithError("some downloads failed");
+      return;
+    }
+  }
+  const double mib = kBigMiB * kFiles * static_cast<double>(state.iterations());
+  const double limit = std::min(netRate, kFiles * md5Rate);
+  state.SetBytesProcessed(static_cast<int64_t>(kBigBytes) * kFiles * state.iterations());
+  state.counters["ours_MiBps"] = mib / seconds;
+  state.counters["net_MiBps"] = netRate;
+  state.counters["md5x5_MiBps"] = kFiles * md5Rate;
+  state.counters["limit_MiBps"] = limit;
+  state.counters["fraction_of_limit"] = mib / seconds / limit;
+  state.counters["disk_write_MiBps"] = ParallelWriteMiBps(dir.Path(), kFiles);
+}
+BENCHMARK(BM_FiveLoopbackDownloads256MiB)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_SchedulerThousandSmallFiles(benchmark::State& state) {
   constexpr int kFiles = 1000;
@@ -324,7 +464,16 @@ std::string FiftyThousandEntryManifest() {
   return text + "}";
 }
 
+// A 50,000-entry manifest is past the default manifest limit (2 MiB);
+// the benchmarks lift it while they run.
+struct ManifestLimitLifted {
+  int saved = DownloadWorkBase::ContentStreamMaxBuffered;
+  ManifestLimitLifted() { DownloadWorkBase::ContentStreamMaxBuffered = 64 << 20; }
+  ~ManifestLimitLifted() { DownloadWorkBase::ContentStreamMaxBuffered = saved; }
+};
+
 void BM_ParseManifest50000Entries(benchmark::State& state) {
+  const ManifestLimitLifted lifted;
   engine::Logger::SetStderrEnabled(false);
   const std::string text = FiftyThousandEntryManifest();
   size_t entries = 0;
@@ -354,6 +503,7 @@ BENCHMARK(BM_ParseManifest50000Entries)->Unit(benchmark::kMillisecond);
 
 // The reader alone, the handler only counting.
 void BM_ParseManifest50000EntriesReadOnly(benchmark::State& state) {
+  const ManifestLimitLifted lifted;
   engine::Logger::SetStderrEnabled(false);
   const std::string text = FiftyThousandEntryManifest();
   size_t entries = 0;
@@ -368,5 +518,147 @@ void BM_ParseManifest50000EntriesReadOnly(benchmark::State& state) {
   state.counters["entries"] = static_cast<double>(entries);
 }
 BENCHMARK(BM_ParseManifest50000EntriesReadOnly)->Unit(benchmark::kMillisecond);
+
+// What simdjson's on-demand reader does with the same document: every field
+// the manifest reader takes, in document order, each file handed to take()
+// as views. Its own copy of the text with padding, as ours makes.
+template <typename Take>
+size_t SimdjsonWalk(std::string_view text, Take&& take) {
+  static simdjson::ondemand::parser parser;
+  simdjson::padded_string padded(text);
+  size_t files = 0;
+  simdjson::ondemand::document doc = parser.iterate(padded);
+  std::vector<uint8_t> flags;
+  for (auto group : doc.get_object()) {
+    const std::string_view subPath = group.unescaped_key();
+    for (auto file : group.value().get_object()) {
+      const std::string_view fileName = file.unescaped_key();
+      std::string_view ext, code;
+      uint64_t size = 0, priority = 0, mark = 0;
+      flags.clear();
+      for (auto field : file.value().get_object()) {
+        const std::string_view name = field.unescaped_key();
+        if (name == "ext") {
+          ext = field.value().get_string();
+        } else if (name == "code") {
+          code = field.value().get_string();
+        } else if (name == "size") {
+          size = field.value().get_uint64();
+        } else if (name == "priority") {
+          priority = field.value().get_uint64();
+        } else if (name == "mark") {
+          mark = field.value().get_uint64();
+        } else if (name == "flags") {
+          for (auto f : field.value().get_array()) flags.push_back(static_cast<uint8_t>(uint64_t(f.get_uint64())));
+        }
+      }
+      take(subPath, fileName, ext, code, size, priority, flags, mark);
+      ++files;
+    }
+  }
+  return files;
+}
+
+// Both readers in turn each round, prepare before each round, untimed; the
+// round's time is ours, the counters carry both means and their ratio.
+template <typename Ours, typename Reference, typename Prepare>
+void Side(benchmark::State& state, Ours&& ours, Reference&& reference, Prepare&& prepare) {
+  double oursSeconds = 0, referenceSeconds = 0;
+  for (auto _ : state) {
+    prepare();
+    const auto t0 = Clock::now();
+    reference();
+    const auto t1 = Clock::now();
+    ours();
+    const auto t2 = Clock::now();
+    referenceSeconds += std::chrono::duration<double>(t1 - t0).count();
+    const double o = std::chrono::duration<double>(t2 - t1).count();
+    oursSeconds += o;
+    state.SetIterationTime(o);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ours_ms"] = oursSeconds / n * 1e3;
+  state.counters["simdjson_ms"] = referenceSeconds / n * 1e3;
+  state.counters["ratio"] = oursSeconds / referenceSeconds;
+}
+
+void BM_ManifestReaderVsSimdjson(benchmark::State& state) {
+  const ManifestLimitLifted lifted;
+  engine::Logger::SetStderrEnabled(false);
+  const std::string text = FiftyThousandEntryManifest();
+  size_t ours = 0, reference = 0;
+  Side(
+      state,
+      [&] {
+        ours = 0;
+        if (!AssetHelper::ParseVersionContent(text, [&ours](const std::string&, const std::string&, const std::string&,
+                                                             const std::string&, uint32_t, uint8_t,
+                                                             const std::optional<std::vector<uint8_t>>&,
+                                                             AssetMark) { ++ours; })) {
+          state.SkipWithError("the manifest was refused");
+        }
+        benchmark::DoNotOptimize(ours);
+      },
+      [&] {
+        reference = SimdjsonWalk(text, [](auto&&...) {});
+        benchmark::DoNotOptimize(reference);
+      },
+      [] {});
+  if (ours != reference) state.SkipWithError("the readers disagree on the count");
+  state.counters["entries"] = static_cast<double>(ours);
+}
+BENCHMARK(BM_ManifestReaderVsSimdjson)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ManifestTableVsSimdjson(benchmark::State& state) {
+  const ManifestLimitLifted lifted;
+  engine::Logger::SetStderrEnabled(false);
+  const std::string text = FiftyThousandEntryManifest();
+  // Tables are dropped outside the timed parts.
+  std::vector<AssetDataTable> spent;
+  AssetDataTable ours, reference;
+  auto fresh = [&spent](AssetDataTable& table) {
+    if (!table.empty()) spent.push_back(std::move(table));
+    table = AssetDataTable();
+    table.reserve(50000);
+  };
+  Side(
+      state,
+      [&] {
+        const bool ok = AssetHelper::ParseVersionContent(
+            text, [&ours](const std::string& s, const std::string& f, const std::string& e, const std::string& c,
+                          uint32_t z, uint8_t p, const std::optional<std::vector<uint8_t>>& fl, AssetMark m) {
+              AssetHelper::AddAssetInfo(ours, s, f, e, c, z, p, fl, m);
+            });
+        if (!ok) state.SkipWithError("the manifest was refused");
+        benchmark::DoNotOptimize(ours.size());
+      },
+      [&] {
+        SimdjsonWalk(text, [&reference](std::string_view s, std::string_view f, std::string_view e, std::string_view c,
+                                        uint64_t z, uint64_t p, const std::vector<uint8_t>& fl, uint64_t m) {
+          auto [it, added] = reference.try_emplace(std::string(f));
+          if (added) {
+            it->second = std::make_shared<AssetDataInfo>();
+            it->second->subPath = s;
+            it->second->filename = f;
+            it->second->ext = e;
+          }
+          AssetDataInfo& record = *it->second;
+          record.code = c;
+          record.flags = fl;
+          record.size = static_cast<uint32_t>(z);
+          record.priority = static_cast<uint8_t>(p);
+          record.mark = static_cast<AssetMark>(m);
+          record.status = AssetStatus::REMOTE;
+        });
+        benchmark::DoNotOptimize(reference.size());
+      },
+      [&] {
+        fresh(ours);
+        fresh(reference);
+      });
+  if (ours.size() != reference.size()) state.SkipWithError("the tables differ in size");
+  state.counters["entries"] = static_cast<double>(ours.size());
+}
+BENCHMARK(BM_ManifestTableVsSimdjson)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,13 +1,18 @@
 // The Lua host's call paths against the raw LuaJIT C API doing the same:
 // a native -> Lua event call with two arguments through LuaEventMgr, and a
 // Lua -> native call of a two-argument function registered through the
-// binding core. LuaBindingOverhead reports both ratios (goal: <= 1.5).
-// The event path runs under a traceback handler (failures are logged with
-// their traceback); "event_ratio_traceback" compares it with the raw API
-// doing that too, "event_ratio" with a bare pcall.
+// binding core. LuaBindingOverhead times them in turns inside one run and
+// reports "event_ratio" (against a bare lua_pcall; goal: <= 1.2) and
+// "native_ratio" (goal: <= 1.5), each the ratio of the medians over its
+// iterations. The event path runs under a traceback handler (failures are
+// logged with their traceback), kept at a fixed slot of the state's call
+// thread; "event_ratio_traceback" compares it with the raw API pushing the
+// handler for every call.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "lua/LuaEventMgr.h"
 #include "lua/binding/State.h"
@@ -54,7 +59,7 @@ struct EventFixture {
     lua_pushnumber(L, 7);
     if (lua_pcall(L, 2, 0, 0) != 0) lua_pop(L, 1);
   }
-  // The same under the traceback handler the bridge uses.
+  // The same with the traceback handler pushed for the call.
   void RawTraceback(int i) {
     lua_State* L = state.L();
     lua_rawgeti(L, LUA_REGISTRYINDEX, state.Anchor()->tracebackRef);
@@ -115,15 +120,18 @@ void BM_LuaNativeCall_RawApi(benchmark::State& s) {
 }
 BENCHMARK(BM_LuaNativeCall_RawApi);
 
-// Both paths timed in turns inside one run; counters are ours / raw.
+// Both paths timed in turns inside one run; counters are ours / raw, from
+// the median of each side's batch times, so that a time slice lost to
+// another process on a shared machine weighs on neither side.
 void BM_LuaBindingOverhead(benchmark::State& s) {
   using Clock = std::chrono::steady_clock;
   EventFixture events;
   NativeFixture natives;
   auto add = natives.state.GetFunction("Add");
   auto rawAdd = natives.state.GetFunction("RawAdd");
-  Clock::duration bridge{}, raw{}, rawTraceback{}, binding{}, rawNative{};
+  std::vector<double> bridge, raw, rawTraceback, binding, rawNative;
   constexpr int kBatch = 2000;
+  auto ns = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::nano>(b - a).count(); };
   for (auto _ : s) {
     auto t0 = Clock::now();
     for (int i = 0; i < kBatch; ++i) events.Bridge(i);
@@ -136,21 +144,25 @@ void BM_LuaBindingOverhead(benchmark::State& s) {
     auto t4 = Clock::now();
     benchmark::DoNotOptimize(natives.loop->InvokeAs<double>(rawAdd));
     auto t5 = Clock::now();
-    bridge += t1 - t0;
-    raw += t2 - t1;
-    rawTraceback += t3 - t2;
-    binding += t4 - t3;
-    rawNative += t5 - t4;
+    bridge.push_back(ns(t0, t1) / kBatch);
+    raw.push_back(ns(t1, t2) / kBatch);
+    rawTraceback.push_back(ns(t2, t3) / kBatch);
+    binding.push_back(ns(t3, t4) / kLoopCalls);
+    rawNative.push_back(ns(t4, t5) / kLoopCalls);
   }
-  auto ns = [](Clock::duration d) { return std::chrono::duration<double, std::nano>(d).count(); };
-  const double n = static_cast<double>(s.iterations());
-  s.counters["event_ns"] = ns(bridge) / (n * kBatch);
-  s.counters["event_raw_ns"] = ns(raw) / (n * kBatch);
-  s.counters["event_ratio"] = ns(bridge) / ns(raw);
-  s.counters["event_ratio_traceback"] = ns(bridge) / ns(rawTraceback);
-  s.counters["native_ns"] = ns(binding) / (n * kLoopCalls);
-  s.counters["native_raw_ns"] = ns(rawNative) / (n * kLoopCalls);
-  s.counters["native_ratio"] = ns(binding) / ns(rawNative);
+  auto median = [](std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  const double bridgeNs = median(bridge), rawNs = median(raw), rawTracebackNs = median(rawTraceback);
+  const double bindingNs = median(binding), rawNativeNs = median(rawNative);
+  s.counters["event_ns"] = bridgeNs;
+  s.counters["event_raw_ns"] = rawNs;
+  s.counters["event_ratio"] = bridgeNs / rawNs;
+  s.counters["event_ratio_traceback"] = bridgeNs / rawTracebackNs;
+  s.counters["native_ns"] = bindingNs;
+  s.counters["native_raw_ns"] = rawNativeNs;
+  s.counters["native_ratio"] = bindingNs / rawNativeNs;
 }
 BENCHMARK(BM_LuaBindingOverhead)->Unit(benchmark::kMillisecond);
 

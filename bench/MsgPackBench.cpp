@@ -1,8 +1,12 @@
 // MessagePack coder against msgpack-cxx on the same bytes: encode and decode of one chat
-// message map (232 bytes) and of a 1 MiB map of such messages. Ours decodes into an owned
-// tree that keeps every value's kind; msgpack-cxx into its zone.
+// message map (232 bytes) and of a 1 MiB map of such messages. Ours decodes into a tree that
+// keeps every value's kind, in one arena owned by the root map; msgpack-cxx (copying mode:
+// strings copied into its zone) into its zone. Each BM_MsgPackRatio case times both in turns
+// inside one run and reports "ratio" = ours / msgpack-cxx (goal: <= 1).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <msgpack.hpp>
 #include <string>
@@ -123,6 +127,70 @@ void BM_MsgPackEncode1MiB_MsgpackCxx(benchmark::State& s) { EncodeMsgpackCxx(s, 
 void BM_MsgPackDecode1MiB_Ours(benchmark::State& s) { DecodeOurs(s, Big()); }
 void BM_MsgPackDecode1MiB_MsgpackCxx(benchmark::State& s) { DecodeMsgpackCxx(s, Big()); }
 
+// Ours and msgpack-cxx timed in turns, batch calls each, the order swapped every iteration.
+// The counters are the medians over the iterations, so that a time slice lost to another
+// process on a shared machine weighs on neither side.
+template <typename Ours, typename Reference>
+void Compare(benchmark::State& state, int batch, Ours ours, Reference reference) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> oursTimes;
+  std::vector<double> referenceTimes;
+  bool oursFirst = true;
+  for (auto _ : state) {
+    for (int turn = 0; turn < 2; ++turn) {
+      const bool runOurs = (turn == 0) == oursFirst;
+      const auto start = Clock::now();
+      for (int i = 0; i < batch; ++i) runOurs ? ours() : reference();
+      const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / batch;
+      (runOurs ? oursTimes : referenceTimes).push_back(ns);
+    }
+    oursFirst = !oursFirst;
+  }
+  auto median = [](std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  const double oursNs = median(oursTimes);
+  const double referenceNs = median(referenceTimes);
+  state.counters["ours_ns"] = oursNs;
+  state.counters["msgpack_cxx_ns"] = referenceNs;
+  state.counters["ratio"] = oursNs / referenceNs;
+}
+
+void EncodeRatio(benchmark::State& state, const Fixture& f, int batch) {
+  Compare(
+      state, batch,
+      [&] {
+        std::vector<uint8_t> out;
+        MsgPacker::Pack(out, f.map);
+        benchmark::DoNotOptimize(out.data());
+      },
+      [&] {
+        ::msgpack::sbuffer out;
+        ::msgpack::pack(out, f.handle.get());
+        benchmark::DoNotOptimize(out.data());
+      });
+}
+
+void DecodeRatio(benchmark::State& state, const Fixture& f, int batch) {
+  Compare(
+      state, batch,
+      [&] {
+        ValueMap map = MsgUnpacker::Unpack(f.bytes);
+        benchmark::DoNotOptimize(&map);
+      },
+      [&] {
+        ::msgpack::object_handle h =
+            ::msgpack::unpack(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size());
+        benchmark::DoNotOptimize(&h);
+      });
+}
+
+void BM_MsgPackRatio_EncodeChat(benchmark::State& s) { EncodeRatio(s, Chat(), 1000); }
+void BM_MsgPackRatio_DecodeChat(benchmark::State& s) { DecodeRatio(s, Chat(), 1000); }
+void BM_MsgPackRatio_Encode1MiB(benchmark::State& s) { EncodeRatio(s, Big(), 1); }
+void BM_MsgPackRatio_Decode1MiB(benchmark::State& s) { DecodeRatio(s, Big(), 1); }
+
 BENCHMARK(BM_MsgPackEncodeChat_Ours);
 BENCHMARK(BM_MsgPackEncodeChat_MsgpackCxx);
 BENCHMARK(BM_MsgPackDecodeChat_Ours);
@@ -131,5 +199,9 @@ BENCHMARK(BM_MsgPackEncode1MiB_Ours);
 BENCHMARK(BM_MsgPackEncode1MiB_MsgpackCxx);
 BENCHMARK(BM_MsgPackDecode1MiB_Ours);
 BENCHMARK(BM_MsgPackDecode1MiB_MsgpackCxx);
+BENCHMARK(BM_MsgPackRatio_EncodeChat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MsgPackRatio_DecodeChat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MsgPackRatio_Encode1MiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MsgPackRatio_Decode1MiB)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -12,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <system_error>
 
 #include "core/AndroidHelper.h"
@@ -20,6 +20,7 @@
 #include "engine/DateTime.h"
 #include "engine/Log.h"
 #include "engine/StringFormat.h"
+#include "engine/Url.h"
 #include "engine/Utf.h"
 
 namespace Lumora::GameFramework {
@@ -134,14 +135,7 @@ std::string FileHelper::GetFullPath(std::string_view path) {
   const std::string text = absolute.lexically_normal().generic_string();
   std::string url = "file://";
   if (text.empty() || text.front() != '/') url += '/';
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-      url += static_cast<char>(c);
-    } else {
-      url += fmt::format("%{:02X}", c);
-    }
-  }
-  return url;
+  return url + engine::PercentEncodePath(text);
 }
 
 std::optional<std::vector<uint8_t>> FileHelper::ReadBytesFromFile(std::string_view path) {
@@ -162,8 +156,10 @@ std::string FileHelper::ReadTextFromFile(std::string_view path, std::string_view
   if (!IsFile(file)) return std::string(defaultValue);
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::string(defaultValue);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ostringstream read;
+  read << in.rdbuf();
   if (in.bad()) return std::string(defaultValue);
+  std::string bytes = std::move(read).str();
   if (bytes.starts_with("\xEF\xBB\xBF")) return bytes.substr(3);
   const bool le = bytes.starts_with("\xFF\xFE");
   if (le || bytes.starts_with("\xFE\xFF")) {

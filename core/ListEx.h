@@ -18,7 +18,7 @@ class ListEx {
  public:
   class ListExEnumerator {
    public:
-    ListExEnumerator(std::shared_ptr<T[]> items, int itemCount) : items(std::move(items)), itemCount(itemCount) {}
+    ListExEnumerator(std::shared_ptr<T[]> array, int count) : items(std::move(array)), itemCount(count) {}
     bool MoveNext() {
       if (index + 1 >= itemCount) return false;
       ++index;

@@ -1,10 +1,15 @@
 #include "core/Loom.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
+#include <exception>
 #include <thread>
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/MainThread.h"
 #include "engine/Scene.h"
 #include "engine/ThreadPool.h"
 #include "engine/Time.h"
@@ -17,7 +22,9 @@ Loom* Loom::Current() {
 }
 
 void Loom::Initialize() {
-  if (s_initialized || !engine::Application::IsPlaying()) return;
+  engine::MainThread::Check("Loom::Initialize");
+  // The bridge is an engine object: another thread never makes it.
+  if (s_initialized.load() || !engine::MainThread::IsCurrent() || !engine::Application::IsPlaying()) return;
   s_initialized = true;
   engine::GameObject* go = engine::GameObject::Create("Loom");
   engine::SceneManager::DontDestroyOnLoad(go);
@@ -25,12 +32,13 @@ void Loom::Initialize() {
 }
 
 void Loom::QueueOnMainThread(std::shared_ptr<LoomBase> para, LoomCallBack action) {
-  para->mAction = std::move(action);
-  // Workers read the bridge without creating it; it exists since RunAsync made it.
-  Loom* loom = s_initialized ? s_current.load() : Current();
-  if (!loom) return;  // torn down: nothing will run it
+  Queue(engine::MainThread::IsCurrent() ? Current() : s_current.load(), std::move(para), std::move(action));
+}
+
+void Loom::Queue(Loom* loom, std::shared_ptr<LoomBase> para, LoomCallBack action) {
+  if (!loom) return;  // torn down, or never made: nothing will run it
   std::lock_guard lock(loom->m_actionsLock);
-  loom->m_actions.push_back(std::move(para));
+  loom->m_actions.push_back({std::move(para), std::move(action)});
 }
 
 void Loom::QueueOnMainThread(std::shared_ptr<LoomBase> para, LoomCallBack action, float time) {
@@ -38,33 +46,66 @@ void Loom::QueueOnMainThread(std::shared_ptr<LoomBase> para, LoomCallBack action
     QueueOnMainThread(std::move(para), std::move(action));
     return;
   }
-  para->mAction = std::move(action);
   Loom* loom = Current();
   if (!loom) return;
   std::lock_guard lock(loom->m_delayedLock);
-  loom->m_delayed.push_back({engine::Time::GameTimeAsDouble() + time, std::move(para)});
+  loom->m_delayed.push_back({engine::Time::GameTimeAsDouble() + time, std::move(para), std::move(action)});
 }
 
-void Loom::RunAsync(std::shared_ptr<LoomBase> para, LoomCallBack action) {
-  para->mAction = std::move(action);
+void Loom::RunAsync(std::shared_ptr<LoomBase> para, LoomCallBack action, LoomFailedCallBack onFailed) {
   Initialize();
-  // Only the main thread increments, so the count never passes the cap.
-  while (s_numThreads.load() >= maxThreads) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ++s_numThreads;
-  engine::ThreadPool::Shared().Post([para = std::move(para)]() mutable { RunAction(std::move(para)); });
+  Item item{std::move(para), std::move(action), std::move(onFailed)};
+  // Earlier waiting items go first; the frame never waits for a slot.
+  StartWaiting();
+  if (s_waiting.empty() && s_numThreads.load() < maxThreads) {
+    StartItem(std::move(item));
+  } else {
+    s_waiting.push_back(std::move(item));
+  }
 }
 
-void Loom::RunAction(std::shared_ptr<LoomBase> para) {
-  try {
-    if (para->mAction) para->mAction(para.get());
-  } catch (...) {
-    // Work items report through their own queued results; a failure frees the slot.
+void Loom::StartItem(Item item) {
+  // Only the main thread increments, so the count never passes the cap.
+  ++s_numThreads;
+  engine::ThreadPool::Shared().Post([item = std::move(item)]() mutable { RunAction(std::move(item)); });
+}
+
+void Loom::StartWaiting() {
+  while (!s_waiting.empty() && s_numThreads.load() < maxThreads) {
+    Item item = std::move(s_waiting.front());
+    s_waiting.pop_front();
+    StartItem(std::move(item));
   }
+}
+
+void Loom::RunAction(Item item) {
+  std::string failure;
+  try {
+    if (item.action) item.action(item.para.get());
+  } catch (const std::exception& e) {
+    failure = e.what();
+    if (failure.empty()) failure = "exception";
+  } catch (...) {
+    failure = "unknown exception";
+  }
+  if (!failure.empty()) {
+    // Logged and reported on the main thread: log listeners and the work's
+    // completion are main-thread code.
+    Queue(s_current.load(), item.para, [failure, onFailed = std::move(item.onFailed)](LoomBase* para) {
+      engine::Debug::LogError("Loom: a work item failed: " + failure);
+      if (onFailed) onFailed(para, ErrorCode::EXCEPTION, failure);
+    });
+  }
+  item = {};  // the callbacks go before the slot is freed
   --s_numThreads;
 }
 
 void Loom::WaitForWorkers() {
-  while (s_numThreads.load() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (;;) {
+    StartWaiting();
+    if (s_waiting.empty() && s_numThreads.load() == 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 void Loom::Shutdown() {
@@ -93,15 +134,26 @@ void Loom::OnDestroy() {
   WaitForWorkers();
 }
 
+void Loom::RunHandedBack(const LoomCallBack& action, LoomBase* para) {
+  // One that throws must not cost the rest of the frame theirs: each may be
+  // a work's only completion.
+  try {
+    if (action) action(para);
+  } catch (const std::exception& e) {
+    engine::Debug::LogException(fmt::format("Loom: a main-thread callback failed: {}", e.what()));
+  } catch (...) {
+    engine::Debug::LogException("Loom: a main-thread callback failed: unknown exception");
+  }
+}
+
 void Loom::Update() {
+  StartWaiting();
   {
     std::lock_guard lock(m_actionsLock);
     m_currentActions.clear();
     m_currentActions.swap(m_actions);
   }
-  for (auto& para : m_currentActions) {
-    if (para->mAction) para->mAction(para.get());
-  }
+  for (auto& queued : m_currentActions) RunHandedBack(queued.action, queued.para.get());
   m_currentActions.clear();
 
   const double now = engine::Time::GameTimeAsDouble();
@@ -114,9 +166,7 @@ void Loom::Update() {
       return true;
     });
   }
-  for (auto& item : m_currentDelayed) {
-    if (item.Para->mAction) item.Para->mAction(item.Para.get());
-  }
+  for (auto& item : m_currentDelayed) RunHandedBack(item.Action, item.Para.get());
   m_currentDelayed.clear();
 }
 

@@ -81,4 +81,16 @@ std::string MD5Helper::GetFileMd5(std::string_view path) {
   return Finish(ctx.get());
 }
 
+bool MD5Helper::IsMd5Text(std::string_view text) {
+  if (text.size() != 32) return false;
+  // Without a branch per digit: every manifest entry is checked.
+  const char* const digits = text.data();
+  bool ok = true;
+  for (int i = 0; i < 32; ++i) {
+    const unsigned u = static_cast<unsigned char>(digits[i]);
+    ok &= (u - '0' < 10u) | (u - 'a' < 6u);
+  }
+  return ok;
+}
+
 }  // namespace Lumora::GameFramework

@@ -19,6 +19,8 @@ class MD5Helper {
   // MD5 of the file, read in blocks; the empty text when it is missing or
   // cannot be read. Safe to call from worker threads.
   static std::string GetFileMd5(std::string_view path);
+  // True for text of the form these give: 32 lowercase hexadecimal digits.
+  static bool IsMd5Text(std::string_view text);
 };
 
 }  // namespace Lumora::GameFramework

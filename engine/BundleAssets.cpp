@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/ObjectTree.h"
 #include "engine/Scene.h"
+#include "engine/Material.h"
 #include "engine/Shader.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
@@ -20,7 +21,7 @@ namespace engine {
 namespace {
 
 // What an entry becomes.
-enum class Kind { Any, Text, Data, Template, Texture, Sprite, Shader, Compute, Variants, Unknown };
+enum class Kind { Any, Text, Data, Template, Texture, Sprite, Shader, Compute, Variants, Material, Unknown };
 
 Kind RequestedKind(std::type_index type) {
   if (type == typeid(Object) || type == typeid(Asset)) return Kind::Any;
@@ -32,6 +33,7 @@ Kind RequestedKind(std::type_index type) {
   if (type == typeid(Shader)) return Kind::Shader;
   if (type == typeid(ComputeShader)) return Kind::Compute;
   if (type == typeid(ShaderVariantCollection)) return Kind::Variants;
+  if (type == typeid(Material)) return Kind::Material;
   return Kind::Unknown;
 }
 
@@ -67,6 +69,7 @@ Kind DataKind(const Json& doc) {
   if (Shader::IsDescription(doc)) return Kind::Shader;
   if (ComputeShader::IsDescription(doc)) return Kind::Compute;
   if (ShaderVariantCollection::IsDescription(doc)) return Kind::Variants;
+  if (Material::IsDescription(doc)) return Kind::Material;
   return Kind::Data;
 }
 
@@ -94,7 +97,7 @@ Object* FromEntry(const std::shared_ptr<AssetBundle>& bundle, Record& r, const A
     }
     case AssetType::DataAsset: {
       if (want != Kind::Any && want != Kind::Data && want != Kind::Shader && want != Kind::Compute &&
-          want != Kind::Variants) {
+          want != Kind::Variants && want != Kind::Material) {
         return nullptr;
       }
       if (want != Kind::Any) {
@@ -113,6 +116,7 @@ Object* FromEntry(const std::shared_ptr<AssetBundle>& bundle, Record& r, const A
         case Kind::Shader: made = Shader::FromJson(*doc); break;
         case Kind::Compute: made = ComputeShader::FromJson(*doc); break;
         case Kind::Variants: made = ShaderVariantCollection::FromJson(entry.name, *doc); break;
+        case Kind::Material: made = Material::FromJson(entry.name, *doc); break;
         default: made = Asset::Create<DataAsset>(entry.name, std::move(*doc)); break;
       }
       return Keep(r, entry.name, kind, made);

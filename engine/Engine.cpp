@@ -13,7 +13,10 @@
 #include "engine/MainThread.h"
 #include "engine/Mesh.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/TweenRunner.h"
+#include "engine/ui/CanvasUpdateRegistry.h"
 
 namespace engine {
 
@@ -35,6 +38,8 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
   m_screenWidth = m_options.screenWidth;
   m_screenHeight = m_options.screenHeight;
   Input::Reset();
+  Random::InitState(m_options.randomSeed);
+  m_tweens = std::make_unique<TweenRunner>();
   if (m_options.usePreferences && !m_options.persistentDataPath.empty()) {
     m_prefs = std::make_unique<PrefsStore>(std::filesystem::path(m_options.persistentDataPath) / "prefs.db");
     PlayerPrefs::Bind(m_prefs.get());
@@ -46,6 +51,8 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
 
 Engine::~Engine() {
   // Tear-down without quit callbacks: objects are destroyed, preferences are not saved.
+  // Tweens go first: their callbacks may hold what the objects' teardown frees.
+  m_tweens.reset();
   m_routines.StopEverything();
   for (auto& scene : m_scenes) scene->DestroyAll();
   m_dontDestroy->DestroyAll();
@@ -82,9 +89,11 @@ void Engine::Tick(float dt) {
   RunPendingLoads();
   RunStarts();
   RunPass(m_update, false);
+  m_tweens->Step(t.deltaTime, t.unscaledDeltaTime);
   m_routines.Step();
   RunPass(m_lateUpdate, true);
   RunPendingDestroys();
+  CanvasUpdateRegistry::PerformUpdate();
   RunFrameEndHooks();
 }
 

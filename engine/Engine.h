@@ -1,9 +1,10 @@
 // The headless engine: owns the scenes, the frame loop, routines, input,
 // time and stored preferences. One Tick per frame, in a fixed order:
-// input, scene loads, starts, updates, routines, late updates, end-of-frame
-// destruction, draw submission.
+// input, scene loads, starts, updates, tweens, routines, late updates,
+// end-of-frame destruction, the canvas update pass, draw submission.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "engine/Application.h"
 #include "engine/Object.h"
+#include "engine/Random.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -22,6 +24,7 @@ class GameObject;
 class Object;
 class PrefsStore;
 class Scene;
+class TweenRunner;
 
 struct EngineOptions {
   // Writable storage; the preference store lives here as "prefs.db".
@@ -36,6 +39,8 @@ struct EngineOptions {
   float screenDpi = 326.0f;
   // Tests that don't need preferences skip the store file.
   bool usePreferences = true;
+  // The process-wide random source starts from this seed.
+  uint32_t randomSeed = RandomSource::kDefaultSeed;
   // Above 0: the target frame rate, whatever the game sets (a rate given on
   // the command line wins over the stored one).
   int fixedFrameRate = 0;
@@ -67,6 +72,8 @@ class Engine {
 
   const EngineOptions& Options() const { return m_options; }
   RoutineRunner& Routines() { return m_routines; }
+  // The tweens of this engine (see TweenPackage); null once the engine is being torn down.
+  TweenRunner* Tweens() { return m_tweens.get(); }
   PrefsStore* Prefs() { return m_prefs.get(); }
   const Clock& GetClock() const { return *m_clock; }
 
@@ -139,6 +146,7 @@ class Engine {
   std::shared_ptr<Clock> m_clock;
   std::unique_ptr<PrefsStore> m_prefs;
   RoutineRunner m_routines;
+  std::unique_ptr<TweenRunner> m_tweens;
 
   std::vector<std::unique_ptr<Scene>> m_scenes;
   std::unique_ptr<Scene> m_dontDestroy;

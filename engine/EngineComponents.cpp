@@ -1,9 +1,11 @@
 #include "engine/EngineComponents.h"
 
+#include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -16,7 +18,9 @@ namespace engine {
 void RegisterEngineComponentTypes() {
   ComponentRegistry::RegisterTransform<RectTransform>("RectTransform");
   ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
+  ComponentRegistry::Register<Camera>("Camera");
   ComponentRegistry::Register<Canvas>("Canvas");
+  ComponentRegistry::Register<CanvasRenderer>("CanvasRenderer");
   ComponentRegistry::Register<CanvasScaler>("CanvasScaler");
   ComponentRegistry::Register<GraphicRaycaster>("GraphicRaycaster");
   ComponentRegistry::Register<Image>("Image");

@@ -3,12 +3,16 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Log.h"
+#include "engine/Texture2D.h"
 
 namespace engine {
 namespace {
@@ -56,13 +60,26 @@ std::shared_ptr<const std::string> ReadFontFile(const std::string& path) {
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto bytes = std::make_shared<const std::string>(std::move(data));
+  std::ostringstream data;
+  data << in.rdbuf();
+  auto bytes = std::make_shared<const std::string>(std::move(data).str());
   files[path] = bytes;
   return bytes;
 }
 
 long CharSize(float pixelSize) { return std::lround(static_cast<double>(pixelSize) * 64.0); }
+
+// Checked with `dpkg -L fonts-dejavu-core`.
+constexpr const char* kFallbackRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kFallbackBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// Glyph cache key: 26.6 size, style, code point.
+uint64_t GlyphKey(long size, FontStyle style, char32_t c) {
+  return (static_cast<uint64_t>(size) << 32) | (static_cast<uint64_t>(style) << 24) |
+         static_cast<uint64_t>(c & 0xFFFFFFu);
+}
+
+bool IsBold(FontStyle style) { return style == FontStyle::Bold || style == FontStyle::BoldAndItalic; }
 
 }  // namespace
 
@@ -71,7 +88,6 @@ struct Font::Impl {
     std::shared_ptr<const std::string> bytes;
     FT_Face face = nullptr;
     long charSize = -1;
-    std::unordered_map<uint64_t, GlyphMetrics> glyphs;
     std::unordered_map<long, LineMetrics> lines;
 
     Face() = default;
@@ -88,11 +104,41 @@ struct Font::Impl {
       charSize = size;
       return true;
     }
+    FT_UInt Index(char32_t c) const { return FT_Get_Char_Index(face, static_cast<FT_ULong>(c)); }
+  };
+
+  // A glyph as measured, and where the atlas holds it.
+  struct Glyph {
+    GlyphMetrics metrics;
+    Face* face = nullptr;  // the face it is drawn from
+    FT_UInt index = 0;
+    int epoch = -1;  // the atlas epoch it was placed in; -1: not placed
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+
+  // Rows of glyphs; a row spans the whole width, so a wider atlas gives every
+  // row room to the right and a taller one room for new rows.
+  struct Atlas {
+    Ref<Texture2D> texture;
+    int width = kAtlasStartSize;
+    int height = kAtlasStartSize;
+    struct Shelf {
+      int y = 0;
+      int height = 0;
+      int x = 0;
+    };
+    std::vector<Shelf> shelves;
+    int usedHeight = 0;
+    int epoch = 0;  // advances when the atlas is cleared
+    int glyphs = 0;
+    bool pending = false;  // pixels written since the last upload
   };
 
   std::unique_ptr<Face> faces[4];
   std::string paths[4];
   bool tried[4] = {false, false, false, false};
+  std::unordered_map<uint64_t, Glyph> glyphs;
+  Atlas atlas;
 
   static std::unique_ptr<Face> Open(std::shared_ptr<const std::string> bytes) {
     FT_Library lib = Library();
@@ -116,6 +162,173 @@ struct Font::Impl {
     }
     if (i > 0 && i < 4 && faces[i]) return faces[i].get();
     return faces[0].get();
+  }
+
+  // DejaVu Sans, shared by every font and never closed (like the library).
+  static Face* Fallback(FontStyle style) {
+    static Face* regular = nullptr;
+    static Face* bold = nullptr;
+    static bool triedRegular = false;
+    static bool triedBold = false;
+    const bool wantBold = IsBold(style);
+    Face*& face = wantBold ? bold : regular;
+    bool& tried = wantBold ? triedBold : triedRegular;
+    if (!tried) {
+      tried = true;
+      face = Open(ReadFontFile(wantBold ? kFallbackBold : kFallbackRegular)).release();
+      if (!face) {
+        Debug::LogWarning(fmt::format("Font: the fallback face '{}' cannot be read; missing glyphs stay boxes",
+                                      wantBold ? kFallbackBold : kFallbackRegular));
+      }
+    }
+    return face ? face : (wantBold ? Fallback(FontStyle::Normal) : nullptr);
+  }
+
+  static bool Measure(Face* f, FT_UInt index, long size, GlyphMetrics& out) {
+    if (!f->SetSize(size)) return false;
+    // Index 0 is the font's missing-glyph box.
+    if (FT_Load_Glyph(f->face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return false;
+    const FT_Glyph_Metrics& m = f->face->glyph->metrics;
+    out.advance = static_cast<float>(f->face->glyph->advance.x) / 64.0f;
+    out.minX = static_cast<float>(m.horiBearingX) / 64.0f;
+    out.maxX = static_cast<float>(m.horiBearingX + m.width) / 64.0f;
+    out.maxY = static_cast<float>(m.horiBearingY) / 64.0f;
+    out.minY = static_cast<float>(m.horiBearingY - m.height) / 64.0f;
+    return true;
+  }
+
+  Glyph& Find(char32_t c, long size, FontStyle style) {
+    const uint64_t key = GlyphKey(size, style, c);
+    if (auto it = glyphs.find(key); it != glyphs.end()) return it->second;
+    Glyph g;
+    Face* own = FaceFor(style);
+    if (own) {
+      FT_UInt index = own->Index(c);
+      Face* face = own;
+      if (index == 0) {
+        if (Face* fb = Fallback(style)) {
+          if (const FT_UInt fi = fb->Index(c); fi != 0) {
+            index = fi;
+            face = fb;
+            g.metrics.fallback = true;
+          }
+        }
+      }
+      g.metrics.found = index != 0;
+      g.face = face;
+      g.index = index;
+      if (!Measure(face, index, size, g.metrics)) g.metrics = GlyphMetrics{};
+    }
+    return glyphs.emplace(key, g).first->second;
+  }
+
+  Texture2D* Texture(const std::string& fontName) {
+    if (!atlas.texture) {
+      // A texture destroyed with the engine's assets takes its glyphs along.
+      atlas.texture = Texture2D::Create(atlas.width, atlas.height, TextureFormat::Alpha8, fontName + " Texture");
+      atlas.shelves.clear();
+      atlas.usedHeight = 0;
+      atlas.glyphs = 0;
+      ++atlas.epoch;
+      atlas.pending = true;
+    }
+    return atlas.texture.Get();
+  }
+
+  // Doubles the atlas (width first when square), keeping every placed glyph
+  // where it is. False at the largest size.
+  bool Grow(Texture2D* tex) {
+    if (atlas.width >= kAtlasMaxSize && atlas.height >= kAtlasMaxSize) return false;
+    const int newWidth = atlas.width <= atlas.height && atlas.width < kAtlasMaxSize ? atlas.width * 2 : atlas.width;
+    const int newHeight = newWidth == atlas.width ? atlas.height * 2 : atlas.height;
+    const std::vector<uint8_t> old = tex->GetRawTextureData();
+    const int oldWidth = atlas.width;
+    tex->Reinitialize(newWidth, newHeight, TextureFormat::Alpha8);
+    std::span<uint8_t> pixels = tex->GetPixelData();
+    for (int row = 0; row < atlas.height; ++row) {
+      std::memcpy(pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(newWidth),
+                  old.data() + static_cast<size_t>(row) * static_cast<size_t>(oldWidth), static_cast<size_t>(oldWidth));
+    }
+    atlas.width = newWidth;
+    atlas.height = newHeight;
+    return true;
+  }
+
+  void Clear(Texture2D* tex) {
+    tex->Reinitialize(atlas.width, atlas.height, TextureFormat::Alpha8);
+    atlas.shelves.clear();
+    atlas.usedHeight = 0;
+    atlas.glyphs = 0;
+    ++atlas.epoch;
+  }
+
+  // A free spot of w x h (padding included), growing or clearing the atlas
+  // when there is none; rebuilt tells the caller that glyphs moved.
+  bool Allocate(Texture2D* tex, int w, int h, int& x, int& y, bool& rebuilt) {
+    if (w > kAtlasMaxSize || h > kAtlasMaxSize) return false;
+    for (int attempt = 0; attempt < 32; ++attempt) {
+      Atlas::Shelf* best = nullptr;
+      for (Atlas::Shelf& shelf : atlas.shelves) {
+        if (shelf.height >= h && shelf.x + w <= atlas.width && (!best || shelf.height < best->height)) best = &shelf;
+      }
+      if (best && best->height <= h + h / 2 + 2) {
+        x = best->x;
+        y = best->y;
+        best->x += w;
+        return true;
+      }
+      if (atlas.usedHeight + h <= atlas.height && w <= atlas.width) {
+        atlas.shelves.push_back({atlas.usedHeight, h, w});
+        x = 0;
+        y = atlas.usedHeight;
+        atlas.usedHeight += h;
+        return true;
+      }
+      if (best) {
+        x = best->x;
+        y = best->y;
+        best->x += w;
+        return true;
+      }
+      rebuilt = true;
+      if (!Grow(tex)) Clear(tex);
+    }
+    return false;
+  }
+
+  // Renders the glyph into the atlas; false when it has no bitmap.
+  bool Place(Glyph& g, long size, bool& rebuilt, const std::string& fontName) {
+    Texture2D* tex = Texture(fontName);
+    if (g.epoch == atlas.epoch) return true;
+    if (!g.face || !g.face->SetSize(size)) return false;
+    // A glyph larger than the largest atlas is never rendered.
+    if (g.metrics.maxX - g.metrics.minX > kAtlasMaxSize - 2 || g.metrics.maxY - g.metrics.minY > kAtlasMaxSize - 2) {
+      return false;
+    }
+    if (FT_Load_Glyph(g.face->face, g.index, FT_LOAD_RENDER) != 0) return false;
+    const FT_Bitmap& bm = g.face->face->glyph->bitmap;
+    const int w = static_cast<int>(bm.width);
+    const int h = static_cast<int>(bm.rows);
+    if (w <= 0 || h <= 0 || bm.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
+    int x = 0;
+    int y = 0;
+    if (!Allocate(tex, w + 1, h + 1, x, y, rebuilt)) return false;
+    std::span<uint8_t> pixels = tex->GetPixelData();
+    for (int row = 0; row < h; ++row) {
+      const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
+      // Texture rows run bottom-up, bitmap rows top-down.
+      const size_t dst = static_cast<size_t>(y + h - 1 - row) * static_cast<size_t>(atlas.width) +
+                         static_cast<size_t>(x);
+      std::memcpy(pixels.data() + dst, src, static_cast<size_t>(w));
+    }
+    g.epoch = atlas.epoch;
+    g.x = x;
+    g.y = y;
+    g.width = w;
+    g.height = h;
+    ++atlas.glyphs;
+    atlas.pending = true;
+    return true;
   }
 };
 
@@ -194,32 +407,71 @@ Font::LineMetrics Font::GetLineMetrics(float pixelSize, FontStyle style) const {
 }
 
 Font::GlyphMetrics Font::GetGlyph(char32_t c, float pixelSize, FontStyle style) const {
-  Impl::Face* f = m_impl->FaceFor(style);
   const long size = CharSize(pixelSize);
-  if (!f || size <= 0) return {};
-  const uint64_t key = (static_cast<uint64_t>(size) << 32) | static_cast<uint64_t>(c);
-  if (auto it = f->glyphs.find(key); it != f->glyphs.end()) return it->second;
-  GlyphMetrics out;
-  if (f->SetSize(size)) {
-    const FT_UInt index = FT_Get_Char_Index(f->face, static_cast<FT_ULong>(c));
-    out.found = index != 0;
-    // Index 0 is the font's missing-glyph box.
-    if (FT_Load_Glyph(f->face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) {
-      const FT_Glyph_Metrics& m = f->face->glyph->metrics;
-      out.advance = static_cast<float>(f->face->glyph->advance.x) / 64.0f;
-      out.minX = static_cast<float>(m.horiBearingX) / 64.0f;
-      out.maxX = static_cast<float>(m.horiBearingX + m.width) / 64.0f;
-      out.maxY = static_cast<float>(m.horiBearingY) / 64.0f;
-      out.minY = static_cast<float>(m.horiBearingY - m.height) / 64.0f;
-    }
-  }
-  f->glyphs.emplace(key, out);
-  return out;
+  if (size <= 0) return {};
+  return m_impl->Find(c, size, style).metrics;
 }
 
 bool Font::HasCharacter(char32_t c) const {
   Impl::Face* f = m_impl->FaceFor(FontStyle::Normal);
-  return f && FT_Get_Char_Index(f->face, static_cast<FT_ULong>(c)) != 0;
+  return f && f->Index(c) != 0;
+}
+
+Texture2D* Font::texture() { return m_impl->Texture(Name()); }
+
+int Font::atlasGlyphCount() const { return m_impl->atlas.glyphs; }
+
+bool Font::GetGlyphUV(char32_t c, float pixelSize, FontStyle style, Rect& uv) {
+  const long size = CharSize(pixelSize);
+  if (size <= 0) return false;
+  Impl::Glyph& g = m_impl->Find(c, size, style);
+  if (!g.metrics.HasOutline()) return false;
+  bool rebuilt = false;
+  const bool placed = m_impl->Place(g, size, rebuilt, Name());
+  Impl::Atlas& atlas = m_impl->atlas;
+  if (atlas.pending && atlas.texture) {
+    atlas.pending = false;
+    atlas.texture->Apply();
+  }
+  if (rebuilt) RaiseRebuilt();
+  if (!placed) return false;
+  const float w = static_cast<float>(atlas.width);
+  const float h = static_cast<float>(atlas.height);
+  uv = Rect::MinMaxRect(static_cast<float>(g.x) / w, static_cast<float>(g.y) / h,
+                        static_cast<float>(g.x + g.width) / w, static_cast<float>(g.y + g.height) / h);
+  return true;
+}
+
+void Font::RequestCharactersInTexture(std::u16string_view chars, float pixelSize, FontStyle style) {
+  const long size = CharSize(pixelSize);
+  if (size <= 0) return;
+  bool rebuilt = false;
+  for (size_t i = 0; i < chars.size(); ++i) {
+    char32_t c = chars[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < chars.size() && chars[i + 1] >= 0xDC00 && chars[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (chars[i + 1] - 0xDC00);
+      ++i;
+    }
+    Impl::Glyph& g = m_impl->Find(c, size, style);
+    if (g.metrics.HasOutline()) m_impl->Place(g, size, rebuilt, Name());
+  }
+  Impl::Atlas& atlas = m_impl->atlas;
+  if (atlas.pending && atlas.texture) {
+    atlas.pending = false;
+    atlas.texture->Apply();
+  }
+  if (rebuilt) RaiseRebuilt();
+}
+
+void Font::RaiseRebuilt() {
+  ++m_textureGeneration;
+  try {
+    textureRebuilt.Invoke(this);
+  } catch (const std::exception& e) {
+    Debug::LogError(fmt::format("Font '{}': a textureRebuilt listener failed: {}", Name(), e.what()));
+  } catch (...) {
+    Debug::LogError(fmt::format("Font '{}': a textureRebuilt listener failed", Name()));
+  }
 }
 
 }  // namespace engine

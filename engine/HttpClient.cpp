@@ -18,12 +18,16 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/MainThread.h"
 #include "engine/Scene.h"
 #include "engine/Utf.h"
 
 namespace engine {
 
 namespace {
+
+// libcurl's largest receive buffer in the versions we build against.
+constexpr long kStreamBufferBytes = 512L * 1024;
 
 // Empties the client's queue once per frame.
 class HttpDispatcher final : public Behaviour {
@@ -236,6 +240,8 @@ struct HttpClient::Impl {
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    // Fewer, larger segments: the sink's cost is per call, the default is 16 KiB.
+    if (r.m_streamed) curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kStreamBufferBytes);
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::OnProgress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
@@ -397,6 +403,14 @@ struct HttpClient::Impl {
     Post([this, request = std::move(t.request), state, failure, message = std::move(message),
           response = std::move(response)]() mutable {
       --active;
+      // An abort asked for before this end reached the main thread wins: the
+      // caller saw the request still running, and a stop or a restart built
+      // on the abort must not hear the old answer instead.
+      if (request->m_abortRequested.load() && state != HttpRequestState::Aborted) {
+        state = HttpRequestState::Aborted;
+        failure = HttpFailure::None;
+        message.clear();
+      }
       request->m_state = state;
       request->m_failure = failure;
       request->m_errorMessage = std::move(message);
@@ -523,6 +537,7 @@ bool HttpRequest::IsDone() const {
 }
 
 void HttpRequest::Send() {
+  MainThread::Check("HttpRequest::Send");
   if (m_state != HttpRequestState::Initial) return;
   m_state = HttpRequestState::Processing;
   m_settings = HttpClient::SettingsFor(m_url);

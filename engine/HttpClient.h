@@ -118,8 +118,9 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   // Main thread. Sending twice does nothing.
   void Send();
   // Main thread. Once it returns the sink is not running and is not called
-  // again; the final state Aborted arrives through the dispatch (unless the
-  // request had already ended).
+  // again; the final state Aborted arrives through the dispatch, also when
+  // the transfer had ended but its end had not been dispatched yet (a
+  // request already done stays as it ended).
   void Abort();
   // Main thread: nothing more is reported to anyone, and the sink is dropped
   // (with the same guarantee as Abort). The transfer itself goes on.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/MainThread.h"
 
 namespace engine {
 namespace {
@@ -26,6 +27,7 @@ Table& TheTable() {
 }  // namespace
 
 ObjectId ObjectTable::Register(Object* object) {
+  MainThread::Check("ObjectTable::Register");
   Table& t = TheTable();
   uint32_t index;
   if (!t.free.empty()) {
@@ -41,6 +43,7 @@ ObjectId ObjectTable::Register(Object* object) {
 }
 
 void ObjectTable::Unregister(ObjectId id) {
+  MainThread::Check("ObjectTable::Unregister");
   Table& t = TheTable();
   if (!IsAlive(id)) return;
   Slot& slot = t.slots[id.index];

@@ -19,7 +19,22 @@ struct ObjectId {
 
 class Object;
 
-// Process-wide table from ids to live objects. Main thread only.
+// Editor flags kept on objects; nothing here hides or skips anything, they
+// only travel with the object (DontSaveInEditor is 4).
+enum class HideFlags : int {
+  None = 0,
+  HideInHierarchy = 1,
+  HideInInspector = 2,
+  DontSaveInEditor = 4,
+  NotEditable = 8,
+  DontSaveInBuild = 16,
+  DontUnloadUnusedAsset = 32,
+  DontSave = 52,
+  HideAndDontSave = 61,
+};
+
+// Process-wide table from ids to live objects. Main thread only: registering
+// and unregistering check it (engine/MainThread.h).
 class ObjectTable {
  public:
   static ObjectId Register(Object* object);
@@ -45,6 +60,8 @@ class Object {
 
   const std::string& Name() const { return m_name; }
   void SetName(std::string name) { m_name = std::move(name); }
+  HideFlags hideFlags() const { return m_hideFlags; }
+  void SetHideFlags(HideFlags flags) { m_hideFlags = flags; }
 
   // Destroyed at the end of the current frame (or after delay seconds of game time).
   static void Destroy(Object* object, float delay = 0.0f);
@@ -70,6 +87,7 @@ class Object {
   void SetDestroyingFlag() { m_destroying = true; }
   ObjectId m_id;
   std::string m_name;
+  HideFlags m_hideFlags = HideFlags::None;
   bool m_destroying = false;
   bool m_tearingDown = false;
 };

@@ -54,9 +54,10 @@ bool Serializer::DecodeReference(const Json& j, Object*& object) {
     return true;
   }
   if (auto it = j.find("asset"); it != j.end()) {
-    if (!it->is_string()) return false;
+    const Json& path = *it;
+    if (!path.is_string()) return false;
     const std::string type = j.value("type", std::string());
-    object = ResolveAsset(it->get<std::string>(), type);
+    object = ResolveAsset(path.get<std::string>(), type);
     return true;
   }
   if (auto it = j.find("obj"); it != j.end()) {

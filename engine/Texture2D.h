@@ -32,6 +32,8 @@ class Texture2D final : public Asset {
 
   // Rows bottom-up, pixels left to right, BytesPerPixel(format) bytes each.
   const std::vector<uint8_t>& GetRawTextureData() const { return m_data; }
+  // The same bytes for writing in place (a glyph atlas); Apply uploads them.
+  std::span<uint8_t> GetPixelData() { return m_data; }
   // The bytes must be exactly width x height x bytes-per-pixel; false (and logged) otherwise.
   bool LoadRawTextureData(std::span<const uint8_t> bytes);
   // New size and format; the pixels become zero.

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,46 @@ size_t Utf16Length(std::string_view utf8);
 bool IsValidUtf8(std::string_view bytes);
 // Every byte below 0x80; a word at a time.
 bool IsAscii(std::string_view bytes);
+// Copies n bytes from src to dst (which do not overlap) and tells whether all of them were
+// ASCII: one pass for coders that copy text they must also check.
+[[gnu::always_inline]] inline bool CopyCheckingAscii(uint8_t* dst, const uint8_t* src, size_t n) {
+  // Two loads that may overlap cover every length from one word to two.
+  auto pair = [&](auto word, size_t at) {
+    using W = decltype(word);
+    W a;
+    W b;
+    std::memcpy(&a, src + at, sizeof(W));
+    std::memcpy(&b, src + n - sizeof(W), sizeof(W));
+    std::memcpy(dst + at, &a, sizeof(W));
+    std::memcpy(dst + n - sizeof(W), &b, sizeof(W));
+    return static_cast<uint64_t>(a | b);
+  };
+  uint64_t bits = 0;
+  if (n > 16) {
+    // Sixteen bytes a step; the last sixteen overlap what the steps copied.
+    auto step = [&](size_t at) {
+      uint64_t a;
+      uint64_t b;
+      std::memcpy(&a, src + at, 8);
+      std::memcpy(&b, src + at + 8, 8);
+      std::memcpy(dst + at, &a, 8);
+      std::memcpy(dst + at + 8, &b, 8);
+      bits |= a | b;
+    };
+    for (size_t i = 0; i + 16 < n; i += 16) step(i);
+    step(n - 16);
+  } else if (n >= 8) {
+    bits = pair(uint64_t{}, 0);
+  } else if (n >= 4) {
+    bits = pair(uint32_t{}, 0);
+  } else if (n >= 2) {
+    bits = pair(uint16_t{}, 0);
+  } else if (n == 1) {
+    dst[0] = src[0];
+    bits = src[0];
+  }
+  return (bits & 0x8080808080808080ull) == 0;
+}
 // Surrogates and values above U+10FFFF give the encoding of U+FFFD.
 std::string CodePointToUtf8(char32_t cp);
 // Decode one code point at byte offset i (advances i); malformed input yields U+FFFD and

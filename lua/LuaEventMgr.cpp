@@ -25,7 +25,27 @@ std::shared_ptr<LuaFunction>* LuaEventMgr::Slot(LuaEventDefine eventid, bool cre
 void LuaEventMgr::RegisterFunc(LuaEventDefine eventid, std::shared_ptr<LuaFunction> func) {
   // A released handler counts as none, so a new registration takes its place.
   std::shared_ptr<LuaFunction>* slot = Slot(eventid, true);
-  if (!IsLive(*slot)) *slot = std::move(func);
+  if (IsLive(*slot)) return;
+  Drop(*slot);
+  *slot = std::move(func);
+}
+
+void LuaEventMgr::RemoveAllListeners() {
+  for (auto& f : m_table) Drop(f);
+  for (auto& [id, f] : m_others) Drop(f);
+  m_table.clear();
+  m_others.clear();
+}
+
+void LuaEventMgr::Drop(std::shared_ptr<LuaFunction>& slot) {
+  if (m_running > 0 && slot) m_dropped.push_back(std::move(slot));
+  slot = nullptr;
+}
+
+void LuaEventMgr::ReleaseDropped() {
+  // Releasing may run code that raises events again: take the list first.
+  std::vector<std::shared_ptr<LuaFunction>> dropped;
+  dropped.swap(m_dropped);
 }
 
 std::shared_ptr<LuaFunction> LuaEventMgr::GetFunc(LuaEventDefine eventid) const {
@@ -35,8 +55,9 @@ std::shared_ptr<LuaFunction> LuaEventMgr::GetFunc(LuaEventDefine eventid) const 
 }
 
 std::any LuaEventMgr::InvokeFunc(LuaEventDefine eventid) {
-  const std::shared_ptr<LuaFunction> f = Find(eventid);
+  LuaFunction* f = Find(eventid);
   if (!f) return {};
+  const Running running(*this);
   try {
     return f->Invoke();
   } catch (...) {

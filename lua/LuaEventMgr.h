@@ -25,17 +25,15 @@ class LuaEventMgr : public Singleton<LuaEventMgr> {
   // Ignored without a message when the id already has a live handler.
   void RegisterFunc(LuaEventDefine eventid, std::shared_ptr<LuaFunction> func);
   std::shared_ptr<LuaFunction> GetFunc(LuaEventDefine eventid) const;
-  void RemoveAllListeners() {
-    m_table.clear();
-    m_others.clear();
-  }
+  void RemoveAllListeners();
 
   // Calls the live handler with the arguments in order; nothing without one.
   template <typename... Args>
   void CallFunc(LuaEventDefine eventid, const Args&... args) {
     static_assert(sizeof...(Args) <= 8, "events carry at most eight arguments");
-    const std::shared_ptr<LuaFunction> f = Find(eventid);
+    LuaFunction* f = Find(eventid);
     if (!f) return;
+    const Running running(*this);
     try {
       f->Call(args...);
     } catch (...) {
@@ -49,8 +47,9 @@ class LuaEventMgr : public Singleton<LuaEventMgr> {
   template <typename T, typename... Args>
   T InvokeFunc(LuaEventDefine eventid, const Args&... args) {
     static_assert(sizeof...(Args) <= 2, "invocations carry at most two arguments");
-    const std::shared_ptr<LuaFunction> f = Find(eventid);
+    LuaFunction* f = Find(eventid);
     if (!f) return T{};
+    const Running running(*this);
     try {
       return f->InvokeAs<T>(args...);
     } catch (...) {
@@ -63,11 +62,26 @@ class LuaEventMgr : public Singleton<LuaEventMgr> {
   // Ids of the table (1 to 907) are looked up by index; others by key.
   static constexpr int kTableSize = 1024;
 
+  // While any handler runs, handlers dropped from the table (its own call
+  // may empty the table or replace its slot: a stop or restart from inside
+  // it) are kept until the outermost call has returned, so that every call
+  // finishes on its handler. Costs a counter, not a reference count.
+  class Running {
+   public:
+    explicit Running(LuaEventMgr& events) : m_events(events) { ++m_events.m_running; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+    ~Running() {
+      if (--m_events.m_running == 0 && !m_events.m_dropped.empty()) m_events.ReleaseDropped();
+    }
+
+   private:
+    LuaEventMgr& m_events;
+  };
+
   std::shared_ptr<LuaFunction>* Slot(LuaEventDefine eventid, bool create);
-  // The live handler, or null. A copy: the handler's own call may empty the
-  // table or replace its slot (a stop or restart from inside it), and the
-  // call goes on reading the handler.
-  std::shared_ptr<LuaFunction> Find(LuaEventDefine eventid) const {
+  // The live handler, or null.
+  LuaFunction* Find(LuaEventDefine eventid) const {
     const int id = static_cast<int>(eventid);
     const std::shared_ptr<LuaFunction>* f = nullptr;
     if (id >= 0 && id < kTableSize) {
@@ -75,13 +89,18 @@ class LuaEventMgr : public Singleton<LuaEventMgr> {
     } else if (auto it = m_others.find(eventid); it != m_others.end()) {
       f = &it->second;
     }
-    return f && IsLive(*f) ? *f : nullptr;
+    return f && IsLive(*f) ? f->get() : nullptr;
   }
+  // Takes a handler out of the table, keeping it while a call runs.
+  void Drop(std::shared_ptr<LuaFunction>& slot);
+  void ReleaseDropped();
   static void LogFailure(LuaEventDefine eventid, std::exception_ptr error);
 
   // The map from ids to handlers, in two parts.
   std::vector<std::shared_ptr<LuaFunction>> m_table;
   std::map<LuaEventDefine, std::shared_ptr<LuaFunction>> m_others;
+  int m_running = 0;
+  std::vector<std::shared_ptr<LuaFunction>> m_dropped;
 };
 
 }  // namespace Lumora::GameFramework

@@ -97,7 +97,7 @@ void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
 engine::AssetType TypeForExtension(std::string_view ext) {
   const std::string e = engine::ToLowerInvariant(ext);
   if (e == ".png") return engine::AssetType::Texture;
-  if (e == ".asset") return engine::AssetType::DataAsset;
+  if (e == ".asset" || e == ".mat") return engine::AssetType::DataAsset;
   if (e == ".prefab") return engine::AssetType::Template;
   if (e == ".scene") return engine::AssetType::Scene;
   if (e == ".txt" || e == ".lua" || e == ".json" || e == ".csv" || e == ".xml") return engine::AssetType::Text;

@@ -10,10 +10,13 @@
 #include <fstream>
 #include <mutex>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include <fmt/format.h>
+
+#include "engine/Url.h"
 
 namespace devserver {
 
@@ -51,23 +54,42 @@ bool IsWebServiceQuery(std::string_view path) {
   return EndsWith(path, "/client-api/version/info") || EndsWith(path, "/client-api/maintain_data");
 }
 
-// The file below the root that a request path names, or nothing when the
-// path tries to leave the root or is not a plain relative path.
-std::optional<fs::path> Resolve(const fs::path& root, std::string_view path) {
-  if (!path.starts_with('/')) return std::nullopt;
-  fs::path relative;
+// A request path decoded once, segment by segment (RFC 3986 escapes only):
+// the joined text, for matching and the log, and the segments, for finding
+// the file. None when the path does not begin with "/" or an escape is
+// malformed.
+struct RequestPath {
+  std::string text;
+  std::vector<std::string> segments;
+};
+
+std::optional<RequestPath> DecodePath(std::string_view raw) {
+  if (!raw.starts_with('/')) return std::nullopt;
+  RequestPath path;
   size_t start = 1;
-  while (start <= path.size()) {
-    size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
-    const std::string_view part = path.substr(start, end - start);
+  while (start <= raw.size()) {
+    size_t end = raw.find('/', start);
+    if (end == std::string_view::npos) end = raw.size();
+    std::optional<std::string> segment = engine::PercentDecode(raw.substr(start, end - start));
+    if (!segment) return std::nullopt;
+    path.text += '/';
+    path.text += *segment;
+    path.segments.push_back(std::move(*segment));
     start = end + 1;
+  }
+  return path;
+}
+
+// The file below the root that the segments name, or nothing when one tries
+// to leave the root or is not a plain name (an encoded "/" or "\" included).
+std::optional<fs::path> Resolve(const fs::path& root, const std::vector<std::string>& segments) {
+  fs::path relative;
+  for (const std::string& part : segments) {
     if (part.empty()) continue;
-    if (part == "." || part == ".." || part.find('\\') != std::string_view::npos ||
-        part.find('\0') != std::string_view::npos) {
+    if (part == "." || part == ".." || part.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos) {
       return std::nullopt;
     }
-    relative /= std::string(part);
+    relative /= part;
   }
   if (relative.empty()) return std::nullopt;
   return root / relative;
@@ -78,7 +100,9 @@ std::optional<std::string> ReadText(const fs::path& file) {
   if (!fs::is_regular_file(file, ec)) return std::nullopt;
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return std::move(text).str();
 }
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
@@ -326,19 +350,31 @@ struct DevServer::Impl {
 
   void Answer(const httplib::Request& req, httplib::Response& res) {
     RequestRecord record;
-    record.path = req.path;
-    if (const size_t q = req.target.find('?'); q != std::string::npos) record.query = req.target.substr(q + 1);
+    const size_t q = req.target.find('?');
+    if (q != std::string::npos) record.query = req.target.substr(q + 1);
     record.range = req.get_header_value("Range");
     // Ranges are answered here, not by the library: it would cut the body a
     // second time and has no answer for a range past the end.
     const_cast<httplib::Request&>(req).ranges.clear();
-
-    const std::optional<Fault> fault = TakeFault(req.path);
-    if (fault) record.fault = FaultKindName(fault->kind);
     const auto finish = [&] {
       record.status = res.status;
       Record(std::move(record));
     };
+
+    // Decoded here from the raw target, not by the library, which also takes
+    // "%uXXXX" and decodes the whole path before it is split.
+    const std::string_view rawPath = std::string_view(req.target).substr(0, q);
+    const std::optional<RequestPath> path = DecodePath(rawPath);
+    if (!path) {
+      record.path = std::string(rawPath);
+      res.status = 400;
+      res.set_content("malformed request path\n", "text/plain");
+      return finish();
+    }
+    record.path = path->text;
+
+    const std::optional<Fault> fault = TakeFault(record.path);
+    if (fault) record.fault = FaultKindName(fault->kind);
     if (fault && fault->kind == FaultKind::NotFound) {
       res.status = 404;
       res.set_content("not found (injected)\n", "text/plain");
@@ -347,16 +383,16 @@ struct DevServer::Impl {
 
     Body body;
     std::string contentType;
-    const std::optional<fs::path> file = Resolve(options.root, req.path);
-    if (IsWebServiceQuery(req.path) || IsWebUrlDocument(req.path)) {
+    const std::optional<fs::path> file = Resolve(options.root, path->segments);
+    if (IsWebServiceQuery(record.path) || IsWebUrlDocument(record.path)) {
       std::optional<std::string> text;
       if (file) {
         fs::path document = *file;
-        if (IsWebServiceQuery(req.path)) document += ".json";
+        if (IsWebServiceQuery(record.path)) document += ".json";
         text = ReadText(document);
         contentType = ContentType(document);
       }
-      if (!text && IsWebUrlDocument(req.path)) {
+      if (!text && IsWebUrlDocument(record.path)) {
         text = Base();
         contentType = "text/plain; charset=utf-8";
       }

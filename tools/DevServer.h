@@ -6,9 +6,13 @@
 // documents ".../WebUrl/Web<n>.txt" (the file when there is one, else the
 // server's own address). In those three kinds of documents "{{base}}" stands
 // for the server's address, whose port is only known once it runs; content
-// files go out byte for byte. Faults (drop, stall, wrong bytes, 404) can be
-// set per path pattern for tests. The command line (ParseCommandLine) and the
-// server as a class, so tests start it in-process.
+// files go out byte for byte. Request paths are percent-decoded once, segment
+// by segment ("%XX" only; a malformed escape is answered 400), and a decoded
+// segment that is "." or ".." or holds "/", "\" or NUL serves nothing, so no
+// path leaves the root; faults and the log see the decoded path. Faults
+// (drop, stall, wrong bytes, 404) can be set per path pattern for tests. The
+// command line (ParseCommandLine) and the server as a class, so tests start
+// it in-process.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +35,8 @@ enum class FaultKind {
 
 struct Fault {
   FaultKind kind = FaultKind::NotFound;
-  // Matched against the whole request path (no query): "*" stands for any
-  // run of characters, "?" for one.
+  // Matched against the whole decoded request path (no query): "*" stands
+  // for any run of characters, "?" for one.
   std::string pattern;
   uint64_t afterBytes = 0;
   int stallMs = 0;
@@ -55,7 +59,7 @@ struct Options {
 
 // What the server saw and answered, in arrival order.
 struct RequestRecord {
-  std::string path;
+  std::string path;   // decoded; as sent when it could not be decoded
   std::string query;  // without "?"
   std::string range;  // the Range header, empty when absent
   int status = 0;

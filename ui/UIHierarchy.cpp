@@ -11,6 +11,12 @@ namespace {
 constexpr const char* kTempItems = "__items";
 constexpr const char* kTempParents = "__parents";
 
+// The list stored under `key`, or null when there is none.
+const engine::Json* StoredList(const engine::Json& node, const char* key) {
+  auto it = node.find(key);
+  return it != node.end() && it->is_array() ? &*it : nullptr;
+}
+
 void TransferItems(engine::Serializer& s, const char* key, std::vector<UIHierarchy::ItemInfo>& list) {
   engine::Json& node = s.Node();
   std::vector<engine::Ref<engine::Object>> items;
@@ -25,10 +31,10 @@ void TransferItems(engine::Serializer& s, const char* key, std::vector<UIHierarc
     node[key] = std::move(array);
     return;
   }
-  auto it = node.find(key);
-  if (it == node.end() || !it->is_array()) return;
+  const engine::Json* stored = StoredList(node, key);
+  if (!stored) return;
   engine::Json refs = engine::Json::array();
-  for (const auto& entry : *it) refs.push_back(entry.is_object() && entry.contains("item") ? entry["item"] : nullptr);
+  for (const auto& entry : *stored) refs.push_back(entry.is_object() && entry.contains("item") ? entry["item"] : nullptr);
   node[kTempItems] = std::move(refs);
   s.Field(kTempItems, items);
   node.erase(kTempItems);
@@ -68,11 +74,11 @@ void TransferEffects(engine::Serializer& s, std::vector<UIHierarchy::EffectItemI
     node["effects"] = std::move(array);
     return;
   }
-  auto it = node.find("effects");
-  if (it == node.end() || !it->is_array()) return;
+  const engine::Json* stored = StoredList(node, "effects");
+  if (!stored) return;
   engine::Json itemRefs = engine::Json::array();
   engine::Json parentRefs = engine::Json::array();
-  for (const auto& entry : *it) {
+  for (const auto& entry : *stored) {
     const bool object = entry.is_object();
     itemRefs.push_back(object && entry.contains("item") ? entry["item"] : nullptr);
     parentRefs.push_back(object && entry.contains("parent") ? entry["parent"] : nullptr);

@@ -11,6 +11,11 @@ void RegisterUiLayer() {
   AtlasModule::AddEmojiConfigReceiver(&TextEx::InitEmjDic);
   AtlasModule::AddEmojiConfigReceiver(&EmojiImage::InitEmjDic);
   ProcessState::AddReset("EmojiImage", [] { EmojiImage::EmjRectDic.clear(); });
+  ProcessState::AddReset("TextEx", [] {
+    TextEx::EmjRectDic.clear();
+    TextEx::customEmoji.clear();
+    TextEx::RebuildEmojiIndex();
+  });
 }
 
 }  // namespace Lumora::GameFramework

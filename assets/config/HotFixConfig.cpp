@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "assets/CDNConfig.h"
+#include "core/BoundedJson.h"
 #include "core/Debuger.h"
 #include "core/GameConfig.h"
 #include "core/PrefsKeyDefine.h"
@@ -185,7 +186,7 @@ void ReadServerList(const json& data, const ServerList& list, std::string_view r
         continue;
       }
     }
-    errors.push_back(std::string(list.error) + std::string(reply));
+    errors.push_back(std::string(list.error) + BoundedJson::Excerpt(reply));
   }
   state.*list.ips = std::move(ips);
   state.*list.ports = std::move(ports);
@@ -224,7 +225,9 @@ void ReadReply(const json& root, std::string_view reply, HotFixState& state, std
   const json* hotFixPtr = Find(data, "hotFix");
   if (hotFixPtr && !hotFixPtr->is_object()) Malformed("data.hotFix", "an object");
   const json& hotFix = hotFixPtr ? *hotFixPtr : kNoObject;
+  if (!Find(hotFix, "resVersion")) Malformed("data.hotFix.resVersion", "a resource version");
   state.curResVersion = Int32(hotFix, "resVersion", "data.hotFix.resVersion");
+  if (state.curResVersion < 0) Malformed("data.hotFix.resVersion", "a resource version of 0 or more");
   state.curHotFixUrl = Text(hotFix, "url", "data.hotFix.url");
   if (state.curHotFixUrl.empty()) state.curHotFixUrl = HotFixConfig::defaultHotFixUrl();
   state.curHotFixUrl = WithTrailingSlash(std::move(state.curHotFixUrl));
@@ -337,6 +340,7 @@ HotFixState& HotFixConfig::State() { return g_state; }
 
 void HotFixConfig::Reset() {
   g_state = HotFixState{};
+  MaxReplyBytes = DefaultMaxReplyBytes;
   g_resVersion = 0;
   g_overrides = BaseAddressOverrides{};
   g_inited = false;
@@ -440,16 +444,19 @@ const std::string& HotFixConfig::HotFixDirName() { return kEmpty; }
 const std::string& HotFixConfig::curHotFixPackageMD5() { return kEmpty; }
 
 bool HotFixConfig::ParseAppVersionJson(std::string_view reply) {
+  // Only a prefix of the reply goes to the log: it may be megabytes.
   json root;
   try {
-    root = json::parse(reply);
-  } catch (const json::exception& e) {
-    throw AppVersionReplyError(fmt::format("version reply: invalid JSON: {}", e.what()));
+    root = BoundedJson::Parse(reply, {MaxReplyBytes, BoundedJson::MaxDepth});
+  } catch (const BoundedJson::Error& e) {
+    if (!e.PastLimit()) throw AppVersionReplyError(fmt::format("version reply: {}", e.what()));
+    Debuger::LogError(fmt::format("ParseAppVersionJson Error:{} ({})", BoundedJson::Excerpt(reply), e.what()));
+    return false;
   }
   const json* code = Find(root, "code");
   const std::optional<int64_t> codeValue = code ? AsInt64(*code) : std::nullopt;
   if (codeValue != 1) {
-    Debuger::LogError("ParseAppVersionJson Error:" + std::string(reply));
+    Debuger::LogError("ParseAppVersionJson Error:" + BoundedJson::Excerpt(reply));
     return false;
   }
 
@@ -507,15 +514,20 @@ bool HotFixConfig::CheckAppUpdate(std::string_view appVersion) {
 }
 
 void HotFixConfig::ParseAppVersionByGameServer() {
-  HotFixState next = g_state;
-  next.isForceUpdateApp = CheckAppUpdate(next.curForceVersion);
-  next.isSwitch = next.isCDNSwitch = false;
-  if (next.curHotFixUrl.empty()) next.curHotFixUrl = defaultHotFixUrl();
-  next.curHotFixUrl = WithTrailingSlash(std::move(next.curHotFixUrl));
-  if (next.curHotFixUrlOrigin.empty()) next.curHotFixUrlOrigin = defaultHotFixUrlOrigin();
-  next.curHotFixUrlOrigin = WithTrailingSlash(std::move(next.curHotFixUrlOrigin));
-  next.isMaintainNotice = false;
-  g_state = std::move(next);
+  // The comparison may throw; nothing is changed before it has answered.
+  const bool isForceUpdateApp = CheckAppUpdate(g_state.curForceVersion);
+  g_state.isForceUpdateApp = isForceUpdateApp;
+  g_state.isSwitch = false;
+  g_state.isMaintainNotice = false;
+  UseLocalContentNetworks();
+}
+
+void HotFixConfig::UseLocalContentNetworks() {
+  g_state.isCDNSwitch = false;
+  if (g_state.curHotFixUrl.empty()) g_state.curHotFixUrl = defaultHotFixUrl();
+  g_state.curHotFixUrl = WithTrailingSlash(std::move(g_state.curHotFixUrl));
+  if (g_state.curHotFixUrlOrigin.empty()) g_state.curHotFixUrlOrigin = defaultHotFixUrlOrigin();
+  g_state.curHotFixUrlOrigin = WithTrailingSlash(std::move(g_state.curHotFixUrlOrigin));
   CDNConfig::Init(g_state.curHotFixUrl, g_state.curHotFixUrlOrigin, g_state.backupHotFixUrls, false);
 }
 

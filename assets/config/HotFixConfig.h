@@ -6,6 +6,7 @@
 // Index: AppVersionReplyError, BaseAddressOverrides, HotFixState, HotFixConfig.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -22,8 +23,9 @@ namespace Lumora::GameFramework {
 
 // A version-information reply that could not be used whole (invalid JSON, a
 // missing version or one with a compared part that is not a number, a
-// non-numeric countdown, a value of the wrong type). Nothing of it was kept;
-// the launch falls back to the game-server versions.
+// missing or negative resource version, a non-numeric countdown, a value of
+// the wrong type). Nothing of it was kept; the launch falls back to the
+// game-server versions.
 class AppVersionReplyError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -127,10 +129,18 @@ class HotFixConfig {
   static const std::string& HotFixDirName();
   static const std::string& curHotFixPackageMD5();
 
+  // Most bytes of a version reply that is read; a reply is a few kilobytes.
+  static constexpr size_t DefaultMaxReplyBytes = 2u << 20;
+  static inline size_t MaxReplyBytes = DefaultMaxReplyBytes;
+
   // True for a reply with "code" 1, which is then taken whole and the content
-  // networks are initialised from it. A reply with another code is logged
-  // and refused (false), nothing changed. A malformed reply throws
-  // AppVersionReplyError and changes nothing either.
+  // networks are initialised from it. A reply with another code, or one
+  // larger than MaxReplyBytes or nested deeper than BoundedJson::MaxDepth
+  // (read no further), is logged with a prefix of its text and refused
+  // (false), nothing changed. A malformed reply throws AppVersionReplyError
+  // and changes nothing either; so does one without a usable resource
+  // version ("hotFix"."resVersion" missing or negative), which names nothing
+  // the hot update could fetch.
   static bool ParseAppVersionJson(std::string_view json);
 
   // One WebSocket list: when data[key] is a list, ips holds each entry as text
@@ -147,8 +157,14 @@ class HotFixConfig {
   // reach are never read.
   static bool IsVersionOlder(std::string_view local, std::string_view remote);
 
-  // The state without a reply: from the game-server versions.
+  // The state without a reply: from the game-server versions, then
+  // UseLocalContentNetworks.
   static void ParseAppVersionByGameServer();
+  // Content networks for the versions the launch already has: the hot-update
+  // addresses in use, or the build's defaults for the release type where
+  // there are none, without switching. Downloads are then never left without
+  // a base, whatever became of the reply.
+  static void UseLocalContentNetworks();
   static void SetVersionByGameServer(std::string_view appVersion, int32_t resVersion);
 };
 

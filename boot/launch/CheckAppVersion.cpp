@@ -61,6 +61,9 @@ void CheckAppVersion::OnWorkDone() {
     Debuger::LogErrorFormat("CheckAppVersion:OnWorkDone error:{0}, WebUrl:{1}, HotFixUrl:{2}", e.what(),
                             state.WebUrl, state.curHotFixUrl);
     HotFixConfig::SetVersionByGameServer(ConfigData::Instance().Version, HotFixConfig::resVersion());
+    // The content networks fall back with the versions; left as they were,
+    // they may be none at all, and every download would ask a relative path.
+    HotFixConfig::UseLocalContentNetworks();
     Done(false);
   }
 }

@@ -1,10 +1,13 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Application.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Mathf.h"
 #include "engine/Serializer.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -33,6 +36,8 @@ Canvas* EnabledCanvasAbove(const Transform* t) {
 void Canvas::Transfer(Serializer& s) {
   Behaviour::Transfer(s);
   s.Field("renderMode", m_renderMode);
+  s.Field("worldCamera", m_worldCamera);
+  s.Field("planeDistance", m_planeDistance);
   s.Field("sortingOrder", m_sortingOrder);
   s.Field("overrideSorting", m_overrideSorting);
   s.Field("pixelPerfect", m_pixelPerfect);
@@ -40,8 +45,28 @@ void Canvas::Transfer(Serializer& s) {
   s.Field("referencePixelsPerUnit", m_referencePixelsPerUnit);
 }
 
+RenderMode Canvas::renderMode() const {
+  const Canvas* root = rootCanvas();
+  return root == this ? m_renderMode : root->m_renderMode;
+}
+
 void Canvas::SetRenderMode(RenderMode mode) {
   m_renderMode = mode;
+  if (isActiveAndEnabled() && isRootCanvas()) UpdateRootRect();
+}
+
+Camera* Canvas::worldCamera() const {
+  const Canvas* root = rootCanvas();
+  return (root == this ? m_worldCamera : root->m_worldCamera).Get();
+}
+
+void Canvas::SetWorldCamera(Camera* camera) {
+  m_worldCamera = camera;
+  if (isActiveAndEnabled() && isRootCanvas()) UpdateRootRect();
+}
+
+void Canvas::SetPlaneDistance(float distance) {
+  m_planeDistance = distance;
   if (isActiveAndEnabled() && isRootCanvas()) UpdateRootRect();
 }
 
@@ -88,6 +113,11 @@ void Canvas::UpdateRootRect() {
   if (m_renderMode == RenderMode::WorldSpace || !isRootCanvas()) return;
   RectTransform* rt = rectTransform();
   if (!rt) return;
+  Camera* camera = m_renderMode == RenderMode::ScreenSpaceCamera ? m_worldCamera.Get() : nullptr;
+  if (camera) {
+    PlaceBeforeCamera(rt, *camera);
+    return;
+  }
   const int width = Screen::Width();
   const int height = Screen::Height();
   const float scale = m_scaleFactor;
@@ -115,6 +145,40 @@ void Canvas::UpdateRootRect() {
   }
 }
 
+void Canvas::PlaceBeforeCamera(RectTransform* rt, const Camera& camera) {
+  const Rect pixels = camera.pixelRect();
+  const float scale = m_scaleFactor;
+  m_sizedWidth = static_cast<int>(pixels.width);
+  m_sizedHeight = static_cast<int>(pixels.height);
+  m_sizedScale = scale;
+  const float d = m_planeDistance;
+  // World units one screen pixel covers at the plane.
+  const float viewHeight = camera.orthographic()
+                               ? 2.0f * camera.orthographicSize()
+                               : 2.0f * d * std::tan(camera.fieldOfView() * 0.5f * Mathf::Deg2Rad);
+  const float perPixel = pixels.height > 0.0f ? viewHeight / pixels.height : 0.0f;
+  const float worldScale = perPixel * scale;
+  const Vector3 parentScale = rt->Parent() ? rt->Parent()->LossyScale() : Vector3::One();
+  auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
+  const Vector3 localScale(div(worldScale, parentScale.x), div(worldScale, parentScale.y),
+                           div(worldScale, parentScale.z));
+  if (!(rt->LocalScale() == localScale)) rt->SetLocalScale(localScale);
+  const Quaternion rotation = camera.transform()->Rotation();
+  if (!(rt->Rotation() == rotation)) rt->SetRotation(rotation);
+  const Vector2 zero = Vector2::Zero();
+  if (!(rt->anchorMin() == zero)) rt->SetAnchorMin(zero);
+  if (!(rt->anchorMax() == zero)) rt->SetAnchorMax(zero);
+  const Vector2 half(0.5f, 0.5f);
+  if (!(rt->pivot() == half)) rt->SetPivot(half);
+  const Vector2 size = scale == 0.0f ? pixels.Size() : pixels.Size() / scale;
+  if (!(rt->sizeDelta() == size)) rt->SetSizeDelta(size);
+  const Vector3 centre = camera.ScreenToWorldPoint(Vector3(pixels.Center().x, pixels.Center().y, d));
+  if (!(rt->Position() == centre)) {
+    rt->SetPosition(centre);
+    rt->ForceUpdateRectTransforms();
+  }
+}
+
 void Canvas::OnEnable() {
   if (!rectTransform()) {
     Debug::LogError(fmt::format("Canvas on '{}' needs a RectTransform", gameObject()->Name()));
@@ -126,6 +190,11 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() { std::erase(Active(), this); }
 
 void Canvas::Update() {
+  // A camera may move or zoom at any time; placing compares before it writes.
+  if (m_renderMode == RenderMode::ScreenSpaceCamera && m_worldCamera && isRootCanvas()) {
+    UpdateRootRect();
+    return;
+  }
   if (m_sizedWidth != Screen::Width() || m_sizedHeight != Screen::Height() || m_sizedScale != m_scaleFactor) {
     UpdateRootRect();
   }
@@ -146,5 +215,10 @@ void Canvas::ForceUpdateCanvases() {
 }
 
 const std::vector<Canvas*>& Canvas::ActiveCanvases() { return Active(); }
+
+UIEvent<>& Canvas::willRenderCanvases() {
+  static UIEvent<> event;
+  return event;
+}
 
 }  // namespace engine

@@ -1,16 +1,25 @@
 // Canvas: the root of a UI tree. A root canvas in screen-space overlay mode
 // covers the screen: its rectangle is the screen size divided by the scale
 // factor, scaled back up by it and centred on the screen, so that the world
-// space below it is screen pixels (origin bottom-left). Nested canvases are
-// plain rectangles that may sort on their own.
+// space below it is screen pixels (origin bottom-left). In screen-space
+// camera mode with a world camera it covers that camera's view instead: the
+// same rectangle (the camera's pixel size over the scale factor), facing the
+// camera at the plane distance in front of it and scaled so that a canvas
+// unit there shows as scale-factor pixels; without a camera it is laid out
+// like an overlay. A world-space canvas stays where it was put; its world
+// camera (else the main camera) is the camera its pointer events are seen
+// through. Nested canvases are plain rectangles that may sort on their own
+// and take their root's mode and camera.
 #pragma once
 
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ui/UIEvent.h"
 
 namespace engine {
 
+class Camera;
 class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
@@ -21,9 +30,14 @@ class Canvas : public Behaviour {
   std::string TypeName() const override { return "Canvas"; }
   void Transfer(Serializer& s) override;
 
-  // Screen-space camera canvases are laid out like overlay ones here (no cameras).
-  RenderMode renderMode() const { return m_renderMode; }
+  // A nested canvas answers its root's mode and camera.
+  RenderMode renderMode() const;
   void SetRenderMode(RenderMode mode);
+  Camera* worldCamera() const;
+  void SetWorldCamera(Camera* camera);
+  // Distance in front of the world camera, in world units (camera mode).
+  float planeDistance() const { return m_planeDistance; }
+  void SetPlaneDistance(float distance);
 
   // Draw order among canvases (higher on top). A nested canvas uses its own
   // only with overrideSorting; otherwise it sorts with its root.
@@ -55,7 +69,11 @@ class Canvas : public Behaviour {
   // Enabled canvases, in the order they were enabled.
   static const std::vector<Canvas*>& ActiveCanvases();
 
-  // Re-sizes this root canvas to the screen and its scale factor.
+  // Raised by the canvas update pass just before the marked graphics are
+  // rebuilt and drawn (CanvasUpdateRegistry), once per frame.
+  static UIEvent<>& willRenderCanvases();
+
+  // Re-sizes and places this root canvas for its mode, the screen or camera and its scale factor.
   void UpdateRootRect();
 
  protected:
@@ -64,7 +82,12 @@ class Canvas : public Behaviour {
   void Update() override;
 
  private:
+  // Places a camera-mode canvas in front of its camera.
+  void PlaceBeforeCamera(RectTransform* rt, const Camera& camera);
+
   RenderMode m_renderMode = RenderMode::ScreenSpaceOverlay;
+  Ref<Camera> m_worldCamera;
+  float m_planeDistance = 100.0f;
   int m_sortingOrder = 0;
   bool m_overrideSorting = false;
   bool m_pixelPerfect = false;

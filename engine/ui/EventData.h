@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Camera;
 class GraphicRaycaster;
 
 struct RaycastResult {
@@ -51,6 +52,11 @@ class PointerEventData {
 
   bool used = false;
   void Use() { used = true; }
+
+  // The cameras the current hit and the press hit were seen through (their
+  // raycasters' event cameras); null for overlay canvases and without a hit.
+  Camera* enterEventCamera() const;
+  Camera* pressEventCamera() const;
 };
 
 class IEventSystemHandler {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -115,10 +116,20 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
     const auto it = std::find_if(roots.begin(), roots.end(), [root](const auto& e) { return e.second == root; });
     r.rootCanvasOrder = static_cast<int>(it - roots.begin());
   }
-  std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
+  // Canvases seen through cameras: the later camera (higher depth) on top;
+  // overlays above every camera's canvases.
+  auto cameraOf = [](const RaycastResult& r) { return r.module ? r.module->eventCamera() : nullptr; };
+  std::stable_sort(results.begin(), results.end(), [&](const RaycastResult& a, const RaycastResult& b) {
+    if (a.module != b.module) {
+      const Camera* ca = cameraOf(a);
+      const Camera* cb = cameraOf(b);
+      if (ca && cb && ca->depth() != cb->depth()) return ca->depth() > cb->depth();
+      if (!ca != !cb) return !ca;
+    }
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
     if (a.rootCanvasOrder != b.rootCanvasOrder) return a.rootCanvasOrder > b.rootCanvasOrder;
-    return a.depth > b.depth;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.distance < b.distance;
   });
 }
 

@@ -4,8 +4,10 @@
 // current event system handles them in its Update (the events of the frame
 // before and of this one; older ones are dropped).
 //
-// Top-most: the higher canvas sorting order, then the later root canvas in
-// the hierarchy, then the later graphic in draw (hierarchy) order. A press
+// Top-most: overlay canvases above those seen through cameras, and among
+// cameras the higher depth; then the higher canvas sorting order, then the
+// later root canvas in the hierarchy, then the later graphic in draw
+// (hierarchy) order, then the nearer hit. A press
 // goes to the nearest object at or above the hit that handles pointer-down
 // (else the click handler); the release goes to that object, and a click
 // follows when the release lands on the same click handler as the press.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Serializer.h"
 #include "engine/ui/Canvas.h"
@@ -25,6 +26,25 @@ void GraphicRaycaster::Transfer(Serializer& s) {
 
 Canvas* GraphicRaycaster::canvas() const { return GetComponent<Canvas>(); }
 
+Camera* GraphicRaycaster::eventCamera() const {
+  const Canvas* c = canvas();
+  if (!c) return nullptr;
+  const RenderMode mode = c->renderMode();
+  Camera* camera = c->worldCamera();
+  if (mode == RenderMode::ScreenSpaceOverlay || (mode == RenderMode::ScreenSpaceCamera && !camera)) return nullptr;
+  return camera ? camera : Camera::main();
+}
+
+Camera* PointerEventData::enterEventCamera() const {
+  const GraphicRaycaster* r = pointerCurrentRaycast.module.Get();
+  return r ? r->eventCamera() : nullptr;
+}
+
+Camera* PointerEventData::pressEventCamera() const {
+  const GraphicRaycaster* r = pointerPressRaycast.module.Get();
+  return r ? r->eventCamera() : nullptr;
+}
+
 void GraphicRaycaster::OnEnable() { Active().push_back(this); }
 
 void GraphicRaycaster::OnDisable() { std::erase(Active(), this); }
@@ -37,6 +57,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
   const Canvas* root = own->rootCanvas();
   const int sortingOrder = own->EffectiveSortingOrder();
   const Vector2 point = eventData.position;
+  const Camera* camera = eventCamera();
+  const Vector3 viewAxis = camera ? camera->transform()->Forward() : Vector3::Forward();
   // Depth is draw order: every drawn graphic below the root canvas, in hierarchy order.
   int depth = 0;
   std::vector<Transform*> stack{root->transform()};
@@ -53,10 +75,12 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
       const int graphicDepth = depth++;
       if (!g->raycastTarget() || g->canvas() != own) continue;
       const RectTransform* rt = g->rectTransform();
-      if (!rt || !RectTransformUtility::RectangleContainsScreenPoint(rt, point)) continue;
+      if (!rt || !RectTransformUtility::RectangleContainsScreenPoint(rt, point, camera)) continue;
       const Vector3 facing = g->transform()->Rotation() * Vector3::Forward();
-      if (m_ignoreReversedGraphics && Vector3::Dot(Vector3::Forward(), facing) <= 0.0f) continue;
-      if (!g->Raycast(point)) continue;
+      if (m_ignoreReversedGraphics && Vector3::Dot(viewAxis, facing) <= 0.0f) continue;
+      if (!g->Raycast(point, camera)) continue;
+      Vector3 hit;
+      RectTransformUtility::ScreenPointToWorldPointInRectangle(rt, point, camera, hit);
       RaycastResult r;
       r.gameObject = go;
       r.module = const_cast<GraphicRaycaster*>(this);
@@ -64,7 +88,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
       r.depth = graphicDepth;
       r.sortingOrder = sortingOrder;
       r.screenPosition = point;
-      r.worldPosition = Vector3(point.x, point.y, rt->Position().z);
+      r.worldPosition = camera ? hit : Vector3(point.x, point.y, rt->Position().z);
+      r.distance = camera ? Vector3::Distance(camera->transform()->Position(), hit) : 0.0f;
       results.push_back(r);
     }
     const auto& children = t->Children();

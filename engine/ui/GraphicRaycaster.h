@@ -1,6 +1,7 @@
-// GraphicRaycaster: finds the graphics of its canvas under a screen point.
-// A canvas takes pointer events only with one of these on its object; the
-// graphics of a nested canvas belong to that canvas's own raycaster.
+// GraphicRaycaster: finds the graphics of its canvas under a screen point,
+// seen through the canvas's event camera. A canvas takes pointer events only
+// with one of these on its object; the graphics of a nested canvas belong to
+// that canvas's own raycaster.
 #pragma once
 
 #include <vector>
@@ -10,6 +11,7 @@
 
 namespace engine {
 
+class Camera;
 class Canvas;
 
 class GraphicRaycaster : public Behaviour {
@@ -23,6 +25,10 @@ class GraphicRaycaster : public Behaviour {
   void SetIgnoreReversedGraphics(bool value) { m_ignoreReversedGraphics = value; }
 
   Canvas* canvas() const;
+  // The camera pointer events on this canvas are seen through: none for an
+  // overlay (or a camera-mode canvas without a camera), else the canvas's
+  // world camera, else the main camera.
+  Camera* eventCamera() const;
 
   // Appends the raycast targets of this canvas that contain the point: active
   // and enabled, raycastTarget set, accepted by their raycast filters.

@@ -14,13 +14,32 @@ void Image::Transfer(Serializer& s) {
   s.Field("preserveAspect", m_preserveAspect);
 }
 
+void Image::SetSprite(Sprite* sprite) {
+  if (m_sprite.Get() == sprite) return;
+  m_sprite = sprite;
+  SetAllDirty();
+}
+
+void Image::SetType(Type type) {
+  if (m_type == type) return;
+  m_type = type;
+  SetVerticesDirty();
+}
+
+void Image::SetPreserveAspect(bool value) {
+  if (m_preserveAspect == value) return;
+  m_preserveAspect = value;
+  SetVerticesDirty();
+}
+
 Texture2D* Image::mainTexture() const {
   if (Sprite* sp = sprite(); sp && sp->texture()) return sp->texture();
   return Graphic::mainTexture();
 }
 
 float Image::pixelsPerUnit() const {
-  const float spritePixelsPerUnit = sprite() ? sprite()->pixelsPerUnit() : 100.0f;
+  const Sprite* sp = sprite();
+  const float spritePixelsPerUnit = sp ? sp->pixelsPerUnit() : 100.0f;
   const Canvas* c = canvas();
   const float reference = c ? c->referencePixelsPerUnit() : 100.0f;
   return reference > 0.0f ? spritePixelsPerUnit / reference : spritePixelsPerUnit / 100.0f;
@@ -45,7 +64,7 @@ void Image::SetNativeSize() {
   rt->SetSizeDelta(Vector2(sp->rect().width / ppu, sp->rect().height / ppu));
 }
 
-void Image::OnPopulateMesh(VertexHelper& vh) const {
+void Image::OnPopulateMesh(VertexHelper& vh) {
   const Sprite* sp = sprite();
   const RectTransform* rt = rectTransform();
   if (!sp || !rt) {
@@ -71,10 +90,10 @@ void Image::OnPopulateMesh(VertexHelper& vh) const {
   }
   const Rect uv = sp->uvRect();
   const Color32 c = color();
-  const UIVertex quad[4] = {{Vector3(r.XMin(), r.YMin(), 0.0f), c, Vector2(uv.XMin(), uv.YMin())},
-                            {Vector3(r.XMin(), r.YMax(), 0.0f), c, Vector2(uv.XMin(), uv.YMax())},
-                            {Vector3(r.XMax(), r.YMax(), 0.0f), c, Vector2(uv.XMax(), uv.YMax())},
-                            {Vector3(r.XMax(), r.YMin(), 0.0f), c, Vector2(uv.XMax(), uv.YMin())}};
+  const UIVertex quad[4] = {{Vector3(r.XMin(), r.YMin(), 0.0f), c, Vector2(uv.XMin(), uv.YMin()), {}},
+                            {Vector3(r.XMin(), r.YMax(), 0.0f), c, Vector2(uv.XMin(), uv.YMax()), {}},
+                            {Vector3(r.XMax(), r.YMax(), 0.0f), c, Vector2(uv.XMax(), uv.YMax()), {}},
+                            {Vector3(r.XMax(), r.YMin(), 0.0f), c, Vector2(uv.XMax(), uv.YMin()), {}}};
   vh.AddQuad(quad);
 }
 

@@ -17,12 +17,13 @@ class Image : public Graphic {
   std::string TypeName() const override { return "Image"; }
   void Transfer(Serializer& s) override;
 
+  // Setters mark the vertices dirty when the value changes (a new sprite also the material).
   Sprite* sprite() const { return m_sprite.Get(); }
-  virtual void SetSprite(Sprite* sprite) { m_sprite = sprite; }
+  virtual void SetSprite(Sprite* sprite);
   Type type() const { return m_type; }
-  void SetType(Type type) { m_type = type; }
+  void SetType(Type type);
   bool preserveAspect() const { return m_preserveAspect; }
-  void SetPreserveAspect(bool value) { m_preserveAspect = value; }
+  void SetPreserveAspect(bool value);
 
   // The sprite's texture; the white texture without a sprite.
   Texture2D* mainTexture() const override;
@@ -35,7 +36,7 @@ class Image : public Graphic {
   void SetNativeSize();
 
  protected:
-  void OnPopulateMesh(VertexHelper& vh) const override;
+  void OnPopulateMesh(VertexHelper& vh) override;
 
  private:
   Ref<Sprite> m_sprite;

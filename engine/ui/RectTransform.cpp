@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Serializer.h"
 
@@ -40,6 +41,7 @@ void RectTransform::SyncMutable() {
     const bool resized = !(parentRect == m_syncedParentRect);
     m_syncedParentRect = parentRect;
     if (resized) PropagateToChildren();
+    NotifyIfResized();
     return;
   }
   if (m_needsApply || !(parentId == m_syncedParent) || !(parentRect == m_syncedParentRect)) {
@@ -48,6 +50,7 @@ void RectTransform::SyncMutable() {
     m_syncedParentRect = parentRect;
     Apply();
     PropagateToChildren();
+    NotifyIfResized();
   }
 }
 
@@ -64,6 +67,24 @@ void RectTransform::WriteLocalPosition(const Vector3& p) {
 void RectTransform::PropagateToChildren() {
   for (Transform* child : Children()) {
     if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->SyncMutable();
+  }
+}
+
+void RectTransform::NotifyIfResized() {
+  const Vector2 size = Vector2::Scale(m_syncedParentRect.Size(), m_anchorMax - m_anchorMin) + m_sizeDelta;
+  if (size.x == m_toldSize.x && size.y == m_toldSize.y) return;
+  m_toldSize = size;
+  GameObject* go = gameObject();
+  if (!go || go->IsDestroying()) return;
+  // A listener may add or remove components; walk the ones there now by reference.
+  std::vector<Ref<Component>> listeners;
+  for (const auto& c : go->Components()) {
+    if (dynamic_cast<IRectTransformDimensionsListener*>(c.get())) listeners.emplace_back(c.get());
+  }
+  for (const Ref<Component>& ref : listeners) {
+    Component* c = ref.Get();
+    if (!c || c->IsDestroying()) continue;
+    dynamic_cast<IRectTransformDimensionsListener*>(c)->OnRectTransformDimensionsChange();
   }
 }
 
@@ -111,6 +132,7 @@ void RectTransform::SetAnchorMin(const Vector2& v) {
   m_anchorMin = v;
   Apply();
   PropagateToChildren();
+  NotifyIfResized();
 }
 
 void RectTransform::SetAnchorMax(const Vector2& v) {
@@ -118,6 +140,7 @@ void RectTransform::SetAnchorMax(const Vector2& v) {
   m_anchorMax = v;
   Apply();
   PropagateToChildren();
+  NotifyIfResized();
 }
 
 void RectTransform::SetPivot(const Vector2& v) {
@@ -132,6 +155,7 @@ void RectTransform::SetSizeDelta(const Vector2& v) {
   m_sizeDelta = v;
   Apply();
   PropagateToChildren();
+  NotifyIfResized();
 }
 
 void RectTransform::SetAnchoredPosition(const Vector2& v) {
@@ -164,6 +188,7 @@ void RectTransform::SetOffsetMin(const Vector2& v) {
   m_anchoredPosition += Vector2::Scale(offset, Vector2::One() - m_pivot);
   Apply();
   PropagateToChildren();
+  NotifyIfResized();
 }
 
 void RectTransform::SetOffsetMax(const Vector2& v) {
@@ -173,6 +198,7 @@ void RectTransform::SetOffsetMax(const Vector2& v) {
   m_anchoredPosition += Vector2::Scale(offset, m_pivot);
   Apply();
   PropagateToChildren();
+  NotifyIfResized();
 }
 
 Rect RectTransform::rect() const {
@@ -201,6 +227,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   m_sizeDelta[i] = size - span;
   Apply();
   PropagateToChildren();
+  NotifyIfResized();
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
@@ -214,6 +241,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   m_anchoredPosition[i] = fromEnd ? -inset - size * (1.0f - m_pivot[i]) : inset + size * m_pivot[i];
   Apply();
   PropagateToChildren();
+  NotifyIfResized();
 }
 
 void RectTransform::Transfer(Serializer& s) {
@@ -238,25 +266,45 @@ void RectTransform::Transfer(Serializer& s) {
 
 // --- screen points --------------------------------------------------------------
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
-                                                              Vector2& localPoint) {
-  localPoint = Vector2::Zero();
+Ray RectTransformUtility::ScreenPointToRay(const Camera* camera, const Vector2& screenPoint) {
+  if (camera) return camera->ScreenPointToRay(Vector3(screenPoint.x, screenPoint.y, 0.0f));
+  return Ray(Vector3(screenPoint.x, screenPoint.y, -1000.0f), Vector3::Forward());
+}
+
+Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, const Vector3& worldPoint) {
+  if (!camera) return Vector2(worldPoint.x, worldPoint.y);
+  return Vector2(camera->WorldToScreenPoint(worldPoint));
+}
+
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
+                                                              const Camera* camera, Vector3& worldPoint) {
+  worldPoint = Vector3::Zero();
   if (!rect) return false;
   rect->rect();  // brings the placement up to date
+  const Ray ray = ScreenPointToRay(camera, screenPoint);
   const Vector3 normal = rect->Rotation() * Vector3::Back();
-  const Vector3 origin(screenPoint.x, screenPoint.y, -1000.0f);
-  const Vector3 direction = Vector3::Forward();
-  const float denom = Vector3::Dot(normal, direction);
+  const float denom = Vector3::Dot(normal, ray.direction);
   if (std::fabs(denom) < 1e-6f) return false;
-  const float t = Vector3::Dot(rect->Position() - origin, normal) / denom;
-  const Vector3 hit = origin + direction * t;
-  localPoint = Vector2(rect->InverseTransformPoint(hit));
+  const float t = Vector3::Dot(rect->Position() - ray.origin, normal) / denom;
+  // A camera sees only what lies in front of it.
+  if (camera && t < 0.0f) return false;
+  worldPoint = ray.GetPoint(t);
   return true;
 }
 
-bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, const Vector2& screenPoint) {
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
+                                                              const Camera* camera, Vector2& localPoint) {
+  localPoint = Vector2::Zero();
+  Vector3 world;
+  if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, camera, world)) return false;
+  localPoint = Vector2(rect->InverseTransformPoint(world));
+  return true;
+}
+
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, const Vector2& screenPoint,
+                                                        const Camera* camera) {
   Vector2 local;
-  if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, local)) return false;
+  if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
   return rect->rect().Contains(local);
 }
 

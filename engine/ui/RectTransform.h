@@ -13,11 +13,22 @@
 
 #include <array>
 
+#include "engine/Ray.h"
 #include "engine/Rect.h"
 #include "engine/Transform.h"
 #include "engine/Vector.h"
 
 namespace engine {
+
+class Camera;
+
+// Components told when the rectangle of their object changes size (its
+// anchors, size delta or parent's rectangle moved it), after the change.
+class IRectTransformDimensionsListener {
+ public:
+  virtual ~IRectTransformDimensionsListener() = default;
+  virtual void OnRectTransformDimensionsChange() = 0;
+};
 
 class RectTransform : public Transform {
  public:
@@ -77,6 +88,8 @@ class RectTransform : public Transform {
   void WriteLocalPosition(const Vector3& p);
   // Children follow a change of this rectangle.
   void PropagateToChildren();
+  // Tells the listeners on the object when the size differs from the one last told.
+  void NotifyIfResized();
 
   Vector2 m_anchorMin{0.5f, 0.5f};
   Vector2 m_anchorMax{0.5f, 0.5f};
@@ -89,18 +102,33 @@ class RectTransform : public Transform {
   ObjectId m_syncedParent;
   Rect m_syncedParentRect;
   bool m_needsApply = false;  // set after reading data: the anchored position wins
+  Vector2 m_toldSize{100.0f, 100.0f};  // the size the listeners last heard of
 };
 
-// Screen-space helpers. Screen space is the overlay canvas's world space:
-// pixels, origin bottom-left.
+// Screen points and rectangles. Without a camera screen space is the overlay
+// canvas's world space (pixels, origin bottom-left) and a screen point is
+// projected along the view axis; with one the point's ray from that camera
+// is met with the rectangle's plane.
 class RectTransformUtility {
  public:
-  // The screen point projected along the view axis onto the rectangle's plane,
-  // in the rectangle's local space. False when the plane is edge-on.
+  // The point where the screen point's ray meets the rectangle's plane, in the
+  // rectangle's local space; (0, 0) and false when the ray does not meet it.
   static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
-                                                 Vector2& localPoint);
+                                                 const Camera* camera, Vector2& localPoint);
+  static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
+                                                 Vector2& localPoint) {
+    return ScreenPointToLocalPointInRectangle(rect, screenPoint, nullptr, localPoint);
+  }
+  // The same point in world space; (0, 0, 0) and false without a hit.
+  static bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
+                                                 const Camera* camera, Vector3& worldPoint);
   // Min edges inclusive, max edges exclusive.
-  static bool RectangleContainsScreenPoint(const RectTransform* rect, const Vector2& screenPoint);
+  static bool RectangleContainsScreenPoint(const RectTransform* rect, const Vector2& screenPoint,
+                                           const Camera* camera = nullptr);
+  // The ray a screen point stands for: from the camera, or straight into the screen.
+  static Ray ScreenPointToRay(const Camera* camera, const Vector2& screenPoint);
+  // A world point on screen: through the camera, or its x and y.
+  static Vector2 WorldToScreenPoint(const Camera* camera, const Vector3& worldPoint);
 };
 
 }  // namespace engine

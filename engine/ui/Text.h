@@ -1,7 +1,9 @@
 // Text: a graphic that shows a string in a font, laid out in its rectangle
 // (see TextGenerator). Its preferred width is the widest unwrapped line and
 // its preferred height the height of the text wrapped at the rectangle's
-// width, both in canvas units measured at the canvas's scale.
+// width, both in canvas units measured at the canvas's scale. It samples its
+// font's glyph texture; while enabled it is told when that texture is
+// rebuilt (FontUpdateTracker) and rebuilds its mesh.
 #pragma once
 
 #include <string>
@@ -20,43 +22,78 @@ class Text : public Graphic {
   // reference {"asset": …, "type": "Font"} is read too).
   void Transfer(Serializer& s) override;
 
+  // Setters mark the vertices and the layout dirty when the value changes
+  // (a new font also the material).
   const std::string& text() const { return m_text; }
-  virtual void SetText(std::string text) { m_text = std::move(text); }
+  virtual void SetText(std::string text);
   // Without a font nothing is laid out and the preferred sizes are 0.
   Font* font() const { return m_font.Get(); }
-  void SetFont(Font* font) { m_font = font; }
+  void SetFont(Font* font);
   int fontSize() const { return m_fontSize; }
-  void SetFontSize(int size) { m_fontSize = size; }
+  void SetFontSize(int size);
+  bool resizeTextForBestFit() const { return m_bestFit; }
+  void SetResizeTextForBestFit(bool value);
+  int resizeTextMinSize() const { return m_bestFitMin; }
+  void SetResizeTextMinSize(int size);
+  int resizeTextMaxSize() const { return m_bestFitMax; }
+  void SetResizeTextMaxSize(int size);
   FontStyle fontStyle() const { return m_fontStyle; }
-  void SetFontStyle(FontStyle style) { m_fontStyle = style; }
+  void SetFontStyle(FontStyle style);
   float lineSpacing() const { return m_lineSpacing; }
-  void SetLineSpacing(float spacing) { m_lineSpacing = spacing; }
+  void SetLineSpacing(float spacing);
   bool supportRichText() const { return m_richText; }
-  void SetSupportRichText(bool value) { m_richText = value; }
+  void SetSupportRichText(bool value);
   TextAnchor alignment() const { return m_alignment; }
-  void SetAlignment(TextAnchor anchor) { m_alignment = anchor; }
+  void SetAlignment(TextAnchor anchor);
   HorizontalWrapMode horizontalOverflow() const { return m_horizontalOverflow; }
-  void SetHorizontalOverflow(HorizontalWrapMode mode) { m_horizontalOverflow = mode; }
+  void SetHorizontalOverflow(HorizontalWrapMode mode);
   VerticalWrapMode verticalOverflow() const { return m_verticalOverflow; }
-  void SetVerticalOverflow(VerticalWrapMode mode) { m_verticalOverflow = mode; }
+  void SetVerticalOverflow(VerticalWrapMode mode);
 
-  // The canvas's scale factor (1 outside a canvas): text is laid out at the size it is shown.
+  // The canvas's scale factor (1 outside a canvas): text is laid out at the
+  // size it is shown, in pixels; positions divide by it.
   float pixelsPerUnit() const;
   TextGenerationSettings GetGenerationSettings(const Vector2& extents) const;
 
   float preferredWidth() const;
   float preferredHeight() const;
 
-  // The current text laid out in the current rectangle.
+  // The current text laid out in the current rectangle (pixels).
   const TextGenerator& cachedTextGenerator() const;
+  // The generator of the preferred sizes, for measuring other strings.
+  TextGenerator& cachedTextGeneratorForLayout() const { return m_layoutGenerator; }
+
+  // The font's glyph texture; the white texture without a font.
+  Texture2D* mainTexture() const override;
+  // The font's texture was rebuilt: the glyph rectangles moved, so the
+  // vertices are marked dirty.
+  virtual void FontTextureChanged();
+  // How often that happened to this text (diagnostics, tests).
+  int fontTextureChanges() const { return m_fontTextureChanges; }
 
  protected:
-  void OnPopulateMesh(VertexHelper& vh) const override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnPopulateMesh(VertexHelper& vh) override;
+  // The string laid out: the text's own, converted to UTF-16.
+  virtual std::u16string LayoutText() const;
+  // On a pixel-perfect canvas, what moves the first vertex (pixels) onto a
+  // whole pixel; zero elsewhere.
+  Vector2 RoundingOffset(const Vector2& firstVertex) const;
+  // Scales the generator's pixels to units, shifted by the rounding offset.
+  void FillScaled(const TextGenerator& gen, VertexHelper& vh) const;
 
  private:
+  template <typename T>
+  void Change(T& field, T value);
+
   std::string m_text;
   Ref<Font> m_font;
   int m_fontSize = 14;
+  bool m_bestFit = false;
+  int m_bestFitMin = 10;
+  int m_bestFitMax = 40;
+  int m_fontTextureChanges = 0;
   FontStyle m_fontStyle = FontStyle::Normal;
   float m_lineSpacing = 1.0f;
   bool m_richText = true;

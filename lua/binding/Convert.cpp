@@ -63,24 +63,4 @@ void PushErrorMessage(lua_State* L, const std::exception& e) {
   lua_concat(L, 2);
 }
 
-bool BeginLuaEntry(const DelegateEntry& e, int nargs, lua_State*& L, int& base) {
-  if (!e.fn->IsAlive()) return false;
-  L = e.fn->Thread();
-  base = lua_gettop(L);
-  if (!lua_checkstack(L, nargs + 4)) throw LuaException("Lua stack overflow");
-  lua_rawgeti(L, LUA_REGISTRYINDEX, e.fn->Anchor()->tracebackRef);
-  e.fn->PushValue(L);
-  if (e.self) e.self->PushValue(L);
-  return true;
-}
-
-void CallLuaEntry(lua_State* L, int base, int nargs, int nresults) {
-  const int status = lua_pcall(L, nargs, nresults, base + 1);
-  if (status != 0) {
-    LuaException error = MakeException(L, status);
-    lua_settop(L, base);
-    throw error;
-  }
-}
-
 }  // namespace cobalt::lua::detail

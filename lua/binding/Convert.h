@@ -35,6 +35,7 @@
 #include "engine/Color.h"
 #include "engine/Object.h"
 #include "engine/Quaternion.h"
+#include "engine/Ray.h"
 #include "engine/Vector.h"
 #include "lua/binding/Array.h"
 #include "lua/binding/Delegate.h"
@@ -78,6 +79,32 @@ struct Marshal<engine::Quaternion> {
     index = detail::AbsIndex(L, index);
     return {detail::GetVectorField(L, index, "x", "Quaternion"), detail::GetVectorField(L, index, "y", "Quaternion"),
             detail::GetVectorField(L, index, "z", "Quaternion"), detail::GetVectorField(L, index, "w", "Quaternion")};
+  }
+};
+
+// A ray as { origin = {x, y, z}, direction = {x, y, z} }; the direction is normalised on the way in.
+template <>
+struct Marshal<engine::Ray> {
+  static void Push(lua_State* L, const engine::Ray& r) {
+    lua_createtable(L, 0, 2);
+    Marshal<engine::Vector3>::Push(L, r.origin);
+    lua_setfield(L, -2, "origin");
+    Marshal<engine::Vector3>::Push(L, r.direction);
+    lua_setfield(L, -2, "direction");
+  }
+  static engine::Ray Get(lua_State* L, int index) {
+    if (!lua_istable(L, index)) detail::ThrowExpected(L, index, "Ray");
+    index = detail::AbsIndex(L, index);
+    lua_getfield(L, index, "origin");
+    lua_getfield(L, index, "direction");
+    if (!lua_istable(L, -2) || !lua_istable(L, -1)) {
+      lua_pop(L, 2);
+      detail::ThrowExpected(L, index, "Ray");
+    }
+    const engine::Vector3 origin = Marshal<engine::Vector3>::Get(L, -2);
+    const engine::Vector3 direction = Marshal<engine::Vector3>::Get(L, -1);
+    lua_pop(L, 2);
+    return engine::Ray(origin, direction);
   }
 };
 
@@ -205,13 +232,6 @@ std::string LabelOfSlot(lua_State* L, int slot);
 [[noreturn]] void ThrowNilArgument(lua_State* L, int index, int slot);
 // Pushes the message of a C++ exception raised inside a native function.
 void PushErrorMessage(lua_State* L, const std::exception& e);
-// A Lua entry of a delegate: pushes the traceback handler, the function and
-// its self onto L, the thread to call on (false when the state has closed);
-// base is the top before.
-bool BeginLuaEntry(const DelegateEntry& e, int nargs, lua_State*& L, int& base);
-// Calls the entry BeginLuaEntry pushed with the nargs values above it; a
-// failure restores the stack and throws LuaException. Results stay pushed.
-void CallLuaEntry(lua_State* L, int base, int nargs, int nresults);
 
 // Runs a native function body; a C++ exception becomes a Lua error raised
 // once the exception is gone. LuaJIT's own errors pass through.
@@ -794,25 +814,17 @@ R LuaDelegateInvoker<R(A...)>::operator()(A... args) const {
       }
       continue;
     }
-    lua_State* L = nullptr;
-    int base = 0;
-    if (!detail::BeginLuaEntry(e, static_cast<int>(sizeof...(A)), L, base)) continue;
-    try {
-      (Convert<std::remove_cvref_t<A>>::Push(L, args), ...);
-    } catch (...) {
-      lua_settop(L, base);
-      throw;
-    }
-    detail::CallLuaEntry(L, base, (e.self ? 1 : 0) + static_cast<int>(sizeof...(A)), kResults);
+    if (!e.fn->IsAlive()) continue;
+    // The function, its self and the arguments, under the traceback handler.
+    detail::ProtectedCall call(*e.fn->Anchor(), static_cast<int>(sizeof...(A)) + 2);
+    lua_State* L = call.L();
+    e.fn->PushValue(L);
+    if (e.self) e.self->PushValue(L);
+    (Convert<std::remove_cvref_t<A>>::Push(L, args), ...);
+    call.Run((e.self ? 1 : 0) + static_cast<int>(sizeof...(A)), kResults);
     if constexpr (!std::is_void_v<R>) {
-      try {
-        if (!lua_isnil(L, -1)) result = Convert<std::remove_cvref_t<R>>::Get(L, -1);
-      } catch (...) {
-        lua_settop(L, base);
-        throw;
-      }
+      if (!lua_isnil(L, -1)) result = Convert<std::remove_cvref_t<R>>::Get(L, -1);
     }
-    lua_settop(L, base);
   }
   if constexpr (!std::is_void_v<R>) return result;
 }

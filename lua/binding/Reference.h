@@ -8,7 +8,10 @@
 // Every push and call goes to CallThread(): the coroutine that called into
 // native code when there is one (a coroutine has its own stack; the main
 // thread's is not to be touched while it waits in resume), else the main
-// thread. Each leaves that stack as it found it.
+// thread. Each leaves that stack as it found it. A call from native code
+// that runs outside any Lua call goes to the state's call thread instead
+// (StateAnchor::callThread): the traceback handler waits in its first slot,
+// so such a call pushes nothing but the function and its arguments.
 #pragma once
 
 #include <concepts>
@@ -17,6 +20,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/MainThread.h"
 #include "lua/binding/Error.h"
 #include "lua/binding/LuaApi.h"
 #include "lua/binding/Stack.h"
@@ -31,6 +35,11 @@ struct StateAnchor {
   lua_State* L = nullptr;
   State* owner = nullptr;
   int tracebackRef = LUA_NOREF;
+  // A thread of the state that rests empty but for the traceback handler in
+  // its first slot; busy while a call runs on it (a call made meanwhile goes
+  // to CallThread() as any nested call does). Null once the state closed.
+  lua_State* callThread = nullptr;
+  bool callThreadBusy = false;
   std::weak_ptr<StateAnchor> self;
 };
 using AnchorPtr = std::shared_ptr<StateAnchor>;
@@ -71,6 +80,65 @@ inline lua_State* CallThread(const StateAnchor& anchor) {
   return anchor.L;
 }
 
+namespace detail {
+
+// One protected call from native code into Lua, under the traceback
+// handler: at rest on the state's call thread when no native function from
+// Lua is running on this OS thread (the handler is in place), else on
+// CallThread() with the handler pushed. Push the function and its arguments
+// onto L(), then Run. The stack is restored when the call ends, results
+// included; a call without results on the call thread leaves nothing to
+// restore.
+class ProtectedCall {
+ public:
+  // slots: what the call pushes. The call thread at rest has room for the
+  // function and eight arguments (and LuaJIT grows a stack as it is pushed
+  // onto); elsewhere the room is checked.
+  ProtectedCall(StateAnchor& anchor, int slots) {
+    if (!t_entry.running && !anchor.callThreadBusy && anchor.callThread) [[likely]] {
+      m_L = anchor.callThread;
+      m_handler = 1;
+      m_busy = &anchor.callThreadBusy;
+      *m_busy = true;
+    } else {
+      Elsewhere(anchor, slots);
+    }
+  }
+  ProtectedCall(const ProtectedCall&) = delete;
+  ProtectedCall& operator=(const ProtectedCall&) = delete;
+  ~ProtectedCall() {
+    if (m_dirty) lua_settop(m_L, m_busy ? 1 : m_handler - 1);
+    if (m_busy) *m_busy = false;
+  }
+
+  lua_State* L() const { return m_L; }
+  // Calls what was pushed above the handler (the function and nargs
+  // arguments); its nresults results are then on top. A Lua error comes
+  // back as LuaException.
+  void Run(int nargs, int nresults) {
+    const int status = lua_pcall(m_L, nargs, nresults, m_handler);
+    if (status != 0) throw MakeException(m_L, status);
+    m_dirty = nresults != 0 || !m_busy;
+  }
+
+ private:
+  // Nested in a call from Lua (or in one on the call thread): on
+  // CallThread(), the handler pushed.
+  [[gnu::noinline]] void Elsewhere(StateAnchor& anchor, int slots) {
+    m_L = CallThread(anchor);
+    m_handler = lua_gettop(m_L) + 1;
+    if (!lua_checkstack(m_L, slots + 1)) throw LuaException("Lua stack overflow");
+    lua_rawgeti(m_L, LUA_REGISTRYINDEX, anchor.tracebackRef);
+  }
+
+  lua_State* m_L = nullptr;
+  int m_handler = 0;
+  bool* m_busy = nullptr;
+  bool m_dirty = true;
+};
+
+}  // namespace detail
+
 class Reference {
  public:
   Reference() = default;
@@ -87,9 +155,13 @@ class Reference {
   ~Reference() { Dispose(); }
 
   bool IsAlive() const { return m_anchor && m_anchor->L && m_ref > 0; }
-  // Releases the reference; the handle reads as absent from then on.
+  // Releases the reference; the handle reads as absent from then on. Only on
+  // the engine's main thread (engine/MainThread.h), which owns the state.
   void Dispose() {
-    if (IsAlive()) luaL_unref(CallThread(*m_anchor), LUA_REGISTRYINDEX, m_ref);
+    if (IsAlive()) {
+      engine::MainThread::Check("lua::Reference::Dispose");
+      luaL_unref(CallThread(*m_anchor), LUA_REGISTRYINDEX, m_ref);
+    }
     m_ref = LUA_NOREF;
   }
   // Pushes the value onto L, a thread of the handle's state (nil when absent).
@@ -112,32 +184,15 @@ class Reference {
   int Ref() const { return m_ref; }
 
  protected:
-  // Calls the referenced value with the arguments under the traceback
-  // handler, on L (CallThread()). On success the handler and nresults results
-  // are left on L (the handler below them) for the caller to read and pop.
+  // Calls the referenced value with the arguments (see ProtectedCall); its
+  // nresults results are then on top of call.L().
   template <typename... Args>
-  void CallPrepared(lua_State* L, int nresults, const Args&... args) const {
+  void CallPrepared(detail::ProtectedCall& call, int nresults, const Args&... args) const {
     static_assert(sizeof...(Args) <= 8, "calls carry at most eight arguments");
-    constexpr int nargs = static_cast<int>(sizeof...(Args));
-    if (!lua_checkstack(L, nargs + 2)) throw LuaException("Lua stack overflow");
-    lua_rawgeti(L, LUA_REGISTRYINDEX, m_anchor->tracebackRef);
+    lua_State* L = call.L();
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_ref);
-    if constexpr (nargs > 0) {
-      const int base = lua_gettop(L) - 2;
-      try {
-        (Marshal<std::decay_t<Args>>::Push(L, args), ...);
-      } catch (...) {
-        lua_settop(L, base);
-        throw;
-      }
-    }
-    // The handler sits below the function and its arguments.
-    const int status = lua_pcall(L, nargs, nresults, -(nargs + 2));
-    if (status != 0) {
-      LuaException e = detail::MakeException(L, status);
-      lua_settop(L, -3);  // the error and the handler
-      throw e;
-    }
+    (Marshal<std::decay_t<Args>>::Push(L, args), ...);
+    call.Run(static_cast<int>(sizeof...(Args)), nresults);
   }
 
   AnchorPtr m_anchor;
@@ -153,22 +208,17 @@ class Function : public Reference {
   template <typename... Args>
   void Call(const Args&... args) const {
     if (!IsAlive()) return;
-    lua_State* L = CallThread(*m_anchor);
-    CallPrepared(L, 0, args...);
-    lua_settop(L, -2);
+    detail::ProtectedCall call(*m_anchor, static_cast<int>(sizeof...(Args)) + 1);
+    CallPrepared(call, 0, args...);
   }
 
   // The first result as R (R's default for nil or none, or when absent).
   template <typename R, typename... Args>
   R InvokeAs(const Args&... args) const {
     if (!IsAlive()) return R{};
-    lua_State* L = CallThread(*m_anchor);
-    CallPrepared(L, 1, args...);
-    struct Restore {
-      lua_State* L;
-      ~Restore() { lua_settop(L, -3); }
-    } restore{L};
-    return GetOrDefault<R>(L, -1);
+    detail::ProtectedCall call(*m_anchor, static_cast<int>(sizeof...(Args)) + 1);
+    CallPrepared(call, 1, args...);
+    return GetOrDefault<R>(call.L(), -1);
   }
 };
 
@@ -221,9 +271,8 @@ class Table : public Reference {
   template <typename... Args>
   void Call(const Args&... args) const {
     if (!IsAlive()) return;
-    lua_State* L = CallThread(*m_anchor);
-    CallPrepared(L, 0, args...);
-    lua_settop(L, -2);
+    detail::ProtectedCall call(*m_anchor, static_cast<int>(sizeof...(Args)) + 1);
+    CallPrepared(call, 0, args...);
   }
 };
 

@@ -29,6 +29,14 @@ int NewTable(lua_State* L) {
 
 void PushRef(lua_State* L, int ref) { lua_rawgeti(L, LUA_REGISTRYINDEX, ref); }
 
+// luaL_error never returns; saying so lets the compiler see that a failed
+// check ends the call.
+template <typename... Args>
+[[noreturn]] void RaiseError(lua_State* L, const char* format, Args... args) {
+  luaL_error(L, format, args...);
+  std::abort();  // luaL_error does not return
+}
+
 std::string KeyText(lua_State* L, int index) {
   if (lua_type(L, index) == LUA_TSTRING) return lua_tostring(L, index);
   if (lua_type(L, index) == LUA_TNUMBER) return fmt::format("{}", lua_tonumber(L, index));
@@ -349,7 +357,7 @@ void SetFinalizer(lua_State* L) {
 
 ArrayBox* CheckArray(lua_State* L, int index) {
   auto* box = ToBoxOf<ArrayBox>(L, index, BoxKind::Array);
-  if (!box) luaL_error(L, "an array expected");
+  if (!box) RaiseError(L, "an array expected");
   return box;
 }
 
@@ -357,7 +365,7 @@ size_t ArrayIndex(lua_State* L, const ArrayBox* box, int keyIndex) {
   const double d = lua_tonumber(L, keyIndex);
   const size_t n = box->ops->length(box->array.get());
   if (d < 0 || d >= static_cast<double>(n) || d != static_cast<double>(static_cast<size_t>(d))) {
-    luaL_error(L, "array index %f out of range (length %d)", d, static_cast<int>(n));
+    RaiseError(L, "array index %f out of range (length %d)", d, static_cast<int>(n));
   }
   return static_cast<size_t>(d);
 }
@@ -419,8 +427,8 @@ int ArrayEq(lua_State* L) {
 
 EventBox* CheckEvent(lua_State* L, int index) {
   auto* box = ToBoxOf<EventBox>(L, index, BoxKind::Event);
-  if (!box) luaL_error(L, "an event expected");
-  if (!box->IsAlive()) luaL_error(L, "the owner of event %s has been destroyed", box->name.c_str());
+  if (!box) RaiseError(L, "an event expected");
+  if (!box->IsAlive()) RaiseError(L, "the owner of event %s has been destroyed", box->name.c_str());
   return box;
 }
 
@@ -1041,10 +1049,10 @@ void Registry::Flatten(lua_State* L, ClassInfo& cls) {
                                           {cls.settersRef, base->settersRef},
                                           {cls.staticGetRef, base->staticGetRef},
                                           {cls.staticSetRef, base->staticSetRef}};
-    for (const auto& [own, inherited] : tables) {
-      if (inherited == LUA_NOREF) continue;
+    for (const auto& [own, fromBase] : tables) {
+      if (fromBase == LUA_NOREF) continue;
       PushRef(L, own);
-      PushRef(L, inherited);
+      PushRef(L, fromBase);
       lua_pushnil(L);
       while (lua_next(L, -2) != 0) {
         lua_pushvalue(L, -2);

@@ -123,6 +123,18 @@ inline void CallHelper(lua_State* L, const char* key, int nargs, int nresults) {
   }
 }
 
+// A 64-bit integer beyond 2^53 as a boxed LuaJIT integer.
+[[gnu::noinline]] inline void PushBoxedInt64(lua_State* L, uint64_t bits, bool isSigned) {
+  const uint32_t lo = static_cast<uint32_t>(bits & 0xffffffffu);
+  if (isSigned) {
+    lua_pushnumber(L, static_cast<double>(static_cast<int64_t>(bits) >> 32));
+  } else {
+    lua_pushnumber(L, static_cast<double>(bits >> 32));
+  }
+  lua_pushnumber(L, static_cast<double>(lo));
+  CallHelper(L, isSigned ? kBoxInt64Key : kBoxUInt64Key, 2, 1);
+}
+
 template <typename T>
 void PushInt64(lua_State* L, T value) {
   constexpr T limit = T{1} << 53;
@@ -136,15 +148,7 @@ void PushInt64(lua_State* L, T value) {
     lua_pushnumber(L, static_cast<double>(value));
     return;
   }
-  const uint64_t bits = static_cast<uint64_t>(value);
-  const uint32_t lo = static_cast<uint32_t>(bits & 0xffffffffu);
-  if constexpr (std::is_signed_v<T>) {
-    lua_pushnumber(L, static_cast<double>(static_cast<int64_t>(value) >> 32));
-  } else {
-    lua_pushnumber(L, static_cast<double>(bits >> 32));
-  }
-  lua_pushnumber(L, static_cast<double>(lo));
-  CallHelper(L, std::is_signed_v<T> ? kBoxInt64Key : kBoxUInt64Key, 2, 1);
+  PushBoxedInt64(L, static_cast<uint64_t>(value), std::is_signed_v<T>);
 }
 
 // 1 for a boxed int64_t, 2 for a boxed uint64_t, 0 for other data.

@@ -145,6 +145,7 @@ class State {
     if (!IsOpen()) return;
     lua_State* L = m_anchor->L;
     m_anchor->L = nullptr;
+    m_anchor->callThread = nullptr;
     m_collectors.clear();
     lua_close(L);
   }
@@ -280,6 +281,11 @@ class State {
     lua_setfield(L, LUA_REGISTRYINDEX, kAnchorKey);
     lua_pushcfunction(L, &detail::TracebackHandler);
     m_anchor->tracebackRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    // The call thread, kept by the registry, with the handler in its first slot.
+    lua_State* callThread = lua_newthread(L);
+    luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_rawgeti(callThread, LUA_REGISTRYINDEX, m_anchor->tracebackRef);
+    m_anchor->callThread = callThread;
     InstallSearcher(L);
     lua_pushcfunction(L, &EntryPoint<&detail::DoFileFunction>);
     lua_setglobal(L, "dofile");

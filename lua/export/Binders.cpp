@@ -10,6 +10,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportEngineData(b);
     ExportEngineDevice(b);
     ExportEngineUI(b);
+    ExportUI(b);
     ExportEngineEvents(b);
     ExportCore(b);
     ExportAssets(b);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
@@ -98,8 +99,20 @@ void ExportEngine(BinderTable& b) {
   });
 
   b.Class<RectTransformUtility>("engine.RectTransformUtility", [](auto& c) {
-    c.template Method<&RectTransformUtility::ScreenPointToLocalPointInRectangle>("ScreenPointToLocalPointInRectangle")
-        .template Method<&RectTransformUtility::RectangleContainsScreenPoint>("RectangleContainsScreenPoint");
+    // With the camera first: a third argument that is a camera (or nil) picks it.
+    c.template Method<[](const RectTransform* rect, const Vector2& screenPoint, const Camera* camera,
+                         Vector2& localPoint) {
+       return RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, localPoint);
+     }>("ScreenPointToLocalPointInRectangle")
+        .template Method<[](const RectTransform* rect, const Vector2& screenPoint, Vector2& localPoint) {
+          return RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screenPoint, nullptr, localPoint);
+        }>("ScreenPointToLocalPointInRectangle")
+        .template Method<&RectTransformUtility::ScreenPointToWorldPointInRectangle>(
+            "ScreenPointToWorldPointInRectangle")
+        .template Method<&RectTransformUtility::RectangleContainsScreenPoint>(
+            "RectangleContainsScreenPoint", Defaults(static_cast<const Camera*>(nullptr)))
+        .template Method<&RectTransformUtility::ScreenPointToRay>("ScreenPointToRay")
+        .template Method<&RectTransformUtility::WorldToScreenPoint>("WorldToScreenPoint");
   });
 
   b.Enum<Transform::Space>(

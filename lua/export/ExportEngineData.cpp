@@ -1,17 +1,20 @@
 // Exported types of the engine module's rendering and data: sprite
-// renderers, meshes, textures, canvases, rectangles, curves, resources and
-// asset bundles.
+// renderers, meshes, textures, cameras, canvases and canvas renderers, rectangles,
+// curves, resources and asset bundles.
 #include <string>
 #include <vector>
 
 #include "engine/AnimationCurve.h"
 #include "engine/AssetBundle.h"
+#include "engine/Camera.h"
+#include "engine/Material.h"
 #include "engine/Mesh.h"
 #include "engine/Rect.h"
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Texture2D.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "lua/binding/ClassBuilder.h"
 #include "lua/export/Exports.h"
 #include "lua/export/ObjectMembers.h"
@@ -65,8 +68,39 @@ void ExportEngineData(BinderTable& b) {
     BindObjectMembers(c);
   });
 
+  b.Class<Camera>("engine.Camera", [](auto& c) {
+    c.template StaticGetter<&Camera::main>("main")
+        .template StaticGetter<[] { return static_cast<int>(Camera::allCameras().size()); }>("allCamerasCount")
+        .template Property<&Camera::orthographic, &Camera::SetOrthographic>("orthographic")
+        .template Property<&Camera::orthographicSize, &Camera::SetOrthographicSize>("orthographicSize")
+        .template Property<&Camera::fieldOfView, &Camera::SetFieldOfView>("fieldOfView")
+        .template Property<&Camera::nearClipPlane, &Camera::SetNearClipPlane>("nearClipPlane")
+        .template Property<&Camera::farClipPlane, &Camera::SetFarClipPlane>("farClipPlane")
+        .template Property<&Camera::depth, &Camera::SetDepth>("depth")
+        .template Property<&Camera::cullingMask, &Camera::SetCullingMask>("cullingMask")
+        .template Property<&Camera::rect, &Camera::SetRect>("rect")
+        .template Property<&Camera::aspect, &Camera::SetAspect>("aspect")
+        .template Getter<&Camera::pixelRect>("pixelRect")
+        .template Getter<&Camera::pixelWidth>("pixelWidth")
+        .template Getter<&Camera::pixelHeight>("pixelHeight")
+        .template Getter<&Camera::worldToCameraMatrix>("worldToCameraMatrix")
+        .template Getter<&Camera::cameraToWorldMatrix>("cameraToWorldMatrix")
+        .template Getter<&Camera::projectionMatrix>("projectionMatrix")
+        .template Method<&Camera::ResetAspect>("ResetAspect")
+        .template Method<&Camera::WorldToScreenPoint>("WorldToScreenPoint")
+        .template Method<&Camera::WorldToViewportPoint>("WorldToViewportPoint")
+        .template Method<&Camera::ScreenToWorldPoint>("ScreenToWorldPoint")
+        .template Method<&Camera::ViewportToWorldPoint>("ViewportToWorldPoint")
+        .template Method<&Camera::ScreenToViewportPoint>("ScreenToViewportPoint")
+        .template Method<&Camera::ViewportToScreenPoint>("ViewportToScreenPoint")
+        .template Method<&Camera::ScreenPointToRay>("ScreenPointToRay")
+        .template Method<&Camera::ViewportPointToRay>("ViewportPointToRay");
+  });
+
   b.Class<Canvas>("engine.Canvas", [](auto& c) {
     c.template Property<&Canvas::renderMode, &Canvas::SetRenderMode>("renderMode")
+        .template Property<&Canvas::worldCamera, &Canvas::SetWorldCamera>("worldCamera")
+        .template Property<&Canvas::planeDistance, &Canvas::SetPlaneDistance>("planeDistance")
         .template Property<&Canvas::sortingOrder, &Canvas::SetSortingOrder>("sortingOrder")
         .template Property<&Canvas::overrideSorting, &Canvas::SetOverrideSorting>("overrideSorting")
         .template Property<&Canvas::pixelPerfect, &Canvas::SetPixelPerfect>("pixelPerfect")
@@ -76,6 +110,16 @@ void ExportEngineData(BinderTable& b) {
         .template Getter<&Canvas::isRootCanvas>("isRootCanvas")
         .template Getter<&Canvas::rootCanvas>("rootCanvas")
         .template Method<&Canvas::ForceUpdateCanvases>("ForceUpdateCanvases");
+  });
+
+  b.Class<CanvasRenderer>("engine.CanvasRenderer", [](auto& c) {
+    c.template Property<&CanvasRenderer::cull, &CanvasRenderer::SetCull>("cull")
+        .template Getter<&CanvasRenderer::vertexCount>("vertexCount")
+        .template SelfMethod<[](CanvasRenderer& r, const Mesh* mesh) { r.SetMesh(mesh); }>("SetMesh")
+        .template Method<&CanvasRenderer::Clear>("Clear")
+        .template Method<&CanvasRenderer::GetMaterial>("GetMaterial")
+        .template Method<&CanvasRenderer::SetMaterial>("SetMaterial")
+        .template Method<&CanvasRenderer::SetTexture>("SetTexture");
   });
 
   b.ValueClass<Rect>("engine.Rect", [](auto& c) {

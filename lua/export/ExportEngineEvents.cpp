@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Camera.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/WebRequest.h"
 #include "engine/ui/EventData.h"
@@ -65,6 +66,8 @@ void ExportEngineEvents(BinderTable& b) {
         .template Field<&PointerEventData::clickCount>("clickCount")
         .template Field<&PointerEventData::clickTime>("clickTime")
         .template Field<&PointerEventData::used>("used")
+        .template Getter<&PointerEventData::pressEventCamera>("pressEventCamera")
+        .template Getter<&PointerEventData::enterEventCamera>("enterEventCamera")
         .template Method<&PointerEventData::Use>("Use");
   });
 

@@ -2,9 +2,12 @@
 // texts, images, selectables and buttons.
 #include <string>
 
+#include "engine/Camera.h"
+#include "engine/Material.h"
 #include "engine/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -25,6 +28,7 @@ void ExportEngineUI(BinderTable& b) {
     c.template Property<&GraphicRaycaster::ignoreReversedGraphics, &GraphicRaycaster::SetIgnoreReversedGraphics>(
          "ignoreReversedGraphics")
         .template Getter<&GraphicRaycaster::canvas>("canvas")
+        .template Getter<&GraphicRaycaster::eventCamera>("eventCamera")
         .template Method<&GraphicRaycaster::Raycast>("Raycast");
   });
 
@@ -75,7 +79,15 @@ void ExportEngineUI(BinderTable& b) {
         .template Getter<&Graphic::rectTransform>("rectTransform")
         .template Getter<&Graphic::canvas>("canvas")
         .template Getter<&Graphic::mainTexture>("mainTexture")
-        .template Method<&Graphic::Raycast>("Raycast");
+        .template Property<&Graphic::material, &Graphic::SetMaterial>("material")
+        .template Getter<&Graphic::defaultMaterial>("defaultMaterial")
+        .template Getter<&Graphic::materialForRendering>("materialForRendering")
+        .template Getter<&Graphic::canvasRenderer>("canvasRenderer")
+        .template Method<&Graphic::SetAllDirty>("SetAllDirty")
+        .template Method<&Graphic::SetLayoutDirty>("SetLayoutDirty")
+        .template Method<&Graphic::SetVerticesDirty>("SetVerticesDirty")
+        .template Method<&Graphic::SetMaterialDirty>("SetMaterialDirty")
+        .template Method<&Graphic::Raycast>("Raycast", cobalt::lua::Defaults(static_cast<const Camera*>(nullptr)));
   });
 
   b.Class<Selectable>("engine.UI.Selectable", [](auto& c) {

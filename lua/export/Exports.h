@@ -13,6 +13,7 @@ void ExportEngine(cobalt::lua::BinderTable& binders);        // engine scene: ob
 void ExportEngineData(cobalt::lua::BinderTable& binders);    // engine rendering and data types
 void ExportEngineDevice(cobalt::lua::BinderTable& binders);  // engine application, time, input, preferences
 void ExportEngineUI(cobalt::lua::BinderTable& binders);      // engine UI controls
+void ExportUI(cobalt::lua::BinderTable& binders);            // the program's UI controls and text helpers
 void ExportEngineEvents(cobalt::lua::BinderTable& binders);  // event system, UI events, web requests
 void ExportCore(cobalt::lua::BinderTable& binders);          // configuration, log fronts, helpers, callbacks
 void ExportAssets(cobalt::lua::BinderTable& binders);        // load priorities, content networks, module callbacks

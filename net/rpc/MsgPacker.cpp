@@ -4,15 +4,14 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
 #include <cstring>
-#include <new>
+#include <span>
+#include <string_view>
 
 #include "engine/Utf.h"
 
 namespace com::tdnn::msgpack {
 
-using common::Bytes;
 using common::Timestamp;
 using common::Value;
 using common::ValueKind;
@@ -26,155 +25,164 @@ UnsupportedTypeException UnsupportedTypeException::Create(const Value& value) {
 
 namespace {
 
-// Writes into a growing scratch buffer that is not zero-filled; Flush appends it to the
-// stream in one piece.
+// Writes straight into the stream: it grows the stream ahead of what is written and cuts it
+// back to what was written when done (or when a value fails: nothing is rolled back). Each
+// value makes room for its largest form first and then writes without further checks.
 class Writer {
  public:
-  explicit Writer(std::vector<uint8_t>& out) : m_out(out) {}
-  ~Writer() {
-    if (m_buf != m_local) std::free(m_buf);
-  }
+  explicit Writer(std::vector<uint8_t>& out)
+      : m_out(out), m_base(out.data()), m_pos(m_base + out.size()), m_end(m_pos) {}
+  ~Writer() { m_out.resize(static_cast<size_t>(m_pos - m_base)); }
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
 
-  uint8_t* Room(size_t n) {
-    if (m_cap - m_len < n) Grow(n);
-    uint8_t* p = m_buf + m_len;
-    m_len += n;
-    return p;
-  }
-  void Flush() {
-    m_out.insert(m_out.end(), m_buf, m_buf + m_len);
-    m_len = 0;
+  // Room for n bytes at the returned position; the caller moves m_pos past what it wrote.
+  uint8_t* Reserve(size_t n) {
+    if (static_cast<size_t>(m_end - m_pos) < n) Grow(n);
+    return m_pos;
   }
 
-  void Byte(uint8_t b) { *Room(1) = b; }
-  void Raw(const void* data, size_t n) {
-    if (n != 0) std::memcpy(Room(n), data, n);
-  }
-  // A format byte followed by the low `size` bytes of v, big-endian.
-  void Head(uint8_t format, uint64_t v, int size) {
-    uint8_t* p = Room(1 + static_cast<size_t>(size));
-    p[0] = format;
-    for (int k = 0; k < size; ++k) p[1 + k] = static_cast<uint8_t>(v >> (8 * (size - 1 - k)));
-  }
-
-  void Unsigned(uint64_t v) {
-    if (v < 128) {
-      Byte(static_cast<uint8_t>(v));
-    } else if (v < 256) {
-      Head(0xcc, v, 1);
-    } else if (v <= 0xffff) {
-      Head(0xcd, v, 2);
-    } else if (v <= 0xffffffffu) {
-      Head(0xce, v, 4);
-    } else {
-      Head(0xcf, v, 8);
+  // Big-endian stores of the low 2, 4 or 8 bytes of v.
+  template <typename T>
+  static uint8_t* PutBig(uint8_t* p, uint64_t v) {
+    auto word = static_cast<T>(v);
+    if constexpr (std::endian::native == std::endian::little) {
+      if constexpr (sizeof(T) == 2) word = __builtin_bswap16(word);
+      if constexpr (sizeof(T) == 4) word = __builtin_bswap32(word);
+      if constexpr (sizeof(T) == 8) word = __builtin_bswap64(word);
     }
+    std::memcpy(p, &word, sizeof(T));
+    return p + sizeof(T);
+  }
+  static uint8_t* Put16(uint8_t* p, uint64_t v) { return PutBig<uint16_t>(p, v); }
+  static uint8_t* Put32(uint8_t* p, uint64_t v) { return PutBig<uint32_t>(p, v); }
+  static uint8_t* Put64(uint8_t* p, uint64_t v) { return PutBig<uint64_t>(p, v); }
+
+  void Byte(uint8_t b) {
+    uint8_t* p = Reserve(1);
+    *p = b;
+    m_pos = p + 1;
   }
 
-  void Signed(int64_t v) {
-    if (v >= 0) return Unsigned(static_cast<uint64_t>(v));
+  static uint8_t* PutUnsigned(uint8_t* p, uint64_t v) {
+    if (v < 128) {
+      *p = static_cast<uint8_t>(v);
+      return p + 1;
+    }
+    if (v < 256) {
+      p[0] = 0xcc;
+      p[1] = static_cast<uint8_t>(v);
+      return p + 2;
+    }
+    if (v <= 0xffff) {
+      *p = 0xcd;
+      return Put16(p + 1, v);
+    }
+    if (v <= 0xffffffffu) {
+      *p = 0xce;
+      return Put32(p + 1, v);
+    }
+    *p = 0xcf;
+    return Put64(p + 1, v);
+  }
+
+  static uint8_t* PutSigned(uint8_t* p, int64_t v) {
+    if (v >= 0) return PutUnsigned(p, static_cast<uint64_t>(v));
     const auto bits = static_cast<uint64_t>(v);
     if (v >= -32) {
-      Byte(static_cast<uint8_t>(bits));
-    } else if (v >= -128) {
-      Head(0xd0, bits, 1);
-    } else if (v >= -32768) {
-      Head(0xd1, bits, 2);
-    } else if (v >= INT32_MIN) {
-      Head(0xd2, bits, 4);
-    } else {
-      Head(0xd3, bits, 8);
+      *p = static_cast<uint8_t>(bits);
+      return p + 1;
     }
+    if (v >= -128) {
+      p[0] = 0xd0;
+      p[1] = static_cast<uint8_t>(bits);
+      return p + 2;
+    }
+    if (v >= -32768) {
+      *p = 0xd1;
+      return Put16(p + 1, bits);
+    }
+    if (v >= INT32_MIN) {
+      *p = 0xd2;
+      return Put32(p + 1, bits);
+    }
+    *p = 0xd3;
+    return Put64(p + 1, bits);
   }
 
-  void Text(const std::string& s) {
-    if (engine::IsAscii(s) || engine::IsValidUtf8(s)) return TextBytes(s);
-    // Characters that cannot be encoded become replacement characters, as in any encoding
-    // of text, so that str on the wire is always valid UTF-8.
-    TextBytes(engine::Utf16ToUtf8(engine::Utf8ToUtf16(s)));
+  // A str, bin, array or map header: fix format below fixLimit (0 for none), then the 8-, 16-
+  // and 32-bit forms from format8 on (format8 0 for none).
+  static uint8_t* PutHeader(uint8_t* p, size_t n, uint8_t fix, size_t fixLimit, uint8_t format8,
+                            uint8_t format16, uint8_t format32) {
+    if (n < fixLimit) {
+      *p = static_cast<uint8_t>(fix + n);
+      return p + 1;
+    }
+    if (format8 != 0 && n < 256) {
+      p[0] = format8;
+      p[1] = static_cast<uint8_t>(n);
+      return p + 2;
+    }
+    if (n < 65536) {
+      *p = format16;
+      return Put16(p + 1, n);
+    }
+    *p = format32;
+    return Put32(p + 1, n);
   }
 
-  void TextBytes(std::string_view s) {
+  // ASCII text is copied and checked in one pass; other text is checked again on its own.
+  void Text(std::string_view s) {
     const size_t n = s.size();
-    if (n < 32) {
-      uint8_t* p = Room(1 + n);
-      p[0] = static_cast<uint8_t>(0xa0 + n);
-      if (n != 0) std::memcpy(p + 1, s.data(), n);
+    uint8_t* body = PutHeader(Reserve(5 + n), n, 0xa0, 32, 0xd9, 0xda, 0xdb);
+    if (engine::CopyCheckingAscii(body, reinterpret_cast<const uint8_t*>(s.data()), n)) {
+      m_pos = body + n;
       return;
     }
-    if (n < 256) {
-      Head(0xd9, n, 1);
-    } else if (n < 65536) {
-      Head(0xda, n, 2);
-    } else {
-      Head(0xdb, n, 4);
-    }
-    Raw(s.data(), n);
+    NotAscii(s, body);
   }
 
-  void Binary(const Bytes& b) {
+  [[gnu::noinline]] void NotAscii(std::string_view s, uint8_t* body) {
+    if (engine::IsValidUtf8(s)) {
+      m_pos = body + s.size();
+      return;
+    }
+    // Characters that cannot be encoded become replacement characters, as in any encoding
+    // of text, so that str on the wire is always valid UTF-8.
+    const std::string valid = engine::Utf16ToUtf8(engine::Utf8ToUtf16(s));
+    uint8_t* p = PutHeader(Reserve(5 + valid.size()), valid.size(), 0xa0, 32, 0xd9, 0xda, 0xdb);
+    if (!valid.empty()) std::memcpy(p, valid.data(), valid.size());
+    m_pos = p + valid.size();
+  }
+
+  // Bytes never take a fix format.
+  [[gnu::noinline]] void Binary(std::span<const uint8_t> b) {
     const size_t n = b.size();
-    if (n < 256) {
-      Head(0xc4, n, 1);
-    } else if (n < 65536) {
-      Head(0xc5, n, 2);
-    } else {
-      Head(0xc6, n, 4);
-    }
-    Raw(b.data(), n);
+    uint8_t* p = PutHeader(Reserve(5 + n), n, 0, 0, 0xc4, 0xc5, 0xc6);
+    if (n != 0) std::memcpy(p, b.data(), n);
+    m_pos = p + n;
   }
 
-  void Stamp(Timestamp t) {
+  [[gnu::noinline]] void Stamp(Timestamp t) {
     // Whole seconds and whole milliseconds, both rounded down; finer precision is dropped.
     const int64_t ms = t.UnixMilliseconds();
     int64_t s = ms / 1000;
     if (ms % 1000 < 0) --s;
     const auto ns = static_cast<uint32_t>((ms - s * 1000) * 1'000'000);
+    uint8_t* p = Reserve(15);
     if (s >= 0 && s < (int64_t{1} << 32) && ns == 0) {
-      Head(0xd6, 0xff, 1);
-      Head32(static_cast<uint32_t>(s));
+      p[0] = 0xd6;
+      p[1] = 0xff;
+      m_pos = Put32(p + 2, static_cast<uint64_t>(s));
     } else if (s >= 0 && s < (int64_t{1} << 34)) {
-      Head(0xd7, 0xff, 1);
-      const uint64_t x = (static_cast<uint64_t>(ns) << 34) | static_cast<uint64_t>(s);
-      uint8_t buf[8];
-      for (int k = 0; k < 8; ++k) buf[k] = static_cast<uint8_t>(x >> (8 * (7 - k)));
-      Raw(buf, 8);
+      p[0] = 0xd7;
+      p[1] = 0xff;
+      m_pos = Put64(p + 2, (static_cast<uint64_t>(ns) << 34) | static_cast<uint64_t>(s));
     } else {
-      const uint8_t head[3] = {0xc7, 12, 0xff};
-      Raw(head, 3);
-      Head32(ns);
-      uint8_t buf[8];
-      const auto us = static_cast<uint64_t>(s);
-      for (int k = 0; k < 8; ++k) buf[k] = static_cast<uint8_t>(us >> (8 * (7 - k)));
-      Raw(buf, 8);
-    }
-  }
-
-  void Head32(uint32_t v) {
-    const uint8_t buf[4] = {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
-                            static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
-    Raw(buf, 4);
-  }
-
-  void ArrayHeader(size_t n) {
-    if (n < 16) {
-      Byte(static_cast<uint8_t>(0x90 + n));
-    } else if (n < 65536) {
-      Head(0xdc, n, 2);
-    } else {
-      Head(0xdd, n, 4);
-    }
-  }
-
-  void MapHeader(size_t n) {
-    if (n < 16) {
-      Byte(static_cast<uint8_t>(0x80 + n));
-    } else if (n < 65536) {
-      Head(0xde, n, 2);
-    } else {
-      Head(0xdf, n, 4);
+      p[0] = 0xc7;
+      p[1] = 12;
+      p[2] = 0xff;
+      m_pos = Put64(Put32(p + 3, ns), static_cast<uint64_t>(s));
     }
   }
 
@@ -186,20 +194,31 @@ class Writer {
     }
   }
 
-  void List(const ValueList& list, int depth) {
+  [[gnu::noinline]] void List(const ValueList& list, int depth) {
     CheckDepth(depth);
-    ArrayHeader(list.size());
+    m_pos = PutHeader(Reserve(5), list.size(), 0x90, 16, 0, 0xdc, 0xdd);
     for (const Value& v : list) Pack(v, depth);
   }
 
-  void Map(const ValueMap& map, int depth) {
+  [[gnu::noinline]] void Map(const ValueMap& map, int depth) {
     CheckDepth(depth);
-    MapHeader(map.Size());
-    for (const auto& [k, v] : map) {
-      Pack(k, depth);
-      Pack(v, depth);
+    const size_t n = map.Size();
+    m_pos = PutHeader(Reserve(5), n, 0x80, 16, 0, 0xde, 0xdf);
+    const ValueMap::Entry* entries = map.begin();
+    for (size_t i = 0; i < n; ++i) {
+      const size_t before = Written();
+      Pack(entries[i].key, depth);
+      Pack(entries[i].value, depth);
+      // A long map's entries tend to be alike: after the first, make room for the rest at
+      // once instead of doubling the stream many times over (within reason).
+      if (i == 0 && n > 16) {
+        const size_t rest = (Written() - before) * (n - 1);
+        if (rest <= kMaxForesight) Plan(Written() + rest);
+      }
     }
   }
+
+  size_t Written() const { return static_cast<size_t>(m_pos - m_base); }
 
   // depth: the number of containers around this value.
   void Pack(const Value& v, int depth) {
@@ -209,15 +228,38 @@ class Writer {
       case ValueKind::Int8:
       case ValueKind::Int16:
       case ValueKind::Int32:
-      case ValueKind::Int64: Signed(v.SignedValue()); break;
+      case ValueKind::Int64: m_pos = PutSigned(Reserve(9), v.SignedValue()); break;
       case ValueKind::UInt8:
       case ValueKind::UInt16:
       case ValueKind::UInt32:
       case ValueKind::UInt64:
-      case ValueKind::Char16: Unsigned(v.UnsignedValue()); break;
-      case ValueKind::Float32: Head(0xca, std::bit_cast<uint32_t>(v.AsFloat32()), 4); break;
-      case ValueKind::Float64: Head(0xcb, std::bit_cast<uint64_t>(v.AsFloat64()), 8); break;
-      case ValueKind::String: Text(v.AsString()); break;
+      case ValueKind::Char16: m_pos = PutUnsigned(Reserve(9), v.UnsignedValue()); break;
+      case ValueKind::Float32: {
+        uint8_t* p = Reserve(5);
+        *p = 0xca;
+        m_pos = Put32(p + 1, std::bit_cast<uint32_t>(v.AsFloat32()));
+        break;
+      }
+      case ValueKind::Float64: {
+        uint8_t* p = Reserve(9);
+        *p = 0xcb;
+        m_pos = Put64(p + 1, std::bit_cast<uint64_t>(v.AsFloat64()));
+        break;
+      }
+      case ValueKind::String: {
+        // Short ASCII text (most keys) goes out as the word it is kept in.
+        uint64_t word = 0;
+        size_t n = 0;
+        if (common::detail::PackAccess::ShortText(v, word, n) && (word & 0x8080808080808080ull) == 0) {
+          uint8_t* p = Reserve(9);
+          p[0] = static_cast<uint8_t>(0xa0 + n);
+          std::memcpy(p + 1, &word, 8);
+          m_pos = p + 1 + n;
+        } else {
+          Text(v.AsString());
+        }
+        break;
+      }
       case ValueKind::Bytes: Binary(v.AsBytes()); break;
       case ValueKind::Timestamp: Stamp(v.AsTimestamp()); break;
       case ValueKind::List: List(v.AsList(), depth + 1); break;
@@ -227,56 +269,49 @@ class Writer {
   }
 
  private:
+  static constexpr size_t kMaxForesight = size_t{8} << 20;
+  static constexpr size_t kGrowStep = size_t{16} << 10;
+
+  // Capacity for total bytes, without lengthening the stream yet.
+  void Plan(size_t total) {
+    if (total <= m_out.capacity()) return;
+    const size_t used = Written();
+    m_out.reserve(total);
+    Rebase(used);
+  }
+
+  void Rebase(size_t used) {
+    m_base = m_out.data();
+    m_pos = m_base + used;
+    m_end = m_base + m_out.size();
+  }
+
   void Grow(size_t n) {
-    const size_t cap = std::max(m_cap * 2, m_len + n);
-    uint8_t* p = nullptr;
-    if (m_buf == m_local) {
-      p = static_cast<uint8_t*>(std::malloc(cap));
-      if (p != nullptr) std::memcpy(p, m_local, m_len);
-    } else {
-      p = static_cast<uint8_t*>(std::realloc(m_buf, cap));
-    }
-    if (p == nullptr) throw std::bad_alloc();
-    m_buf = p;
-    m_cap = cap;
+    // The capacity doubles, from a size most packets fit in; the stream is lengthened (and
+    // so zero-filled) a step at a time, so that the filled bytes are still in the cache when
+    // they are written over.
+    const size_t used = static_cast<size_t>(m_pos - m_base);
+    if (used + n > m_out.capacity()) m_out.reserve(std::max({used + n, m_out.capacity() * 2, size_t{256}}));
+    m_out.resize(std::min(m_out.capacity(), used + std::max(n, kGrowStep)));
+    Rebase(used);
   }
 
   std::vector<uint8_t>& m_out;
-  // Most packets fit here and cost no allocation besides the stream's own.
-  uint8_t m_local[1024];
-  uint8_t* m_buf = m_local;
-  size_t m_len = 0;
-  size_t m_cap = sizeof(m_local);
+  uint8_t* m_base;  // m_out's bytes: written up to m_pos, room up to m_end
+  uint8_t* m_pos;
+  uint8_t* m_end;
 };
 
 }  // namespace
 
-namespace {
-
-template <typename F>
-void Write(std::vector<uint8_t>& stream, F&& write) {
-  Writer writer(stream);
-  try {
-    write(writer);
-  } catch (...) {
-    writer.Flush();  // nothing is rolled back: the stream keeps what was written
-    throw;
-  }
-  writer.Flush();
-}
-
-}  // namespace
-
 void MsgPacker::Pack(std::vector<uint8_t>& stream, const Value& value) {
-  Write(stream, [&](Writer& w) { w.Pack(value, 0); });
+  Writer(stream).Pack(value, 0);
 }
 
-void MsgPacker::Pack(std::vector<uint8_t>& stream, const ValueMap& map) {
-  Write(stream, [&](Writer& w) { w.Map(map, 1); });
-}
+void MsgPacker::Pack(std::vector<uint8_t>& stream, const ValueMap& map) { Writer(stream).Map(map, 1); }
 
 void MsgPacker::Pack(std::vector<uint8_t>& stream, const ValueList& list) {
-  Write(stream, [&](Writer& w) { w.List(list, 1); });
+  Writer(stream).List(list, 1);
 }
 
 }  // namespace com::tdnn::msgpack

@@ -5,6 +5,12 @@ local DATA_ASSET = "config/demo_settings.asset"
 local TEMPLATE = "demo/prefabs/banner.prefab"
 local DOWNLOAD = "ambience"  -- a small bundle of the split assets
 local RUN_SECONDS = 2
+local TITLE_KEY = "demo_title"
+-- The demo's own language table, answered to the text controls (event 900).
+local TEXTS = {
+  [TITLE_KEY] = "Welcome to <hyl=dock_7>Dock 7</hyl>, <like>!",
+}
+local banner  -- the banner instance, kept under the main UI root for the run
 
 local function log(text)
   LuaLogger.Log("demo: " .. text)
@@ -21,18 +27,53 @@ local function loadData()
   end, true, true)
 end
 
+-- UTF-16 units of a UTF-8 text: one per character, two above the basic plane.
+local function utf16Length(s)
+  local units = 0
+  for i = 1, #s do
+    local b = s:byte(i)
+    if b < 0x80 or b >= 0xC0 then units = units + 1 end
+    if b >= 0xF0 then units = units + 1 end
+  end
+  return units
+end
+
+local function count(s, pattern)
+  local n = 0
+  for _ in s:gmatch(pattern) do n = n + 1 end
+  return n
+end
+
+local function showTitle(go)
+  local node = go.transform:Find("TxtTitle")
+  local title = node and node.gameObject:GetComponent(engine.UI.TextEx)
+  if IsNull(title) then
+    log("the banner has no title text")
+    return
+  end
+  title:SetTextByKey(TITLE_KEY)
+  local shown = title.text
+  -- The tags left the shown text; each emoji stands as one U+2001.
+  local links = count(title.m_outputText, "<hyl=") - count(shown, "<hyl=")
+  local emoji = count(shown, "\226\128\129")
+  log(string.format("title by key: %d units, %d link%s, %d emoji", utf16Length(shown), links,
+                    links == 1 and "" or "s", emoji))
+end
+
 local function instanceTemplate()
   if not LuaHelper.HasAsset(TEMPLATE) then
     log("the template " .. TEMPLATE .. " is not in this content")
     return
   end
-  LuaHelper.LoadGameObject(TEMPLATE, nil, function(go)
+  local root = GameConfig.gameData and GameConfig.gameData.MainUIRoot
+  LuaHelper.LoadGameObject(TEMPLATE, root, function(go)
     if IsNull(go) then
       log("template " .. TEMPLATE .. " gave no instance")
       return
     end
-    log("instance " .. go.name .. " made, released")
-    LuaHelper.ReleaseGameObject(go)
+    banner = go
+    log("instance " .. go.name .. " made under " .. (IsNull(root) and "the scene root" or root.gameObject.name))
+    showTitle(go)
   end, true)
 end
 
@@ -47,6 +88,7 @@ end
 
 function main()
   log("main started, resource version " .. tostring(HotFixConfig.resVersion))
+  LuaHelper.RegisterFunc(900, function(key) return TEXTS[key] end)
   loadData()
   instanceTemplate()
   download()
@@ -58,6 +100,7 @@ function main()
     if not killed and elapsed >= RUN_SECONDS then
       killed = true
       log(string.format("%d frames in %.1f s: ending the application", frames, elapsed))
+      if not IsNull(banner) then LuaHelper.ReleaseGameObject(banner) end
       LuaHelper.KillApplication()
     end
   end)

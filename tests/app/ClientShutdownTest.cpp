@@ -33,6 +33,9 @@ class ClientShutdownTest : public ::testing::Test {
   void SetUp() override {
     m_stderrWas = engine::Logger::StderrEnabled();
     engine::Logger::SetStderrEnabled(false);
+    // A sanitizer runtime starts a thread of its own with the first thread
+    // made; it lives to the end and is not ours to stop.
+    std::thread([] {}).join();
     m_threadsBefore = ThreadsOfThisProcess();
   }
   void TearDown() override {

@@ -24,7 +24,7 @@ TEST(AssetDataInfoOffsetTest, MeanOfTheLastUnitsClamped) {
       {"shader", 105},
       {"config_ab_mapping", 103},
       {std::string(40, 'a'), 97},  // only the last 32 count
-      {std::string(8, 'b') + std::string(32, 'a'), 97},
+      {std::string(8, 'b').append(32, 'a'), 97},
       {"\xC4\x80", 255},  // U+0100: mean 256, lowered
       {"", 0},
   };
@@ -69,6 +69,17 @@ TEST_F(AssetDataInfoPathTest, NamesAndPaths) {
   EXPECT_EQ(r.GetFullPath(), r.GetPersistentDataPath());
   r.subPath.clear();
   EXPECT_EQ(r.GetPath("/root"), "/root//ui_main_C.bundle");  // an empty sub-path still gives its "/"
+}
+
+// The address encodes what the manifest named; the paths on disk keep it raw.
+TEST_F(AssetDataInfoPathTest, TheAddressEncodesTheNameAndThePathsDoNot) {
+  AssetDataInfo r = Record();
+  r.subPath = "odd dir";
+  r.filename = "a#b?c%41 caf\xC3\xA9";
+  EXPECT_EQ(r.GetUrl("http://cdn/B/", "split"), "http://cdn/B/split/odd%20dir/a%23b%3Fc%2541%20caf%C3%A9_C.bundle");
+  EXPECT_EQ(r.GetFileNameWithSubPath(), "odd dir/a#b?c%41 caf\xC3\xA9_C.bundle");
+  EXPECT_EQ(r.GetPersistentDataPath(),
+            engine::Application::PersistentDataPath() + "/odd dir/a#b?c%41 caf\xC3\xA9_C.bundle");
 }
 
 TEST_F(AssetDataInfoPathTest, RemoteBecomesDownloadedOnceTheFileIsThere) {

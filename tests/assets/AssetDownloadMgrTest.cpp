@@ -460,6 +460,38 @@ TEST_F(AssetDownloadMgrTest, SetUpDropsStoredManifestsThatDoNotVerifyOrParse) {
   EXPECT_TRUE(planner->FlagDepends().empty());
   EXPECT_FALSE(fs::exists(StoredManifest("split", 1)));
 
+  // Refused unread (nested too deeply), or at an entry whose code is no MD5:
+  // the same, for either manifest.
+  const File patchEntry = MakeFile("ui", "p", 10);
+  const std::string deep = std::string(600, '[') + std::string(600, ']');
+  for (const bool badCode : {false, true}) {
+    SCOPED_TRACE(badCode ? "a bad code" : "nested too deeply");
+    nlohmann::ordered_json split = nlohmann::ordered_json::parse(SplitText({good}));
+    nlohmann::ordered_json patch = nlohmann::ordered_json::parse(PatchText({patchEntry}));
+    std::string splitText, patchText;
+    if (badCode) {
+      split["assets"]["ui"]["good"]["code"] = good.record->code.substr(1);
+      patch["ui"]["p"]["code"] = patchEntry.record->code + "0";
+      splitText = split.dump();
+      patchText = patch.dump();
+    } else {
+      split["assets"]["ui"]["good"]["extra"] = "@";
+      patch["ui"]["p"]["extra"] = "@";
+      splitText = split.dump();
+      patchText = patch.dump();
+      splitText.replace(splitText.find("\"@\""), 3, deep);
+      patchText.replace(patchText.find("\"@\""), 3, deep);
+    }
+    StoreManifest("split", 1, splitText);
+    StoreManifest("patch", 1, patchText);
+    planner->Init(nullptr);
+    EXPECT_FALSE(planner->SplitManifestReady());
+    EXPECT_TRUE(assets.empty());
+    EXPECT_TRUE(patches.empty());
+    EXPECT_FALSE(fs::exists(StoredManifest("split", 1)));
+    EXPECT_FALSE(fs::exists(StoredManifest("patch", 1)));
+  }
+
   // Signing on: pairs that do not verify are deleted, and no patch table is read from them.
   EnableSigning();
   const File patchFile = MakeFile("ui", "p", 10);

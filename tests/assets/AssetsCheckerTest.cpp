@@ -6,6 +6,7 @@
 
 #include "assets/AssetsChecker.h"
 #include "assets/AssetsCorrupt.h"
+#include "assets/FileChecker.h"
 #include "assets/PlanningFixture.h"
 
 namespace {
@@ -104,6 +105,16 @@ TEST_F(AssetsCheckerTest, ADamagedOrAbsentPatchFileAsksForTheHotUpdateAgain) {
   }
 }
 
+TEST_F(AssetsCheckerTest, ACheckWhoseHashingThrowsStillEndsAndCountsTheFileAsDamaged) {
+  FileChecker::hashFile = [](std::string_view) -> std::string { throw std::runtime_error("hashing failed"); };
+  Publish({a}, {p});
+  Store(a);
+  Store(p);
+  EXPECT_EQ(Check(), ErrorCode::DELETE_ERROR_ASSET);
+  EXPECT_FALSE(fs::exists(Stored(p)));
+  EXPECT_TRUE(m_log.Contains("hashing failed"));
+}
+
 TEST_F(AssetsCheckerTest, NoFileAtAllCompletesAtOnceWithSuccessAndFullProgress) {
   Publish({}, {});
   std::vector<float> progress;
@@ -149,19 +160,51 @@ TEST_F(AssetsCheckerTest, AFailedManifestDownloadIsTheResultAndNothingIsChecked)
 
 TEST_F(AssetsCheckerTest, ARefusedManifestIsAnErrorThatNamesNoFolderAndTheRootIsNeverScanned) {
   // The split manifest is refused at its ".." member, after "ui" was read.
+  const std::string code = "0123456789abcdef0123456789abcdef";
   ServeManifest("split", 1,
-                R"({"assets": {"ui": {"a": {"ext": ".bundle", "code": "c", "size": 1}},)"
-                R"( "..": {"x": {"ext": "", "code": "c", "size": 1}}}, "depends": {}})");
+                R"({"assets": {"ui": {"a": {"ext": ".bundle", "code": ")" + code + R"(", "size": 1}},)"
+                R"( "..": {"x": {"ext": "", "code": ")" + code + R"(", "size": 1}}}, "depends": {}})");
   // The patch manifest is accepted, but its empty sub-path is the storage root.
-  ServeManifest("patch", 1, R"({"": {"x": {"ext": "", "code": "c", "size": 1}}})");
+  ServeManifest("patch", 1, R"({"": {"x": {"ext": "", "code": ")" + code + R"(", "size": 1}}})");
   WriteAll(Persistent() / "ui" / "stray", "x");
   WriteAll(Persistent() / "root.txt", "root");
   std::string msg;
   EXPECT_EQ(Check(nullptr, &msg), ErrorCode::ERROR) << "the absent patch file does not hide the failure";
   EXPECT_NE(msg.find(ManifestName("split", 1)), std::string::npos) << msg;
+  EXPECT_NE(msg.find("sub-path \"..\""), std::string::npos) << "and says why: " << msg;
   EXPECT_TRUE(fs::exists(Persistent() / "root.txt"));
   EXPECT_TRUE(fs::exists(Persistent() / "ui" / "stray")) << "a refused manifest names no folder";
   EXPECT_TRUE(fs::exists(StoredManifest("patch", 1)));
+}
+
+// Manifests the reader refuses unread or for one entry: the check fails,
+// saying which manifest and why, and checks nothing on their word.
+TEST_F(AssetsCheckerTest, AManifestNestedTooDeeplyOrWithABadCodeFailsTheCheckWithTheReason) {
+  Store(a);
+  const std::string code = a.record->code;
+  struct Case {
+    std::string patch;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {R"({"art": {"b": {"ext": ".bundle", "code": ")" + code + R"(", "size": 1, "extra": )" +
+           std::string(200000, '[') + std::string(200000, ']') + "}}}",
+       "nested deeper than 512 levels"},
+      {R"({"art": {"b": {"ext": ".bundle", "code": ")" + code.substr(1) + R"(", "size": 1}}})",
+       "32 lower-case hexadecimal digits"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    ServeManifest("split", 1, SplitText({a}));
+    ServeManifest("patch", 1, c.patch);
+    WriteAll(Persistent() / "art" / "stray", "x");
+    std::string msg;
+    EXPECT_EQ(Check(nullptr, &msg), ErrorCode::ERROR);
+    EXPECT_NE(msg.find(ManifestName("patch", 1)), std::string::npos) << msg.substr(0, 200);
+    EXPECT_NE(msg.find(c.reason), std::string::npos) << msg.substr(0, 200);
+    EXPECT_LT(msg.size(), 1000u);
+    EXPECT_TRUE(fs::exists(Persistent() / "art" / "stray")) << "a refused manifest names no folder";
+  }
 }
 
 TEST_F(AssetsCheckerTest, TheVersionTableAndTheSettingsAddFilesAndFolders) {

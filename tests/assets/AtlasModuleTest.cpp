@@ -78,9 +78,13 @@ class AtlasModuleTest : public LoadingTest {
     return go->AddComponent<SpriteSetter>();
   }
   static engine::Sprite* Shown(const SpriteSetter* s) {
-    return s->gameObject()->GetComponent<engine::SpriteRenderer>()->sprite();
+    const auto* renderer = s->gameObject()->GetComponent<engine::SpriteRenderer>();
+    return renderer ? renderer->sprite() : nullptr;
   }
-  static std::string ShownName(const SpriteSetter* s) { return Shown(s) ? Shown(s)->Name() : std::string("(none)"); }
+  static std::string ShownName(const SpriteSetter* s) {
+    const engine::Sprite* shown = Shown(s);
+    return shown ? shown->Name() : std::string("(none)");
+  }
 
   // The references on an atlas entry; -1 without an entry.
   int Refs(const std::string& atlas) const {
@@ -343,7 +347,9 @@ TEST_F(AtlasModuleTest, ImagesWithoutASpriteGetTheFallbackTextureBySize) {
     EXPECT_EQ(image->mainTexture()->Name(), c.texture) << c.width << "x" << c.height;
   }
   image->SetSpriteName("icon_gold");
-  EXPECT_EQ(image->mainTexture(), image->sprite()->texture()) << "a sprite draws its own texture";
+  const engine::Sprite* sprite = image->sprite();
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(image->mainTexture(), sprite->texture()) << "a sprite draws its own texture";
 }
 
 TEST_F(AtlasModuleTest, AMissingAtlasBundleLeavesNoCountBehind) { UnopenedAtlasBundle(false); }

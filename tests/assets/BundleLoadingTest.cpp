@@ -184,9 +184,10 @@ TEST_F(BundleLoadingTest, AssetsAreReadUnderTheirLowerCaseBaseNameAndKeptPerEntr
   ASSERT_NE(go, nullptr);
   auto* renderer = go->GetComponent<engine::SpriteRenderer>();
   ASSERT_NE(renderer, nullptr);
-  ASSERT_NE(renderer->sprite(), nullptr);
-  EXPECT_EQ(renderer->sprite()->rect().width, 4.0f);
-  EXPECT_EQ(renderer->sprite()->pivot().x, 2.0f);  // pivot (0.5, 0.5) of the whole texture
+  const engine::Sprite* sprite = renderer->sprite();
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->rect().width, 4.0f);
+  EXPECT_EQ(sprite->pivot().x, 2.0f);  // pivot (0.5, 0.5) of the whole texture
 }
 
 TEST_F(BundleLoadingTest, UnknownPathsAndMissingFilesAnswerNullAtOnce) {
@@ -357,7 +358,9 @@ TEST_F(BundleLoadingTest, ADependencyReleasedUnderMemoryPressureIsReadAgainForIt
   ASSERT_NE(panel, nullptr);
   engine::GameObject* go = panel->Instantiate();
   ASSERT_NE(go, nullptr);
-  EXPECT_NE(go->GetComponent<engine::SpriteRenderer>()->sprite(), nullptr);
+  const auto* renderer = go->GetComponent<engine::SpriteRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_NE(renderer->sprite(), nullptr);
 }
 
 TEST_F(BundleLoadingTest, ClearReleasesUnreferencedBundlesAndForcedClearEverything) {

@@ -79,6 +79,47 @@ TEST_F(CDNConfigTest, TheNetworkThatWorkedIsCopiedOverPlaceZero) {
   EXPECT_EQ(CDNConfig::CDNUrls, (List{"H/", "H/", "O/", "B/"}));
 }
 
+// A reply cannot make the list as long as it likes: the first networks it
+// names are taken, in order, and the rest are ignored with a log line.
+TEST_F(CDNConfigTest, OneReplyGivesAtMostMaxNetworks) {
+  List backups;
+  for (int i = 1; i <= 3000; ++i) backups.push_back("B" + std::to_string(i) + "/");
+  ASSERT_EQ(CDNConfig::MaxNetworks, 8) << "the default";
+  CDNConfig::Init("H/", "O/", backups, false);
+  EXPECT_EQ(CDNConfig::CDNUrls, (List{"H/", "H/", "O/", "B1/", "B2/", "B3/", "B4/", "B5/", "B6/"}));
+  EXPECT_EQ(CDNConfig::CDNUrlsCount, 9);
+  EXPECT_TRUE(m_log.Contains("CDNConfig: the reply names 3002 content networks; the first 8 are taken, 2994 ignored"));
+
+  struct Case {
+    const char* what;
+    int max;
+    std::string url, origin;
+    List backups;
+    List expected;
+  };
+  const Case cases[] = {
+      {"the origin counts as one", 2, "H/", "O/", {"B1/"}, {"H/", "H/", "O/"}},
+      {"an empty hot-fix base is no network", 2, "", "O/", {"B1/", "B2/"}, {"O/", "B1/"}},
+      {"an empty backup is one", 3, "H/", "", {"", "B2/", "B3/"}, {"H/", "H/", "", "B2/"}},
+      {"under the limit nothing goes", 8, "H/", "O/", {"B1/"}, {"H/", "H/", "O/", "B1/"}},
+      {"at least one network", 0, "H/", "O/", {}, {"H/", "H/"}},
+  };
+  for (const Case& c : cases) {
+    m_log.Clear();
+    CDNConfig::MaxNetworks = c.max;
+    CDNConfig::Init(c.url, c.origin, c.backups, false);
+    EXPECT_EQ(CDNConfig::CDNUrls, c.expected) << c.what;
+    EXPECT_EQ(m_log.Contains("ignored"), c.max == 2 || c.max == 3 || c.max == 0) << c.what;
+  }
+  // Retry counts apply to the networks taken, not to those left out.
+  CDNConfig::MaxNetworks = 2;
+  Counts({{"B", 4}});
+  CDNConfig::Init("H/", "O/", {"B1/"}, false);
+  EXPECT_EQ(CDNConfig::CDNUrls, (List{"H/", "H/", "O/"}));
+  testing_support::ResetClientProcess();
+  EXPECT_EQ(CDNConfig::MaxNetworks, 8) << "a new process has the default";
+}
+
 // Reading the asset through the loading interface is tested with the other
 // configuration assets (ConfigAssetLoadTest).
 TEST_F(CDNConfigTest, WithoutTheLoadingInterfaceTheDefaultCountsHold) {

@@ -28,7 +28,7 @@ class RecordingCache : public ICacheObjectManager {
   CachePriority GetPriority() const override { return m_priority; }
   void AddToFreeList(CacheObject*) override {}
   void RemoveFromFreeList(CacheObject*) override {}
-  void SetCacheTime(int cacheTime) override { this->cacheTime = cacheTime; }
+  void SetCacheTime(int time) override { cacheTime = time; }
   void SetTimeClearEnable(bool enable) override { timeClear = enable; }
   void ClearRatio(float ratio) override {
     m_told.push_back(m_name);

@@ -112,4 +112,52 @@ TEST(DownloadKill, AKilledDownloadResumesAndInstallsExactlyTheRightBytes) {
   EXPECT_EQ(ranges[2], "bytes=" + std::to_string(killedAt[1]) + "-");
 }
 
+// A server that ignores the range answers the resume with the whole file:
+// the download writes it again from the first byte, so a kill in the middle
+// of that still leaves a prefix of the file, and the next run installs it.
+TEST(DownloadKill, ARangeIgnoringServerRestartsTheFileAndAKillStillLeavesAPrefix) {
+  testing_support::TempDir dir;
+  testing_support::TestHttpServer server;
+  const std::string body = Body(8 << 20, 13);
+  const std::string md5 = Md5(body);
+  const std::string relative = "ui/big_" + md5 + ".bundle";
+  const std::string route = "/cdn/patch/" + relative;
+  server.ServeThrottled(route, body, 64 << 10, 10);
+  const fs::path persistent = dir / "persistent";
+  const fs::path saved = persistent / relative;
+  const fs::path temp = persistent / (relative + ".temp");
+  const std::vector<std::string> args = {persistent.string(), server.Url("/cdn/"), "patch", relative, md5};
+
+  constexpr uintmax_t kFirst = uintmax_t{3} << 20;
+  {
+    DownloadChild child(args);
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(WaitFor([&] { return SizeOf(temp) >= kFirst; }, 20)) << "the download did not get going";
+    child.Kill();
+  }
+  const uintmax_t kept = SizeOf(temp);
+  ASSERT_LT(kept, body.size());
+
+  server.ServeIgnoringRange(route, body, 64 << 10, 10);
+  {
+    DownloadChild child(args);
+    ASSERT_TRUE(child.Started());
+    // Started again: the file is shorter than what the first run kept.
+    ASSERT_TRUE(WaitFor([&] { return server.Hits(route) == 2 && SizeOf(temp) >= (1 << 20) && SizeOf(temp) < kept; },
+                        20))
+        << "the temporary file was not started again";
+    child.Kill();
+    const uintmax_t size = SizeOf(temp);
+    EXPECT_FALSE(fs::exists(saved)) << "nothing under the real name before the check";
+    EXPECT_TRUE(ReadAll(temp) == body.substr(0, size)) << "the temporary file holds a prefix of the file";
+  }
+
+  DownloadChild last(args);
+  ASSERT_TRUE(last.Started());
+  EXPECT_EQ(last.Wait(), 0);
+  EXPECT_TRUE(ReadAll(saved) == body) << "the stored bytes differ";
+  EXPECT_FALSE(fs::exists(temp));
+  EXPECT_EQ(server.Hits(route), 3) << "each run one request, none after a failed check";
+}
+
 }  // namespace

@@ -116,13 +116,38 @@ TEST_F(DownloadPatchTaskTest, AFailingPatchFileWinsOverTheSplitSide) {
   EXPECT_TRUE(planner->SplitManifestReady());
 }
 
-TEST_F(DownloadPatchTaskTest, AManifestThatDoesNotParseEndsTheTaskWithAnEmptyMessage) {
+// The reason reaches the caller (the launch shows it on its pop-up), and the
+// refused manifest is not kept, so that a retry fetches it again.
+TEST_F(DownloadPatchTaskTest, ARefusedManifestEndsTheTaskWithItsReasonAndIsNotKept) {
   ServeManifest("split", 1, splitText);
   ServeManifest("patch", 1, R"({"lua": {"logic": {"ext": ".patch", "code": "c"}}})");
   Calls calls;
   Run(calls);
   EXPECT_EQ(calls.Code(), ErrorCode::ERROR);
-  EXPECT_EQ(calls.done[0].msg, "");
+  EXPECT_NE(calls.done[0].msg.find("version manifest refused"), std::string::npos) << calls.done[0].msg;
+  EXPECT_NE(calls.done[0].msg.find("\"logic\""), std::string::npos) << calls.done[0].msg;
+  EXPECT_FALSE(fs::exists(StoredManifest("patch", 1)));
+}
+
+// A code of 31 digits: the manifest is refused as it is read, before any of
+// its files is asked for, with a line that names the entry.
+TEST_F(DownloadPatchTaskTest, AMalformedCodeRefusesTheManifestBeforeAnyFileRequest) {
+  ServeManifest("split", 1, splitText);
+  nlohmann::ordered_json doc = nlohmann::ordered_json::parse(patchText);
+  doc["art"]["hero"]["code"] = art.record->code.substr(1);
+  ServeManifest("patch", 1, doc.dump());
+  Calls calls;
+  Run(calls);
+  EXPECT_EQ(calls.Code(), ErrorCode::ERROR);
+  EXPECT_NE(calls.done[0].msg.find("\"hero\""), std::string::npos) << calls.done[0].msg;
+  EXPECT_NE(calls.done[0].msg.find("32 lower-case hexadecimal digits"), std::string::npos) << calls.done[0].msg;
+  for (const auto& request : server.Requests()) {
+    EXPECT_TRUE(!request.path.starts_with("/cdn/patch/") || request.path.starts_with(PatchUrl())) << request.path;
+  }
+  EXPECT_TRUE(patches.empty());
+  bool named = false;
+  for (const auto& line : m_log.Messages(engine::LogType::Error)) named = named || line.find("\"hero\"") != std::string::npos;
+  EXPECT_TRUE(named);
 }
 
 }  // namespace

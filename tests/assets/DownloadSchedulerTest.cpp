@@ -3,6 +3,10 @@
 // outside, StartRequest, removal, StopAll, restart, focus and the request log.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "assets/CDNRetryData.h"
 #include "assets/DownloadTask.h"
 #include "assets/DownloadTestSupport.h"
 #include "assets/FileSimpleDownloaderWork.h"
@@ -42,17 +46,32 @@ class DownloadSchedulerTest : public DownloadTest {
   struct File {
     std::string path, code, body;
   };
-  File Serve(const std::string& name, bool slow = false, size_t size = 3000) {
+  File Describe(const std::string& name, size_t size = 3000) {
     File f;
     f.body = Body(size, static_cast<unsigned>(std::hash<std::string>()(name)));
     f.code = Md5(f.body);
     f.path = "ui/" + name + "_" + f.code + ".bundle";
+    return f;
+  }
+  File Serve(const std::string& name, bool slow = false, size_t size = 3000) {
+    File f = Describe(name, size);
     if (slow) {
-      server.ServeThrottled("/cdn/patch/" + f.path, f.body, 200, 100);
+      server.ServeThrottled(Route(f), f.body, 200, 100);
     } else {
-      server.ServeRanges("/cdn/patch/" + f.path, f.body);
+      Serve(f);
     }
     return f;
+  }
+  void Serve(const File& f) { server.ServeRanges(Route(f), f.body); }
+  static std::string Route(const File& f) { return "/cdn/patch/" + f.path; }
+  // Until the server has answered the file's download and the answer had
+  // time to reach the client's queue; nothing is dispatched meanwhile.
+  void WaitUntilAnswered(const File& f) {
+    for (int i = 0; i < 2000 && server.Hits(Route(f)) == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(server.Hits(Route(f)), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
   void Request(const File& f, const std::shared_ptr<RecordingTask>& task, LoadPriority priority = LoadPriority::NORMAL) {
     S().AddRequest("patch", f.path, f.code, task, priority);
@@ -190,6 +209,65 @@ TEST_F(DownloadSchedulerTest, RemovingTasksFromQueuedAndRunningRequests) {
   EXPECT_TRUE(c->completed.empty());
   EXPECT_TRUE(d->completed.empty());
   EXPECT_TRUE(fs::exists(Persistent() / (running.path + ".temp"))) << "kept for a later resume";
+}
+
+TEST_F(DownloadSchedulerTest, ATaskAskingForAPathWhoseDownloadIsStoppingTakesItBack) {
+  const File f = Serve("stopping", true);
+  auto first = Task();
+  Request(f, first);
+  S().Update();
+  ASSERT_EQ(S().Downloading().size(), 1u);
+  // The last task leaves (a failed task withdraws from its other files); the
+  // abort is on its way when a new task asks for the same file.
+  S().RemoveRequest(f.path, first);
+  auto second = Task();
+  Request(f, second);
+  ASSERT_TRUE(UpdateUntil([&] { return !second->completed.empty(); }));
+  EXPECT_EQ(second->completed[0].code, ErrorCode::SUCCESS) << second->completed[0].msg;
+  EXPECT_TRUE(ReadAll(Persistent() / f.path) == f.body) << "the whole file";
+  EXPECT_TRUE(first->completed.empty());
+  ASSERT_TRUE(UpdateUntil([&] { return S().Downloading().empty(); }));
+  EXPECT_EQ(second->completed.size(), 1u);
+}
+
+// The answer of the download's last place (a 404) has arrived but is not
+// dispatched when the last task leaves and a new one asks for the file,
+// which the server has by now: the new task gets it.
+TEST_F(DownloadSchedulerTest, ATaskTakingBackAStoppedDownloadWhoseFailureIsOnItsWayGetsTheFile) {
+  auto retry = std::make_unique<CDNRetryData>();
+  retry->Config = {{"/cdn/", 1}};
+  CDNRetryData::SetInstance(std::move(retry));
+  CDNConfig::Init(server.Url("/cdn/"), "", {}, false);
+  ASSERT_EQ(CDNConfig::CDNUrlsCount, 1);
+  const File f = Describe("late");
+  auto first = Task();
+  Request(f, first);
+  S().Update();
+  ASSERT_EQ(S().Downloading().size(), 1u);
+  WaitUntilAnswered(f);
+  S().RemoveRequest(f.path, first);
+  Serve(f);
+  auto second = Task();
+  Request(f, second);
+  ASSERT_TRUE(UpdateUntil([&] { return !second->completed.empty(); }));
+  EXPECT_EQ(second->completed[0].code, ErrorCode::SUCCESS) << second->completed[0].msg;
+  EXPECT_TRUE(ReadAll(Persistent() / f.path) == f.body) << "the whole file";
+  EXPECT_TRUE(first->completed.empty());
+}
+
+// A stop whose download's failure is already on its way holds: the download
+// ends without trying the next place of the list.
+TEST_F(DownloadSchedulerTest, AStoppedDownloadWhoseFailureIsOnItsWayTriesNoOtherPlace) {
+  ASSERT_GE(CDNConfig::CDNUrlsCount, 2) << "a next place to try";
+  const File f = Describe("gone");
+  auto task = Task();
+  Request(f, task);
+  S().Update();
+  WaitUntilAnswered(f);
+  S().RemoveRequest(f.path, task);
+  ASSERT_TRUE(UpdateUntil([&] { return S().Downloading().empty(); }));
+  EXPECT_EQ(server.Hits(Route(f)), 1) << "tried again after the stop";
+  EXPECT_TRUE(task->completed.empty());
 }
 
 TEST_F(DownloadSchedulerTest, StopAllForgetsTheQueueAndStopsEveryDownload) {

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,7 +47,9 @@ inline std::string Md5(const std::string& bytes) { return MD5Helper::GetMd5(std:
 
 inline std::string ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return std::move(text).str();
 }
 
 inline void WriteAll(const std::filesystem::path& file, const std::string& bytes) {
@@ -87,9 +89,9 @@ class DownloadTest : public testing_support::CoreTest {
   }
 
   // Every request the server saw for the path, in order, by its Range header.
-  std::vector<std::string> Ranges(const testing_support::TestHttpServer& server, const std::string& path) const {
+  std::vector<std::string> Ranges(const testing_support::TestHttpServer& from, const std::string& path) const {
     std::vector<std::string> out;
-    for (const auto& r : server.Requests()) {
+    for (const auto& r : from.Requests()) {
       if (r.path == path) out.push_back(r.Header("Range"));
     }
     return out;

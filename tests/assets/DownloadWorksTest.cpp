@@ -2,8 +2,10 @@
 // resume, 416, error answers, MD5 failures, dropped, stalled and
 // range-ignoring answers, stop and restart, the walk over the content
 // networks, the simple download, the in-memory GET and the file check.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "assets/DownloadTestSupport.h"
@@ -11,6 +13,7 @@
 #include "assets/FileSimpleDownloaderWork.h"
 #include "assets/FileStreamingDownloaderWork.h"
 #include "assets/HttpMemoryGetWork.h"
+#include "common/TempDir.h"
 
 namespace {
 
@@ -37,9 +40,9 @@ class StreamingDownloadTest : public DownloadTest {
   std::shared_ptr<FileStreamingDownloaderWork> Make(const std::string& code) {
     auto work = std::make_shared<FileStreamingDownloaderWork>("patch", relative, code, &HotFixConfig::GetHotFixUrl);
     work->AddCallback([this](float p) { progress.push_back(p); },
-                      [this](ErrorCode code, const std::string& msg, const std::any& data) {
+                      [this](ErrorCode result, const std::string& msg, const std::any& data) {
                         ++completions;
-                        lastCode = code;
+                        lastCode = result;
                         lastMsg = msg;
                         const auto* self = std::any_cast<DownloadWorkBase*>(&data);
                         dataWasWork = self && *self != nullptr;
@@ -187,16 +190,59 @@ TEST_F(StreamingDownloadTest, AStallPastTheReceiveTimeOutMovesOnAndTheOldTransfe
   EXPECT_EQ(ReadAll(Saved()), body);
 }
 
-TEST_F(StreamingDownloadTest, AServerThatIgnoresTheRangeFailsTheCheckAndTheNextAttemptStartsEmpty) {
-  server.ServeIgnoringRange(At("a"), body);
-  CDNConfig::Init(Base("a"), "", {}, false);  // H, H
-  WriteAll(Temp(), body.substr(0, 1000));
-  auto work = Make(md5);
+// A 200 to a resume is the whole file: the temporary file starts again from
+// its first byte, and the file costs one download, not a failed check and a
+// second one.
+TEST_F(StreamingDownloadTest, AServerThatIgnoresTheRangeCostsOneDownload) {
+  struct Case {
+    const char* what;
+    std::string kept;  // in the temporary file before the attempt
+    size_t chunk;      // 0: the body at once
+  };
+  const Case cases[] = {
+      {"a prefix of the file", body.substr(0, 1000), 0},
+      {"a prefix, the answer in small pieces", body.substr(0, 1000), 256},
+      {"bytes of some other file, longer than this one", Body(kSize + 3000, 5), 512},
+  };
+  int served = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string route = "/r" + std::to_string(++served) + "/patch/" + relative;
+    server.ServeIgnoringRange(route, body, c.chunk, c.chunk == 0 ? 0 : 2);
+    CDNConfig::Init(server.Url("/r" + std::to_string(served) + "/"), "", {}, false);  // H, H
+    WriteAll(Temp(), c.kept);
+    fs::remove(Saved());
+    progress.clear();
+    m_log.Clear();
+    auto work = Make(md5);
+    RunToEnd(*work);
+    EXPECT_EQ(lastCode, ErrorCode::SUCCESS) << lastMsg;
+    EXPECT_EQ(Ranges(server, route), std::vector<std::string>{"bytes=" + std::to_string(c.kept.size()) + "-"});
+    EXPECT_EQ(server.BytesSent(route), body.size()) << "one download";
+    EXPECT_FALSE(m_log.Contains("文件校验失败"));
+    EXPECT_TRUE(ReadAll(Saved()) == body) << "the stored bytes differ";
+    EXPECT_FALSE(fs::exists(Temp()));
+    if (c.chunk == 0) continue;  // no length, no progress
+    ASSERT_FALSE(progress.empty());
+    EXPECT_FLOAT_EQ(progress.front(), 0.0f) << "the file starts again";
+    for (float p : progress) EXPECT_LE(p, 1.0f);
+    EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+  }
+}
+
+// An empty 200 to a resume is an empty file: what the temporary file held
+// does not pass for it.
+TEST_F(StreamingDownloadTest, AnEmpty200ToAResumeLeavesNothingOfTheOldBytes) {
+  const std::string empty = Md5("");
+  server.ServeIgnoringRange("/a/patch/ui/empty_" + empty + ".bundle", "");
+  CDNConfig::Init(Base("a"), "", {}, false);
+  const std::string path = "ui/empty_" + empty + ".bundle";
+  WriteAll(Persistent() / (path + ".temp"), "old bytes");
+  auto work = std::make_shared<FileStreamingDownloaderWork>("patch", path, empty, &HotFixConfig::GetHotFixUrl);
   RunToEnd(*work);
-  EXPECT_EQ(lastCode, ErrorCode::SUCCESS);
-  EXPECT_EQ(Ranges(server, At("a")), (std::vector<std::string>{"bytes=1000-", "bytes=0-"}));
-  EXPECT_TRUE(m_log.Contains("文件校验失败: " + relative));
-  EXPECT_EQ(ReadAll(Saved()), body);
+  EXPECT_EQ(work->ErrorCode, ErrorCode::SUCCESS) << work->ErrorMsg;
+  EXPECT_EQ(server.Hits("/a/patch/" + path), 1);
+  EXPECT_EQ(ReadAll(Persistent() / path), "");
 }
 
 TEST_F(StreamingDownloadTest, StopReportsAbortedAndKeepsTheTemporaryFile) {
@@ -268,6 +314,57 @@ TEST_F(StreamingDownloadTest, AnUnwritableTemporaryFileIsAnIoFailure) {
   EXPECT_EQ(server.Requests().size(), 0u);
 }
 
+// However many places the list has, one file makes at most MaxAttempts
+// attempts, and every network it gives up is logged.
+TEST_F(StreamingDownloadTest, OneFileStopsAtItsAttemptBudgetWhateverTheListHolds) {
+  server.Serve(At("a"), 404, "gone");
+  auto retry = std::make_unique<CDNRetryData>();
+  retry->Config = {{"/a/", 100}};
+  CDNRetryData::SetInstance(std::move(retry));
+  CDNConfig::Init(Base("a"), "", {}, false);
+  ASSERT_EQ(CDNConfig::CDNUrlsCount, 100);
+  ASSERT_EQ(DownloadWorkBase::MaxAttempts, 16) << "the default";
+  for (const int budget : {16, 3}) {
+    SCOPED_TRACE(budget);
+    DownloadWorkBase::MaxAttempts = budget;
+    const int before = server.Hits(At("a"));
+    m_log.Clear();
+    completions = 0;
+    auto work = Make(md5);
+    RunToEnd(*work);
+    EXPECT_EQ(lastCode, ErrorCode::ERROR);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(server.Hits(At("a")) - before, budget);
+    EXPECT_EQ(work->RetryCount(), budget);
+    size_t lines = 0;
+    for (const std::string& line : m_log.Messages(engine::LogType::Error)) {
+      lines += line.starts_with("Download " + relative + ": attempt ") ? 1 : 0;
+    }
+    EXPECT_EQ(lines, static_cast<size_t>(budget)) << "one line per network given up";
+    EXPECT_TRUE(m_log.Contains("Download " + relative + ": given up after " + std::to_string(budget) +
+                               " attempts, the most one file may make"));
+  }
+  // The in-memory GET keeps the same budget.
+  m_log.Clear();
+  auto get = std::make_shared<HttpMemoryGetWork>(&HotFixConfig::GetHotFixUrl, "patch/" + relative);
+  get->Run();
+  ASSERT_TRUE(RunUntil([&] { return get->IsFinish; }));
+  EXPECT_EQ(get->ErrorCode, ErrorCode::ERROR);
+  EXPECT_EQ(get->Retry(), 3);
+}
+
+TEST_F(StreamingDownloadTest, AShortListEndsTheWalkBeforeTheBudget) {
+  server.Serve(At("a"), 404, "gone");
+  CDNConfig::Init(Base("a"), "", {}, false);  // H, H
+  auto work = Make(md5);
+  RunToEnd(*work);
+  EXPECT_EQ(server.Hits(At("a")), 2);
+  EXPECT_TRUE(m_log.Contains("Download " + relative + ": attempt 1 at " + server.Url(At("a")) +
+                             " failed, ERROR: Request finished Successfully, but the server sent an error. Status "
+                             "Code: 404-Not Found Message: "));
+  EXPECT_TRUE(m_log.Contains("Download " + relative + ": given up after 2 attempts, every network tried"));
+}
+
 // The content-network walk: H, H, O with switching on.
 TEST_F(StreamingDownloadTest, TheNetworkThatWorkedIsCopiedToTheFrontWhenSwitchingIsOn) {
   server.Serve(At("h"), 503, "busy");
@@ -309,6 +406,108 @@ TEST_F(StreamingDownloadTest, SplitFilesGoOverPlainHttpOnTheFirstAttempts) {
   ASSERT_TRUE(RunUntil([&] { return work->IsFinish; }));
   EXPECT_EQ(work->ErrorCode, ErrorCode::SUCCESS) << work->ErrorMsg;
   EXPECT_EQ(work->Url(), server.Url("/a/split/" + relative));
+}
+
+// A name is asked for by its own path whatever it holds (the server decodes
+// the encoded address back to it), and stored under the raw name.
+TEST_F(StreamingDownloadTest, NamesWithUrlSpecialCharactersReachTheServerAndTheDiskUnchanged) {
+  CDNConfig::Init(Base("a"), "", {}, false);
+  const std::pair<std::string, std::string> cases[] = {
+      {"ui", "space name"},    {"ui", "hash#tag"},         {"ui", "per%41cent"},  {"ui", "what?now"},
+      {"ui", "plus+sign"},     {"ui", "and&more=1"},       {"ui", "\"quoted\""},  {"ui", "apos'trophe"},
+      {"ui", "caf\xC3\xA9"},    {"ui", "\xE6\x97\xA5\xE6\x9C\xAC"},  // 日本
+      {"ui", "\xF0\x9F\x9A\xA2ship"},                             // an emoji
+      {"odd dir #1/?%", "plain"},
+  };
+  unsigned seed = 20;
+  for (const auto& [sub, name] : cases) {
+    SCOPED_TRACE(sub + "/" + name);
+    const std::string content = Body(700, ++seed);
+    const std::string path = sub + "/" + name + "_" + Md5(content) + ".bundle";
+    server.ServeRanges("/a/patch/" + path, content);
+    auto work = std::make_shared<FileStreamingDownloaderWork>("patch", path, Md5(content), &HotFixConfig::GetHotFixUrl);
+    RunToEnd(*work);
+    EXPECT_EQ(work->ErrorCode, ErrorCode::SUCCESS) << ErrorCodeName(work->ErrorCode) << " " << work->ErrorMsg;
+    EXPECT_EQ(server.Hits("/a/patch/" + path), 1);
+    EXPECT_TRUE(ReadAll(Persistent() / path) == content) << "the stored bytes differ";
+    EXPECT_FALSE(fs::exists(Persistent() / (path + ".temp")));
+  }
+  auto work = std::make_shared<FileStreamingDownloaderWork>("patch", "a b/c#d", "", &HotFixConfig::GetHotFixUrl);
+  EXPECT_EQ(work->GetRetryURL(), Base("a") + "patch/a%20b/c%23d") << "the base itself is left alone";
+  EXPECT_EQ(work->GetSavePath(), Persistent().string() + "/a b/c#d");
+}
+
+// Files of several segments go through the workers whole: the right bytes,
+// in order, behind a hash of exactly them; wrong bytes still fail the check.
+TEST_F(StreamingDownloadTest, MultiSegmentFilesAreWrittenAndHashedInOrder) {
+  using Stream = FileStreamingDownloaderWork::DownloadFileStream;
+  const size_t segment = Stream::kSegmentBytes;
+  const std::string big = Body(segment * (Stream::kMaxQueuedSegments + 3) + 123, 11);
+  const std::string bigMd5 = Md5(big);
+  struct Case {
+    const char* what;
+    size_t kept;      // in the temporary file before the attempt
+    bool ignoreRange; // a 200 with the whole file
+    size_t chunk;     // the answer in pieces of this size; 0: at once
+    bool wrongCode;
+  };
+  const Case cases[] = {
+      {"fresh", 0, false, 0, false},
+      {"fresh, pieces across the segment edges", 0, false, 100001, false},
+      {"resumed past two segments", segment * 2 + 5, false, 0, false},
+      {"a 200 to a resume of three segments", segment * 3, true, 65536, false},
+      {"wrong bytes", 0, false, 0, true},
+  };
+  int served = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    relative = "ui/big" + std::to_string(++served) + "_" + bigMd5 + ".bundle";
+    const std::string route = "/m" + std::to_string(served) + "/patch/" + relative;
+    if (c.ignoreRange) {
+      server.ServeIgnoringRange(route, big, c.chunk, 0);
+    } else {
+      server.ServeRanges(route, big);
+    }
+    CDNConfig::Init(server.Url("/m" + std::to_string(served) + "/"), "", {}, false);
+    if (c.kept) WriteAll(Temp(), c.ignoreRange ? Body(c.kept, 3) : big.substr(0, c.kept));
+    m_log.Clear();
+    auto work = Make(c.wrongCode ? Md5("other") : bigMd5);
+    RunToEnd(*work, 30.0);
+    if (c.wrongCode) {
+      EXPECT_EQ(lastCode, ErrorCode::FILE_CHECK_FAILED);
+      EXPECT_FALSE(fs::exists(Saved()));
+      continue;
+    }
+    EXPECT_EQ(lastCode, ErrorCode::SUCCESS) << lastMsg;
+    EXPECT_FALSE(m_log.Contains("文件校验失败"));
+    EXPECT_TRUE(ReadAll(Saved()) == big) << "the stored bytes differ";
+    EXPECT_FALSE(fs::exists(Temp()));
+  }
+}
+
+// The sink itself: whatever the pieces, the file holds every byte taken once
+// Close returns, and the running MD5 is of exactly those bytes.
+TEST(DownloadFileStream, WritesAndHashesEveryPieceInOrderOnTheWorkers) {
+  using Stream = FileStreamingDownloaderWork::DownloadFileStream;
+  const size_t segment = Stream::kSegmentBytes;
+  const std::string data = Body(segment * (Stream::kMaxQueuedSegments * 2 + 1) + 7, 13);
+  const size_t pieces[] = {data.size(), segment, segment - 1, segment + 1, 4096, 7777};
+  testing_support::TempDir dir;
+  for (size_t piece : pieces) {
+    SCOPED_TRACE(piece);
+    const fs::path file = dir.Path() / ("s" + std::to_string(piece));
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    Stream stream(fd, 0, true);
+    for (size_t at = 0; at < data.size(); at += piece) {
+      const size_t n = std::min(piece, data.size() - at);
+      stream.Write(206, {reinterpret_cast<const uint8_t*>(data.data()) + at, n});
+    }
+    EXPECT_EQ(stream.Written(), static_cast<int64_t>(data.size()));
+    EXPECT_EQ(stream.FinishHash(), Md5(data));
+    EXPECT_TRUE(stream.Close());
+    EXPECT_TRUE(ReadAll(file) == data) << "the file differs";
+  }
 }
 
 TEST(PlainHttpRule, ByAttemptGroupAndSwitches) {

@@ -37,9 +37,9 @@ class HttpGetAppVersionTest : public testing_support::CoreTest {
     }
     ASSERT_TRUE(work.IsFinish) << "the fetch did not end";
   }
-  std::unique_ptr<HttpGetAppVersion> Make(const std::string& fallback, int timeout = 5) {
+  std::unique_ptr<HttpGetAppVersion> Make(const std::string& fallbackBase, int timeout = 5) {
     return std::make_unique<HttpGetAppVersion>(HotFixConfig::GetAppConfigUrl(web.Base()), cdn.Url(kDocument),
-                                               fallback, timeout);
+                                               fallbackBase, timeout);
   }
   static std::string Body(const WorkBase& work) {
     const auto* bytes = std::any_cast<std::vector<uint8_t>>(&work.Data);

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 #include "assets/ResourceTestFixture.h"
@@ -352,7 +352,9 @@ class ResourceSubstituteTest : public ResourceTest {
     Start();
     heroBundle = BundleFile(Def("ui_big"));
     std::ifstream in(heroBundle, std::ios::binary);
-    heroBytes.assign(std::istreambuf_iterator<char>(in), {});
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    heroBytes = std::move(bytes).str();
     in.close();
     fs::remove(heroBundle);
   }

@@ -45,7 +45,9 @@ TEST_F(ResourceObjectTest, AHandleAppliesItsStoredPositionScaleAndActiveFlagWhen
   handle.Load(Path(0), parent->transform(), [&](ResourceObject* h) {
     ++called;
     EXPECT_EQ(h, &handle);
-    EXPECT_FALSE(h->Item()->activeSelf()) << "already applied when the callback runs";
+    const GameObject* instance = h->Item();
+    ASSERT_NE(instance, nullptr);
+    EXPECT_FALSE(instance->activeSelf()) << "already applied when the callback runs";
   });
   EXPECT_GT(handle.Key(), 0);
   handle.SetActive(false);
@@ -154,12 +156,14 @@ TEST_F(ResourceObjectTest, ItemsParentTheirInstanceAndArePooledWhenDisposed) {
   ASSERT_TRUE(item->IsLoaded());
   EXPECT_EQ(called, 1);
   EXPECT_EQ(item->Key(), 0);
-  EXPECT_EQ(item->Item()->transform()->Parent(), item->transform());
+  GameObject* instance = item->Item();
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(instance->transform()->Parent(), item->transform());
   item->SetActive(false);
   EXPECT_FALSE(item->IsVisible());
   item->SetActive(true);
 
-  GameObject* instance = item->Item();
+  instance = item->Item();
   const size_t pooledItems = ResourceItem::PoolCount();
   item->Dispose();
   EXPECT_FALSE(item->IsLoaded());

@@ -2,6 +2,11 @@
 // documents, the merge into a table, patch sizes and the missing-file counts.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <regex>
+#include <string>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 #include "assets/AssetHelper.h"
@@ -11,6 +16,30 @@ namespace {
 
 using namespace download_testing;
 namespace fs = std::filesystem;
+
+// Codes are MD5s: 32 lower-case hexadecimal digits.
+// The documents here write codes short, as "c1"; Codes repeats each such
+// code to its 32 digits, and Code gives the long form of one.
+std::string Code(std::string_view shortCode) {
+  std::string code;
+  while (code.size() < 32) code += shortCode;
+  code.resize(32);
+  for (char& ch : code) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return code;
+}
+std::string Codes(const std::string& text) {
+  static const std::regex kShort(R"re("code": "([0-9A-Fa-f]{1,2})")re");
+  std::string out;
+  auto last = text.cbegin();
+  for (std::sregex_iterator it(text.begin(), text.end(), kShort), end; it != end; ++it) {
+    out.append(last, text.cbegin() + it->position());
+    out += "\"code\": \"" + Code((*it)[1].str()) + "\"";
+    last = text.cbegin() + it->position() + it->length();
+  }
+  out.append(last, text.cend());
+  return out;
+}
+const std::string kC = Code("c"), kD = Code("d"), kE = Code("e"), kF = Code("f");
 
 struct Call {
   std::string subPath, fileName, ext, code;
@@ -50,19 +79,19 @@ TEST_F(VersionManifestTest, SearchFilePrefersPersistentStorage) {
 
 TEST_F(VersionManifestTest, PatchLayoutIsHandedOverInDocumentOrder) {
   Recorder r;
-  const std::string text = R"({
+  const std::string text = Codes(R"({
     "ui": {"main": {"ext": ".x", "code": "C", "size": 10, "priority": 2, "flags": [1, 2], "mark": 1},
            "bg": {"ext": ".bundle", "code": "D", "size": 4294967295, "priority": 0, "flags": null, "mark": 128,
                   "extra": {"nested": [1, {"a": 2}]}}},
     "art/fx": {"zz": {"code": "E", "size": 0, "ext": "", "flags": "none"},
                "aa": {"ext": ".p", "code": "F", "size": 1, "flags": {"a": 1}}}
-  })";
+  })");
   ASSERT_TRUE(AssetHelper::ParseVersionContent(text, r.Handler()));
   const std::vector<Call> expected = {
-      {"ui", "main", ".x", "C", 10, 2, std::vector<uint8_t>{1, 2}, AssetMark::NoDownload},
-      {"ui", "bg", ".bundle", "D", 4294967295u, 0, std::nullopt, AssetMark::Placeholder},
-      {"art/fx", "zz", "", "E", 0, 0, std::nullopt, AssetMark::None},
-      {"art/fx", "aa", ".p", "F", 1, 0, std::nullopt, AssetMark::None},
+      {"ui", "main", ".x", kC, 10, 2, std::vector<uint8_t>{1, 2}, AssetMark::NoDownload},
+      {"ui", "bg", ".bundle", kD, 4294967295u, 0, std::nullopt, AssetMark::Placeholder},
+      {"art/fx", "zz", "", kE, 0, 0, std::nullopt, AssetMark::None},
+      {"art/fx", "aa", ".p", kF, 1, 0, std::nullopt, AssetMark::None},
   };
   EXPECT_EQ(r.calls, expected);
 }
@@ -98,11 +127,99 @@ TEST_F(VersionManifestTest, RefusedDocuments) {
   };
   for (const auto& c : cases) {
     Recorder r;
-    EXPECT_FALSE(AssetHelper::ParseVersionContent(c.text, r.Handler())) << c.what;
+    std::string reason;
+    EXPECT_FALSE(AssetHelper::ParseVersionContent(Codes(c.text), r.Handler(), &reason)) << c.what;
+    EXPECT_FALSE(reason.empty()) << c.what << ": the caller is told why";
     EXPECT_EQ(r.calls.size(), c.handedOver) << c.what;
     for (const auto& call : r.calls) EXPECT_EQ(AssetDataInfo::CheckPathParts(call.subPath, call.fileName, call.ext, call.code), "");
   }
   EXPECT_TRUE(m_log.Contains("version manifest refused: unsafe entry \"p\""));
+}
+
+// The code names the file on every network and on disk, and is compared with
+// the MD5 of what arrived: anything but 32 lower-case hexadecimal digits can
+// never match, so the whole manifest is refused when it is read.
+TEST_F(VersionManifestTest, AMalformedCodeRefusesTheManifestNamingTheEntry) {
+  const std::string good = "0123456789abcdef0123456789abcdef";
+  struct Case {
+    const char* what;
+    std::string code;
+  };
+  const Case cases[] = {
+      {"31 digits", good.substr(1)},
+      {"33 digits", good + "0"},
+      {"upper case", "0123456789ABCDEF0123456789ABCDEF"},
+      {"not hexadecimal", "0123456789abcdef0123456789abcdeg"},
+      {"empty", ""},
+      {"spaces around", " 0123456789abcdef0123456789abcde"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_log.Clear();
+    for (bool split : {false, true}) {
+      const std::string entries = R"({"ui": {"first": {"ext": ".x", "code": ")" + good + R"(", "size": 1},
+                                             "bad": {"ext": ".x", "code": ")" + c.code + R"(", "size": 1},
+                                             "last": {"ext": ".x", "code": ")" + good + R"(", "size": 1}}})";
+      Recorder r;
+      if (split) {
+        EXPECT_FALSE(AssetHelper::ParseSplitVersionContent(R"({"assets": )" + entries + "}", r.Handler(), nullptr));
+      } else {
+        EXPECT_FALSE(AssetHelper::ParseVersionContent(entries, r.Handler()));
+      }
+      EXPECT_EQ(r.calls.size(), 1u) << "the walk ends at the entry";
+    }
+    const std::vector<std::string> errors = m_log.Messages(engine::LogType::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("version manifest refused"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("\"bad\""), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("32 lower-case hexadecimal digits"), std::string::npos) << errors[0];
+  }
+  // A parsed node is held to the same rule.
+  Recorder r;
+  EXPECT_FALSE(AssetHelper::ParseVersionContent(
+      nlohmann::ordered_json::parse(R"({"ui": {"bad": {"ext": ".x", "code": "C", "size": 1}}})"), r.Handler()));
+  EXPECT_TRUE(r.calls.empty());
+}
+
+// Manifests are walked by a reader that keeps a stack of its own, so depth
+// costs no recursion there; the nesting limit keeps every reader of them the
+// same, and the size limit bounds the work a document can ask for.
+TEST_F(VersionManifestTest, ManifestsNestedTooDeeplyOrTooLargeAreRefused) {
+  const std::string good = "0123456789abcdef0123456789abcdef";
+  const auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  const std::string entry = R"("ext": ".x", "code": ")" + good + R"(", "size": 1)";
+  const std::string patchDocs[] = {
+      R"({"ui": {"a": {)" + entry + R"(, "extra": )" + nested(200000) + "}}}",
+      R"({"ui": {"a": {)" + entry + R"(, "extra": )" + nested(510) + "}}}",
+      nested(200000),
+  };
+  for (const std::string& text : patchDocs) {
+    SCOPED_TRACE(text.substr(0, 80));
+    m_log.Clear();
+    EXPECT_FALSE(AssetHelper::ParseVersionContent(text, nullptr));
+    EXPECT_FALSE(AssetHelper::ParseSplitVersionContent(R"({"assets": )" + text + "}", nullptr, nullptr));
+    const std::vector<std::string> errors = m_log.Messages(engine::LogType::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("nested deeper than 512"), std::string::npos) << errors[0].substr(0, 200);
+  }
+  // 512 levels in all are read: the root, the sub-path, the file and 509 more.
+  EXPECT_TRUE(AssetHelper::ParseVersionContent(R"({"ui": {"a": {)" + entry + R"(, "extra": )" + nested(509) + "}}}",
+                                               nullptr));
+  EXPECT_FALSE(AssetHelper::ParseSplitVersionContent(
+      R"({"assets": {}, "comment": )" + nested(200000) + R"(, "depends": {}})", nullptr, nullptr));
+
+  // 2 MiB (the most a manifest download may hold) and not a byte more.
+  const size_t limit = 2u << 20;
+  const std::string head = R"({"ui": {"a": {)" + entry + R"(, "note": ")";
+  const std::string tail = "\"}}}";
+  const std::string fits = head + std::string(limit - head.size() - tail.size(), 'n') + tail;
+  ASSERT_EQ(fits.size(), limit);
+  EXPECT_TRUE(AssetHelper::ParseVersionContent(fits, nullptr));
+  m_log.Clear();
+  EXPECT_FALSE(AssetHelper::ParseVersionContent(fits + " ", nullptr));
+  const std::vector<std::string> errors = m_log.Messages(engine::LogType::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("2097153 bytes, more than the 2097152 allowed"), std::string::npos) << errors[0];
 }
 
 TEST_F(VersionManifestTest, AHandlerThatThrowsEndsTheWalk) {
@@ -112,8 +229,8 @@ TEST_F(VersionManifestTest, AHandlerThatThrowsEndsTheWalk) {
     if (++calls == 2) throw std::runtime_error("full");
   };
   EXPECT_FALSE(AssetHelper::ParseVersionContent(
-      R"({"ui": {"a": {"ext": "", "code": "c", "size": 1}, "b": {"ext": "", "code": "c", "size": 1},
-                "c": {"ext": "", "code": "c", "size": 1}}})",
+      Codes(R"({"ui": {"a": {"ext": "", "code": "c", "size": 1}, "b": {"ext": "", "code": "c", "size": 1},
+                      "c": {"ext": "", "code": "c", "size": 1}}})"),
       handler));
   EXPECT_EQ(calls, 2);
 }
@@ -121,10 +238,10 @@ TEST_F(VersionManifestTest, AHandlerThatThrowsEndsTheWalk) {
 TEST_F(VersionManifestTest, SplitLayoutGivesAssetsAndDepends) {
   Recorder r;
   std::vector<AssetVersion::FlagDepend> depends;
-  const std::string text = R"({"depends": {"3": [1, 2], "0": []},
+  const std::string text = Codes(R"({"depends": {"3": [1, 2], "0": []},
     "comment": {"ignored": [1, 2, {"x": null}]},
     "assets": {"ui": {"b": {"ext": ".b", "code": "c1", "size": 5, "priority": 9, "flags": [3]},
-                      "a": {"ext": ".a", "code": "c2", "size": 6}}}})";
+                      "a": {"ext": ".a", "code": "c2", "size": 6}}}})");
   ASSERT_TRUE(AssetHelper::ParseSplitVersionContent(text, r.Handler(), &depends));
   ASSERT_EQ(r.calls.size(), 2u);
   EXPECT_EQ(r.calls[0].fileName, "b");
@@ -146,12 +263,12 @@ TEST_F(VersionManifestTest, SplitLayoutGivesAssetsAndDepends) {
 
 TEST_F(VersionManifestTest, AParsedNodeFollowsTheSameRules) {
   const auto node = nlohmann::ordered_json::parse(
-      R"({"ui": {"z": {"ext": ".x", "code": "C", "size": 10, "priority": 2, "flags": [1, 2], "mark": 1},
-                 "a": {"ext": ".y", "code": "D", "size": 1, "flags": "no"}}})");
+      Codes(R"({"ui": {"z": {"ext": ".x", "code": "C", "size": 10, "priority": 2, "flags": [1, 2], "mark": 1},
+                       "a": {"ext": ".y", "code": "D", "size": 1, "flags": "no"}}})"));
   Recorder r;
   ASSERT_TRUE(AssetHelper::ParseVersionContent(node, r.Handler()));
   ASSERT_EQ(r.calls.size(), 2u);
-  EXPECT_EQ(r.calls[0], (Call{"ui", "z", ".x", "C", 10, 2, std::vector<uint8_t>{1, 2}, AssetMark::NoDownload}));
+  EXPECT_EQ(r.calls[0], (Call{"ui", "z", ".x", kC, 10, 2, std::vector<uint8_t>{1, 2}, AssetMark::NoDownload}));
   EXPECT_EQ(r.calls[1].fileName, "a");
   EXPECT_EQ(r.calls[1].flags, std::nullopt);
   EXPECT_FALSE(AssetHelper::ParseVersionContent(nlohmann::ordered_json::parse(R"({"ui": {"a": {"size": 1}}})"),
@@ -186,9 +303,9 @@ TEST_F(VersionManifestTest, MergingKeepsTheSubPathAndExtensionOfAKnownFile) {
 
 TEST_F(VersionManifestTest, ThePatchGroupIgnoresPriorityAndFlagsAndItsSizeCountsMissingFiles) {
   HotFixConfig::State().curResVersion = 9;
-  const std::string manifest = R"({"ui": {
+  const std::string manifest = Codes(R"({"ui": {
       "a": {"ext": ".b", "code": "c1", "size": 100, "priority": 5, "flags": [1], "mark": 1},
-      "b": {"ext": ".b", "code": "c2", "size": 20, "priority": 5, "flags": [2]}}})";
+      "b": {"ext": ".b", "code": "c2", "size": 20, "priority": 5, "flags": [2]}}})");
   WriteAll(Persistent() / AssetHelper::GetVersionManifestName("patch", 9), manifest);
   AssetHelper::RecordList records;
   ASSERT_TRUE(AssetHelper::ParsePatchVersion(AssetHelper::GetVersionManifestPath("patch", 9), records));
@@ -200,7 +317,7 @@ TEST_F(VersionManifestTest, ThePatchGroupIgnoresPriorityAndFlagsAndItsSizeCounts
   }
   EXPECT_EQ(records[0]->mark, AssetMark::NoDownload);
   EXPECT_EQ(AssetHelper::GetPatchSize(), 120);
-  WriteAll(Persistent() / "ui" / "b_c2.b", "x");
+  WriteAll(Persistent() / "ui" / ("b_" + Code("c2") + ".b"), "x");
   EXPECT_EQ(AssetHelper::GetPatchSize(), 100);
   WriteAll(Persistent() / AssetHelper::GetVersionManifestName("patch", 9), "{broken");
   EXPECT_EQ(AssetHelper::GetPatchSize(), 0);

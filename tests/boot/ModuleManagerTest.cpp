@@ -321,7 +321,9 @@ TEST_F(ModuleManagerTest, AShutDownStartedDuringShutDownDoesNothing) {
   mgr().Add<Probe<2>>(true);
   mgr().Init();
   // Tearing a module down destroys the entry component, whose destruction shuts down.
-  mgr().Get<Probe<2>>()->onUnInit = [this] { mgr().ShutDown(); };
+  Probe<2>* second = mgr().Get<Probe<2>>();
+  ASSERT_NE(second, nullptr);
+  second->onUnInit = [this] { mgr().ShutDown(); };
   g_calls.clear();
   mgr().ShutDown();
   EXPECT_EQ(g_calls, (Strings{"UnInit 2", "UnInit 1", "Dispose 2", "Dispose 1"}));

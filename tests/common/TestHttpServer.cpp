@@ -41,7 +41,7 @@ struct TestHttpServer::Impl {
     enum class Stream { None, IgnoreRange, Stall, Throttle };
     Stream stream = Stream::None;
     std::shared_ptr<const std::string> streamBody;
-    size_t streamBytes = 0;  // stall: bytes sent before the stall; throttle: chunk size
+    size_t streamBytes = 0;  // stall: bytes sent before the stall; throttle, ignore-range: chunk size (0: all)
     int delayMs = 0;
   };
 
@@ -50,6 +50,7 @@ struct TestHttpServer::Impl {
   mutable std::mutex mutex;
   std::map<std::string, Route> routes;
   std::vector<Request> log;
+  std::map<std::string, uint64_t> bytesSent;  // body bytes by path
   std::condition_variable stopWake;
   bool stopping = false;
   bool stallsReleased = false;
@@ -79,8 +80,9 @@ struct TestHttpServer::Impl {
       const size_t sent = route.cutAfter;
       res.status = 200;
       res.set_content_provider(body->size(), "application/octet-stream",
-                               [body, sent](size_t offset, size_t, httplib::DataSink& sink) {
+                               [this, path = request.path, body, sent](size_t offset, size_t, httplib::DataSink& sink) {
                                  if (offset < sent) {
+                                   CountSent(path, sent - offset);
                                    sink.write(body->data() + offset, sent - offset);
                                    return true;
                                  }
@@ -89,6 +91,8 @@ struct TestHttpServer::Impl {
       return;
     }
     if (route.stream != Route::Stream::None) {
+      // This route answers no range at all; the library must not cut its body.
+      if (route.stream == Route::Stream::IgnoreRange) const_cast<httplib::Request&>(req).ranges.clear();
       StreamAnswer(route, request, res);
       return;
     }
@@ -105,16 +109,25 @@ struct TestHttpServer::Impl {
         // The server itself cuts the body to the range and writes Content-Range.
         res.status = 206;
         res.set_content(body, "application/octet-stream");
+        CountSent(request.path, body.size() - from);
         return;
       }
       res.status = 200;
       res.set_content(body, "application/octet-stream");
+      CountSent(request.path, body.size());
       return;
     }
     const Response answer = route.handler(request);
     res.status = answer.status;
     for (const auto& [key, value] : answer.headers) res.set_header(key, value);
     res.set_content(answer.body, answer.contentType);
+    CountSent(request.path, answer.body.size());
+  }
+
+  // Counted as the bytes are handed over, before the client can have them.
+  void CountSent(const std::string& path, uint64_t bytes) {
+    std::lock_guard lock(mutex);
+    bytesSent[path] += bytes;
   }
 
   // Waits up to `ms`; false once the server stops.
@@ -131,21 +144,33 @@ struct TestHttpServer::Impl {
     switch (route.stream) {
       case Route::Stream::IgnoreRange:
         res.status = 200;
-        res.set_chunked_content_provider("application/octet-stream",
-                                         [body](size_t offset, httplib::DataSink& sink) {
-                                           if (offset < body->size()) {
-                                             sink.write(body->data() + offset, body->size() - offset);
-                                           } else {
-                                             sink.done();
-                                           }
-                                           return true;
-                                         });
+        if (bytes == 0) {
+          res.set_chunked_content_provider("application/octet-stream",
+                                           [this, path = request.path, body](size_t offset, httplib::DataSink& sink) {
+                                             if (offset >= body->size()) {
+                                               sink.done();
+                                               return true;
+                                             }
+                                             CountSent(path, body->size() - offset);
+                                             return sink.write(body->data() + offset, body->size() - offset);
+                                           });
+          return;
+        }
+        res.set_content_provider(body->size(), "application/octet-stream",
+                                 [this, path = request.path, body, bytes, delay](size_t offset, size_t length,
+                                                                                 httplib::DataSink& sink) {
+                                   const size_t count = std::min(bytes, length);
+                                   CountSent(path, count);
+                                   return sink.write(body->data() + offset, count) && Pause(delay);
+                                 });
         return;
       case Route::Stream::Stall:
         res.status = 200;
         res.set_content_provider(body->size(), "application/octet-stream",
-                                 [this, body, bytes](size_t offset, size_t, httplib::DataSink& sink) {
+                                 [this, path = request.path, body, bytes](size_t offset, size_t,
+                                                                          httplib::DataSink& sink) {
                                    if (offset < bytes) {
+                                     CountSent(path, bytes - offset);
                                      sink.write(body->data() + offset, bytes - offset);
                                      return true;
                                    }
@@ -154,6 +179,7 @@ struct TestHttpServer::Impl {
                                      stopWake.wait(lock, [this] { return stopping || stallsReleased; });
                                      if (stopping) return false;
                                    }
+                                   CountSent(path, body->size() - offset);
                                    sink.write(body->data() + offset, body->size() - offset);
                                    return true;
                                  });
@@ -170,7 +196,9 @@ struct TestHttpServer::Impl {
         // The server cuts the body to the range and writes Content-Range.
         res.status = ranged ? 206 : 200;
         res.set_content_provider(body->size(), "application/octet-stream",
-                                 [this, body, bytes, delay](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 [this, path = request.path, body, bytes, delay](size_t offset, size_t length,
+                                                                                 httplib::DataSink& sink) {
+                                   CountSent(path, std::min(bytes, length));
                                    sink.write(body->data() + offset, std::min(bytes, length));
                                    return Pause(delay);
                                  });
@@ -249,11 +277,13 @@ void TestHttpServer::ServeRanges(const std::string& path, std::string body) {
   m_impl->routes[path] = std::move(route);
 }
 
-void TestHttpServer::ServeIgnoringRange(const std::string& path, std::string body) {
+void TestHttpServer::ServeIgnoringRange(const std::string& path, std::string body, size_t chunkBytes, int delayMs) {
   std::lock_guard lock(m_impl->mutex);
   Impl::Route route;
   route.stream = Impl::Route::Stream::IgnoreRange;
   route.streamBody = std::make_shared<const std::string>(std::move(body));
+  route.streamBytes = chunkBytes;
+  route.delayMs = delayMs;
   m_impl->routes[path] = std::move(route);
 }
 
@@ -296,6 +326,12 @@ int TestHttpServer::Hits(const std::string& path) const {
   int n = 0;
   for (const auto& r : m_impl->log) n += r.path == path ? 1 : 0;
   return n;
+}
+
+uint64_t TestHttpServer::BytesSent(const std::string& path) const {
+  std::lock_guard lock(m_impl->mutex);
+  const auto it = m_impl->bytesSent.find(path);
+  return it == m_impl->bytesSent.end() ? 0 : it->second;
 }
 
 std::vector<TestHttpServer::Request> TestHttpServer::Requests() const {

@@ -57,8 +57,9 @@ class TestHttpServer {
   // past the end), without a range 200 and the whole body.
   void ServeRanges(const std::string& path, std::string body);
   // A server that ignores ranges: always 200 and the whole body, sent chunked
-  // (so no length and no Content-Range go out).
-  void ServeIgnoringRange(const std::string& path, std::string body);
+  // (so no length and no Content-Range go out); with chunkBytes, with its
+  // length, that many bytes at a time with a pause of `delayMs` after each.
+  void ServeIgnoringRange(const std::string& path, std::string body, size_t chunkBytes = 0, int delayMs = 0);
   // Declares the whole body's length, sends the first `sentBytes` and then
   // sends nothing more, keeping the connection open until the server stops
   // or ReleaseStalls lets every stalled answer send its rest.
@@ -72,6 +73,8 @@ class TestHttpServer {
 
   // Requests received for the path (any query), and in all.
   int Hits(const std::string& path) const;
+  // Body bytes the answers for the path handed to their connections.
+  uint64_t BytesSent(const std::string& path) const;
   std::vector<Request> Requests() const;
 
  private:

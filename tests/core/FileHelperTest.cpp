@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "core/CoreFixture.h"
 #include "core/Debuger.h"
@@ -18,7 +19,9 @@ using namespace Lumora::GameFramework;
 
 std::string ReadAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::ostringstream text;
+  text << in.rdbuf();
+  return std::move(text).str();
 }
 
 void Write(const fs::path& file, std::string_view text) {

@@ -23,6 +23,16 @@ TEST(MD5HelperTest, KnownDigestsInLowercaseHex) {
   EXPECT_EQ(MD5Helper::CalcMd5StringFromHash(raw), "000fabff");
 }
 
+TEST(MD5HelperTest, OnlyTheFormItGivesIsMd5Text) {
+  EXPECT_TRUE(MD5Helper::IsMd5Text(MD5Helper::GetMd5("abc")));
+  EXPECT_TRUE(MD5Helper::IsMd5Text("0123456789abcdef0123456789abcdef"));
+  for (const char* text : {"", "0123456789abcdef0123456789abcde", "0123456789abcdef0123456789abcdef0",
+                           "0123456789ABCDEF0123456789ABCDEF", "0123456789abcdef0123456789abcdeg",
+                           "0123456789abcdef 123456789abcdef"}) {
+    EXPECT_FALSE(MD5Helper::IsMd5Text(text)) << text;
+  }
+}
+
 TEST(MD5HelperTest, TextAndItsUtf8BytesAgree) {
   const std::string text = "Cobalt Harbor9.01\xE6\xAD\xA3\xE6\xB5\x8B";
   const std::vector<uint8_t> bytes(text.begin(), text.end());

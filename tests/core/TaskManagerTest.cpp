@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "core/CoreFixture.h"
 #include "core/Loom.h"
 #include "engine/GameObject.h"
+#include "engine/MainThread.h"
 #include "engine/ThreadPool.h"
 
 namespace {
@@ -171,7 +173,34 @@ TEST_F(LoomTest, DelayedCallbacksFollowGameTimeAfterImmediateOnes) {
   EXPECT_EQ(order, (std::vector<std::string>{"now", "delay 2"}));
 }
 
-TEST_F(LoomTest, EleventhWorkItemWaitsForAFreeSlot) {
+// A handed-back callback that throws ends only itself: the others of its
+// frame, immediate and delayed, still run (each may be a work's completion).
+TEST_F(LoomTest, AHandedBackCallbackThatThrowsIsLoggedAndTheOthersStillRun) {
+  std::vector<std::string> ran;
+  const auto queue = [&](const std::string& name, bool throws, float delay) {
+    Loom::QueueOnMainThread(
+        std::make_shared<LoomBase>(),
+        [&ran, name, throws](LoomBase*) {
+          ran.push_back(name);
+          if (throws) throw std::runtime_error(name + " failed");
+        },
+        delay);
+  };
+  queue("first", true, 0.0f);
+  queue("second", false, 0.0f);
+  queue("late first", true, 1.0f);
+  queue("late second", false, 1.0f);
+  Step();
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+  Step(1, 1.0f);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "late first", "late second"}));
+  EXPECT_TRUE(m_log.Contains("first failed"));
+  EXPECT_TRUE(m_log.Contains("late first failed"));
+  Step();
+  EXPECT_EQ(ran.size(), 4u) << "each ran once";
+}
+
+TEST_F(LoomTest, WorkBeyondTheTenSlotsWaitsInTheQueueAndStartsFromTheUpdate) {
   std::atomic<bool> release{false};
   std::atomic<int> started{0};
   auto blocker = [&](LoomBase*) {
@@ -180,16 +209,23 @@ TEST_F(LoomTest, EleventhWorkItemWaitsForAFreeSlot) {
   };
   for (int i = 0; i < Loom::maxThreads; ++i) Loom::RunAsync(std::make_shared<LoomBase>(), blocker);
   EXPECT_EQ(Loom::NumThreads(), Loom::maxThreads);
-  std::thread releaser([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    release = true;
+  // Frees the slots should the main thread block after all.
+  std::atomic<bool> rescued{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 2000 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!release.exchange(true)) rescued = true;
   });
-  const auto before = std::chrono::steady_clock::now();
-  Loom::RunAsync(std::make_shared<LoomBase>(), [](LoomBase*) {});
-  const auto waited = std::chrono::steady_clock::now() - before;
-  releaser.join();
-  EXPECT_GE(waited, std::chrono::milliseconds(40));
+  std::atomic<bool> eleventh{false};
+  Loom::RunAsync(std::make_shared<LoomBase>(), [&](LoomBase*) { eleventh = true; });
+  const bool returnedAtOnce = !release.exchange(true);
+  watchdog.join();
+  EXPECT_TRUE(returnedAtOnce) << "the main thread waited for a slot";
+  EXPECT_FALSE(rescued);
+  while (Loom::NumThreads() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_FALSE(eleventh) << "started only by the bridge's update";
+  Step();
   Loom::WaitForWorkers();
+  EXPECT_TRUE(eleventh);
   EXPECT_EQ(Loom::NumThreads(), 0);
 }
 
@@ -214,6 +250,77 @@ TEST_F(LoomTest, FailingWorkItemStillFreesItsSlot) {
   Loom::RunAsync(std::make_shared<LoomBase>(), [](LoomBase*) { throw std::runtime_error("worker"); });
   Loom::WaitForWorkers();
   EXPECT_EQ(Loom::NumThreads(), 0);
+}
+
+TEST_F(LoomTest, AFailingWorkItemIsLoggedOnTheMainThread) {
+  Loom::RunAsync(std::make_shared<LoomBase>(), [](LoomBase*) { throw std::runtime_error("disk gone"); });
+  Loom::RunAsync(std::make_shared<LoomBase>(), [](LoomBase*) { throw 7; });
+  Loom::WaitForWorkers();
+  EXPECT_FALSE(m_log.Contains("disk gone")) << "not from the worker";
+  Step();
+  const auto errors = m_log.Messages(engine::LogType::Error);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(std::find_if(errors.begin(), errors.end(),
+                         [](const std::string& e) { return e.find("disk gone") != std::string::npos; }),
+            errors.end());
+}
+
+// The record a work item carries may be taken for the next item as soon as
+// its result is handed back, while the worker is still finishing.
+std::atomic<bool> g_actionRunning{false};
+std::atomic<bool> g_recordReused{false};
+std::atomic<bool> g_actionDestroyedWhileRunning{false};
+
+struct ActionProbe {
+  ~ActionProbe() {
+    if (g_actionRunning) g_actionDestroyedWhileRunning = true;
+  }
+};
+
+TEST_F(LoomTest, ARecordReusedWhileItsWorkerFinishesLeavesTheRunningActionAlone) {
+  g_actionRunning = false;
+  g_recordReused = false;
+  g_actionDestroyedWhileRunning = false;
+  auto record = std::make_shared<LoomBase>();
+  auto probe = std::make_shared<ActionProbe>();
+  Loom::RunAsync(record, [probe](LoomBase*) {
+    g_actionRunning = true;
+    Loom::QueueOnMainThread(std::make_shared<LoomBase>(), [](LoomBase*) {});
+    for (int i = 0; i < 2000 && !g_recordReused; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    g_actionRunning = false;
+  });
+  probe.reset();  // the action holds the only reference
+  while (!g_actionRunning) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  Loom::RunAsync(record, [](LoomBase*) {});
+  g_recordReused = true;
+  Loom::WaitForWorkers();
+  EXPECT_FALSE(g_actionDestroyedWhileRunning);
+}
+
+TEST_F(LoomTest, AThreadOtherThanTheMainOneNeverCreatesTheBridge) {
+  std::atomic<bool> ran{false};
+  std::thread other([] { Loom::QueueOnMainThread(std::make_shared<LoomBase>(), [](LoomBase*) {}); });
+  other.join();
+  EXPECT_EQ(engine::GameObject::Find("Loom"), nullptr);
+  // The main thread's first use makes it; a worker's result then arrives.
+  Loom::RunAsync(std::make_shared<LoomBase>(), [&](LoomBase*) {
+    Loom::QueueOnMainThread(std::make_shared<LoomBase>(), [&](LoomBase*) { ran = true; });
+  });
+  Loom::WaitForWorkers();
+  ASSERT_NE(engine::GameObject::Find("Loom"), nullptr);
+  Step();
+  EXPECT_TRUE(ran);
+}
+
+// No engine: the dying child leaves no folders behind.
+TEST(LoomDeathTest, InitialisingTheBridgeOffTheMainThreadAbortsInCheckedBuilds) {
+  if (!engine::MainThread::kChecked) GTEST_SKIP() << "release builds check nothing";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto claimThenInitialiseElsewhere = [] {
+    engine::MainThread::IsCurrent();
+    std::thread([] { Loom::Initialize(); }).join();
+  };
+  EXPECT_DEATH(claimThenInitialiseElsewhere(), "Loom::Initialize called off the main thread");
 }
 
 }  // namespace

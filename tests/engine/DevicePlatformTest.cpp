@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 
 #include "common/EngineFixture.h"
 #include "engine/DevicePlatform.h"
@@ -182,7 +183,9 @@ TEST_F(DevicePlatformEngineTest, PackagedFilesAreReadBelowThePackagedFolder) {
   std::ofstream(target) << "older and longer";
   EXPECT_TRUE(platform.CopyFileTo("data/a.bin", target));
   std::ifstream in(target);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "abc");
+  std::ostringstream copied;
+  copied << in.rdbuf();
+  EXPECT_EQ(copied.str(), "abc");
   EXPECT_FALSE(platform.CopyFileTo("data/missing.bin", target));
 }
 

@@ -64,9 +64,11 @@ TEST_F(HttpClientTest, ErrorStatusIsAFinishedAnswer) {
   request->Send();
   Pump(request);
   ASSERT_EQ(request->State(), HttpRequestState::Finished);
-  EXPECT_EQ(request->Response()->statusCode, 404);
-  EXPECT_EQ(request->Response()->statusText, "Not Found");
-  EXPECT_EQ(request->Response()->DataAsText(), "no such file");
+  const auto* response = request->Response();
+  ASSERT_NE(response, nullptr);
+  EXPECT_EQ(response->statusCode, 404);
+  EXPECT_EQ(response->statusText, "Not Found");
+  EXPECT_EQ(response->DataAsText(), "no such file");
 }
 
 TEST_F(HttpClientTest, BodyBeyondTheBufferCapFails) {
@@ -100,8 +102,10 @@ TEST_F(HttpClientTest, RangeGetStreamsTheRestToTheSinkWithItsStatus) {
   request->Send();
   Pump(request);
   ASSERT_EQ(request->State(), HttpRequestState::Finished);
-  EXPECT_EQ(request->Response()->statusCode, 206);
-  EXPECT_TRUE(request->Response()->data.empty());  // streamed, not held
+  const auto* response = request->Response();
+  ASSERT_NE(response, nullptr);
+  EXPECT_EQ(response->statusCode, 206);
+  EXPECT_TRUE(response->data.empty());  // streamed, not held
   EXPECT_EQ(received, file.substr(1000));
   EXPECT_EQ(contentRange, "bytes 1000-2999/3000");
   for (int s : statuses) EXPECT_EQ(s, 206);
@@ -115,6 +119,7 @@ TEST_F(HttpClientTest, RangeGetStreamsTheRestToTheSinkWithItsStatus) {
   atEnd->Send();
   Pump(atEnd);
   ASSERT_EQ(atEnd->State(), HttpRequestState::Finished);
+  ASSERT_NE(atEnd->Response(), nullptr);
   EXPECT_EQ(atEnd->Response()->statusCode, 416);
 }
 
@@ -168,6 +173,33 @@ TEST_F(HttpClientTest, AbortEndsTheRequestAndStopsTheSink) {
   EXPECT_EQ(request->State(), HttpRequestState::Aborted);
   EXPECT_EQ(finished, 1);
   EXPECT_EQ(segments.load(), 0);
+}
+
+// The transfer has ended on the client thread and its end waits in the queue
+// when the main thread aborts: the main thread still saw it running, so the
+// abort wins (a stop or restart built on it must not hear the old answer).
+TEST_F(HttpClientTest, AnAbortBeforeTheEndIsDispatchedWins) {
+  server.Serve("/gone", 404, "no such file");
+  server.Serve("/here", 200, "body");
+  for (const char* path : {"/gone", "/here"}) {
+    int finished = 0;
+    auto request = HttpRequest::Get(server.Url(path), [&](HttpRequest& r, const engine::HttpResponse* response) {
+      ++finished;
+      EXPECT_EQ(r.State(), HttpRequestState::Aborted) << path;
+      EXPECT_EQ(response, nullptr) << path;
+    });
+    request->Send();
+    // Not dispatched meanwhile: the end stays queued.
+    for (int i = 0; i < 2000 && server.Hits(path) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(server.Hits(path), 1) << path;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_FALSE(request->IsDone());
+    request->Abort();
+    Pump(request);
+    EXPECT_EQ(request->State(), HttpRequestState::Aborted) << path;
+    EXPECT_EQ(request->Response(), nullptr) << path;
+    EXPECT_EQ(finished, 1) << path;
+  }
 }
 
 TEST_F(HttpClientTest, ClearedCallbacksReportNothing) {
@@ -241,7 +273,9 @@ TEST_F(HttpClientTest, ShutdownAbortsWhatIsStillOut) {
   auto next = HttpRequest::Get(server.Url("/v"));
   next->Send();
   Pump(next);
-  EXPECT_EQ(next->Response()->DataAsText(), "again");
+  const auto* response = next->Response();
+  ASSERT_NE(response, nullptr);
+  EXPECT_EQ(response->DataAsText(), "again");
   EXPECT_TRUE(HttpClient::IsRunning());
 }
 

@@ -9,11 +9,11 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <ostream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,7 +59,9 @@ class PlayerPrefsTest : public ::testing::Test {
 
   static std::string ReadBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
   }
 
   static void WriteBytes(const fs::path& p, const std::string& bytes) {
@@ -365,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PlayerPrefsDamageTest,
                                            DamageCase{"WrongVersion", WrongVersion},
                                            DamageCase{"WrongColumns", WrongColumns},
                                            DamageCase{"CorruptPage", CorruptPage}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& kind) { return std::string(kind.param.name); });
 
 TEST_F(PlayerPrefsTest, RepeatedDamageKeepsEveryCopy) {
   // Twice within the same second: the second copy must not replace the first.

@@ -161,13 +161,13 @@ TEST_F(RoutineTest, StopOneStopAllAndStopWithOwner) {
 TEST_F(RoutineTest, RoutineThatStopsItselfEndsAtOnce) {
   int n = 0;
   RoutineHandle self;
-  auto body = [](Host* h, RoutineHandle* me, int* n) -> Routine {
-    ++*n;
+  auto body = [](Host* h, RoutineHandle* me, int* ran) -> Routine {
+    ++*ran;
     co_yield nullptr;
     h->StopCoroutine(*me);
-    ++*n;
+    ++*ran;
     co_yield nullptr;
-    ++*n;  // never reached
+    ++*ran;  // never reached
   };
   self = host->StartCoroutine(body(host, &self, &n));
   Step(3);

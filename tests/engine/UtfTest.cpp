@@ -23,7 +23,9 @@ TEST(UtfTest, RoundTripsAsciiBmpAndSupplementaryText) {
 
 TEST(UtfTest, LongAsciiRunsAroundMultiByteText) {
   // Crosses the eight-byte fast path with a multi-byte character in the middle of a word.
-  const std::string text = std::string(13, 'x') + "\xE4\xB8\xAD" + std::string(9, 'y');
+  std::string text(13, 'x');
+  text += "\xE4\xB8\xAD";
+  text.append(9, 'y');
   EXPECT_EQ(Utf16Length(text), 23u);
   const std::u16string utf16 = Utf8ToUtf16(text);
   ASSERT_EQ(utf16.size(), 23u);

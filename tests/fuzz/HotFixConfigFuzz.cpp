@@ -1,17 +1,22 @@
 // Feeds arbitrary bytes to the version-information parser. Besides crashes it
-// checks that a refused or malformed reply leaves the state as it was, and
-// that a taken one keeps the lists paired and the addresses ending in "/".
+// checks that a refused or malformed reply leaves the state as it was, that a
+// taken one is within the reader's limits, keeps the lists paired and the
+// addresses ending in "/". The size limit is lowered to kMaxBytes so that
+// inputs of the length ./cobalt fuzz allows (-max_len) reach it.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "assets/config/HotFixConfig.h"
+#include "core/BoundedJson.h"
 #include "core/Debuger.h"
 #include "engine/Log.h"
 
 using namespace Lumora::GameFramework;
 
 namespace {
+
+constexpr size_t kMaxBytes = 16384;
 
 bool EndsWithSlash(const std::string& url) { return !url.empty() && url.back() == '/'; }
 
@@ -38,12 +43,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view reply(reinterpret_cast<const char*>(data), size);
   const HotFixState before = HotFixConfig::State();
+  const size_t maxBytes = HotFixConfig::MaxReplyBytes;
+  HotFixConfig::MaxReplyBytes = kMaxBytes;
   bool taken = false;
   try {
     taken = HotFixConfig::ParseAppVersionJson(reply);
   } catch (const AppVersionReplyError&) {
   }
+  HotFixConfig::MaxReplyBytes = maxBytes;
   if (taken) {
+    if (!BoundedJson::Check(reply, {kMaxBytes, BoundedJson::MaxDepth}).empty()) __builtin_trap();
     CheckTaken(HotFixConfig::State());
   } else if (!(HotFixConfig::State() == before)) {
     __builtin_trap();

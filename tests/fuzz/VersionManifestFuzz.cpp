@@ -1,7 +1,10 @@
 // Feeds arbitrary bytes to the manifest parsers of both layouts. Besides
-// crashes it checks that a document they take is JSON, that no entry handed
-// over is unsafe as a path, and that a taken patch document without repeated
-// keys gives the same entries, in the same order, as a walk of its tree.
+// crashes it checks that a document they take is JSON within the reader's
+// limits, that no entry handed over is unsafe as a path or has a code that is
+// not an MD5, and that a taken patch document without repeated keys gives the
+// same entries, in the same order, as a walk of its tree. The size limit is
+// lowered to kMaxBytes so that inputs of the length ./cobalt fuzz allows
+// (-max_len) reach it.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,12 +16,17 @@
 #include <nlohmann/json.hpp>
 
 #include "assets/AssetHelper.h"
+#include "assets/DownloadWorkBase.h"
+#include "core/BoundedJson.h"
 #include "core/Debuger.h"
+#include "core/MD5Helper.h"
 #include "engine/Log.h"
 
 using namespace Lumora::GameFramework;
 
 namespace {
+
+constexpr int kMaxBytes = 16384;
 
 struct Entry {
   std::string subPath, fileName, ext, code;
@@ -32,7 +40,7 @@ struct Entry {
 AssetHelper::ParseHandler Collect(std::vector<Entry>& out) {
   return [&out](const std::string& s, const std::string& f, const std::string& e, const std::string& c, uint32_t z,
                 uint8_t p, const std::optional<std::vector<uint8_t>>& fl, AssetMark m) {
-    if (!AssetDataInfo::CheckPathParts(s, f, e, c).empty()) __builtin_trap();
+    if (!AssetDataInfo::CheckPathParts(s, f, e, c).empty() || !MD5Helper::IsMd5Text(c)) __builtin_trap();
     out.push_back({s, f, e, c, z, p, fl, m});
   };
 }
@@ -89,10 +97,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Quiet();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
+  const int maxBytes = DownloadWorkBase::ContentStreamMaxBuffered;
+  DownloadWorkBase::ContentStreamMaxBuffered = kMaxBytes;
+  struct Restore {
+    int value;
+    ~Restore() { DownloadWorkBase::ContentStreamMaxBuffered = value; }
+  } restore{maxBytes};
+  const bool withinLimits = BoundedJson::Check(text, {kMaxBytes, BoundedJson::MaxDepth}).empty();
+
   std::vector<Entry> streamed;
   const bool taken = AssetHelper::ParseVersionContent(text, Collect(streamed));
   const bool isJson = nlohmann::json::accept(text);
-  if (taken && !isJson) __builtin_trap();
+  if (taken && (!isJson || !withinLimits)) __builtin_trap();
   if (taken) {
     RepeatedKeys repeated;
     nlohmann::json::sax_parse(text, &repeated);
@@ -105,6 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::vector<Entry> assets;
   std::vector<AssetVersion::FlagDepend> depends;
-  if (AssetHelper::ParseSplitVersionContent(text, Collect(assets), &depends) && !isJson) __builtin_trap();
+  if (AssetHelper::ParseSplitVersionContent(text, Collect(assets), &depends) && (!isJson || !withinLimits)) {
+    __builtin_trap();
+  }
   return 0;
 }

@@ -5,8 +5,10 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/MainThread.h"
 #include "lua/binding/DelegateFactory.h"
 #include "lua/binding/LuaFunction.h"
 #include "lua/binding/State.h"
@@ -256,6 +258,15 @@ TEST(LuaFunctionTest, NativeBodiesGetTheirArgumentsAsAnyInOrder) {
   EXPECT_EQ(f->InvokeAs<int>(), 0);  // a result of another type reads as the default
   f->Dispose();
   EXPECT_FALSE(f->IsAlive());
+}
+
+TEST_F(BindingTest, ReleasingAReferenceOffTheMainThreadAbortsInCheckedBuilds) {
+  if (!engine::MainThread::kChecked) GTEST_SKIP() << "release builds check nothing";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ASSERT_TRUE(engine::MainThread::IsCurrent());  // no engine here: the first to ask
+  state.DoString("function f() end");
+  auto f = state.GetFunction("f");
+  EXPECT_DEATH(std::thread([&] { f.reset(); }).join(), "lua::Reference::Dispose called off the main thread");
 }
 
 }  // namespace

@@ -13,10 +13,13 @@
 
 #include "core/CoreFixture.h"
 #include "core/GameConfig.h"
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "lua/LuaEventDefine.h"
 #include "lua/binding/ClassBuilder.h"
@@ -458,6 +461,82 @@ TEST_F(ExportTreeTest, CoreAndEngineTypesWorkThroughTheirExports) {
   EXPECT_EQ(Eval<int>("escape"), 27);
   EXPECT_FALSE(Eval<bool>("ok"));  // a null rectangle: false, and the out-value after it
   EXPECT_TRUE(Eval<bool>("type(local_) == 'table'"));
+}
+
+TEST_F(ExportTreeTest, CanvasRenderersWorkThroughTheirExports) {
+  Bind();
+  auto* go = engine::GameObject::Create("drawn", nullptr, std::make_unique<engine::RectTransform>(), true);
+  auto* image = go->AddComponent<engine::Image>();
+  Step();
+  cobalt::lua::PushValue(state->L(), image);
+  lua_setglobal(state->L(), "image");
+  state->DoString("renderer = image.canvasRenderer; image:SetVerticesDirty()");
+  const int built = image->canvasRenderer()->meshUpdateCount();
+  Step();
+  EXPECT_EQ(image->canvasRenderer()->meshUpdateCount(), built + 1);
+  state->DoString(R"(
+    drawn = renderer.vertexCount
+    culled = renderer.cull
+    renderer.cull = true
+    hasMaterial = renderer:GetMaterial() ~= nil
+    mesh = engine.Mesh.New()
+    mesh.vertices = { { x = 0, y = 0, z = 0 }, { x = 0, y = 1, z = 0 }, { x = 1, y = 1, z = 0 } }
+    mesh:SetTriangles({ 0, 1, 2 })
+    renderer:SetMesh(mesh)
+    afterMesh = renderer.vertexCount
+    renderer:Clear()
+    cleared = renderer.vertexCount == 0 and renderer:GetMaterial() == nil
+  )");
+  EXPECT_EQ(Eval<int>("drawn"), 4);
+  EXPECT_FALSE(Eval<bool>("culled"));
+  EXPECT_TRUE(image->canvasRenderer()->cull());
+  EXPECT_TRUE(Eval<bool>("hasMaterial"));
+  EXPECT_EQ(Eval<int>("afterMesh"), 3);
+  EXPECT_TRUE(Eval<bool>("cleared"));
+  engine::Object::DestroyImmediate(go);
+}
+
+TEST_F(ExportTreeTest, CamerasWorkThroughTheirExports) {
+  Bind();
+  engine::Screen::SetResolution(800, 600);
+  auto* board = engine::GameObject::Create("board", nullptr, std::make_unique<engine::RectTransform>(), true);
+  cobalt::lua::PushValue(state->L(), board->transform());
+  lua_setglobal(state->L(), "rect");
+  state->DoString(R"(
+    go = engine.GameObject.New("eye")
+    go.tag = "MainCamera"
+    cam = go:AddComponent(engine.Camera)
+    cam.fieldOfView = 90
+    go.transform.position = { x = 0, y = 0, z = -10 }
+    isMain = engine.Camera.main == cam
+    count = engine.Camera.allCamerasCount
+    screen = cam:WorldToScreenPoint({ x = 0, y = 2.5, z = 0 })
+    back = cam:ScreenToWorldPoint({ x = screen.x, y = screen.y, z = 10 })
+    ray = cam:ScreenPointToRay({ x = 400, y = 300, z = 0 })
+    cam.orthographic = true
+    cam.orthographicSize = 3
+    ortho = cam.orthographic and cam.orthographicSize == 3 and cam.pixelWidth == 800
+
+    rect.sizeDelta = { x = 4, y = 4 }
+    cam.orthographic = false
+    hit, point = engine.RectTransformUtility.ScreenPointToLocalPointInRectangle(rect, { x = 400, y = 375 }, cam)
+    plainHit, plainPoint = engine.RectTransformUtility.ScreenPointToLocalPointInRectangle(rect, { x = 1, y = 1 })
+    nilHit, nilPoint = engine.RectTransformUtility.ScreenPointToLocalPointInRectangle(rect, { x = 1, y = 1 }, nil)
+    inside = engine.RectTransformUtility.RectangleContainsScreenPoint(rect, { x = 400, y = 350 }, cam)
+  )");
+  EXPECT_TRUE(Eval<bool>("isMain"));
+  EXPECT_EQ(Eval<int>("count"), 1);
+  EXPECT_NEAR(Eval<float>("screen.y"), 375.0f, 1e-3f);
+  EXPECT_NEAR(Eval<float>("screen.z"), 10.0f, 1e-4f);
+  EXPECT_NEAR(Eval<float>("back.y"), 2.5f, 1e-4f);
+  EXPECT_NEAR(Eval<float>("ray.direction.z"), 1.0f, 1e-5f);
+  EXPECT_TRUE(Eval<bool>("ortho"));
+  EXPECT_TRUE(Eval<bool>("hit"));
+  EXPECT_NEAR(Eval<float>("point.y"), 2.5f, 1e-3f);
+  EXPECT_TRUE(Eval<bool>("plainHit and plainPoint.x == 1 and nilHit and nilPoint.y == 1"));
+  EXPECT_TRUE(Eval<bool>("inside"));
+  engine::Object::DestroyImmediate(engine::GameObject::Find("eye"));
+  engine::Object::DestroyImmediate(board);
 }
 
 }  // namespace

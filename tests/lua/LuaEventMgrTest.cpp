@@ -10,6 +10,14 @@ namespace {
 
 using namespace lua_testing;
 
+// The threads NoteThread was called on. A raw C function, outside the
+// binding's entry bracket: it only looks at the thread it runs on.
+std::vector<lua_State*> g_threads;
+int NoteThread(lua_State* L) {
+  g_threads.push_back(L);
+  return 0;
+}
+
 class LuaEventMgrTest : public LuaHostTest {
  protected:
   void SetUp() override {
@@ -117,6 +125,61 @@ TEST_F(LuaEventMgrTest, AHandlerDroppedFromTheTableWhileItRunsFinishesItsCall) {
   EXPECT_EQ(events().InvokeFunc<std::string>(LuaEventDefine::GET_LANGUAGE_TEXT, std::string("k")), "");
   Run(R"(RegisterFunc(906, function() ClearListeners() return "dd" end))");
   EXPECT_EQ(std::any_cast<std::string>(events().InvokeFunc(LuaEventDefine::GET_I18N_DAY_TIME_FORMAT)), "dd");
+  EXPECT_EQ(m_log.Messages(engine::LogType::Error), std::vector<std::string>{});
+  EXPECT_EQ(lua_gettop(state.L()), 0);
+}
+
+// A raise from native code outside any Lua call runs on the state's call
+// thread, whose first slot holds the traceback handler; a raise from inside a
+// handler runs on the thread that handler runs on, and one from the main
+// thread's Lua on the main thread. Failures leave every stack as it was.
+TEST_F(LuaEventMgrTest, RaisesRunOnTheCallThreadOrTheCallingThreadAndLeaveThemAtRest) {
+  auto& state = *lua->State();
+  lua_State* callThread = state.Anchor()->callThread;
+  ASSERT_NE(callThread, nullptr);
+  g_threads.clear();
+  lua_pushcfunction(state.L(), &NoteThread);
+  lua_setglobal(state.L(), "NoteThread");
+  state.RegisterFunction("RaiseLowMemory", [this] { events().CallFunc(LuaEventDefine::LOW_MEMORY); });
+  Run(R"(
+    RegisterFunc(3, function() NoteThread() RaiseLowMemory() NoteThread() end)
+    RegisterFunc(7, function() NoteThread() end)
+    RegisterFunc(4, function() error("quit handler broke") end)
+    RegisterFunc(900, function(key) NoteThread() return "text:" .. key end)
+  )");
+  events().CallFunc(LuaEventDefine::ESCAPE);
+  EXPECT_EQ(g_threads, (std::vector<lua_State*>{callThread, callThread, callThread}));
+  for (int i = 0; i < 500; ++i) events().CallFunc(LuaEventDefine::APPLICATION_QUIT);
+  EXPECT_EQ(events().InvokeFunc<std::string>(LuaEventDefine::GET_LANGUAGE_TEXT, std::string("k")), "text:k");
+  EXPECT_EQ(g_threads.back(), callThread);
+  Run("RaiseLowMemory()");
+  EXPECT_EQ(g_threads.back(), state.L());
+
+  const auto errors = m_log.Messages(engine::LogType::Error);
+  ASSERT_EQ(errors.size(), 500u);
+  EXPECT_NE(errors.back().find("quit handler broke"), std::string::npos) << errors.back();
+  EXPECT_NE(errors.back().find("stack traceback:"), std::string::npos) << errors.back();
+  EXPECT_EQ(lua_gettop(callThread), 1);
+  EXPECT_EQ(lua_tocfunction(callThread, 1), &cobalt::lua::detail::TracebackHandler);
+  EXPECT_FALSE(state.Anchor()->callThreadBusy);
+  EXPECT_EQ(lua_gettop(state.L()), 0);
+}
+
+// A handler whose table entry a nested raise drops (the nested handler stops
+// the scripts) is kept until the outermost call has returned.
+TEST_F(LuaEventMgrTest, AHandlerDroppedByANestedRaiseFinishesItsCall) {
+  auto& state = *lua->State();
+  state.RegisterFunction("ClearListeners", [this] { events().RemoveAllListeners(); });
+  state.RegisterFunction("RaiseStop", [this] { events().CallFunc(LuaEventDefine::LUA_STOP); });
+  Run(R"(
+    local tag = "escape"
+    RegisterFunc(3, function() RaiseStop() Record(tag .. " after the stop") end)
+    RegisterFunc(1, function() ClearListeners() Record("stopped") end)
+  )");
+  events().CallFunc(LuaEventDefine::ESCAPE);
+  events().CallFunc(LuaEventDefine::ESCAPE);
+  EXPECT_EQ(recorded, (std::vector<std::string>{"stopped", "escape after the stop"}));
+  EXPECT_EQ(events().GetFunc(LuaEventDefine::ESCAPE), nullptr);
   EXPECT_EQ(m_log.Messages(engine::LogType::Error), std::vector<std::string>{});
   EXPECT_EQ(lua_gettop(state.L()), 0);
 }

@@ -10,8 +10,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,7 +25,9 @@ inline std::string ReadScript(const std::string& name) {
   const auto path = std::filesystem::path(COBALT_SOURCE_DIR) / "tests" / "lua" / "scripts" / (name + ".lua");
   std::ifstream in(path, std::ios::binary);
   EXPECT_TRUE(in) << "no test script " << path;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return std::move(text).str();
 }
 
 template <typename Base>

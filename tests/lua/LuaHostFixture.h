@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,9 @@ inline std::string BaseScriptSource() {
   const auto path = std::filesystem::path(COBALT_SOURCE_DIR) / "lua" / "scripts" /
                     "scriptcore.lua";
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return std::move(text).str();
 }
 
 class LuaHostTest : public testing_support::CoreTest {

@@ -118,11 +118,15 @@ TEST_F(LuaHostTest, UnInitRaisesLuaStopOnceAndOnlyToTheStoppingState) {
   EXPECT_TRUE(lua->IsInit());  // stays until the next Init
   EXPECT_FALSE(lua->IsStateOpen());
   EXPECT_EQ(lua->LuaGC(), 0);
-  EXPECT_FALSE(lua->Looper()->enabled());  // disabled, not destroyed
+  const auto* stopped = lua->Looper();
+  ASSERT_NE(stopped, nullptr) << "disabled, not destroyed";
+  EXPECT_FALSE(stopped->enabled());
 
   InitModule();
   StartWith({{"main.lua", main}});
-  EXPECT_TRUE(lua->Looper()->enabled());
+  const auto* restarted = lua->Looper();
+  ASSERT_NE(restarted, nullptr);
+  EXPECT_TRUE(restarted->enabled());
   lua->State()->SetGlobal("tag", "new");
   lua->UnInit();
   EXPECT_EQ(recorded, (std::vector<std::string>{"stop old", "stop new"}));
@@ -163,7 +167,9 @@ TEST_F(LuaHostTest, MissingMainChunkOrFunctionIsLoggedAndTheStartCarriesOn) {
   EXPECT_TRUE(m_log.Contains("cannot open main: No such file or directory"));
   EXPECT_FALSE(lua->IsLuaMainStart());
   EXPECT_EQ(lua->LuaGC(), 0);
-  EXPECT_TRUE(lua->Looper()->enabled());
+  const auto* looper = lua->Looper();
+  ASSERT_NE(looper, nullptr);
+  EXPECT_TRUE(looper->enabled());
   lua->UnInit();
 
   m_log.Clear();

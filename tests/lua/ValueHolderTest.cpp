@@ -178,6 +178,7 @@ TEST_F(ValueHolderTest, TemplatesFillTheHoldersAndLeaveOutListsUnset) {
   // What was read is written back the same way (clones go through it).
   engine::GameObject* copy = engine::Instantiate(go);
   auto* copied = copy->GetComponent<CsValueListTransfer>();
+  ASSERT_TRUE(copied && copied->stringValues);
   EXPECT_EQ(*copied->stringValues, *values->stringValues);
   EXPECT_FALSE(copied->intValues);
   EXPECT_EQ(copied->GetGameObjectValueAt(0), copy);

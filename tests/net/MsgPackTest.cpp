@@ -409,5 +409,127 @@ TEST(MsgPackTest, SpecialFloatsKeepTheirBits) {
   }
 }
 
+// A decoded tree lives in memory of its own, owned by its root: it outlives the input, the
+// root can be moved anywhere, and parts moved or copied out hold their own copies.
+TEST(MsgUnpackerTest, DecodedTreesOutliveTheirInputAndPartsOutliveTheTree) {
+  const std::string longText(40, 't');
+  const ValueMap original{
+      {Value("text"), Value(longText)},
+      {Value("short"), Value("abcdefgh")},
+      {Value("bytes"), Value(Bytes(20, 7))},
+      {Value("list"), Value(ValueList{Value(longText + "1"), Value(ValueMap{{Value("k"), Value(longText + "2")}})})},
+      {Value("map"), Value(ValueMap{{Value("deep"), Value(ValueList{1, Value(longText + "3")})}})},
+  };
+  const Value expected = testing::WireKind(Value(original));
+  ValueMap root;
+  {
+    std::vector<uint8_t> bytes;
+    MsgPacker::Pack(bytes, original);
+    root = MsgUnpacker::Unpack(bytes);
+    std::fill(bytes.begin(), bytes.end(), 0);
+  }
+  ASSERT_EQ(Value(root), expected);
+
+  const Value text = std::move(*root.Find("text"));
+  const ValueList list = std::move(root.Find("list")->AsList());
+  const ValueMap inner = root.At("map").AsMap();
+  ValueMap moved = std::move(root);
+  const Value whole(std::move(moved));
+  root = ValueMap();
+  moved = ValueMap();
+  EXPECT_EQ(text, Value(longText));
+  EXPECT_EQ(Value(list), expected.AsMap().At("list"));
+  EXPECT_EQ(Value(inner), expected.AsMap().At("map"));
+  EXPECT_EQ(whole.AsMap().Size(), 5u);
+  EXPECT_EQ(whole.AsMap().At("bytes"), Value(Bytes(20, 7)));
+}
+
+// Values put into a decoded tree (in place of what was read, into its lists and maps, past
+// the size where a map starts its index) are kept and freed with the tree.
+TEST(MsgUnpackerTest, DecodedTreesTakeChanges) {
+  const ValueMap read = MsgUnpacker::Unpack(Hex("83 A4 6C 69 73 74 92 01 A1 78 A3 6D 61 70 81 A1 61 01 A1 74 A2 68 69"));
+  ValueMap root = read;
+  ValueMap changed = MsgUnpacker::Unpack(Hex("83 A4 6C 69 73 74 92 01 A1 78 A3 6D 61 70 81 A1 61 01 A1 74 A2 68 69"));
+  const std::string longText(100, 'y');
+  changed.Find("list")->AsList().push_back(Value(longText));
+  changed.Find("list")->AsList()[0] = Value(ValueMap{{Value("k"), Value(longText)}});
+  changed.Find("map")->AsMap().Add("b", Value(Bytes(100, 1)));
+  *changed.Find("t") = Value(ValueList{Value(longText)});
+  for (int i = 0; i < 40; ++i) changed.Add(Value(longText + std::to_string(i)), i);
+
+  root.Find("list")->AsList().push_back(Value(longText));
+  root.Find("list")->AsList()[0] = Value(ValueMap{{Value("k"), Value(longText)}});
+  root.Find("map")->AsMap().Add("b", Value(Bytes(100, 1)));
+  *root.Find("t") = Value(ValueList{Value(longText)});
+  for (int i = 0; i < 40; ++i) root.Add(Value(longText + std::to_string(i)), i);
+  EXPECT_EQ(changed, root);
+  EXPECT_EQ(*changed.Find(longText + "39"), Value(39));
+  EXPECT_THROW(changed.Add(Value(longText + "7"), 0), std::invalid_argument);
+  EXPECT_EQ(read.At("t"), Value("hi"));
+}
+
+// Text keys of every length around the eight bytes a value holds in place, in maps small
+// enough to be scanned and large enough to be indexed, built and decoded: found by text and
+// by value, and refused when repeated, also when they share their first eight bytes.
+TEST(MsgUnpackerTest, TextKeysAroundTheInPlaceLengthAreFoundAndRefusedWhenRepeated) {
+  const std::vector<std::string> keys = {"",          "a",         "abcdefg",  "abcdefgh",
+                                         "abcdefgh1", "abcdefgh2", "abcdefghi", "bbcdefgh"};
+  for (const int filler : {0, 30}) {
+    ValueMap built;
+    for (const auto& k : keys) built.Add(Value(k), Value(k + "!"));
+    for (int i = 0; i < filler; ++i) built.Add(Value("filler" + std::to_string(i)), i);
+    std::vector<uint8_t> bytes;
+    MsgPacker::Pack(bytes, built);
+    const ValueMap decoded = MsgUnpacker::Unpack(bytes);
+    for (const ValueMap* map : {static_cast<const ValueMap*>(&built), &decoded}) {
+      for (const auto& k : keys) {
+        ASSERT_NE(map->Find(k), nullptr) << "'" << k << "' among " << filler;
+        EXPECT_EQ(*map->Find(k), Value(k + "!"));
+        EXPECT_EQ(map->FindKey(Value(k)), map->Find(k));
+      }
+      EXPECT_EQ(map->Find("abcdefgh3"), nullptr);
+      EXPECT_EQ(map->Find("abcdef"), nullptr);
+    }
+    for (const auto& k : keys) {
+      // The same map with k repeated as its last key.
+      const size_t count = keys.size() + static_cast<size_t>(filler) + 1;
+      std::vector<uint8_t> repeated =
+          count < 16 ? std::vector<uint8_t>{static_cast<uint8_t>(0x80 + count)} : Hex("DE 00");
+      if (count >= 16) repeated.push_back(static_cast<uint8_t>(count));
+      repeated.insert(repeated.end(), bytes.begin() + (filler == 0 ? 1 : 3), bytes.end());
+      const std::vector<uint8_t> entry = PackValue(Value(k));
+      repeated.insert(repeated.end(), entry.begin(), entry.end());
+      repeated.push_back(0xc0);
+      EXPECT_THROW(MsgUnpacker::Unpack(repeated), std::invalid_argument) << "'" << k << "' among " << filler;
+      EXPECT_THROW(ValueMap(built).Add(Value(k), 0), std::invalid_argument);
+    }
+  }
+}
+
+// The writer grows the stream it is given: what it held stays in front, and a long map whose
+// entries differ in size (the first far smaller or far larger than the rest, or filling
+// only part of the stream's first room) is written as its header and each entry in turn.
+TEST(MsgPackerTest, AppendsLongMapsOfUnevenEntriesToTheStream) {
+  struct Sizes {
+    size_t first;
+    size_t rest;
+  };
+  for (const Sizes sizes : {Sizes{1, 3000}, Sizes{200, 1}, Sizes{3000, 1}}) {
+    ValueMap map;
+    std::vector<uint8_t> expected = Hex("DE 00 40");
+    for (int i = 0; i < 64; ++i) {
+      const Value key(static_cast<long long>(i));
+      const Value value(std::string(i == 0 ? sizes.first : sizes.rest + static_cast<size_t>(i), 'v'));
+      for (const auto& part : {PackValue(key), PackValue(value)}) expected.insert(expected.end(), part.begin(), part.end());
+      map.Add(key, value);
+    }
+    std::vector<uint8_t> stream = Hex("54 44 4E 4E");
+    MsgPacker::Pack(stream, map);
+    ASSERT_EQ(stream.size(), 4 + expected.size()) << sizes.first;
+    EXPECT_EQ(ToHex({stream.begin(), stream.begin() + 4}), "54 44 4E 4E");
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), stream.begin() + 4)) << sizes.first;
+  }
+}
+
 }  // namespace
 }  // namespace com::tdnn::msgpack

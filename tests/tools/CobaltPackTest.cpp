@@ -18,11 +18,12 @@ namespace fs = std::filesystem;
 
 class CobaltPackTest : public ::testing::Test {
  protected:
-  int Run(std::vector<std::string> args) {
-    args.insert(args.begin(), "cobalt-pack");
+  int Run(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{"cobalt-pack"};
+    argv.insert(argv.end(), args.begin(), args.end());
     out.str("");
     err.str("");
-    return cobaltpack::Main(args, out, err);
+    return cobaltpack::Main(argv, out, err);
   }
   void Write(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
@@ -30,7 +31,9 @@ class CobaltPackTest : public ::testing::Test {
   }
   std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return std::move(text).str();
   }
   testing_support::TempDir dir;
   std::ostringstream out, err;

@@ -9,6 +9,7 @@
 #include <httplib.h>
 
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -25,7 +26,9 @@ using Lumora::GameFramework::Security::KyrSecure;
 
 std::string ReadText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return std::move(text).str();
 }
 
 std::span<const uint8_t> AsBytes(const std::string& text) {

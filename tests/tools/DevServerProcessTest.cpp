@@ -59,7 +59,7 @@ TEST(DevServerProcess, PrintsItsAddressServesAndStopsOnSigterm) {
 }
 
 TEST(DevServerProcess, AMistakeInTheOptionsExitsWithUsage) {
-  const std::string command = std::string(COBALT_DEVSERVER) + " --fault nonsense 2>&1";
+  const std::string command = COBALT_DEVSERVER " --fault nonsense 2>&1";
   FILE* out = popen(command.c_str(), "r");
   ASSERT_NE(out, nullptr);
   std::string text;

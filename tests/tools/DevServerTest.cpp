@@ -115,6 +115,54 @@ TEST_F(DevServerTest, OnlyFilesBelowTheRootAreServed) {
   }
 }
 
+// Request paths are percent-decoded once, segment by segment, as the client
+// encodes its names; a decoded path still cannot leave the root.
+TEST_F(DevServerTest, RequestPathsAreDecodedOnceAndStayBelowTheRoot) {
+  client->set_url_encode(false);  // the paths below go out exactly as written
+  std::ofstream(dir / "secret.txt") << "outside";
+  Write("odd dir/a b#c?d%41e+f&'\"\xC3\xA9\xF0\x9F\x9A\xA2.bin", "special");
+  Write("odd dir/a bAe.bin", "decoded twice");
+  Write("plus/a+b.txt", "plus");
+  Write("plus/a b.txt", "space");
+  Write("u/pA.txt", "not this one");
+  struct Case {
+    const char* path;
+    int status;
+    const char* body;
+  } cases[] = {
+      {"/odd%20dir/a%20b%23c%3Fd%2541e%2Bf%26%27%22%C3%A9%F0%9F%9A%A2.bin", 200, "special"},
+      {"/odd%20dir/a%20b%41e.bin", 200, "decoded twice"},  // "%41" is "A", once
+      {"/plus/a+b.txt", 200, "plus"},                      // "+" is no space in a path
+      {"/plus/a%2Bb.txt", 200, "plus"},
+      {"/plus/a%20b.txt", 200, "space"},
+      {"/u/p%u0041.txt", 400, nullptr},  // not an escape
+      {"/u/p%4.txt", 400, nullptr},
+      {"/u/p%G1.txt", 400, nullptr},
+      {"/%2e%2e/secret.txt", 404, nullptr},
+      {"/plus/%2E%2E/%2E%2E/secret.txt", 404, nullptr},
+      {"/plus%2F..%2F..%2Fsecret.txt", 404, nullptr},  // an encoded "/" joins no segments
+      {"/plus%2Fa+b.txt", 404, nullptr},
+      {"/plus/..%5C..%5Csecret.txt", 404, nullptr},
+      {"/plus/a+b.txt%00.png", 404, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto r = Get(c.path);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, c.status);
+    if (c.body) {
+      EXPECT_EQ(r->body, c.body);
+    }
+    EXPECT_EQ(r->body.find("outside"), std::string::npos);
+  }
+  // Faults and the request log see the decoded path.
+  server->AddFault(Fault{FaultKind::NotFound, "/plus/a b.txt", 0, 0, 1});
+  EXPECT_EQ(Get("/plus/a%20b.txt")->status, 404);
+  EXPECT_EQ(server->Requests().back().path, "/plus/a b.txt");
+  EXPECT_EQ(server->Requests().back().fault, "404");
+  EXPECT_EQ(server->Hits("/odd dir/*"), 2);
+}
+
 TEST_F(DevServerTest, WebDocumentsNameTheServerAndContentGoesOutAsItIs) {
   const std::string base = server->Base();
   auto info = Get("/client-api/version/info?platform=android&version=9.0&kingdom=0&language=en");

@@ -76,8 +76,9 @@ TEST_F(ViewBaseTest, ASynchronousViewIsLoadedStretchedAndOpenWhenOpenReturns) {
   EXPECT_EQ(rect->anchorMax(), engine::Vector2(1.0f, 1.0f));
   EXPECT_EQ(rect->sizeDelta(), engine::Vector2(0.0f, 0.0f));
   EXPECT_EQ(rect->anchoredPosition(), engine::Vector2(0.0f, 0.0f));
-  ASSERT_NE(view->PanelInstance(), nullptr);
-  EXPECT_EQ(view->PanelInstance()->transform()->Parent(), view->transform());
+  engine::GameObject* panel = view->PanelInstance();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->transform()->Parent(), view->transform());
 }
 
 TEST_F(ViewBaseTest, AViewOnAPlainTransformGetsARectangleThatFillsItsParent) {
@@ -114,8 +115,9 @@ TEST_F(ViewBaseTest, TheWidgetTableTakesTheLastEntryOfANameAndChecksTheKind) {
   ASSERT_EQ(view->Widgets().size(), 3u);
   // "Icon" is listed as the image first and as the text last.
   EXPECT_EQ(view->GetWidget<engine::Image>("Icon"), nullptr);
-  ASSERT_NE(view->GetWidget<engine::Text>("Icon"), nullptr);
-  EXPECT_EQ(view->GetWidget<engine::Text>("Icon")->gameObject()->Name(), "Label");
+  auto* icon = view->GetWidget<engine::Text>("Icon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->gameObject()->Name(), "Label");
   EXPECT_NE(view->GetWidget<engine::RectTransform>("Box"), nullptr);
   EXPECT_EQ(view->GetWidget<engine::Text>("Box"), nullptr);
   EXPECT_EQ(view->GetWidget<engine::Text>("Missing"), nullptr);

@@ -44,8 +44,9 @@ class HotFixConfigTest : public config_testing::ConfigTest {
 
   // A reply with code 1 around the given members of "data".
   static std::string Reply(const std::string& data) { return R"({"code":1,"data":{)" + data + "}}"; }
+  // With the versions a reply must name; rest must not name "hotFix".
   static std::string WithVersion(const std::string& rest = {}) {
-    return Reply(R"("appVersion":"9.0")" + (rest.empty() ? std::string() : "," + rest));
+    return Reply(R"("appVersion":"9.0","hotFix":{"resVersion":1})" + (rest.empty() ? std::string() : "," + rest));
   }
 };
 
@@ -190,7 +191,8 @@ TEST_F(HotFixConfigTest, WholeReplyIsTaken) {
 
 TEST_F(HotFixConfigTest, SparseReplyUsesDefaults) {
   HotFixConfig::Init(ReleaseType::RELEASE);
-  ASSERT_TRUE(HotFixConfig::ParseAppVersionJson(Reply(R"("appVersion": "8.9", "hotFix": {"url": ""})")));
+  ASSERT_TRUE(
+      HotFixConfig::ParseAppVersionJson(Reply(R"("appVersion": "8.9", "hotFix": {"resVersion": 1, "url": ""})")));
   // No weak version: the forced one stands for it.
   EXPECT_EQ(S().curWeakVersion, "8.9");
   EXPECT_FALSE(S().isOldApp);
@@ -220,10 +222,10 @@ TEST_F(HotFixConfigTest, BadServerEntriesAreLoggedAndLeftEmpty) {
 }
 
 TEST_F(HotFixConfigTest, NonListKeysKeepTheirOldValues) {
-  ASSERT_TRUE(HotFixConfig::ParseAppVersionJson(WithVersion(
-      R"("ip": ["a:1"], "ip_tag": [5], "ws_ip": ["w"], "hotFix": {"url_backuplist": ["https://b/"]})")));
-  ASSERT_TRUE(HotFixConfig::ParseAppVersionJson(WithVersion(
-      R"("ip": "a:1", "ip_tag": {}, "ws_ip": "w", "hotFix": {"url_backuplist": 3})")));
+  ASSERT_TRUE(HotFixConfig::ParseAppVersionJson(Reply(R"("appVersion": "9.0", "ip": ["a:1"], "ip_tag": [5],
+      "ws_ip": ["w"], "hotFix": {"resVersion": 1, "url_backuplist": ["https://b/"]})")));
+  ASSERT_TRUE(HotFixConfig::ParseAppVersionJson(Reply(R"("appVersion": "9.0", "ip": "a:1", "ip_tag": {},
+      "ws_ip": "w", "hotFix": {"resVersion": 1, "url_backuplist": 3})")));
   EXPECT_EQ(S().ServerIPs, std::vector<std::string>{"a"});
   EXPECT_EQ(S().ServerTags, std::vector<int32_t>{5});
   EXPECT_EQ(S().backupHotFixUrls, std::vector<std::string>{"https://b/"});
@@ -287,6 +289,92 @@ TEST_F(HotFixConfigTest, RefusedReplyIsLoggedAndChangesNothing) {
   EXPECT_EQ(CDNConfig::initCount, 1);
 }
 
+// Arrays nested that deep around a value.
+std::string Nested(size_t depth, const std::string& inner = "1") {
+  return std::string(depth, '[') + inner + std::string(depth, ']');
+}
+
+TEST_F(HotFixConfigTest, ARefusedReplyIsLoggedByABoundedPrefix) {
+  const std::string reply = R"({"code":0,"msg":")" + std::string(400000, 'x') + R"("})";
+  EXPECT_FALSE(HotFixConfig::ParseAppVersionJson(reply));
+  const std::vector<std::string> errors = m_log.Messages(LogType::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(errors[0].starts_with("ParseAppVersionJson Error:{\"code\":0,\"msg\":\"xxx")) << errors[0].substr(0, 80);
+  EXPECT_LT(errors[0].size(), 1000u);
+  EXPECT_NE(errors[0].find(std::to_string(reply.size()) + " bytes"), std::string::npos)
+      << "the cut says how long the reply was";
+}
+
+// Replies nested past the limit anywhere are refused before they are read:
+// nothing walks them, nothing of them is kept, and the log takes a prefix.
+TEST_F(HotFixConfigTest, AReplyNestedTooDeeplyIsRefusedWhereverTheNesting) {
+  ASSERT_TRUE(HotFixConfig::ParseAppVersionJson(WithVersion(R"("ws_rtm_ip": ["wss://r/ws"])")));
+  const HotFixState before = S();
+  const std::string deep = Nested(200000);
+  const std::string replies[] = {
+      WithVersion(R"("ws_rtm_ip": [)" + deep + "]"),
+      WithVersion(R"("ws_ip": [)" + Nested(510) + "]"),  // 513 levels with the reply and "data"
+      WithVersion(R"("unknown": )" + deep),
+      WithVersion(R"("maintain_data": {"content": )" + deep + "}"),
+      deep,
+      R"({"code":1,"data":)" + std::string(200000, '{') + "}",  // cut short as well
+  };
+  for (const std::string& reply : replies) {
+    SCOPED_TRACE(reply.substr(0, 60));
+    m_log.Clear();
+    EXPECT_FALSE(HotFixConfig::ParseAppVersionJson(reply));
+    EXPECT_EQ(S(), before);
+    const std::vector<std::string> errors = m_log.Messages(LogType::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].starts_with("ParseAppVersionJson Error:")) << errors[0].substr(0, 80);
+    EXPECT_NE(errors[0].find("nested deeper than 512"), std::string::npos) << errors[0].substr(0, 200);
+    EXPECT_LT(errors[0].size(), 1000u);
+  }
+  // 512 levels are within the limit: the entry is taken as its text.
+  ASSERT_TRUE(HotFixConfig::ParseAppVersionJson(WithVersion(R"("ws_ip": [)" + Nested(509) + "]")));
+  ASSERT_EQ(S().WsServerIPs.size(), 1u);
+  EXPECT_EQ(S().WsServerIPs[0], Nested(509));
+}
+
+TEST_F(HotFixConfigTest, AReplyLargerThanTwoMebibytesIsRefused) {
+  // The limit itself is taken; a byte more is not.
+  const std::string head = R"({"code":1,"data":{"appVersion":"9.0","hotFix":{"resVersion":1},"update_content":")";
+  const std::string tail = "\"}}";
+  const size_t limit = 2u << 20;
+  const std::string fits = head + std::string(limit - head.size() - tail.size(), 'n') + tail;
+  ASSERT_EQ(fits.size(), limit);
+  ASSERT_TRUE(HotFixConfig::ParseAppVersionJson(fits));
+  EXPECT_EQ(S().updateNoticeContent.size(), limit - head.size() - tail.size());
+  const HotFixState before = S();
+  m_log.Clear();
+  const std::string over = head + std::string(limit - head.size() - tail.size() + 1, 'n') + tail;
+  EXPECT_FALSE(HotFixConfig::ParseAppVersionJson(over));
+  EXPECT_EQ(S(), before);
+  const std::vector<std::string> errors = m_log.Messages(LogType::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("2097153 bytes, more than the 2097152 allowed"), std::string::npos)
+      << errors[0].substr(0, 200);
+  EXPECT_LT(errors[0].size(), 1000u);
+}
+
+// A reply that names no resource version to fetch, or a negative one, is as
+// unusable as one without an application version.
+TEST_F(HotFixConfigTest, AReplyWithoutAUsableResourceVersionIsMalformed) {
+  ASSERT_TRUE(HotFixConfig::ParseAppVersionJson(Reply(R"("appVersion": "9.0", "hotFix": {"resVersion": 0})")));
+  EXPECT_EQ(S().curResVersion, 0);
+  ASSERT_TRUE(HotFixConfig::ParseAppVersionJson(Reply(R"("appVersion": "9.0", "hotFix": {"resVersion": 3})")));
+  const HotFixState before = S();
+  for (const std::string& reply : {Reply(R"("appVersion": "9.0")"), Reply(R"("appVersion": "9.0", "hotFix": {})"),
+                                  Reply(R"("appVersion": "9.0", "hotFix": {"url": "https://h/"})"),
+                                  Reply(R"("appVersion": "9.0", "hotFix": {"resVersion": null})"),
+                                  Reply(R"("appVersion": "9.0", "hotFix": {"resVersion": -1})"),
+                                  Reply(R"("appVersion": "9.0", "hotFix": null)")}) {
+    SCOPED_TRACE(reply);
+    EXPECT_THROW(HotFixConfig::ParseAppVersionJson(reply), AppVersionReplyError);
+    EXPECT_EQ(S(), before);
+  }
+}
+
 TEST_F(HotFixConfigTest, MalformedReplyLeavesTheOldStateWhole) {
   HotFixConfig::Init(ReleaseType::RELEASE);
   ASSERT_TRUE(HotFixConfig::ParseAppVersionJson(Reply(R"(
@@ -314,12 +402,14 @@ TEST_F(HotFixConfigTest, MalformedReplyLeavesTheOldStateWhole) {
       Reply(R"("appVersion": "9.9", "hotFix": {"resVersion": 4, "url": ["https://new/"]})"),
       Reply(R"("appVersion": "9.9", "hotFix": {"resVersion": 4, "url_backuplist": ["https://b/", 1]})"),
       Reply(R"("appVersion": "9.9", "hotFix": {"resVersion": 99999999999})"),
-      Reply(R"("appVersion": "9.9", "maintain_data": {"content": "y", "countdown": "soon"})"),
-      Reply(R"("appVersion": "9.9", "maintain_data": {"content": "y", "countdown": 1.5})"),
-      Reply(R"("appVersion": "9.9", "maintain_data": {"content": "y", "countdown": 1, "is_switch_role": "1"})"),
-      Reply(R"("appVersion": "9.9", "ip": ["b:2"], "ip_tag": [1, "2"])"),
-      Reply(R"("appVersion": "9.9", "ip": ["b:2", "bad"], "timestamp": -1)"),
-      Reply(R"("appVersion": "9.9", "ip": ["b:2"], "timestamp": "7")"),
+      Reply(R"("appVersion": "9.9", "hotFix": {"resVersion": 4},
+               "maintain_data": {"content": "y", "countdown": "soon"})"),
+      Reply(R"("appVersion": "9.9", "hotFix": {"resVersion": 4}, "maintain_data": {"content": "y", "countdown": 1.5})"),
+      Reply(R"("appVersion": "9.9", "hotFix": {"resVersion": 4},
+               "maintain_data": {"content": "y", "countdown": 1, "is_switch_role": "1"})"),
+      Reply(R"("appVersion": "9.9", "hotFix": {"resVersion": 4}, "ip": ["b:2"], "ip_tag": [1, "2"])"),
+      Reply(R"("appVersion": "9.9", "hotFix": {"resVersion": 4}, "ip": ["b:2", "bad"], "timestamp": -1)"),
+      Reply(R"("appVersion": "9.9", "hotFix": {"resVersion": 4}, "ip": ["b:2"], "timestamp": "7")"),
   };
   for (const std::string& reply : malformed) {
     SCOPED_TRACE(reply);
@@ -400,13 +490,14 @@ TEST_F(HotFixConfigTest, AReplyWithATailBeyondTheDecidingPartIsTaken) {
   EXPECT_EQ(S().curResVersion, 4);
 
   // Suggested only.
-  ASSERT_TRUE(HotFixConfig::ParseAppVersionJson(Reply(R"("appVersion": "9.0", "weakVersion": "9.1.0-rc")")));
+  ASSERT_TRUE(HotFixConfig::ParseAppVersionJson(
+      Reply(R"("appVersion": "9.0", "weakVersion": "9.1.0-rc", "hotFix": {"resVersion": 4})")));
   EXPECT_FALSE(S().isForceUpdateApp);
   EXPECT_TRUE(S().isOldApp);
   EXPECT_EQ(S().curWeakVersion, "9.1.0-rc");
 
   // A tail beyond the local version's parts: not older.
-  ASSERT_TRUE(HotFixConfig::ParseAppVersionJson(Reply(R"("appVersion": "9.0.hotfix")")));
+  ASSERT_TRUE(HotFixConfig::ParseAppVersionJson(Reply(R"("appVersion": "9.0.hotfix", "hotFix": {"resVersion": 4})")));
   EXPECT_FALSE(S().isForceUpdateApp);
   EXPECT_FALSE(S().isOldApp);
   EXPECT_EQ(m_log.Count(LogType::Error), 0u);

@@ -4,6 +4,8 @@
 // hot update and asks for a reload.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "boot/launch/CheckAssets.h"
 #include "boot/launch/CheckHotFix.h"
 #include "boot/launch/DownloadHotFix.h"
@@ -115,6 +117,35 @@ TEST_F(HotFixTaskTest, TheDownloadStoresTheServersResourceVersionButAsksForARelo
   EXPECT_FALSE(finish.answers[0]);
   EXPECT_EQ(StoredResVersion(), 2);
   EXPECT_EQ(HotFixConfig::resVersion(), 2);
+}
+
+// A launch without a usable reply runs on the versions it has. With no
+// manifest of that version stored there is nothing newer on any network:
+// the hot update is up to date without a request. A newer version that the
+// game server names is fetched as ever.
+TEST_F(HotFixTaskTest, OnTheLocalVersionsWithNothingStoredTheHotUpdateIsUpToDateWithoutARequest) {
+  const std::string version = ConfigData::Instance().Version;
+  HotFixConfig::SetVersionByGameServer(version, HotFixConfig::resVersion());
+  Launch({std::make_shared<CheckHotFix>(), std::make_shared<DownloadHotFix>()});
+  ASSERT_TRUE(Run([&] { return finish.Count() == 1 || !ui->popups.empty(); }));
+  EXPECT_TRUE(ui->popups.empty()) << ui->Last().detail;
+  ASSERT_EQ(finish.Count(), 1u);
+  EXPECT_FALSE(finish.answers[0]);
+  EXPECT_TRUE(server.Requests().empty());
+  EXPECT_EQ(StoredResVersion(), 1);
+
+  finish = {};
+  LaunchManager::Instance().Reset();
+  HotFixConfig::SetVersionByGameServer(version, 2);
+  const File code = MakeFile("lua", "code", 5000);
+  Serve(code, "patch");
+  ServeManifest("patch", 2, PatchText({code}));
+  ServeManifest("split", 2, SplitText({}));
+  Launch({std::make_shared<CheckHotFix>(), std::make_shared<DownloadHotFix>()});
+  ASSERT_TRUE(Run([&] { return finish.Count() == 1; }));
+  EXPECT_TRUE(finish.answers[0]);
+  EXPECT_EQ(ReadAll(Stored(code)), code.body);
+  EXPECT_EQ(StoredResVersion(), 2);
 }
 
 TEST_F(HotFixTaskTest, WithHotFixOffOnlyTheSplitManifestIsRefreshed) {
@@ -244,7 +275,9 @@ TEST_F(AssemblyPatchTaskTest, WithARuntimeTheStoredPatchOfEachAssemblyIsHandedOv
   AssemblyPatch::Runtime() = [&](std::istream& in, bool check) {
     EXPECT_TRUE(check);
     if (throwNext) throw std::runtime_error("bad patch image");
-    loaded.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ostringstream image;
+    image << in.rdbuf();
+    loaded.push_back(std::move(image).str());
   };
   StoreManifest("patch", 1, PatchText({patch}));
   // Listed but not stored: nothing applied, nothing logged.

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -74,7 +75,9 @@ inline fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_pa
 
 inline std::string ReadText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return std::move(text).str();
 }
 inline void WriteText(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());
@@ -245,6 +248,11 @@ class LaunchEndToEndTest : public testing_support::CoreTest {
     LaunchTipPopupPanel* tip = Tip();
     return tip && tip->TxtContent ? tip->TxtContent->text() : std::string();
   }
+  // The tip's yellow (confirm) button; null without a tip panel.
+  engine::Button* TipYellow() const {
+    LaunchTipPopupPanel* tip = Tip();
+    return tip ? tip->BtnYellow.Get() : nullptr;
+  }
 
   // A press and release at the centre of the button, handled by the event
   // system in the next frame.
@@ -255,6 +263,13 @@ class LaunchEndToEndTest : public testing_support::CoreTest {
     const auto corners = rect->GetWorldCorners();
     engine::EventSystem::InjectClick({(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
     Step();
+  }
+
+  // The pop-up's retry button.
+  void ClickRetry() {
+    LaunchTipPopupPanel* tip = Tip();
+    ASSERT_NE(tip, nullptr);
+    Click(tip->BtnYellow.Get());
   }
 
   int Hits(const std::string& pattern) const { return server->Hits(pattern); }

@@ -3,13 +3,15 @@
 // signed hot update and starts the game, a second start finds it up to date;
 // the size question on a mobile network answered by a click; maintenance and
 // its re-check at zero; a forced update that stops the launch; a connection
-// dropped mid-patch resumed where it stopped; a tampered patch manifest.
+// dropped mid-patch resumed where it stopped; a tampered patch manifest;
+// hostile or unusable version replies and a manifest entry with a bad code.
 #include <gtest/gtest.h>
 
 #include "assets/AssetModule.h"
 #include "assets/config/ConfigAssetInstance.h"
 #include "boot/launch/AppUpdateNoticeView.h"
 #include "boot/launch/LaunchEndToEndFixture.h"
+#include "boot/launch/LaunchUI.h"
 #include "boot/launch/MainTainNoticeView.h"
 #include "core/ViewDefine.h"
 #include "ui/UIModule.h"
@@ -90,7 +92,7 @@ TEST_F(LaunchEndToEndTest, OnAMobileNetworkALargeUpdateWaitsForTheUpdateButton) 
   RunFor(1.0f);
   EXPECT_EQ(Hits(UrlPath(big)), 0) << "nothing fetched before the answer";
   EXPECT_FALSE(GameStarted());
-  Click(Tip()->BtnYellow.Get());
+  Click(TipYellow());
   EXPECT_FALSE(TipShown());
   ASSERT_TRUE(RunUntil([&] { return GameStarted(); }));
   EXPECT_EQ(Hits(UrlPath(big)), 1);
@@ -161,7 +163,7 @@ TEST_F(LaunchEndToEndTest, AConnectionDroppedMidPatchIsResumedOnTheNextAttempt) 
   EXPECT_EQ(kept % kPart, 0u);
 
   server->ClearFaults();
-  Click(Tip()->BtnYellow.Get());
+  Click(TipYellow());
   ASSERT_TRUE(RunUntil([&] { return GameStarted(); }));
   std::vector<std::string> ranges;
   for (const auto& r : server->Requests()) {
@@ -186,7 +188,7 @@ TEST_F(LaunchEndToEndTest, ATamperedPatchManifestStopsTheHotUpdateAndInstallsNot
   ASSERT_TRUE(TipShown());
   EXPECT_NE(TipText().find("热更描述文件签名校验失败"), std::string::npos) << TipText();
   // The retry meets the same manifest.
-  Click(Tip()->BtnYellow.Get());
+  Click(TipYellow());
   EXPECT_FALSE(TipShown());
   ASSERT_TRUE(RunUntil([&] { return TipShown() || GameStarted(); }));
   ASSERT_TRUE(TipShown());
@@ -196,6 +198,116 @@ TEST_F(LaunchEndToEndTest, ATamperedPatchManifestStopsTheHotUpdateAndInstallsNot
   EXPECT_EQ(Hits(UrlPath(HotFixDir() / "patch") + "/*/*"), 0) << "no file of the manifest fetched";
   EXPECT_FALSE(fs::exists(Persistent() / ManifestName("patch")));
   EXPECT_FALSE(fs::exists(Persistent() / "lua"));
+  EXPECT_EQ(StoredResVersion(), 1);
+}
+
+// The version reply's chat gate list nests 200,000 levels deep (400 KB of
+// brackets): it is refused before anything reads it, the client lives on
+// behind the network-error pop-up, and the pop-up's retry asks again.
+TEST_F(LaunchEndToEndTest, ADeeplyNestedVersionReplyEndsAtTheNetworkErrorPopUpWhoseRetryAsksAgain) {
+  const std::string good = ReadText(InfoFile());
+  Json info = Json::parse(good);
+  info["data"]["ws_rtm_ip"] = "@deep@";
+  std::string hostile = info.dump();
+  const size_t depth = 200000;
+  hostile.replace(hostile.find("\"@deep@\""), 8, "[" + std::string(depth, '[') + std::string(depth, ']') + "]");
+  WriteText(InfoFile(), hostile);
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return TipShown() || GameStarted(); }));
+  ASSERT_TRUE(TipShown());
+  EXPECT_TRUE(m_log.Contains("Launch pop-up: " + LaunchText("lang_nonetwork")));
+  EXPECT_TRUE(main->IsLaunching());
+  const std::string versionQuery = "*/client-api/version/info";
+  EXPECT_EQ(Hits(versionQuery), 1);
+  EXPECT_EQ(Hits(UrlPath(ManifestFile("patch"))), 0);
+  size_t refusals = 0;
+  for (const auto& e : m_log.Entries()) {
+    if (e.message.find("ParseAppVersionJson Error:") == std::string::npos) continue;
+    ++refusals;
+    EXPECT_NE(e.message.find("nested deeper than 512"), std::string::npos) << e.message.substr(0, 200);
+    EXPECT_LT(e.message.size(), 1000u) << "a bounded prefix of the reply";
+  }
+  EXPECT_EQ(refusals, 1u);
+
+  WriteText(InfoFile(), good);
+  ClickRetry();
+  ASSERT_TRUE(RunUntil([&] { return GameStarted(); }));
+  EXPECT_EQ(Hits(versionQuery), 2);
+  EXPECT_EQ(StoredResVersion(), resVersion);
+}
+
+// Replies the launch cannot use: it goes on with the versions it has, the
+// content networks fall back to the build's addresses with them, and with
+// nothing newer to fetch the hot update is up to date. No request is ever
+// made without a host ("patch/patch_9.0_1_1" once did).
+TEST_F(LaunchEndToEndTest, AnUnusableVersionReplyGoesOnWithTheLocalVersionAndNeverAsksWithoutAHost) {
+  const Json info = Json::parse(ReadText(InfoFile()));
+  const auto with = [&info](const std::function<void(Json&)>& edit) {
+    Json copy = info;
+    edit(copy["data"]);
+    return copy.dump();
+  };
+  const std::string whole = info.dump();
+  struct Case {
+    const char* what;
+    std::string reply;
+  };
+  const Case cases[] = {
+      {"an empty body", ""},
+      {"cut-off JSON", whole.substr(0, whole.size() / 2)},
+      {"no appVersion", with([](Json& data) { data.erase("appVersion"); })},
+      {"resVersion as text", with([](Json& data) { data["hotFix"]["resVersion"] = "2"; })},
+      {"no resVersion", with([](Json& data) { data["hotFix"].erase("resVersion"); })},
+      {"a negative resVersion", with([](Json& data) { data["hotFix"]["resVersion"] = -2; })},
+  };
+  bool booted = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteText(InfoFile(), c.reply);
+    if (booted) {
+      Restart();
+    } else {
+      Boot();
+      booted = true;
+    }
+    ASSERT_TRUE(RunUntil([&] { return TipShown() || GameStarted(); }));
+    EXPECT_TRUE(GameStarted()) << TipText();
+    EXPECT_FALSE(m_log.Contains("Launch pop-up"));
+    EXPECT_FALSE(m_log.Contains("Could not resolve host"));
+    EXPECT_EQ(StoredResVersion(), 1);
+    EXPECT_EQ(Hits(UrlPath(ManifestFile("patch"))), 0) << "the reply's version is not taken";
+    ASSERT_GT(CDNConfig::CDNUrlsCount, 0);
+    for (const std::string& url : CDNConfig::CDNUrls) EXPECT_TRUE(url.starts_with(server->Base() + "/")) << url;
+  }
+}
+
+// One entry's code has 31 digits: the manifest is refused as it is read,
+// before any file is asked for, and the pop-up's second line says why.
+TEST_F(LaunchEndToEndTest, AMalformedCodeInThePatchManifestRefusesItBeforeAnyFileRequest) {
+  Json manifest = Json::parse(ReadText(ManifestFile("patch")));
+  manifest["lua"]["luapackage_64"]["code"].get_ref<std::string&>().pop_back();
+  WriteManifest("patch", manifest.dump(1), true);
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return TipShown() || GameStarted(); }));
+  ASSERT_TRUE(TipShown());
+  const std::string text = TipText();
+  const size_t secondLine = text.find('\n');
+  ASSERT_NE(secondLine, std::string::npos) << text;
+  EXPECT_NE(text.find("\"luapackage_64\"", secondLine), std::string::npos) << text;
+  EXPECT_NE(text.find("32 lower-case hexadecimal digits", secondLine), std::string::npos) << text;
+  EXPECT_TRUE(m_log.Contains("version manifest refused"));
+  EXPECT_EQ(Hits(UrlPath(HotFixDir() / "patch") + "/*/*"), 0) << "no file of the manifest fetched";
+
+  // The retry fetches the manifest again and meets the same entry.
+  const int manifestHits = Hits(UrlPath(ManifestFile("patch")));
+  ClickRetry();
+  EXPECT_FALSE(TipShown());
+  ASSERT_TRUE(RunUntil([&] { return TipShown() || GameStarted(); }));
+  ASSERT_TRUE(TipShown());
+  EXPECT_NE(TipText().find("\"luapackage_64\""), std::string::npos) << TipText();
+  EXPECT_GT(Hits(UrlPath(ManifestFile("patch"))), manifestHits);
+  EXPECT_EQ(Hits(UrlPath(HotFixDir() / "patch") + "/*/*"), 0);
+  EXPECT_FALSE(GameStarted());
   EXPECT_EQ(StoredResVersion(), 1);
 }
 

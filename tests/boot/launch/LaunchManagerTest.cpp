@@ -217,7 +217,7 @@ TEST_F(LaunchManagerTest, WithoutScreensMaintenanceChecksAgainWhenTheCountdownEn
 TEST_F(LaunchManagerTest, WithoutScreensAForcedUpdateSaysTheLaunchStopped) {
   LaunchManager::SetUIFactory(nullptr);
   UseServerAsWebService();
-  ServeVersion(Reply(R"("appVersion":"9.9")"));
+  ServeVersion(Reply(R"("appVersion":"9.9","hotFix":{"resVersion":1})"));
   LaunchManager::CreateTasks = [] {
     return std::vector<std::shared_ptr<LaunchTaskBase>>{std::make_shared<CheckAppVersion>()};
   };
@@ -234,32 +234,32 @@ namespace {
 TEST_F(LaunchManagerTest, TheLogScreensDelayedRetriesRunOnlyWhileItIsOpen) {
   int retries = 0;
   const auto retry = [&retries] { ++retries; };
-  auto ui = std::make_unique<LaunchLogUI>();
-  ui->ShowHotFixError("offline", retry);
+  auto logScreen = std::make_unique<LaunchLogUI>();
+  logScreen->ShowHotFixError("offline", retry);
   RunFor(LaunchLogUI::RetryDelay + 0.5f);
   EXPECT_EQ(retries, 1);
 
-  ui->ShowHotFixError("offline", retry);
-  ui->Close();
-  ui->ShowHotFixError("offline", retry);  // closed: nothing is scheduled
+  logScreen->ShowHotFixError("offline", retry);
+  logScreen->Close();
+  logScreen->ShowHotFixError("offline", retry);  // closed: nothing is scheduled
   RunFor(LaunchLogUI::RetryDelay + 0.5f);
   EXPECT_EQ(retries, 1);
 
-  ui = std::make_unique<LaunchLogUI>();
-  ui->ShowHotFixError("offline", retry);
-  ui.reset();
+  logScreen = std::make_unique<LaunchLogUI>();
+  logScreen->ShowHotFixError("offline", retry);
+  logScreen.reset();
   RunFor(LaunchLogUI::RetryDelay + 0.5f);
   EXPECT_EQ(retries, 1);
 }
 
 TEST_F(LaunchManagerTest, TheLogScreenShowsTheLastTitleItHeldBackWhenTheTaskEnds) {
-  LaunchLogUI ui;
-  ui.OnChangeTaskName("lang_updating");
-  ui.SetTaskTitleText("Downloading 1 of 3");
-  ui.SetTaskTitleText("Downloading 2 of 3");  // within the second: held back
-  ui.SetTaskTitleText("Downloading 3 of 3");
+  LaunchLogUI logScreen;
+  logScreen.OnChangeTaskName("lang_updating");
+  logScreen.SetTaskTitleText("Downloading 1 of 3");
+  logScreen.SetTaskTitleText("Downloading 2 of 3");  // within the second: held back
+  logScreen.SetTaskTitleText("Downloading 3 of 3");
   EXPECT_FALSE(m_log.Contains("Launch: Downloading 3 of 3"));
-  ui.OnProgress(1.0f);
+  logScreen.OnProgress(1.0f);
   EXPECT_TRUE(m_log.Contains("Launch: Downloading 3 of 3"));
   EXPECT_FALSE(m_log.Contains("Launch: Downloading 2 of 3"));
 }

@@ -141,11 +141,13 @@ TEST_F(LaunchNoticeViewsTest, TestBuildsSkipWithTheReloadFlagAndDestroyTheNotice
   ConfigData::Instance().Release = ReleaseType::TEST;
   ConfigData::Instance().IsInnerTest = false;
   MainTainNoticeView* view = OpenMaintain();
-  ASSERT_NE(view->SkipButton(), nullptr);
-  auto* rect = view->SkipButton()->gameObject()->GetComponent<engine::RectTransform>();
+  engine::Button* skip = view->SkipButton();
+  ASSERT_NE(skip, nullptr);
+  auto* rect = skip->gameObject()->GetComponent<engine::RectTransform>();
+  ASSERT_NE(rect, nullptr);
   EXPECT_EQ(rect->sizeDelta(), engine::Vector2(200.0f, 80.0f));
   EXPECT_EQ(rect->anchoredPosition(), engine::Vector2(0.0f, -400.0f));
-  auto* label = view->SkipButton()->gameObject()->GetComponentInChildren<TextEx>();
+  auto* label = skip->gameObject()->GetComponentInChildren<TextEx>();
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text(), "跳过（仅测试包）");
   EXPECT_EQ(label->fontSize(), 25);
@@ -183,17 +185,19 @@ TEST_F(LaunchNoticeViewsTest, TheTransitionViewShowsItsIndicatorAfterOneSecond) 
   ui->ShowLaunchTransitionView(true);
   auto* view = static_cast<NewLaunchTransitionPanel*>(ui->GetOrCreateView(ViewID::NEW_TRANSITION, false));
   ASSERT_NE(view, nullptr);
-  ASSERT_NE(view->NetWaitPanel(), nullptr);
-  EXPECT_FALSE(view->NetWaitPanel()->gameObject()->activeSelf());
+  const engine::RectTransform* wait = view->NetWaitPanel();
+  ASSERT_NE(wait, nullptr);
+  EXPECT_FALSE(wait->gameObject()->activeSelf());
   engine::Transform* logos = view->GetWidget<engine::RectTransform>("LoginLogoParent");
+  ASSERT_NE(logos, nullptr);
   ASSERT_EQ(logos->Children().size(), 1u);
   EXPECT_EQ(logos->Children()[0]->gameObject()->Name(), "LaunchBg_Default");
   Step(9, 0.1f);
-  EXPECT_FALSE(view->NetWaitPanel()->gameObject()->activeSelf());
+  EXPECT_FALSE(wait->gameObject()->activeSelf());
   Step(3, 0.1f);
-  EXPECT_TRUE(view->NetWaitPanel()->gameObject()->activeSelf());
+  EXPECT_TRUE(wait->gameObject()->activeSelf());
   view->Close();
-  EXPECT_FALSE(view->NetWaitPanel()->gameObject()->activeSelf());
+  EXPECT_FALSE(wait->gameObject()->activeSelf());
 }
 
 TEST_F(LaunchNoticeViewsTest, ThePrepareSpinnerTurnsOncePerSecondInUnscaledTime) {

@@ -274,6 +274,7 @@ TEST_F(LaunchScreensTest, TheSwitchPanelIsOpenWhileActiveAndItsCloseButtonsClose
   engine::GameObject* go = resources->Load(kSwitchPath, canvas->transform());
   ASSERT_NE(go, nullptr);
   auto* panel = go->GetComponent<LaunchSwitchPanel>();
+  ASSERT_NE(panel, nullptr);
   Step();
   EXPECT_EQ(panel->TxtTitle->text(), "Switch account");
   EXPECT_FALSE(panel->BtnGoogle->transform()->Parent()->gameObject()->activeSelf());

@@ -186,6 +186,38 @@ TEST_F(VersionCheckTaskTest, AReplyThatCannotBeReadEndsTheCheckWithoutAReload) {
   EXPECT_TRUE(m_log.Contains("CheckAppVersion:OnWorkDone error:"));
 }
 
+// Replies that cannot be used fall back to the local versions, and the
+// content networks with them to the build's addresses: downloads are never
+// left without a base.
+TEST_F(VersionCheckTaskTest, AnUnusableReplyFallsBackToTheLocalVersionsAndTheBuildsContentNetworks) {
+  const std::string cdn = server.Url("/cdn/");
+  const std::string replies[] = {
+      "",
+      R"({"code":1,"data":{"appVersion":"1.2.3","hotFix":{"resVers)",
+      Reply(R"("weakVersion":"1.2.3","hotFix":{"resVersion":2,"url":")" + cdn + R"("})"),
+      Reply(R"("appVersion":"1.2.3","hotFix":{"resVersion":"2","url":")" + cdn + R"("})"),
+      Reply(R"("appVersion":"1.2.3","hotFix":{"url":")" + cdn + R"("})"),
+      Reply(R"("appVersion":"1.2.3","hotFix":{"resVersion":-2,"url":")" + cdn + R"("})"),
+  };
+  for (const std::string& reply : replies) {
+    SCOPED_TRACE(reply);
+    finish = {};
+    LaunchManager::Instance().Reset();
+    CDNConfig::Reset();
+    HotFixConfig::State().isSkipChectAppVersion = false;
+    ServeVersion(reply);
+    RunCheck();
+    ASSERT_TRUE(Run([&] { return finish.Count() == 1; }));
+    EXPECT_FALSE(finish.answers[0]);
+    EXPECT_TRUE(ui->popups.empty());
+    EXPECT_TRUE(HotFixConfig::State().isSkipChectAppVersion);
+    EXPECT_EQ(HotFixConfig::State().curResVersion, HotFixConfig::resVersion());
+    ASSERT_GT(CDNConfig::CDNUrlsCount, 0);
+    EXPECT_EQ(HotFixConfig::GetHotFixUrl(0), HotFixConfig::defaultHotFixUrl());
+    EXPECT_TRUE(m_log.Contains("CheckAppVersion:OnWorkDone error:"));
+  }
+}
+
 TEST_F(VersionCheckTaskTest, WithBundleModeOnButHotFixAndSplitOffNothingIsAsked) {
   WriteConfig(R"({"Version": "1.2.3", "EnableAssetSplit": false, "EnableHotFix": false, "Release": 2})");
   RunCheck();

@@ -102,13 +102,18 @@ TEST_F(TextTest, AWordWiderThanTheRectangleBreaksBetweenCharacters) {
   EXPECT_EQ(text->cachedTextGenerator().lineCount(), 1);
 }
 
-TEST_F(TextTest, StyleTagsAreNotMeasured) {
-  EXPECT_NEAR(Width("<b>AB</b><color=#ff0000ff>C</color>"), Width("ABC"), 0.01f);
+TEST_F(TextTest, MatchedTagsAreAppliedNotMeasured) {
+  EXPECT_NEAR(Width("<color=#ff0000ff>AB</color>C"), Width("ABC"), 0.01f);
+  Text* bold = NewText("AB");
+  bold->SetFontStyle(engine::FontStyle::Bold);
+  EXPECT_NEAR(Width("<b>AB</b>"), bold->preferredWidth(), 0.01f);
+  EXPECT_GT(Width("<size=40>AB</size>"), 1.9f * Width("AB"));
   Text* plain = NewText("<b>AB</b>");
   plain->SetSupportRichText(false);
   EXPECT_GT(plain->preferredWidth(), Width("AB"));
-  // Text that only looks like a tag is kept.
-  EXPECT_EQ(engine::StripRichTextTags("a<b>b</b> <x> 1<2"), "ab <x> 1<2");
+  // A tag without its partner is text, measured as such.
+  EXPECT_GT(Width("<b>AB"), Width("AB"));
+  EXPECT_EQ(engine::StripRichTextTags("a<b>b</b> <x> 1<2 <i>"), "ab <x> 1<2 <i>");
 }
 
 TEST_F(TextTest, MeasuredAtTheCanvasScaleInCanvasUnits) {

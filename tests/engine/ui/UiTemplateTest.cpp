@@ -104,8 +104,9 @@ TEST_F(UiTemplateTest, ATemplateBuildsRectanglesImagesTextsAndButtons) {
 
   // The button sits at the bottom centre: 40 above the screen's bottom edge, 80 high.
   int clicks = 0;
-  panel->transform()->Find("BtnOk")->gameObject()->GetComponent<engine::Button>()->onClick().AddListener(
-      [&] { ++clicks; });
+  auto* button = panel->transform()->Find("BtnOk")->gameObject()->GetComponent<engine::Button>();
+  ASSERT_NE(button, nullptr);
+  button->onClick().AddListener([&] { ++clicks; });
   engine::EventSystem::InjectClick(Vector2(400, 41));
   engine::EventSystem::InjectClick(Vector2(400, 119));
   engine::EventSystem::InjectClick(Vector2(400, 121));

@@ -1,0 +1,104 @@
+// Camera: a view into the world from its object's position and rotation,
+// orthographic or perspective, onto a normalised viewport rectangle of the
+// screen. Nothing is rendered here; the camera answers where things are on
+// screen and what lies under a screen point.
+//
+// Coordinates: screen points are pixels from the screen's lower-left corner
+// (z the distance in world units in front of the camera); viewport points
+// are 0..1 across the camera's rectangle (z the same distance). The camera
+// looks along its transform's forward axis; its scale is ignored. In view
+// space the camera looks down -z, and the projection gives OpenGL-style clip
+// space (Matrix4x4::Perspective, Ortho). A world point in the camera's own
+// plane has no perspective projection: it maps to (0, 0, 0).
+#pragma once
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Matrix4x4.h"
+#include "engine/Ray.h"
+#include "engine/Rect.h"
+#include "engine/Vector.h"
+
+namespace engine {
+
+class Camera : public Behaviour {
+ public:
+  Camera() = default;
+  std::string TypeName() const override { return "Camera"; }
+  void Transfer(Serializer& s) override;
+
+  // The first enabled camera tagged "MainCamera"; null when there is none.
+  static Camera* main();
+  // Enabled cameras, in the order they were enabled.
+  static const std::vector<Camera*>& allCameras();
+
+  bool orthographic() const { return m_orthographic; }
+  void SetOrthographic(bool value) { m_orthographic = value; }
+  // Half the view's height in world units (orthographic).
+  float orthographicSize() const { return m_orthographicSize; }
+  void SetOrthographicSize(float size) { m_orthographicSize = size; }
+  // The vertical field of view in degrees (perspective).
+  float fieldOfView() const { return m_fieldOfView; }
+  void SetFieldOfView(float degrees) { m_fieldOfView = degrees; }
+  float nearClipPlane() const { return m_near; }
+  void SetNearClipPlane(float value) { m_near = value; }
+  float farClipPlane() const { return m_far; }
+  void SetFarClipPlane(float value) { m_far = value; }
+  // Draw order among cameras: a higher depth draws later, on top.
+  float depth() const { return m_depth; }
+  void SetDepth(float value) { m_depth = value; }
+  // Bit n shows layer n.
+  int cullingMask() const { return m_cullingMask; }
+  void SetCullingMask(int mask) { m_cullingMask = mask; }
+
+  // The viewport rectangle, normalised over the screen.
+  const Rect& rect() const { return m_rect; }
+  void SetRect(const Rect& r) { m_rect = r; }
+  // The same in pixels of the current screen.
+  Rect pixelRect() const;
+  int pixelWidth() const;
+  int pixelHeight() const;
+  // Width over height: the pixel rectangle's unless set.
+  float aspect() const;
+  void SetAspect(float value) { m_aspect = value; }
+  void ResetAspect() { m_aspect = 0.0f; }
+
+  Matrix4x4 worldToCameraMatrix() const;
+  Matrix4x4 cameraToWorldMatrix() const;
+  Matrix4x4 projectionMatrix() const;
+
+  Vector3 WorldToScreenPoint(const Vector3& position) const;
+  Vector3 WorldToViewportPoint(const Vector3& position) const;
+  Vector3 ScreenToWorldPoint(const Vector3& position) const;
+  Vector3 ViewportToWorldPoint(const Vector3& position) const;
+  Vector3 ScreenToViewportPoint(const Vector3& position) const;
+  Vector3 ViewportToScreenPoint(const Vector3& position) const;
+  // Rays from the near plane through the point: away from the camera's
+  // position (perspective) or along its forward axis (orthographic).
+  Ray ScreenPointToRay(const Vector3& position) const;
+  Ray ViewportPointToRay(const Vector3& position) const;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  // Half the view's width and height at one unit of distance (perspective)
+  // or in world units (orthographic).
+  Vector2 HalfExtents() const;
+  // The view-space point of a viewport point (x, y 0..1, z the distance).
+  Vector3 ViewportToView(const Vector3& viewport) const;
+
+  bool m_orthographic = false;
+  float m_orthographicSize = 5.0f;
+  float m_fieldOfView = 60.0f;
+  float m_near = 0.3f;
+  float m_far = 1000.0f;
+  float m_depth = 0.0f;
+  int m_cullingMask = -1;
+  Rect m_rect{0.0f, 0.0f, 1.0f, 1.0f};
+  float m_aspect = 0.0f;  // 0: from the pixel rectangle
+};
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+// Material: a property bag for a named shader: floats (ints are floats, as
+// shaders see them), colours, vectors, matrices and textures by property
+// name, keywords and a render queue. Nothing is drawn with it here; whatever
+// records a draw keeps a snapshot (a copy) of the material it was given.
+// Engine-owned like every asset. A property that was never set reads as zero
+// (an identity matrix, no texture).
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Asset.h"
+#include "engine/Color.h"
+#include "engine/Matrix4x4.h"
+#include "engine/Serializer.h"
+#include "engine/Vector.h"
+
+namespace engine {
+
+class Shader;
+class Texture2D;
+
+class Material final : public Asset {
+ public:
+  // Named after its shader ("" without one).
+  static Material* Create(Shader* shader);
+  static Material* Create(std::string name, Shader* shader);
+  // A copy: the source's name, shader, properties, keywords and queue.
+  static Material* Create(const Material& source);
+
+  // A material description in a bundle:
+  //   {"kind": "Material", "shader": "UI/Emoji", "floats": {"_Cutoff": 0.5},
+  //    "colors": {"_Color": [1, 1, 1, 1]}, "keywords": ["A"], "renderQueue": 3000,
+  //    "textures": {"_MainTex": "ui/emoji/emoji_atlas.png"}}
+  // The shader is the live one of that name, else a new one; textures are
+  // asset paths resolved through the asset layer (none without it).
+  static bool IsDescription(const Json& description);
+  static Material* FromJson(std::string name, const Json& description);
+
+  // The shared material the UI draws with when a graphic has none of its own
+  // (shader "UI/Default"); made again after the engine that owned it stopped.
+  static Material* defaultUIMaterial();
+
+  Shader* shader() const { return m_shader.Get(); }
+  void SetShader(Shader* shader);
+
+  bool HasProperty(std::string_view name) const;
+  float GetFloat(std::string_view name) const;
+  void SetFloat(std::string_view name, float value);
+  int GetInt(std::string_view name) const;
+  void SetInt(std::string_view name, int value) { SetFloat(name, static_cast<float>(value)); }
+  Color GetColor(std::string_view name) const;
+  void SetColor(std::string_view name, const Color& value);
+  Vector4 GetVector(std::string_view name) const;
+  void SetVector(std::string_view name, const Vector4& value);
+  Matrix4x4 GetMatrix(std::string_view name) const;
+  void SetMatrix(std::string_view name, const Matrix4x4& value);
+  Texture2D* GetTexture(std::string_view name) const;
+  void SetTexture(std::string_view name, Texture2D* value);
+
+  // "_MainTex" and "_Color".
+  Texture2D* mainTexture() const { return GetTexture("_MainTex"); }
+  void SetMainTexture(Texture2D* texture) { SetTexture("_MainTex", texture); }
+  Color color() const { return GetColor("_Color"); }
+  void SetColor(const Color& value) { SetColor("_Color", value); }
+
+  void EnableKeyword(std::string_view keyword);
+  void DisableKeyword(std::string_view keyword);
+  bool IsKeywordEnabled(std::string_view keyword) const;
+  // In the order they were enabled.
+  const std::vector<std::string>& shaderKeywords() const { return m_keywords; }
+
+  // -1: the shader's own queue.
+  int renderQueue() const { return m_renderQueue; }
+  void SetRenderQueue(int queue) { m_renderQueue = queue; }
+
+  // Takes over every property, keyword and the queue of the other material (not its shader or name).
+  void CopyPropertiesFromMaterial(const Material& other);
+
+ private:
+  friend class Asset;
+  Material(std::string name, Shader* shader);
+
+  template <typename T>
+  using Table = std::map<std::string, T, std::less<>>;
+
+  Ref<Shader> m_shader;
+  Table<float> m_floats;
+  Table<Color> m_colors;
+  Table<Vector4> m_vectors;
+  Table<Matrix4x4> m_matrices;
+  Table<Ref<Texture2D>> m_textures;
+  std::vector<std::string> m_keywords;
+  int m_renderQueue = -1;
+};
+
+}  // namespace engine
