@@ -330,6 +330,14 @@ TEST_F(RealWebSocketTest, ThePeersCloseCodeAndReasonArrive) {
   EXPECT_EQ(socket->State(), WebSocketState::Closed);
 }
 
+TEST_F(RealWebSocketTest, AGateThatClosesRightAfterTheUpgradeOpensThenCloses) {
+  gate->CloseAfterUpgrade(true, 4001, "full");
+  auto socket = Open();
+  ASSERT_TRUE(PumpUntil([&] { return events.closed; }));
+  EXPECT_EQ(events.log, (std::vector<std::string>{"open", "close 4001"}));
+  EXPECT_EQ(events.closeReason, "full");
+}
+
 TEST_F(RealWebSocketTest, EverySendBeforeACloseLeavesFirstEvenFromConnecting) {
   auto socket = Open();
   for (int i = 0; i < 50; ++i) socket->SendText("m" + std::to_string(i));
