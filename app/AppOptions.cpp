@@ -53,6 +53,7 @@ std::string UsageText() {
          "  --fps N            frame rate 1..1000, over the game's own (default: the game's, 60)\n"
          "  --log-level L      log, warning, error or exception (default log)\n"
          "  --service-base URL use URL for every web-service and content-network base address\n"
+         "  --ca-file FILE     trust the CA certificates in FILE for wss:// besides the system store\n"
          "  --help             this text\n";
 }
 
@@ -65,7 +66,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions o) {
       continue;
     }
     static const char* const kWithValue[] = {"--persistent", "--packaged", "--frames", "--fps", "--log-level",
-                                               "--service-base"};
+                                               "--service-base", "--ca-file"};
     bool known = false;
     for (const char* name : kWithValue) known = known || arg == name;
     if (!known) return fail(fmt::format("unknown option '{}'", arg));
@@ -74,6 +75,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions o) {
     if (arg == "--persistent" || arg == "--packaged") {
       if (value.empty()) return fail(fmt::format("option '{}' needs a folder", arg));
       (arg == "--persistent" ? o.persistentPath : o.packagedPath) = value;
+    } else if (arg == "--ca-file") {
+      if (value.empty()) return fail("option '--ca-file' needs a file");
+      o.caFile = value;
     } else if (arg == "--service-base") {
       if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
         return fail(fmt::format("--service-base: '{}' is not an http:// or https:// address", value));

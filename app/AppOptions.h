@@ -20,6 +20,9 @@ struct AppOptions {
   // Replaces every service base address of the build configuration (the
   // address formats stay); empty keeps the configured ones.
   std::string serviceBase;
+  // A CA file that wss:// connections trust besides the system store (never
+  // instead of checking); empty: the system store alone.
+  std::string caFile;
   bool help = false;
 };
 

@@ -14,6 +14,8 @@
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/WebSocket.h"
+#include "net/rpc/ClientEngine.h"
 
 namespace cobalt_app {
 namespace {
@@ -29,6 +31,8 @@ void ShutdownClient(std::unique_ptr<engine::Engine> engine) {
     engine->Quit();
     engine.reset();
   }
+  com::tdnn::ClientEngine::Close();
+  engine::WebSocket::Shutdown();
   engine::HttpClient::Shutdown();
   Lumora::GameFramework::Loom::Shutdown();
 }
@@ -62,6 +66,14 @@ int RunClient(const AppOptions& options) {
       engine::Debug::LogError(fmt::format("--service-base: {}", error));
       return 2;
     }
+  }
+  if (!options.caFile.empty()) {
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(options.caFile, missing)) {
+      engine::Debug::LogError(fmt::format("--ca-file: '{}' is not a file", options.caFile));
+      return 2;
+    }
+    engine::WebSocket::SetCaFile(options.caFile);
   }
   RegisterFirstScene();
   engine::SceneManager::LoadScene(kFirstSceneName);

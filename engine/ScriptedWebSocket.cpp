@@ -1,5 +1,7 @@
 #include "engine/ScriptedWebSocket.h"
 
+#include <stdexcept>
+
 namespace engine {
 
 void ScriptedWebSocket::PeerOpen() {
@@ -45,5 +47,10 @@ ScriptedWebSockets::ScriptedWebSockets()
 }
 
 ScriptedWebSockets::~ScriptedWebSockets() { WebSocket::SetFactory(nullptr); }
+
+ScriptedWebSocket& ScriptedWebSockets::Last() const {
+  if (m_created->empty()) throw std::logic_error("no scripted WebSocket was made");
+  return *m_created->back();
+}
 
 }  // namespace engine

@@ -63,8 +63,8 @@ class ScriptedWebSockets {
   ScriptedWebSockets& operator=(const ScriptedWebSockets&) = delete;
 
   const std::vector<std::shared_ptr<ScriptedWebSocket>>& Created() const { return *m_created; }
-  // The last one made; null when none was.
-  ScriptedWebSocket* Last() const { return m_created->empty() ? nullptr : m_created->back().get(); }
+  // The last one made; throws std::logic_error when none was.
+  ScriptedWebSocket& Last() const;
 
  private:
   std::shared_ptr<std::vector<std::shared_ptr<ScriptedWebSocket>>> m_created;

@@ -240,6 +240,7 @@ struct ChatGate::Impl {
   int accepted = 0;
   int upgraded = 0;
   int ended = 0;
+  int nextId = 0;
   // Gate thread: the WebSocket connections by id, and every session not yet upgraded.
   std::map<int, std::shared_ptr<SessionBase>> sessions;
   std::set<std::shared_ptr<SessionBase>> pending;
@@ -338,6 +339,15 @@ class ChatGate::Impl::Session final : public ChatGate::Impl::SessionBase {
     http::async_read(m_ws.next_layer(), m_buffer, m_request, [self](ErrorCode ec, size_t) {
       if (ec) return self->Finish();
       if (self->m_gate.CurrentScript().neverUpgrade) return;  // held until the peer gives up
+      // Known by its number from now on, so that what is sent to it while the upgrade
+      // completes waits for it instead of going nowhere.
+      Impl& gate = self->m_gate;
+      {
+        std::lock_guard lock(gate.mutex);
+        self->id = ++gate.nextId;
+      }
+      gate.pending.erase(self);
+      gate.sessions[self->id] = self;
       self->m_ws.set_option(websocket::stream_base::timeout{websocket::stream_base::none(),
                                                             websocket::stream_base::none(), false});
       self->m_ws.read_message_max(0);
@@ -350,27 +360,27 @@ class ChatGate::Impl::Session final : public ChatGate::Impl::SessionBase {
 
   void Upgraded() {
     Impl& gate = m_gate;
-    gate.pending.erase(shared_from_this());
     Script script;
     {
       std::lock_guard lock(gate.mutex);
-      id = ++gate.upgraded;
+      ++gate.upgraded;
       script = gate.script;
     }
-    gate.sessions[id] = shared_from_this();
+    m_accepted = true;
     gate.Log(fmt::format("connection {} open{}", id, Secure ? " (wss)" : ""));
-    m_ws.control_callback([this](websocket::frame_type kind, beast::string_view payload) {
+    m_ws.control_callback([this](websocket::frame_type kind, beast::string_view) {
       if (kind != websocket::frame_type::close) return;
       const websocket::close_reason& reason = m_ws.reason();
       std::lock_guard lock(m_gate.mutex);
       m_gate.clientCloses.emplace_back(static_cast<uint16_t>(reason.code),
                                        std::string(reason.reason.c_str()));
-      (void)payload;
     });
     if (script.closeAfterUpgrade) {
-      Queue(Outgoing{false, {}, true, script.upgradeCloseCode, script.upgradeCloseReason});
+      // Ahead of anything queued meanwhile.
+      m_queue.push_front(Outgoing{false, {}, true, script.upgradeCloseCode, script.upgradeCloseReason});
     }
     Read();
+    WriteNext();
   }
 
   void Read() {
@@ -463,7 +473,7 @@ class ChatGate::Impl::Session final : public ChatGate::Impl::SessionBase {
   }
 
   void WriteNext() {
-    if (m_writing || m_queue.empty() || m_done || m_closing) return;
+    if (!m_accepted || m_writing || m_queue.empty() || m_done || m_closing) return;
     Outgoing& next = m_queue.front();
     auto self = Self();
     m_writing = true;
@@ -491,8 +501,8 @@ class ChatGate::Impl::Session final : public ChatGate::Impl::SessionBase {
     Impl& gate = m_gate;
     Drop();
     gate.pending.erase(shared_from_this());
-    if (id != 0) {
-      gate.sessions.erase(id);
+    if (id != 0) gate.sessions.erase(id);
+    if (m_accepted) {
       {
         std::lock_guard lock(gate.mutex);
         ++gate.ended;
@@ -510,6 +520,7 @@ class ChatGate::Impl::Session final : public ChatGate::Impl::SessionBase {
   std::vector<uint8_t> m_packetBuffer;
   std::deque<Outgoing> m_queue;
   int m_packetCount = 0;
+  bool m_accepted = false;
   bool m_writing = false;
   bool m_closing = false;
   bool m_done = false;

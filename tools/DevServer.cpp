@@ -401,7 +401,9 @@ struct DevServer::Impl {
         res.set_content("not found\n", "text/plain");
         return finish();
       }
-      body.text = std::make_shared<const std::string>(ReplaceAll(std::move(*text), kBaseToken, Base()));
+      std::string filled = ReplaceAll(std::move(*text), kBaseToken, Base());
+      for (const auto& [name, value] : options.vars) filled = ReplaceAll(std::move(filled), "{{" + name + "}}", value);
+      body.text = std::make_shared<const std::string>(std::move(filled));
       body.length = body.text->size();
     } else {
       std::error_code ec;
@@ -529,11 +531,12 @@ int DevServer::Hits(std::string_view pattern) const {
 }
 
 std::string UsageText() {
-  return "usage: cobalt-devserver --root DIR [--port N] [--fault FAULT]... [--quiet]\n"
+  return "usage: cobalt-devserver --root DIR [--port N] [--fault FAULT]... [--var NAME=VALUE]... [--quiet]\n"
          "  --root DIR     the content folder to serve\n"
          "  --port N       port on 127.0.0.1 (default 0: a free port, printed on start)\n"
          "  --fault FAULT   KIND:PATTERN[:bytes=N,ms=N,times=N], KIND drop, stall, wrong or 404;\n"
          "                 PATTERN matches the request path (\"*\" any run, \"?\" one character)\n"
+         "  --var NAME=VALUE  \"{{NAME}}\" becomes VALUE wherever \"{{base}}\" is filled in\n"
          "  --quiet        no line per request\n"
          "  --help         this text\n";
 }
@@ -556,7 +559,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       result.quiet = true;
       continue;
     }
-    if (arg != "--root" && arg != "--port" && arg != "--fault") return fail(fmt::format("unknown option '{}'", arg));
+    if (arg != "--root" && arg != "--port" && arg != "--fault" && arg != "--var") {
+      return fail(fmt::format("unknown option '{}'", arg));
+    }
     if (i + 1 >= args.size()) return fail(fmt::format("option '{}' needs a value", arg));
     const std::string& value = args[++i];
     if (arg == "--root") {
@@ -567,6 +572,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       const auto port = ParseNumber<int>(value);
       if (!port || *port < 0 || *port > 65535) return fail(fmt::format("--port: '{}' is not 0 to 65535", value));
       options.port = *port;
+    } else if (arg == "--var") {
+      const size_t eq = value.find('=');
+      const std::string name = value.substr(0, eq);
+      const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+      });
+      if (eq == std::string::npos || !plain || name == "base") {
+        return fail(fmt::format("--var: '{}' is not NAME=VALUE with a name of letters, digits and '_' (not base)", value));
+      }
+      options.vars.emplace_back(name, value.substr(eq + 1));
     } else {
       std::string error;
       auto fault = ParseFault(value, &error);

@@ -5,8 +5,9 @@
 // "client-api/maintain_data.json" below the same path, and the web-base
 // documents ".../WebUrl/Web<n>.txt" (the file when there is one, else the
 // server's own address). In those three kinds of documents "{{base}}" stands
-// for the server's address, whose port is only known once it runs; content
-// files go out byte for byte. Request paths are percent-decoded once, segment
+// for the server's address, whose port is only known once it runs, and
+// "{{NAME}}" for each variable given (--var NAME=VALUE: the chat gate's
+// address); content files go out byte for byte. Request paths are percent-decoded once, segment
 // by segment ("%XX" only; a malformed escape is answered 400), and a decoded
 // segment that is "." or ".." or holds "/", "\" or NUL serves nothing, so no
 // path leaves the root; faults and the log see the decoded path. Faults
@@ -22,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace devserver {
@@ -55,6 +57,8 @@ struct Options {
   int port = 0;  // 0: a free port
   std::vector<Fault> faults;
   std::ostream* log = nullptr;  // one line per request when set
+  // "{{name}}" becomes value wherever "{{base}}" is filled in.
+  std::vector<std::pair<std::string, std::string>> vars;
 };
 
 // What the server saw and answered, in arrival order.

@@ -86,8 +86,19 @@ local function download()
   log(string.format("download %s requested: task %d", DOWNLOAD, id))
 end
 
+-- The chat gates the version reply lists (the login to them comes later).
+local function chatGate()
+  local gates = HotFixConfig.WsRtmIPs or {}
+  if #gates == 0 then
+    log("no chat gate in the version reply")
+  else
+    log("chat gate " .. tostring(gates[1]) .. " (of " .. #gates .. ")")
+  end
+end
+
 function main()
   log("main started, resource version " .. tostring(HotFixConfig.resVersion))
+  chatGate()
   LuaHelper.RegisterFunc(900, function(key) return TEXTS[key] end)
   loadData()
   instanceTemplate()

@@ -8,7 +8,7 @@ using cobalt_app::ParseOptions;
 
 TEST(AppOptionsTest, ParsesEveryOption) {
   auto r = ParseOptions({"--persistent", "/tmp/p", "--packaged", "/tmp/k", "--frames", "0", "--fps", "30",
-                         "--log-level", "error", "--service-base", "http://127.0.0.1:9000"});
+                         "--log-level", "error", "--service-base", "http://127.0.0.1:9000", "--ca-file", "/tmp/ca.pem"});
   ASSERT_TRUE(r.options) << r.error;
   EXPECT_EQ(r.options->persistentPath, "/tmp/p");
   EXPECT_EQ(r.options->packagedPath, "/tmp/k");
@@ -16,6 +16,7 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_EQ(r.options->frameRate, 30);
   EXPECT_EQ(r.options->logLevel, engine::LogType::Error);
   EXPECT_EQ(r.options->serviceBase, "http://127.0.0.1:9000");
+  EXPECT_EQ(r.options->caFile, "/tmp/ca.pem");
   // Without --fps the game's own rate holds.
   EXPECT_FALSE(ParseOptions({}).options->frameRate);
 }
@@ -34,6 +35,7 @@ TEST(AppOptionsTest, RejectsBadInputWithAClearMessage) {
       {{"--log-level", "loud"}, "--log-level: 'loud'"},
       {{"--persistent", ""}, "needs a folder"},
       {{"--service-base", "ftp://x"}, "--service-base: 'ftp://x'"},
+      {{"--ca-file", ""}, "needs a file"},
   };
   for (const Row& row : rows) {
     auto r = ParseOptions(row.args);

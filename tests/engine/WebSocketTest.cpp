@@ -117,7 +117,7 @@ class ScriptedWebSocketTest : public ::testing::Test {
 
 TEST_F(ScriptedWebSocketTest, StatesFollowTheCallsAndTheDispatchedEvents) {
   auto socket = WebSocket::Create("ws://gate:1/");
-  ScriptedWebSocket& peer = *sockets.Last();
+  ScriptedWebSocket& peer = sockets.Last();
   Events events;
   events.Attach(*socket);
   EXPECT_EQ(socket->State(), WebSocketState::Closed);
@@ -162,7 +162,7 @@ TEST_F(ScriptedWebSocketTest, StatesFollowTheCallsAndTheDispatchedEvents) {
 
 TEST_F(ScriptedWebSocketTest, ACloseWhileConnectingSuppressesTheOpen) {
   auto socket = WebSocket::Create("ws://gate:1/");
-  ScriptedWebSocket& peer = *sockets.Last();
+  ScriptedWebSocket& peer = sockets.Last();
   Events events;
   events.Attach(*socket);
   socket->Connect();
@@ -183,7 +183,7 @@ TEST_F(ScriptedWebSocketTest, AConnectionLivesUntilItsCloseEventWithNobodyHoldin
     events.Attach(*socket);
     socket->Connect();
   }
-  ScriptedWebSocket& peer = *sockets.Last();
+  ScriptedWebSocket& peer = sockets.Last();
   EXPECT_EQ(WebSocket::LiveCount(), 1u);
   peer.PeerOpen();
   peer.PeerMessage(Bytes("still heard"));
@@ -198,7 +198,7 @@ TEST_F(ScriptedWebSocketTest, AConnectionLivesUntilItsCloseEventWithNobodyHoldin
 TEST_F(ScriptedWebSocketTest, AThrowingHandlerIsLoggedAndTheNextEventStillRaised) {
   testing_support::LogCapture log;
   auto socket = WebSocket::Create("ws://gate:1/");
-  ScriptedWebSocket& peer = *sockets.Last();
+  ScriptedWebSocket& peer = sockets.Last();
   int messages = 0;
   socket->SetOnMessage([&](WebSocketMessageKind, std::span<const uint8_t>) {
     if (++messages == 1) throw std::runtime_error("handler broke");
@@ -222,13 +222,13 @@ TEST_F(WebSocketEngineTest, TheFrameDispatchesAndQuittingClosesEveryConnection) 
   Events events;
   events.Attach(*socket);
   socket->Connect();
-  sockets.Last()->PeerOpen();
+  sockets.Last().PeerOpen();
   Step();
   EXPECT_TRUE(events.opened);
   Engine().Quit();
-  EXPECT_TRUE(sockets.Last()->CloseRequested());
-  EXPECT_EQ(sockets.Last()->RequestedCode(), 1001);
-  sockets.Last()->AcceptClose();
+  EXPECT_TRUE(sockets.Last().CloseRequested());
+  EXPECT_EQ(sockets.Last().RequestedCode(), 1001);
+  sockets.Last().AcceptClose();
   WebSocket::Dispatch();
   EXPECT_EQ(events.closeCode, 1001);
 }
@@ -328,6 +328,14 @@ TEST_F(RealWebSocketTest, ThePeersCloseCodeAndReasonArrive) {
   EXPECT_EQ(events.closeReason, "gate says bye");
   EXPECT_EQ(events.error, "");
   EXPECT_EQ(socket->State(), WebSocketState::Closed);
+}
+
+TEST_F(RealWebSocketTest, AGateThatClosesRightAfterTheUpgradeOpensThenCloses) {
+  gate->CloseAfterUpgrade(true, 4001, "full");
+  auto socket = Open();
+  ASSERT_TRUE(PumpUntil([&] { return events.closed; }));
+  EXPECT_EQ(events.log, (std::vector<std::string>{"open", "close 4001"}));
+  EXPECT_EQ(events.closeReason, "full");
 }
 
 TEST_F(RealWebSocketTest, EverySendBeforeACloseLeavesFirstEvenFromConnecting) {

@@ -13,6 +13,7 @@
 #include "core/CoreFixture.h"
 #include "core/Loom.h"
 #include "engine/GameObject.h"
+#include "net/rpc/AdvanceAnswer.h"
 #include "net/rpc/ArgumentErrors.h"
 #include "net/rpc/Callbacks.h"
 #include "net/rpc/ClientEngine.h"
@@ -111,17 +112,26 @@ TEST_F(ClientEngineTest, DroppingOnCloseDiscardsWhatIsQueued) {
   config.dropAllUnexecutedTaskWhenExiting = true;
   config.taskThreadPoolConfig = {1, 1, 1, 0, 60};
   ClientEngine::Init(config);
-  std::atomic<bool> release{false};
-  std::atomic<int> ran{0};
-  ClientEngine::RunTask([&] {
-    while (!release) std::this_thread::sleep_for(1ms);
+  // Close does not wait for background workers: what they touch lives on
+  // the heap, and the test waits for the running task to finish.
+  struct State {
+    std::atomic<bool> release{false};
+    std::atomic<bool> finished{false};
+    std::atomic<int> ran{0};
+  };
+  auto state = std::make_shared<State>();
+  ClientEngine::RunTask([state] {
+    while (!state->release) std::this_thread::sleep_for(1ms);
+    state->finished = true;
   });
-  for (int i = 0; i < 5; ++i) ClientEngine::RunTask([&] { ++ran; });
+  for (int i = 0; i < 5; ++i) ClientEngine::RunTask([state] { ++state->ran; });
   std::this_thread::sleep_for(20ms);
-  ClientEngine::Close();  // background workers: not waited for
-  release = true;
-  std::this_thread::sleep_for(20ms);
-  EXPECT_EQ(ran.load(), 0);
+  ClientEngine::Close();
+  state->release = true;
+  for (int i = 0; i < 2000 && !state->finished; ++i) std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(state->finished);
+  std::this_thread::sleep_for(20ms);  // a queued task, had one survived, would run now
+  EXPECT_EQ(state->ran.load(), 0);
 }
 
 TEST_F(ClientEngineTest, TaskExceptionsGoToTheConfiguredRecorder) {
@@ -244,6 +254,25 @@ TEST_F(ClientEngineTest, AStartOffTheMainThreadPostsTheMonitorToIt) {
   EXPECT_EQ(engine::GameObject::Find("ConnectionMonitor"), nullptr);
   Step();
   EXPECT_NE(engine::GameObject::Find("ConnectionMonitor"), nullptr);
+}
+
+TEST(AdvancedAnswerInfoTest, TheTcpRecordIsEachThreadsOwn) {
+  class Nothing final : public TCPConnection {
+    void Close() override {}
+    void CleanTimeoutedCallbacks(int64_t) override {}
+  };
+  auto mine = std::make_shared<Nothing>();
+  auto quest = std::make_shared<proto::Quest>("pushmsg");
+  AdvancedAnswerInfo::Reset(mine, quest);
+  bool otherSaw = true;
+  std::thread([&] { otherSaw = AdvancedAnswerInfo::TakeConnection() != nullptr; }).join();
+  EXPECT_FALSE(otherSaw);
+  EXPECT_EQ(AdvancedAnswerInfo::TakeConnection(), mine);
+  EXPECT_EQ(AdvancedAnswerInfo::TakeConnection(), nullptr);  // taken once
+  EXPECT_TRUE(AdvancedAnswerInfo::Answered());
+  AdvancedAnswerInfo::Reset(mine, quest);
+  EXPECT_FALSE(AdvancedAnswerInfo::Answered());  // nobody took it
+  EXPECT_FALSE(AdvancedAnswerInfo::Answered());  // and the record is clear
 }
 
 TEST(AnswerDelegateCallbackTest, CodesFollowTheAnswer) {

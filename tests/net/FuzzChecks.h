@@ -3,9 +3,11 @@
 // with one of the coder's own failures), and what went wrong otherwise.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "net/rpc/MsgUnpacker.h"
 #include "net/rpc/PacketHeader.h"
 #include "net/rpc/ReceiverErrorMessageException.h"
+#include "net/rpc/WebSocketReceiver.h"
 #include "tests/net/MsgPackTestUtil.h"
 
 namespace com::tdnn::testing {
@@ -112,6 +115,58 @@ inline std::string CheckPacketReader(const uint8_t* data, size_t size) {
   } catch (const std::invalid_argument&) {
   } catch (const std::exception& e) {
     return std::string("unexpected failure: ") + e.what();
+  }
+  return {};
+}
+
+// The first two bytes steer how the rest is cut into chunks (1 to 256 bytes each, as a
+// WebSocket delivers them); the chunks go through one receiver as the connection feeds it,
+// until a packet fails to read (the connection would close there). The receiver never holds
+// more than one incomplete packet plus the chunk just added, and each packet it takes builds
+// exactly one message.
+inline std::string CheckWebSocketReceiver(const uint8_t* data, size_t size) {
+  if (size < 2) return {};
+  uint32_t state = (uint32_t{data[0]} << 8 | data[1]) * 2654435761u + 1;
+  const std::span<const uint8_t> stream(data + 2, size - 2);
+  WebSocketReceiver receiver;
+  size_t at = 0;
+  while (at < stream.size()) {
+    state = state * 1103515245u + 12345u;
+    const size_t chunk = std::min<size_t>(1 + ((state >> 16) & 0xFF), stream.size() - at);
+    const size_t before = receiver.Buffered();
+    receiver.AddBuffer(stream.subspan(at, chunk));
+    at += chunk;
+    if (receiver.Buffered() != before + chunk) return "a chunk was not kept whole";
+    for (;;) {
+      std::shared_ptr<proto::Quest> quest;
+      std::shared_ptr<proto::Answer> answer;
+      bool done = false;
+      try {
+        done = receiver.Done(quest, answer);
+      } catch (const ReceiverErrorMessageException&) {
+        return {};
+      } catch (const msgpack::MsgPackException&) {
+        return {};
+      } catch (const std::invalid_argument&) {
+        return {};
+      } catch (const std::exception& e) {
+        return std::string("unexpected failure: ") + e.what();
+      }
+      if (!done) {
+        if (quest || answer) return "a message without a packet";
+        break;
+      }
+      if (static_cast<bool>(quest) == static_cast<bool>(answer)) return "not exactly one message";
+    }
+    // What is left is less than one packet.
+    const size_t left = receiver.Buffered();
+    if (left >= proto::TDNNHeaderLength) {
+      std::vector<uint8_t> copy(stream.begin() + static_cast<std::ptrdiff_t>(at - left),
+                                stream.begin() + static_cast<std::ptrdiff_t>(at));
+      const proto::PacketHeader header =
+          proto::PacketHeader::Read(std::span<const uint8_t>(copy).first(proto::TDNNHeaderLength));
+      if (left >= proto::TDNNHeaderLength + header.BodyLength()) return "a whole packet was held back";
+    }
   }
   return {};
 }

@@ -35,6 +35,7 @@ void ReplayCorpus(const char* name, Check check) {
 
 TEST(FuzzReplayTest, MsgUnpackerCorpus) { ReplayCorpus("MsgUnpacker", CheckMsgUnpacker); }
 TEST(FuzzReplayTest, PacketReaderCorpus) { ReplayCorpus("PacketReader", CheckPacketReader); }
+TEST(FuzzReplayTest, WebSocketReceiverCorpus) { ReplayCorpus("WebSocketReceiver", CheckWebSocketReceiver); }
 TEST(FuzzReplayTest, JsonParserCorpus) { ReplayCorpus("JsonParser", CheckJsonParser); }
 
 }  // namespace

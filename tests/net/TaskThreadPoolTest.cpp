@@ -15,6 +15,7 @@
 
 #include "common/EngineFixture.h"
 #include "engine/GameObject.h"
+#include "lua/binding/Error.h"
 #include "net/rpc/ArgumentErrors.h"
 #include "net/rpc/Singleton.h"
 #include "net/rpc/TaskThreadPool.h"
@@ -283,6 +284,16 @@ TEST(TaskThreadPoolTest, WorkersCarryTheirNamesAndTheSystemGetsTheFirst15Bytes) 
   pool.Close(false);
   EXPECT_EQ(own, "TDNN.ThreadPool.NormalWorker");
   EXPECT_STREQ(system, "TDNN.ThreadPool");
+}
+
+TEST(ErrorRecorderTest, TheFullTextNamesTheTypeAndCarriesALuaTraceback) {
+  EXPECT_EQ(ExceptionFullText(std::out_of_range("index 3")), "std::out_of_range: index 3");
+  EXPECT_EQ(ExceptionFullText(ArgumentException("Invalid endpoint: x", "endpoint")),
+            "com::tdnn::common::ArgumentException: Invalid endpoint: x");
+  const cobalt::lua::LuaException fromScript("chat.lua:3: boom", "stack traceback:\n\tchat.lua:3: in main chunk");
+  EXPECT_EQ(ExceptionFullText(fromScript),
+            "cobalt::lua::LuaException: chat.lua:3: boom\nstack traceback:\n\tchat.lua:3: in main chunk");
+  EXPECT_EQ(ExceptionFullText(cobalt::lua::LuaException("no frames")), "cobalt::lua::LuaException: no frames");
 }
 
 // ---- com::tdnn::Singleton ----

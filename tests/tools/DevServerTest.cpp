@@ -194,6 +194,27 @@ TEST_F(DevServerTest, WebDocumentsNameTheServerAndContentGoesOutAsItIs) {
   EXPECT_EQ(Get("/TEST/android/patch/patch_9.0_1_2")->body, "{{base}}");
 }
 
+TEST(DevServerVars, VariablesAreFilledInWhereTheBaseIs) {
+  testing_support::TempDir dir;
+  const auto write = [&](const std::string& relative, const std::string& text) {
+    fs::create_directories((dir / relative).parent_path());
+    std::ofstream(dir / relative, std::ios::binary) << text;
+  };
+  write("client-api/version/info.json", R"({"ws_rtm_ip": ["{{chat_gate}}"], "base": "{{base}}", "x": "{{other}}"})");
+  write("TEST/WebUrl/Web1.txt", "{{chat_gate}}");
+  write("TEST/android/patch/file", "{{chat_gate}}");
+  devserver::Options options = Options(dir.Path());
+  options.vars = {{"chat_gate", "127.0.0.1:13321"}};
+  DevServer server(options);
+  server.Start();
+  httplib::Client client("127.0.0.1", server.Port());
+  EXPECT_EQ(client.Get("/client-api/version/info")->body,
+            R"({"ws_rtm_ip": ["127.0.0.1:13321"], "base": ")" + server.Base() + R"(", "x": "{{other}}"})");
+  EXPECT_EQ(client.Get("/TEST/WebUrl/Web1.txt")->body, "127.0.0.1:13321");
+  // Content stays byte for byte.
+  EXPECT_EQ(client.Get("/TEST/android/patch/file")->body, "{{chat_gate}}");
+}
+
 TEST_F(DevServerTest, DropCutsTheBodyAndTheNextAttemptResumes) {
   server->AddFault(Fault{FaultKind::Drop, "/TEST/android/patch/*", 70000, 0, 1});
   bool complete = true;
@@ -363,9 +384,15 @@ TEST(DevServerCommandLine, OptionsAndMistakes) {
   EXPECT_EQ(ok.options->faults[1].afterBytes, 5u);
   EXPECT_TRUE(ok.quiet);
   EXPECT_TRUE(devserver::ParseCommandLine({"--help"}).help);
+  auto vars = devserver::ParseCommandLine({"--root", "/srv", "--var", "chat_gate=127.0.0.1:1", "--var", "e="});
+  ASSERT_TRUE(vars.options) << vars.error;
+  EXPECT_EQ(vars.options->vars, (std::vector<std::pair<std::string, std::string>>{{"chat_gate", "127.0.0.1:1"},
+                                                                                  {"e", ""}}));
   for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
            {}, {"--port", "0"}, {"--root"}, {"--root", "/srv", "--port", "70000"}, {"--root", "/srv", "--port", "x"},
-           {"--root", "/srv", "--fault", "boom"}, {"--root", "/srv", "--host", "0.0.0.0"}}) {
+           {"--root", "/srv", "--fault", "boom"}, {"--root", "/srv", "--host", "0.0.0.0"},
+           {"--root", "/srv", "--var", "novalue"}, {"--root", "/srv", "--var", "=x"},
+           {"--root", "/srv", "--var", "base=x"}, {"--root", "/srv", "--var", "a-b=x"}}) {
     const auto r = devserver::ParseCommandLine(bad);
     EXPECT_FALSE(r.options);
     EXPECT_FALSE(r.error.empty());
