@@ -117,8 +117,8 @@ TEST(TaskThreadPoolTest, TheFirstTaskOnAFreshPoolStartsASecondNormalWorker) {
 }
 
 TEST(TaskThreadPoolTest, GrowsNormalWorkersToPerfectThenTemporaryOnesToMax) {
+  Gate gate;  // outlives the pool, whose end may still run its tasks
   TaskThreadPool pool(0, 2, 3, 0, 60, false);
-  Gate gate;
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(pool.Wakeup(gate.Task()));
   EXPECT_EQ(pool.NormalThreadCount(), 2);
   EXPECT_EQ(pool.TempThreadCount(), 1);
@@ -129,8 +129,8 @@ TEST(TaskThreadPoolTest, GrowsNormalWorkersToPerfectThenTemporaryOnesToMax) {
 }
 
 TEST(TaskThreadPoolTest, AFullQueueRefusesTheTask) {
+  Gate gate;  // outlives the pool, whose end may still run its tasks
   TaskThreadPool pool(0, 1, 1, 2, 60, false);
-  Gate gate;
   ASSERT_TRUE(pool.Wakeup(gate.Task()));
   ASSERT_TRUE(gate.WaitEntered(1));
   int ran = 0;
@@ -154,8 +154,8 @@ TEST(TaskThreadPoolTest, NoTaskAndAStoppedPoolAreRefused) {
 TEST(TaskThreadPoolTest, CloseRunsWhatIsQueuedUnlessToldToDropIt) {
   for (const bool drop : {false, true}) {
     SCOPED_TRACE(drop ? "drop" : "run");
+    Gate gate;  // outlives the pool, whose end may still run its tasks
     TaskThreadPool pool(1, 1, 1, 0, 60, false);
-    Gate gate;
     std::atomic<int> ran{0};
     ASSERT_TRUE(pool.Wakeup(gate.Task()));
     ASSERT_TRUE(gate.WaitEntered(1));
@@ -178,8 +178,8 @@ TEST(TaskThreadPoolTest, CloseRunsWhatIsQueuedUnlessToldToDropIt) {
 }
 
 TEST(TaskThreadPoolTest, TheLastWorkerOutEndsTheWaitWhateverItsKind) {
+  Gate gate;  // outlives the pool, whose end may still run its tasks
   TaskThreadPool pool(0, 1, 3, 0, 60, false);
-  Gate gate;
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(pool.Wakeup(gate.Task()));
   ASSERT_TRUE(gate.WaitEntered(3));
   EXPECT_EQ(pool.NormalThreadCount(), 1);
