@@ -313,19 +313,25 @@ void VFXModule::ChangeBudgetConfigImpl(int low, int middle, int high) {
 // --- quality -----------------------------------------------------------------
 
 void VFXModule::RegisterVFXQualitySetting(VFXQualitySetting* setting) {
-  if (setting) vfxQualitySettingsMap[setting->InstanceId()] = setting;
+  if (!setting) return;
+  vfxQualitySettingsMap[setting->InstanceId()] = setting;
+  ++m_settingChanges;
 }
 
 void VFXModule::UnRegisterVFXQualitySetting(VFXQualitySetting* setting) {
-  if (setting) vfxQualitySettingsMap.erase(setting->InstanceId());
+  if (!setting) return;
+  if (vfxQualitySettingsMap.erase(setting->InstanceId())) ++m_settingChanges;
 }
 
 void VFXModule::OnQualityLevelChanged() {
   // A setting switched on or off here may register or leave: walk a copy.
   m_settingsScratch.clear();
   for (const auto& [id, setting] : vfxQualitySettingsMap) m_settingsScratch.push_back(setting);
+  const int changes = m_settingChanges;
   for (VFXQualitySetting* setting : m_settingsScratch) {
-    if (vfxQualitySettingsMap.contains(setting->InstanceId())) setting->SetVFXQualityDecrement(0);
+    // Looked up again only once the walk itself changed the registrations.
+    if (m_settingChanges != changes && !vfxQualitySettingsMap.contains(setting->InstanceId())) continue;
+    setting->SetVFXQualityDecrement(0);
   }
   m_settingsScratch.clear();
   m_budgetSubModule.OnQualityLevelChanged();

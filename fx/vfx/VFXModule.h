@@ -119,6 +119,7 @@ class VFXModule : public GameFramework::ModuleBase<VFXModule> {
   std::unordered_set<VFXTaskInfo*> lodUpdateSet;
   std::unordered_map<int64_t, VFXQualitySetting*> vfxQualitySettingsMap;
   std::vector<VFXQualitySetting*> m_settingsScratch;
+  int m_settingChanges = 0;
   std::vector<VFXTaskInfo*> m_leakScratch;
   int m_qualityListener = 0;
 };

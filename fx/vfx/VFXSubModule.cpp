@@ -254,6 +254,7 @@ bool VFXSubModule::DecreaseVFXQuality(VFXPriorityTaskQueue& queue, int maxPartic
     VFXTaskInfo* task = FindTask(id);
     if (!task || !task->gameObjectActive) continue;
     CalcParticles(*task, task->DecreaseVFXQuality());
+    if (task->vfxQualityDecrement > 0) m_anyDecrement = true;
     if (m_curParticles <= maxParticles) return true;
   }
   return false;
@@ -274,6 +275,7 @@ bool VFXSubModule::TryHideVFX(VFXImportanceLevel level, VFXPriorityTaskQueue& qu
 }
 
 bool VFXSubModule::IncreaseVFXQuality(VFXPriorityTaskQueue& queue, int maxParticles) {
+  if (!m_anyDecrement) return false;
   for (int id : queue) {
     VFXTaskInfo* task = FindTask(id);
     if (!task) continue;
@@ -291,13 +293,21 @@ void VFXSubModule::OnQualityLevelChanged() {
   const int maxParticles = MaxParticles();
   m_curParticles = 0;
   hideMask = 0;
+  m_anyDecrement = false;
   for (VFXImportanceLevel level : kBudgetLevels) {
     for (int id : instantiateTaskIdMap[level]) {
       VFXTaskInfo* task = FindTask(id);
       if (!task) continue;
-      task->OnQualityLevelChanged();
+      // The task's own reset and count in one look at its setting.
+      task->vfxQualityDecrement = 0;
+      task->SetGameObjectActive(true);
+      int count = 0;
+      if (VFXQualitySetting* setting = task->qualitySetting.Get()) {
+        setting->SetVFXQualityDecrement(0);
+        count = setting->ParticleCountAt(setting->AppliedLevel());
+      }
       task->countedParticles = 0;
-      CalcParticles(*task, task->ParticleCount());
+      CalcParticles(*task, count);
     }
   }
   if (m_curParticles < maxParticles) {
@@ -316,6 +326,7 @@ void VFXSubModule::ChangeBudgetConfig(int low, int middle, int high) {
 
 void VFXSubModule::UnInit() {
   m_curParticles = 0;
+  m_anyDecrement = false;
   InitTaskQueues();
   lstWaitAlwaysInstantiateTaskIds.clear();
 }

@@ -79,6 +79,9 @@ class VFXSubModule {
   int m_curParticles = 0;
   VFXModule* owner;
   int hideMask = 0;
+  // False while no task has lost quality since the last quality change, so
+  // that the raising walks, which would find nothing to raise, are skipped.
+  bool m_anyDecrement = false;
 };
 
 }  // namespace Lumora::VFX
