@@ -84,6 +84,7 @@ VFXModule::VFXModule() : m_budgetSubModule(this) {
   vfxAssetMap.reserve(32);
   lstTemp.reserve(32);
   vfxQualitySettingsMap.reserve(128);
+  m_settingList.reserve(128);
   m_qualityListener = QualityHelper::onQualityLevelChanged.AddListener([this] { OnQualityLevelChanged(); });
 }
 
@@ -314,19 +315,32 @@ void VFXModule::ChangeBudgetConfigImpl(int low, int middle, int high) {
 
 void VFXModule::RegisterVFXQualitySetting(VFXQualitySetting* setting) {
   if (!setting) return;
-  vfxQualitySettingsMap[setting->InstanceId()] = setting;
+  auto [it, added] = vfxQualitySettingsMap.try_emplace(setting->InstanceId());
+  if (!added) return;
+  it->second = {setting, m_settingList.size()};
+  m_settingList.push_back(setting);
   ++m_settingChanges;
 }
 
 void VFXModule::UnRegisterVFXQualitySetting(VFXQualitySetting* setting) {
   if (!setting) return;
-  if (vfxQualitySettingsMap.erase(setting->InstanceId())) ++m_settingChanges;
+  auto it = vfxQualitySettingsMap.find(setting->InstanceId());
+  if (it == vfxQualitySettingsMap.end()) return;
+  const size_t index = it->second.index;
+  vfxQualitySettingsMap.erase(it);
+  // The last one takes the freed place.
+  VFXQualitySetting* last = m_settingList.back();
+  m_settingList.pop_back();
+  if (index < m_settingList.size()) {
+    m_settingList[index] = last;
+    vfxQualitySettingsMap[last->InstanceId()].index = index;
+  }
+  ++m_settingChanges;
 }
 
 void VFXModule::OnQualityLevelChanged() {
   // A setting switched on or off here may register or leave: walk a copy.
-  m_settingsScratch.clear();
-  for (const auto& [id, setting] : vfxQualitySettingsMap) m_settingsScratch.push_back(setting);
+  m_settingsScratch.assign(m_settingList.begin(), m_settingList.end());
   const int changes = m_settingChanges;
   for (VFXQualitySetting* setting : m_settingsScratch) {
     // Looked up again only once the walk itself changed the registrations.

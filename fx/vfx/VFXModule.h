@@ -117,7 +117,14 @@ class VFXModule : public GameFramework::ModuleBase<VFXModule> {
   std::vector<int> waitInstantiateTaskIds;
   Framework::LiteLinkList<int> lodQueue{128};
   std::unordered_set<VFXTaskInfo*> lodUpdateSet;
-  std::unordered_map<int64_t, VFXQualitySetting*> vfxQualitySettingsMap;
+  // Each enabled setting with its place in m_settingList, the dense copy a
+  // quality change walks.
+  struct RegisteredSetting {
+    VFXQualitySetting* setting = nullptr;
+    size_t index = 0;
+  };
+  std::unordered_map<int64_t, RegisteredSetting> vfxQualitySettingsMap;
+  std::vector<VFXQualitySetting*> m_settingList;
   std::vector<VFXQualitySetting*> m_settingsScratch;
   int m_settingChanges = 0;
   std::vector<VFXTaskInfo*> m_leakScratch;
