@@ -15,7 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "fx/RenderAnimModule.h"
-#include "fx/VFXModule.h"
+#include "fx/vfx/VFXModule.h"
 #include "lua/LuaModule.h"
 #include "lua/binding/LuaFunction.h"
 #include "net/chat/ChatModule.h"

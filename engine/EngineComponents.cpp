@@ -1,8 +1,12 @@
 #include "engine/EngineComponents.h"
 
+#include "engine/Animation.h"
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/ParticleSystem.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/TrailRenderer.h"
+#include "engine/VisualEffect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRenderer.h"
@@ -27,6 +31,11 @@ void RegisterEngineComponentTypes() {
   ComponentRegistry::Register<Text>("Text");
   ComponentRegistry::Register<Button>("Button");
   ComponentRegistry::Register<EventSystem>("EventSystem");
+  ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
+  ComponentRegistry::Register<ParticleSystemRenderer>("ParticleSystemRenderer");
+  ComponentRegistry::Register<TrailRenderer>("TrailRenderer");
+  ComponentRegistry::Register<VisualEffect>("VisualEffect");
+  ComponentRegistry::Register<Animation>("Animation");
 }
 
 }  // namespace engine

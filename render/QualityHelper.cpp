@@ -14,6 +14,7 @@ void QualityHelper::SetCurrentSettingLevel(QualitySettingLevel level) {
   ms_settingLevel = level;
   engine::PlayerPrefs::SetInt(kSettingLevelKey, static_cast<int>(level));
   ms_qualityLevel = GameSettingData::Instance().GetQualityData().QualityLevel;
+  onQualityLevelChanged.Invoke();
   onSettingLevelChanged.Invoke();
 }
 

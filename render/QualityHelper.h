@@ -28,7 +28,11 @@ class QualityHelper {
 
   // The engine's current quality index.
   static int QualityLevel() { return ms_qualityLevel; }
-  static void SetQualityLevel(int level) { ms_qualityLevel = level; }
+  // Sets the index, then raises onQualityLevelChanged.
+  static void SetQualityLevel(int level) {
+    ms_qualityLevel = level;
+    onQualityLevelChanged.Invoke();
+  }
 
   // Makes sure GameSettingData's custom quality row exists: with reset false
   // an existing row is kept; otherwise the row is created when missing and
@@ -40,6 +44,10 @@ class QualityHelper {
   // Raised after the setting level was stored and applied. The layers below
   // follow the same event as QualityLevelState::onSettingLevelChanged.
   static inline engine::UIEvent<>& onSettingLevelChanged = QualityLevelState::onSettingLevelChanged;
+
+  // Raised after the engine's quality index was set (also by
+  // SetCurrentSettingLevel, before onSettingLevelChanged).
+  static inline engine::UIEvent<> onQualityLevelChanged;
 
   // Level and index back to those of a fresh process; listeners stay (tests).
   static void Reset();

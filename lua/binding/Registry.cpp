@@ -1204,6 +1204,12 @@ ClassInfo* Registry::ClassOfObject(engine::Object* object) {
   const std::type_index type = typeid(*object);
   auto it = m_byDynamicType.find(type);
   if (it != m_byDynamicType.end()) return it->second;
+  // A class bound to exactly this type wins over any base, however deep the
+  // tree places them.
+  if (auto exact = m_byNative.find(type); exact != m_byNative.end() && exact->second->kind == ClassKind::Object) {
+    m_byDynamicType[type] = exact->second;
+    return exact->second;
+  }
   ClassInfo* best = nullptr;
   for (ClassInfo* cls : m_objectClasses) {
     if (cls->isInstance && cls->isInstance(object) && (!best || cls->depth > best->depth)) best = cls;

@@ -3,6 +3,8 @@
 
 local DATA_ASSET = "config/demo_settings.asset"
 local TEMPLATE = "demo/prefabs/banner.prefab"
+local EFFECT = "demo/effects/sparks.prefab"
+local EFFECT_SECONDS = 1
 local DOWNLOAD = "ambience"  -- a small bundle of the split assets
 local RUN_SECONDS = 2
 local TITLE_KEY = "demo_title"
@@ -11,6 +13,7 @@ local TEXTS = {
   [TITLE_KEY] = "Welcome to <hyl=dock_7>Dock 7</hyl>, <like>!",
 }
 local banner  -- the banner instance, kept under the main UI root for the run
+local effect, effectAge  -- the effect instance and how long it has run
 
 local function log(text)
   LuaLogger.Log("demo: " .. text)
@@ -77,6 +80,37 @@ local function instanceTemplate()
   end, true)
 end
 
+-- The effect template: a burst and a rate, capped per effect quality level.
+local function instanceEffect()
+  if not LuaHelper.HasAsset(EFFECT) then
+    log("the effect " .. EFFECT .. " is not in this content")
+    return
+  end
+  LuaHelper.LoadGameObject(EFFECT, nil, function(go)
+    if IsNull(go) then
+      log("effect " .. EFFECT .. " gave no instance")
+      return
+    end
+    effect, effectAge = go, 0
+  end, true)
+end
+
+-- One second after it was made: its live particles against its cap, then it goes.
+local function watchEffect(dt)
+  if IsNull(effect) then return end
+  effectAge = effectAge + dt
+  if effectAge < EFFECT_SECONDS then return end
+  local ps = effect:GetComponent("ParticleSystem")
+  if IsNull(ps) then
+    log("the effect has no particle system")
+  else
+    log(string.format("effect %s after %.1f s: %d particles live, maxParticles %d at the current effect quality",
+                      effect.name, effectAge, ps.particleCount, ps.main.maxParticles))
+  end
+  LuaHelper.ReleaseGameObject(effect)
+  effect = nil
+end
+
 local function download()
   local id = LuaHelper.DownloadAssetBundle(DOWNLOAD, function(taskId, progress)
     log(string.format("download %d at %.0f%%", taskId, progress * 100))
@@ -102,11 +136,13 @@ function main()
   LuaHelper.RegisterFunc(900, function(key) return TEXTS[key] end)
   loadData()
   instanceTemplate()
+  instanceEffect()
   download()
   local elapsed, frames, killed = 0, 0, false
   LuaHelper.RegisterLuaUpdate(function(dt)
     elapsed = elapsed + dt
     frames = frames + 1
+    watchEffect(dt)
     if frames == 1 then log(string.format("first update: dt %.4f", dt)) end
     if not killed and elapsed >= RUN_SECONDS then
       killed = true

@@ -1,0 +1,90 @@
+// The legacy Animation component: named states, each with a clip length and
+// a speed. Play(name) makes one state the playing one; every frame it
+// advances its normalised time by the scaled frame time times its speed over
+// its length, and stops at the end unless it loops.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace engine {
+
+// A clip as the legacy component knows it: a name and a length in seconds.
+class AnimationClip {
+ public:
+  AnimationClip() = default;
+  AnimationClip(std::string name, float length) : m_name(std::move(name)), m_length(length) {}
+  const std::string& name() const { return m_name; }
+  float length() const { return m_length; }
+  bool loop() const { return m_loop; }
+  void SetLoop(bool loop) { m_loop = loop; }
+
+ private:
+  std::string m_name;
+  float m_length = 0.0f;
+  bool m_loop = false;
+};
+
+class AnimationState {
+ public:
+  const std::string& name() const { return m_name; }
+  float length() const { return m_clip.length(); }
+  const AnimationClip& clip() const { return m_clip; }
+  float speed() const { return m_speed; }
+  void SetSpeed(float speed) { m_speed = speed; }
+  float normalizedTime() const { return m_normalizedTime; }
+  void SetNormalizedTime(float t) { m_normalizedTime = t; }
+  // Seconds into the clip.
+  float time() const { return m_normalizedTime * m_clip.length(); }
+  bool enabled() const { return m_enabled; }
+
+ private:
+  friend class Animation;
+  std::string m_name;
+  AnimationClip m_clip;
+  float m_speed = 1.0f;
+  float m_normalizedTime = 0.0f;
+  bool m_enabled = false;
+};
+
+class Animation : public Behaviour {
+ public:
+  Animation() = default;
+  std::string TypeName() const override { return "Animation"; }
+  void Transfer(Serializer& s) override;
+
+  // Adds (or replaces) the state of that name.
+  void AddClip(const AnimationClip& clip, const std::string& name);
+  AnimationState* GetState(const std::string& name);
+  int GetClipCount() const { return static_cast<int>(m_states.size()); }
+
+  // Plays the named state from where its normalised time stands (from the
+  // start when it had ended); false when there is no such state.
+  bool Play(const std::string& name);
+  // Plays the default clip.
+  bool Play();
+  void Stop();
+  bool isPlaying() const;
+  bool IsPlaying(const std::string& name) const;
+
+  bool playAutomatically() const { return m_playAutomatically; }
+  void SetPlayAutomatically(bool play) { m_playAutomatically = play; }
+
+  // Every Play asked, with the name (tests).
+  const std::vector<std::string>& plays() const { return m_plays; }
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  std::vector<std::unique_ptr<AnimationState>> m_states;
+  std::string m_defaultClip;
+  bool m_playAutomatically = true;
+  std::vector<std::string> m_plays;
+};
+
+}  // namespace engine
