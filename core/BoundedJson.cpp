@@ -112,23 +112,12 @@ inline uint64_t PrefixXor(uint64_t x) {
   return x;
 }
 
-// Set bits, without a library call where the target has no instruction
-// for it.
-inline size_t Count(uint64_t x) {
-#ifdef __POPCNT__
-  return static_cast<size_t>(std::popcount(x));
-#else
-  x -= (x >> 1) & 0x5555555555555555ULL;
-  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
-  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-  return static_cast<size_t>((x * 0x0101010101010101ULL) >> 56);
-#endif
-}
-
 // Escapes are found everywhere here, while the scalar pass knows them only
 // inside strings: a backslash outside a string (never in JSON) sends the
-// whole text back to the scalar pass, which is the measure.
-std::string CheckBlocks(const char* const begin, const char* const end, size_t maxDepth) {
+// whole text back to the scalar pass, which is the measure. Levels are
+// counted per block, with the processor's bit count (a library call would
+// cost a third of the pass).
+__attribute__((target("popcnt"))) std::string CheckBlocks(const char* const begin, const char* const end, size_t maxDepth) {
   size_t depth = 0;
   uint64_t escapeCarry = 0;
   uint64_t inString = 0;  // all ones while a string runs on into the next block
@@ -149,8 +138,8 @@ std::string CheckBlocks(const char* const begin, const char* const end, size_t m
     if (b.backslash & ~strings) return CheckStructure(begin, end, maxDepth);
     const uint64_t open = b.open & ~strings;
     const uint64_t close = b.close & ~strings;
-    const size_t opens = Count(open);
-    const size_t closes = Count(close);
+    const auto opens = static_cast<size_t>(__builtin_popcountll(open));
+    const auto closes = static_cast<size_t>(__builtin_popcountll(close));
     if (depth + opens <= maxDepth && closes <= depth) {
       // Neither past the limit nor below zero anywhere in the block.
       depth = depth + opens - closes;
@@ -177,10 +166,13 @@ std::string BoundedJson::Check(std::string_view text, const Limits& limits) {
     return fmt::format("{} bytes, more than the {} allowed", text.size(), limits.maxBytes);
   }
 #ifdef __SSE2__
-  return CheckBlocks(text.data(), text.data() + text.size(), limits.maxDepth);
-#else
-  return CheckStructure(text.data(), text.data() + text.size(), limits.maxDepth);
+  static const bool popcnt = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("popcnt") != 0;
+  }();
+  if (popcnt) return CheckBlocks(text.data(), text.data() + text.size(), limits.maxDepth);
 #endif
+  return CheckStructure(text.data(), text.data() + text.size(), limits.maxDepth);
 }
 
 nlohmann::json BoundedJson::Parse(std::string_view text, const Limits& limits) {
