@@ -112,16 +112,18 @@ std::string Printable(std::string_view value) {
 
 std::string AssetDataInfo::CheckPathPart(std::string_view what, std::string_view value) {
   // Backslashes count as slashes. Read in place: a manifest checks four
-  // parts of every file.
+  // parts of every file, and most have neither a NUL nor a dot (so no ".."
+  // segment) and a plain first byte; one pass tells. Nothing is safe too.
+  bool nulOrDot = false;
+  for (const char c : value) nulOrDot |= (c == '\0') | (c == '.');
+  if (!nulOrDot &&
+      (value.empty() || (value[0] != '/' && value[0] != '\\' && (value.size() < 2 || value[1] != ':')))) {
+    return {};
+  }
   if (value.find('\0') != std::string_view::npos) {
     return std::string(what) + " \"" + Printable(value) + "\" contains a NUL";
   }
   const auto slash = [](char c) { return c == '/' || c == '\\'; };
-  // Most parts have no dot, so no ".." segment, and a plain first byte.
-  if (!value.empty() && value[0] != '/' && value[0] != '\\' && (value.size() < 2 || value[1] != ':') &&
-      value.find('.') == std::string_view::npos) {
-    return {};
-  }
   const bool drive = value.size() >= 2 && value[1] == ':' &&
                      ((value[0] >= 'A' && value[0] <= 'Z') || (value[0] >= 'a' && value[0] <= 'z'));
   if (!value.empty() && (slash(value[0]) || drive)) {
@@ -141,8 +143,9 @@ std::string AssetDataInfo::CheckPathPart(std::string_view what, std::string_view
 
 std::string AssetDataInfo::CheckPathParts(std::string_view subPath, std::string_view filename, std::string_view ext,
                                           std::string_view code) {
-  const std::pair<const char*, std::string_view> parts[] = {
-      {"sub-path", subPath}, {"file name", filename}, {"extension", ext}, {"code", code}};
+  using namespace std::string_view_literals;
+  const std::pair<std::string_view, std::string_view> parts[] = {
+      {"sub-path"sv, subPath}, {"file name"sv, filename}, {"extension"sv, ext}, {"code"sv, code}};
   for (const auto& [what, value] : parts) {
     std::string problem = CheckPathPart(what, value);
     if (!problem.empty()) return "unsafe entry \"" + Printable(filename) + "\": " + problem;

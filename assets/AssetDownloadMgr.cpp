@@ -97,9 +97,8 @@ bool AssetDownloadMgr::ParseSplitManifestContent(const std::string& text) {
   std::vector<AssetVersion::FlagDepend> depends;
   const bool ok = AssetHelper::ParseSplitVersionContent(
       text,
-      [&records](const std::string& subPath, const std::string& fileName, const std::string& ext,
-                 const std::string& code, uint32_t size, uint8_t priority,
-                 const std::optional<std::vector<uint8_t>>& flags, AssetMark mark) {
+      [&records](std::string_view subPath, std::string_view fileName, std::string_view ext, std::string_view code,
+                 uint32_t size, uint8_t priority, const std::optional<std::vector<uint8_t>>& flags, AssetMark mark) {
         AssetHelper::AddAssetInfo(records, subPath, fileName, ext, code, size, priority, flags, mark);
       },
       &depends);
@@ -362,8 +361,8 @@ void AssetDownloadMgr::CheckManifest() {
     m_patchChecker = std::make_unique<VersionManifestChecker>(kPatch, m_life.Guard([this](const std::string& text) {
       AssetHelper::RecordList records;
       const bool ok = AssetHelper::ParseVersionContent(
-          text, [&records](const std::string& subPath, const std::string& fileName, const std::string& ext,
-                           const std::string& code, uint32_t size, uint8_t, const std::optional<std::vector<uint8_t>>&,
+          text, [&records](std::string_view subPath, std::string_view fileName, std::string_view ext,
+                           std::string_view code, uint32_t size, uint8_t, const std::optional<std::vector<uint8_t>>&,
                            AssetMark mark) {
             AssetHelper::AddAssetInfo(records, subPath, fileName, ext, code, size, 0, std::nullopt, mark);
           });

@@ -21,10 +21,11 @@ namespace Lumora::GameFramework {
 
 namespace {
 
-// One file of a manifest while it is read.
+// One file of a manifest while it is read; its texts are views into the
+// reader's buffers or into the node read.
 struct Entry {
-  std::string ext;
-  std::string code;
+  std::string_view ext;
+  std::string_view code;
   uint32_t size = 0;
   uint8_t priority = 0;
   std::optional<std::vector<uint8_t>> flags;
@@ -35,20 +36,29 @@ struct Entry {
 };
 
 // The file name as an error line names it.
-std::string EntryName(const std::string& fileName) { return "\"" + BoundedJson::Excerpt(fileName, 100) + "\""; }
+std::string EntryName(std::string_view fileName) { return "\"" + BoundedJson::Excerpt(fileName, 100) + "\""; }
 
-std::string MissingField(const std::string& fileName, const char* field) {
+std::string MissingField(std::string_view fileName, const char* field) {
   return "entry " + EntryName(fileName) + " lacks \"" + field + "\"";
+}
+
+// A name without a NUL, a dot (so no ".." segment), a slash first or a
+// drive: what most file names are, and safe as a path part without the
+// full check (which takes everything this takes).
+bool PlainName(std::string_view name) {
+  bool nulOrDot = false;
+  for (const char c : name) nulOrDot |= (c == '\0') | (c == '.');
+  return !nulOrDot && !name.empty() && name[0] != '/' && name[0] != '\\' && (name.size() < 2 || name[1] != ':');
 }
 
 // Hands a complete entry to the handler: false, with why in reason, when it
 // lacks a field, is not safe as a path, has a malformed code or the handler
 // fails. Unsafe and malformed entries are logged: the manifest came from
 // outside and is refused whole on their account.
-// subPathSafe: the sub-path is known to pass its check (a reader checks it
-// once per group).
-bool Emit(const AssetHelper::ParseHandler& handler, const std::string& subPath, const std::string& fileName,
-          const Entry& e, std::string& reason, bool subPathSafe = false) {
+// subPathSafe, extSafe: the part is known to pass its check (a reader checks
+// a sub-path once per group and an extension again only when it changes).
+bool Emit(const AssetHelper::ParseHandler& handler, std::string_view subPath, std::string_view fileName,
+          const Entry& e, std::string& reason, bool subPathSafe = false, bool extSafe = false) {
   if (!e.hasExt || !e.hasCode || !e.hasSize) {
     reason = MissingField(fileName, !e.hasExt ? "ext" : !e.hasCode ? "code" : "size");
     return false;
@@ -56,13 +66,16 @@ bool Emit(const AssetHelper::ParseHandler& handler, const std::string& subPath, 
   // An MD5 text is hexadecimal digits only, safe as a path part; the parts
   // known to be safe are left out, so the first fault is still the one told.
   const bool md5 = MD5Helper::IsMd5Text(e.code);
-  std::string problem = AssetDataInfo::CheckPathParts(subPathSafe ? std::string_view() : std::string_view(subPath),
-                                                      fileName, e.ext, md5 ? std::string_view() : e.code);
-  if (problem.empty() && !md5) problem = AssetDataInfo::CheckCode(fileName, e.code);
-  if (!problem.empty()) {
-    reason = problem;
-    Debuger::LogError("version manifest refused: " + problem);
-    return false;
+  if (!(md5 && subPathSafe && extSafe && PlainName(fileName))) {
+    std::string problem = AssetDataInfo::CheckPathParts(subPathSafe ? std::string_view() : subPath, fileName,
+                                                        extSafe ? std::string_view() : e.ext,
+                                                        md5 ? std::string_view() : e.code);
+    if (problem.empty() && !md5) problem = AssetDataInfo::CheckCode(fileName, e.code);
+    if (!problem.empty()) {
+      reason = problem;
+      Debuger::LogError("version manifest refused: " + problem);
+      return false;
+    }
   }
   if (!handler) return true;
   try {
@@ -231,13 +244,13 @@ class ManifestReader {
     return true;
   }
 
-  bool Text(simdjson::ondemand::value value, std::string& out) {
-    std::string_view s;
-    if (const auto error = value.get_string().get(s)) {
+  // A view into the parser's buffer, which holds every text of the
+  // document until the next one is read.
+  bool Text(simdjson::ondemand::value value, std::string_view& out) {
+    if (const auto error = value.get_string().get(out)) {
       if (error == simdjson::INCORRECT_TYPE) return Skip(value) && Wrong(error);
       return NotJson(error);
     }
-    out.assign(s);
     return true;
   }
 
@@ -245,17 +258,13 @@ class ManifestReader {
   bool PatchRoot(simdjson::ondemand::object root) {
     for (auto group : root) {
       if (const auto error = group.error()) return NotJson(error);
-      std::string_view subPath;
-      if (const auto error = group.unescaped_key().get(subPath)) return NotJson(error);
-      m_subPath.assign(subPath);
+      if (const auto error = group.unescaped_key().get(m_subPath)) return NotJson(error);
       m_subPathSafe = AssetDataInfo::CheckPathPart("sub-path", m_subPath).empty();
       simdjson::ondemand::object files;
       if (const auto error = group.value().get_object().get(files)) return Wrong(error);
       for (auto file : files) {
         if (const auto error = file.error()) return NotJson(error);
-        std::string_view fileName;
-        if (const auto error = file.unescaped_key().get(fileName)) return NotJson(error);
-        m_fileName.assign(fileName);
+        if (const auto error = file.unescaped_key().get(m_fileName)) return NotJson(error);
         simdjson::ondemand::object fields;
         if (const auto error = file.value().get_object().get(fields)) return Wrong(error);
         if (!File(fields)) return false;
@@ -304,19 +313,21 @@ class ManifestReader {
     // The list keeps its buffer from entry to entry; only an entry without
     // one lets it go.
     if (!flagsGiven) e.flags.reset();
-    return Emit(m_handler, m_subPath, m_fileName, e, m_reason, m_subPathSafe);
+    const bool extSafe = m_extChecked && e.ext == m_safeExt;
+    if (!Emit(m_handler, m_subPath, m_fileName, e, m_reason, m_subPathSafe, extSafe)) return false;
+    m_safeExt = e.ext;
+    m_extChecked = true;
+    return true;
   }
 
   // An array of bytes; null, an object or any other value gives none.
   bool Flags(simdjson::ondemand::value value, bool& given) {
-    simdjson::ondemand::json_type type;
-    if (const auto error = value.type().get(type)) return NotJson(error);
-    if (type != simdjson::ondemand::json_type::array) {
+    simdjson::ondemand::array array;
+    if (const auto error = value.get_array().get(array)) {
+      if (error != simdjson::INCORRECT_TYPE) return NotJson(error);
       given = false;
       return Skip(value);
     }
-    simdjson::ondemand::array array;
-    if (const auto error = value.get_array().get(array)) return NotJson(error);
     if (m_entry.flags) {
       m_entry.flags->clear();
     } else {
@@ -383,10 +394,13 @@ class ManifestReader {
   bool m_split;
   std::vector<AssetVersion::FlagDepend>* m_depends;
   std::string m_reason;
-  std::string m_subPath;
-  std::string m_fileName;
+  std::string_view m_subPath;
+  std::string_view m_fileName;
   Entry m_entry;
   bool m_subPathSafe = false;
+  // The last extension that passed its check.
+  std::string_view m_safeExt;
+  bool m_extChecked = false;
   bool m_inFile = false;
 };
 
@@ -420,7 +434,7 @@ bool EntryFromNode(const nlohmann::ordered_json& file, Entry& e) {
   for (const auto& [name, v] : file.items()) {
     if (name == "ext" || name == "code") {
       if (!v.is_string()) return false;
-      (name == "ext" ? e.ext : e.code) = v.get<std::string>();
+      (name == "ext" ? e.ext : e.code) = v.get_ref<const std::string&>();
       (name == "ext" ? e.hasExt : e.hasCode) = true;
     } else if (name == "size") {
       if (!v.is_number_unsigned() || v.get<uint64_t>() > std::numeric_limits<uint32_t>::max()) return false;
@@ -538,16 +552,15 @@ template bool AssetHelper::ParseVersionContent<nlohmann::ordered_json>(const nlo
 bool AssetHelper::ParsePatchVersion(const std::string& path, RecordList& records, std::string* reason) {
   return ParseVersion(
       path,
-      [&records](const std::string& subPath, const std::string& fileName, const std::string& ext,
-                 const std::string& code, uint32_t size, uint8_t, const std::optional<std::vector<uint8_t>>&,
-                 AssetMark mark) { AddAssetInfo(records, subPath, fileName, ext, code, size, 0, std::nullopt, mark); },
+      [&records](std::string_view subPath, std::string_view fileName, std::string_view ext, std::string_view code,
+                 uint32_t size, uint8_t, const std::optional<std::vector<uint8_t>>&, AssetMark mark) { AddAssetInfo(records, subPath, fileName, ext, code, size, 0, std::nullopt, mark); },
       reason);
 }
 
-void AssetHelper::AddAssetInfo(AssetDataTable& table, const std::string& subPath, const std::string& fileName,
-                               const std::string& ext, const std::string& code, uint32_t size, uint8_t priority,
+void AssetHelper::AddAssetInfo(AssetDataTable& table, std::string_view subPath, std::string_view fileName,
+                               std::string_view ext, std::string_view code, uint32_t size, uint8_t priority,
                                const std::optional<std::vector<uint8_t>>& flags, AssetMark mark) {
-  auto [it, added] = table.try_emplace(fileName);
+  auto [it, added] = table.try_emplace(std::string(fileName));
   if (added) {
     it->second = std::make_shared<AssetDataInfo>();
     it->second->subPath = subPath;
@@ -563,8 +576,8 @@ void AssetHelper::AddAssetInfo(AssetDataTable& table, const std::string& subPath
   record.status = AssetStatus::REMOTE;
 }
 
-void AssetHelper::AddAssetInfo(RecordList& list, const std::string& subPath, const std::string& fileName,
-                               const std::string& ext, const std::string& code, uint32_t size, uint8_t priority,
+void AssetHelper::AddAssetInfo(RecordList& list, std::string_view subPath, std::string_view fileName,
+                               std::string_view ext, std::string_view code, uint32_t size, uint8_t priority,
                                const std::optional<std::vector<uint8_t>>& flags, AssetMark mark) {
   auto record = std::make_shared<AssetDataInfo>();
   record->subPath = subPath;

@@ -42,10 +42,10 @@ namespace Lumora::GameFramework {
 
 class AssetHelper {
  public:
-  using ParseHandler = std::function<void(const std::string& subPath, const std::string& fileName,
-                                          const std::string& ext, const std::string& code, uint32_t size,
-                                          uint8_t priority, const std::optional<std::vector<uint8_t>>& flags,
-                                          AssetMark mark)>;
+  // The texts are views into the reader's buffers, valid during the call.
+  using ParseHandler = std::function<void(std::string_view subPath, std::string_view fileName, std::string_view ext,
+                                          std::string_view code, uint32_t size, uint8_t priority,
+                                          const std::optional<std::vector<uint8_t>>& flags, AssetMark mark)>;
   using FileNameSet = std::unordered_set<std::string>;
   using RecordList = std::vector<std::shared_ptr<AssetDataInfo>>;
 
@@ -94,12 +94,12 @@ class AssetHelper {
   // A new key gets a record with this sub-path, file name and extension; in
   // every case the record then takes code, flags, size, priority and mark,
   // and status REMOTE (an existing record keeps its sub-path and extension).
-  static void AddAssetInfo(AssetDataTable& table, const std::string& subPath, const std::string& fileName,
-                           const std::string& ext, const std::string& code, uint32_t size, uint8_t priority,
+  static void AddAssetInfo(AssetDataTable& table, std::string_view subPath, std::string_view fileName,
+                           std::string_view ext, std::string_view code, uint32_t size, uint8_t priority,
                            const std::optional<std::vector<uint8_t>>& flags, AssetMark mark);
   // Appends a new REMOTE record with every field given.
-  static void AddAssetInfo(RecordList& list, const std::string& subPath, const std::string& fileName,
-                           const std::string& ext, const std::string& code, uint32_t size, uint8_t priority,
+  static void AddAssetInfo(RecordList& list, std::string_view subPath, std::string_view fileName,
+                           std::string_view ext, std::string_view code, uint32_t size, uint8_t priority,
                            const std::optional<std::vector<uint8_t>>& flags, AssetMark mark);
 
   // Bytes still missing for the stored "patch" manifest of

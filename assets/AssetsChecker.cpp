@@ -139,10 +139,11 @@ void AssetsChecker::ParseManifest(const std::string& group) {
     std::string subPath, filename, code, ext;
   };
   std::vector<Item> items;
-  const auto handler = [&items](const std::string& subPath, const std::string& fileName, const std::string& ext,
-                                const std::string& code, uint32_t, uint8_t,
-                                const std::optional<std::vector<uint8_t>>&,
-                                AssetMark) { items.push_back({subPath, fileName, code, ext}); };
+  const auto handler = [&items](std::string_view subPath, std::string_view fileName, std::string_view ext,
+                                std::string_view code, uint32_t, uint8_t, const std::optional<std::vector<uint8_t>>&,
+                                AssetMark) {
+    items.push_back({std::string(subPath), std::string(fileName), std::string(code), std::string(ext)});
+  };
   const std::string text = FileHelper::ReadTextFromFile(path);
   std::string reason;
   const bool ok = group == "split" ? AssetHelper::ParseSplitVersionContent(text, handler, nullptr, &reason)

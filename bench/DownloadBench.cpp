@@ -485,7 +485,7 @@ void BM_ParseManifest50000Entries(benchmark::State& state) {
     table.reserve(50000);
     state.ResumeTiming();
     const bool ok = AssetHelper::ParseVersionContent(
-        text, [&table](const std::string& s, const std::string& f, const std::string& e, const std::string& c,
+        text, [&table](std::string_view s, std::string_view f, std::string_view e, std::string_view c,
                        uint32_t z, uint8_t p, const std::optional<std::vector<uint8_t>>& fl, AssetMark m) {
           AssetHelper::AddAssetInfo(table, s, f, e, c, z, p, fl, m);
         });
@@ -509,8 +509,8 @@ void BM_ParseManifest50000EntriesReadOnly(benchmark::State& state) {
   size_t entries = 0;
   for (auto _ : state) {
     entries = 0;
-    AssetHelper::ParseVersionContent(text, [&entries](const std::string&, const std::string&, const std::string&,
-                                                      const std::string&, uint32_t, uint8_t,
+    AssetHelper::ParseVersionContent(text, [&entries](std::string_view, std::string_view, std::string_view,
+                                                      std::string_view, uint32_t, uint8_t,
                                                       const std::optional<std::vector<uint8_t>>&,
                                                       AssetMark) { ++entries; });
     benchmark::DoNotOptimize(entries);
@@ -591,8 +591,8 @@ void BM_ManifestReaderVsSimdjson(benchmark::State& state) {
       state,
       [&] {
         ours = 0;
-        if (!AssetHelper::ParseVersionContent(text, [&ours](const std::string&, const std::string&, const std::string&,
-                                                             const std::string&, uint32_t, uint8_t,
+        if (!AssetHelper::ParseVersionContent(text, [&ours](std::string_view, std::string_view, std::string_view,
+                                                             std::string_view, uint32_t, uint8_t,
                                                              const std::optional<std::vector<uint8_t>>&,
                                                              AssetMark) { ++ours; })) {
           state.SkipWithError("the manifest was refused");
@@ -625,7 +625,7 @@ void BM_ManifestTableVsSimdjson(benchmark::State& state) {
       state,
       [&] {
         const bool ok = AssetHelper::ParseVersionContent(
-            text, [&ours](const std::string& s, const std::string& f, const std::string& e, const std::string& c,
+            text, [&ours](std::string_view s, std::string_view f, std::string_view e, std::string_view c,
                           uint32_t z, uint8_t p, const std::optional<std::vector<uint8_t>>& fl, AssetMark m) {
               AssetHelper::AddAssetInfo(ours, s, f, e, c, z, p, fl, m);
             });

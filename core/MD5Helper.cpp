@@ -8,6 +8,10 @@
 #include <memory>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace Lumora::GameFramework {
 
 namespace {
@@ -83,14 +87,30 @@ std::string MD5Helper::GetFileMd5(std::string_view path) {
 
 bool MD5Helper::IsMd5Text(std::string_view text) {
   if (text.size() != 32) return false;
-  // Without a branch per digit: every manifest entry is checked.
+  // Every manifest entry is checked: two 16-byte compares where there are
+  // vector registers, else without a branch per digit.
   const char* const digits = text.data();
+#ifdef __SSE2__
+  const auto hex = [](__m128i bytes) {
+    // A byte is in [lo, lo + n) when its distance from lo, taken unsigned,
+    // is its own minimum with n - 1.
+    const auto within = [bytes](char lo, char last) {
+      const __m128i d = _mm_sub_epi8(bytes, _mm_set1_epi8(lo));
+      return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(static_cast<char>(last - lo))), d);
+    };
+    return _mm_movemask_epi8(_mm_or_si128(within('0', '9'), within('a', 'f')));
+  };
+  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(digits));
+  const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(digits + 16));
+  return (hex(first) & hex(second)) == 0xFFFF;
+#else
   bool ok = true;
   for (int i = 0; i < 32; ++i) {
     const unsigned u = static_cast<unsigned char>(digits[i]);
     ok &= (u - '0' < 10u) | (u - 'a' < 6u);
   }
   return ok;
+#endif
 }
 
 }  // namespace Lumora::GameFramework

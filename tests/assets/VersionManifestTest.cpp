@@ -53,9 +53,10 @@ struct Call {
 struct Recorder {
   std::vector<Call> calls;
   AssetHelper::ParseHandler Handler() {
-    return [this](const std::string& s, const std::string& f, const std::string& e, const std::string& c, uint32_t z,
-                  uint8_t p, const std::optional<std::vector<uint8_t>>& fl,
-                  AssetMark m) { calls.push_back({s, f, e, c, z, p, fl, m}); };
+    return [this](std::string_view s, std::string_view f, std::string_view e, std::string_view c, uint32_t z,
+                  uint8_t p, const std::optional<std::vector<uint8_t>>& fl, AssetMark m) {
+      calls.push_back({std::string(s), std::string(f), std::string(e), std::string(c), z, p, fl, m});
+    };
   }
 };
 
@@ -124,6 +125,19 @@ TEST_F(VersionManifestTest, RefusedDocuments) {
        1},
       {"an absolute file name", R"({"ui": {"/abs": {"ext": ".x", "code": "c", "size": 1}}})", 0},
       {"a climbing extension", R"({"ui": {"a": {"ext": "/../../x", "code": "c", "size": 1}}})", 0},
+      // Parts that passed are not checked again; a part that changes is.
+      {"an extension that turns unsafe", R"({"ui": {"a": {"ext": ".x", "code": "c", "size": 1},
+        "b": {"ext": "..", "code": "c", "size": 1}}})",
+       1},
+      {"a climbing file name after a plain one", R"({"ui": {"a": {"ext": ".x", "code": "c", "size": 1},
+        "..": {"ext": ".x", "code": "c", "size": 1}}})",
+       1},
+      {"a NUL in a file name after a plain one", R"({"ui": {"a": {"ext": ".x", "code": "c", "size": 1},
+        "b\u0000": {"ext": ".x", "code": "c", "size": 1}}})",
+       1},
+      {"a drive in a file name after a plain one", R"({"ui": {"a": {"ext": ".x", "code": "c", "size": 1},
+        "C:b": {"ext": ".x", "code": "c", "size": 1}}})",
+       1},
   };
   for (const auto& c : cases) {
     Recorder r;
@@ -224,8 +238,8 @@ TEST_F(VersionManifestTest, ManifestsNestedTooDeeplyOrTooLargeAreRefused) {
 
 TEST_F(VersionManifestTest, AHandlerThatThrowsEndsTheWalk) {
   int calls = 0;
-  const auto handler = [&](const std::string&, const std::string&, const std::string&, const std::string&, uint32_t,
-                           uint8_t, const std::optional<std::vector<uint8_t>>&, AssetMark) {
+  const auto handler = [&](std::string_view, std::string_view, std::string_view, std::string_view, uint32_t, uint8_t,
+                           const std::optional<std::vector<uint8_t>>&, AssetMark) {
     if (++calls == 2) throw std::runtime_error("full");
   };
   EXPECT_FALSE(AssetHelper::ParseVersionContent(

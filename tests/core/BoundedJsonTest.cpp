@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,87 @@ TEST(BoundedJsonTest, CheckFindsTheFirstPointPastALimit) {
   EXPECT_EQ(BoundedJson::MaxDepth, 512u);
   EXPECT_EQ(BoundedJson::Check(Nested(512), {1 << 20}), "");
   EXPECT_EQ(BoundedJson::Check(Nested(513), {1 << 20}), "nested deeper than 512 levels at byte 512");
+}
+
+// The structure pass reads 64 bytes at a time; a string, an escape run or
+// a level may straddle a block, and a backslash outside any string (not
+// JSON) is read as the byte-wise pass reads it.
+TEST(BoundedJsonTest, CheckAgreesWithAByteWiseReading) {
+  // The rules, one byte at a time.
+  const auto reference = [](const std::string& text, size_t maxDepth) -> std::string {
+    size_t depth = 0;
+    bool inString = false, escaped = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (inString) {
+        if (escaped) {
+          escaped = false;
+        } else if (c == '\\') {
+          escaped = true;
+        } else if (c == '"') {
+          inString = false;
+        }
+      } else if (c == '"') {
+        inString = true;
+      } else if (c == '[' || c == '{') {
+        if (++depth > maxDepth) return "nested deeper than " + std::to_string(maxDepth) + " levels at byte " +
+                                       std::to_string(i);
+      } else if ((c == ']' || c == '}') && depth > 0) {
+        --depth;
+      }
+    }
+    return {};
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const std::string pad63(63, ' ');
+  const Case cases[] = {
+      {"a quote at the end of a block", pad63 + "\"[[[[[[\" [[[[[[[[]]]]"},
+      {"an escape run across a block", std::string(62, ' ') + "\"\\\\\\\"[[[[[\" [[[[[[[]]"},
+      {"an even run across a block", std::string(61, ' ') + "\"\\\\\\\\\" [[[[[[[[[[]]"},
+      {"a string over many blocks", "\"" + std::string(300, '[') + "\" [[[[[[["},
+      {"a backslash outside a string", "\\\"[[[[[[[[[[ \"[[[[[[["},
+      {"a backslash outside, late", std::string(130, ' ') + "[]\\\"]] [[[[[[[[["},
+      {"closes below zero, then opens", "]]]]]]]]" + pad63 + "[[[[[[[[[["},
+      {"an unclosed string", "[[[\"" + std::string(100, '[')},
+      {"brackets alone", std::string(200, '[')},
+      {"a NUL inside", std::string("[[\0[[[[[[[[", 11)},
+  };
+  for (const Case& c : cases) {
+    for (const size_t maxDepth : {size_t{0}, size_t{4}, size_t{7}, size_t{512}}) {
+      EXPECT_EQ(BoundedJson::Check(c.text, {1 << 20, maxDepth}), reference(c.text, maxDepth))
+          << c.what << ", " << maxDepth << " levels";
+    }
+  }
+  // Random texts of the bytes that matter, with runs of every length;
+  // backslashes outside strings only in some of them.
+  std::mt19937 rng(11);
+  const char outside[] = {'"', '[', ']', '{', '}', ' '};
+  const char inside[] = {'"', '\\', '\\', '\\', '[', '{', ']', 'a'};
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(rng() % 400, ' ');
+    const bool strayBackslashes = round % 10 == 0;
+    bool inString = false, escaped = false;
+    for (char& c : text) {
+      c = inString ? inside[rng() % 8] : strayBackslashes && rng() % 50 == 0 ? '\\' : outside[rng() % 6];
+      if (inString) {
+        if (escaped) {
+          escaped = false;
+        } else if (c == '\\') {
+          escaped = true;
+        } else if (c == '"') {
+          inString = false;
+        }
+      } else if (c == '"') {
+        inString = true;
+      }
+    }
+    const size_t maxDepth = rng() % 10;
+    ASSERT_EQ(BoundedJson::Check(text, {1 << 20, maxDepth}), reference(text, maxDepth))
+        << text << " (" << maxDepth << " levels)";
+  }
 }
 
 TEST(BoundedJsonTest, ParseTellsALimitFromTextThatIsNotJson) {

@@ -33,6 +33,21 @@ TEST(MD5HelperTest, OnlyTheFormItGivesIsMd5Text) {
   }
 }
 
+// Every byte value in every place: only the sixteen lower-case digits pass,
+// whatever their neighbours ('/', ':', '`', 'g' and bytes above 0x7F sit
+// next to the ranges).
+TEST(MD5HelperTest, EachPlaceTakesOnlyTheSixteenDigits) {
+  const std::string good = "0123456789abcdef0123456789abcdef";
+  for (int at = 0; at < 32; ++at) {
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string text = good;
+      text[at] = static_cast<char>(byte);
+      const bool digit = (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'f');
+      ASSERT_EQ(MD5Helper::IsMd5Text(text), digit) << "byte " << byte << " at " << at;
+    }
+  }
+}
+
 TEST(MD5HelperTest, TextAndItsUtf8BytesAgree) {
   const std::string text = "Cobalt Harbor9.01\xE6\xAD\xA3\xE6\xB5\x8B";
   const std::vector<uint8_t> bytes(text.begin(), text.end());

@@ -38,10 +38,10 @@ struct Entry {
 };
 
 AssetHelper::ParseHandler Collect(std::vector<Entry>& out) {
-  return [&out](const std::string& s, const std::string& f, const std::string& e, const std::string& c, uint32_t z,
+  return [&out](std::string_view s, std::string_view f, std::string_view e, std::string_view c, uint32_t z,
                 uint8_t p, const std::optional<std::vector<uint8_t>>& fl, AssetMark m) {
     if (!AssetDataInfo::CheckPathParts(s, f, e, c).empty() || !MD5Helper::IsMd5Text(c)) __builtin_trap();
-    out.push_back({s, f, e, c, z, p, fl, m});
+    out.push_back({std::string(s), std::string(f), std::string(e), std::string(c), z, p, fl, m});
   };
 }
 

@@ -76,9 +76,9 @@ class DemoContentNetwork : public ::testing::Test {
       EXPECT_TRUE(KyrSecure::VerifyEd25519(AsBytes(manifest), AsBytes(signature), *keyConfig.publicKey)) << name;
     }
     std::vector<Entry> entries;
-    const auto handler = [&](const std::string& subPath, const std::string& fileName, const std::string& ext,
-                             const std::string& code, uint32_t size, uint8_t, const auto&, AssetMark) {
-      entries.push_back({subPath, fileName, ext, code, size});
+    const auto handler = [&](std::string_view subPath, std::string_view fileName, std::string_view ext,
+                             std::string_view code, uint32_t size, uint8_t, const auto&, AssetMark) {
+      entries.push_back({std::string(subPath), std::string(fileName), std::string(ext), std::string(code), size});
     };
     const bool parsed = group == "split" ? AssetHelper::ParseSplitVersionContent(manifest, handler, nullptr)
                                          : AssetHelper::ParseVersionContent(manifest, handler);
