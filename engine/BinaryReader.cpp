@@ -43,17 +43,38 @@ std::unique_ptr<std::istream> BinaryReader::OpenFile(const std::string& path) {
   return file;
 }
 
+size_t BinaryReader::Copy(uint8_t* dest, size_t count) {
+  size_t copied = 0;
+  while (copied < count && m_position < m_length) {
+    const int64_t end = m_windowStart + static_cast<int64_t>(m_window.size());
+    if (m_position < m_windowStart || m_position >= end) {
+      // Refill at the position. Straight to the buffer: the stream's sentry per read costs more than the read.
+      const auto want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(kWindow), m_length - m_position));
+      m_window.resize(want);
+      std::streambuf* buf = m_stream->rdbuf();
+      if (buf->pubseekpos(m_position, std::ios::in) != std::streampos(m_position)) break;
+      const std::streamsize got = buf->sgetn(reinterpret_cast<char*>(m_window.data()), static_cast<std::streamsize>(want));
+      m_window.resize(static_cast<size_t>(std::max<std::streamsize>(0, got)));
+      m_windowStart = m_position;
+      if (m_window.empty()) break;
+      continue;
+    }
+    const auto offset = static_cast<size_t>(m_position - m_windowStart);
+    const size_t n = std::min(count - copied, m_window.size() - offset);
+    std::memcpy(dest + copied, m_window.data() + offset, n);
+    copied += n;
+    m_position += static_cast<int64_t>(n);
+  }
+  return copied;
+}
+
 void BinaryReader::ReadExact(void* dest, size_t count) {
   if (!m_stream || static_cast<uint64_t>(Remaining()) < count) {
     throw EndOfStreamError("Unable to read beyond the end of the stream.");
   }
-  // Straight to the buffer: a stream's sentry per small read costs more than the read.
-  const std::streamsize got = m_stream->rdbuf()->sgetn(static_cast<char*>(dest), static_cast<std::streamsize>(count));
-  if (got != static_cast<std::streamsize>(count)) {
-    m_position += got;
+  if (Copy(static_cast<uint8_t*>(dest), count) != count) {
     throw EndOfStreamError("Unable to read beyond the end of the stream.");
   }
-  m_position += static_cast<int64_t>(count);
 }
 
 int32_t BinaryReader::ReadInt32() {
@@ -80,20 +101,11 @@ bool BinaryReader::ReadBoolean() { return ReadByte() != 0; }
 
 size_t BinaryReader::Read(uint8_t* dest, size_t count) {
   if (!m_stream || count == 0) return 0;
-  const size_t available = static_cast<size_t>(std::min<uint64_t>(count, static_cast<uint64_t>(Remaining())));
-  if (available == 0) return 0;
-  const auto got = static_cast<size_t>(
-      std::max<std::streamsize>(0, m_stream->rdbuf()->sgetn(reinterpret_cast<char*>(dest),
-                                                             static_cast<std::streamsize>(available))));
-  m_position += static_cast<int64_t>(got);
-  return got;
+  return Copy(dest, static_cast<size_t>(std::min<uint64_t>(count, static_cast<uint64_t>(Remaining()))));
 }
 
 void BinaryReader::Seek(int64_t position) {
   if (!m_stream || position < 0 || position > m_length) {
-    throw EndOfStreamError("Seek outside the stream.");
-  }
-  if (m_stream->rdbuf()->pubseekpos(position, std::ios::in) != std::streampos(position)) {
     throw EndOfStreamError("Seek outside the stream.");
   }
   m_position = position;
@@ -101,6 +113,8 @@ void BinaryReader::Seek(int64_t position) {
 
 void BinaryReader::Close() {
   m_stream.reset();
+  m_window = {};
+  m_windowStart = 0;
   m_position = 0;
   m_length = 0;
 }

@@ -1,6 +1,8 @@
 // Little-endian reads over a seekable byte stream (a file, or memory for
 // tests and fuzzing). Every read either gets all its bytes or throws
-// EndOfStreamError, so a short file never yields a half-read value.
+// EndOfStreamError, so a short file never yields a half-read value. The
+// reader keeps a window of the stream (kWindow bytes), so small reads and
+// seeks near the last one cost no call into the stream.
 #pragma once
 
 #include <cstddef>
@@ -48,12 +50,18 @@ class BinaryReader {
   // Ends the stream; later reads throw.
   void Close();
 
+  static constexpr size_t kWindow = 4 * 1024;
+
  private:
   void ReadExact(void* dest, size_t count);
+  // Copies up to count bytes from the position on; returns how many.
+  size_t Copy(uint8_t* dest, size_t count);
 
   std::unique_ptr<std::istream> m_stream;
   int64_t m_position = 0;
   int64_t m_length = 0;
+  std::vector<uint8_t> m_window;
+  int64_t m_windowStart = 0;  // stream offset of m_window[0]
 };
 
 }  // namespace engine
