@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <sstream>
 
 #include "worldmap/MapFixture.h"
 #include "worldmap/core/MapConfigHelper.h"
@@ -369,6 +370,42 @@ TEST_F(MapFilesTest, AChunkListedTwiceKeepsTheLaterPosition) {
   MapItemChunk* chunk = nullptr;
   ASSERT_TRUE(config.FindItemChunk(MapItemLayerType::Item, 3, chunk));
   EXPECT_EQ(chunk->Position, 4 + 5 + 12) << "the second block";
+}
+
+TEST_F(MapFilesTest, TheCommandLineMakesTheFourFilesFromJson) {
+  const std::string json = R"({"name": "arsenal", "width": 8, "CameraZoomMin": 2, "CameraZoomMax": 9,
+    "itemLayers": [{"chunkWidth": 4, "chunkCount": 2, "showRange": [0, 1]}],
+    "mask": [{"x": 2, "z": 1, "w": 3, "type": 2}], "prefabCodes": [39],
+    "chunks": [{"layer": 0, "id": 3, "items": [[1, 1, 2, -1, 1]]}]})";
+  cobaltpack::WriteFile("arsenal.json", std::vector<uint8_t>(json.begin(), json.end()));
+  std::ostringstream out, err;
+  ASSERT_EQ(cobaltpack::Main({"cobalt-pack", "map", "arsenal.json", "out"}, out, err), 0) << err.str();
+  for (const char* name : mf::kMapFileNames) {
+    const fs::path made = fs::path("out") / ("map_arsenal_config_" + std::string(name) + ".bytes");
+    ASSERT_TRUE(fs::exists(made)) << made;
+    Write(name, cobaltpack::ReadFile(made), MapType::Arsenal);
+  }
+  MapSetting s(MapType::Arsenal);
+  s.Load();
+  MapItemConfig config(s);
+  config.Load();
+  EXPECT_EQ(s.width, 8);
+  EXPECT_EQ(s.CameraZoomMax, 9.0f);
+  EXPECT_EQ(config.GetGridMask(4, 1, false), 2);
+  EXPECT_EQ(config.GetGridMask(5, 1, false), 0);
+  MapItemChunk* chunk = nullptr;
+  ASSERT_TRUE(config.FindItemChunk(MapItemLayerType::Item, 3, chunk));
+  EXPECT_EQ(chunk->Rect(), engine::RectInt(4, 4, 4, 4));
+  MapItemChunkConfig block;
+  MapConfigHelper::ReadTerrainChunk(block, *config.ChunkReader(), chunk->Position);
+  ASSERT_EQ(block.Items.size(), 1u);
+  EXPECT_EQ(ToString(block.Items[0]), "1 1,2 -1,1");
+
+  const std::string bad = R"({"width": 8, "mask": [{"x": 6, "z": 0, "w": 3, "type": 2}]})";
+  cobaltpack::WriteFile("bad.json", std::vector<uint8_t>(bad.begin(), bad.end()));
+  std::ostringstream out2, err2;
+  EXPECT_EQ(cobaltpack::Main({"cobalt-pack", "map", "bad.json", "out"}, out2, err2), 1);
+  EXPECT_NE(err2.str().find("outside the map"), std::string::npos) << err2.str();
 }
 
 TEST_F(MapFilesTest, RecordTextForms) {
