@@ -95,8 +95,11 @@ TEST_F(MapHelperTest, SubCellOffsetsAreHundredthsInFloat) {
 TEST_F(MapHelperTest, HideScaleIsCubicInOneDraw) {
   engine::Random::InitState(42);
   const float r = engine::Random::value();
+  EXPECT_EQ(r, 0.413701683f) << "the pinned first value of seed 42";
   engine::Random::InitState(42);
   EXPECT_EQ(MapHelper::GetRandomHideScale(2.0f, 6.0f), 2.0f + 4.0f * (r * r * r));
+  engine::Random::InitState(42);
+  EXPECT_EQ(MapHelper::GetRandomHideScale(2.0f, 6.0f), 2.28321862f) << "golden layouts depend on it";
   // One draw only: the next value is the generator's second.
   engine::Random::InitState(42);
   engine::Random::value();
