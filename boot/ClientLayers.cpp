@@ -1,6 +1,7 @@
 #include "boot/ClientLayers.h"
 
 #include "assets/AssetsLayer.h"
+#include "boot/GameMain.h"
 #include "boot/LaunchManager.h"
 #include "boot/ModuleManager.h"
 #include "boot/launch/AppUpdateNoticeView.h"
@@ -24,6 +25,8 @@
 #include "platform/PlatformLayer.h"
 #include "render/RenderLayer.h"
 #include "ui/UiLayer.h"
+#include "worldmap/WorldmapLayer.h"
+#include "worldmap/core/MapConfigHelper.h"
 
 namespace Lumora::GameFramework {
 namespace {
@@ -53,10 +56,12 @@ void RegisterClientLayers() {
   RegisterRenderLayer();
   RegisterFxLayer();
   RegisterNetLayer();
+  RegisterWorldmapLayer();
   RegisterDevtoolsLayer();
 
   ModuleManager::InstallLookup();
   LuaModule::bindExports = &LuaBinder::Bind;
+  MapConfigHelper::entryComponentExists = [] { return GameMain::Instance() != nullptr; };
   RegisterLaunchComponentTypes();
   ProcessState::AddReset("ModuleManager", [] { ModuleManager::DestroyInstance(); });
   // The task and screen factories that tests put in go after the queue that used them.

@@ -1,4 +1,5 @@
 #include "tools/CobaltPack.h"
+#include "tools/MapPack.h"
 #include "tools/ScriptBundle.h"
 
 #include <sodium.h>
@@ -225,6 +226,8 @@ constexpr const char* kUsage = R"(usage: cobalt-pack <command> ...
       writes <file>.sig (the 64-byte detached signature)
   manifest <folder> <out> [--split]
       a version manifest of every file below the folder
+  map <description.json> <out-folder>
+      the four configuration files of a map, map_<name>_config_<file>.bytes
 )";
 
 struct Args {
@@ -321,6 +324,11 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
       Expect(a, 2, "manifest");
       const std::string text = BuildManifest(a.positional[0], a.split);
       WriteFile(a.positional[1], std::vector<uint8_t>(text.begin(), text.end()));
+    } else if (command == "map") {
+      Expect(a, 2, "map");
+      const std::vector<uint8_t> text = ReadFile(a.positional[0]);
+      const auto map = mapfile::ParseMapDescription(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+      for (const auto& path : mapfile::WriteMapFiles(map, a.positional[1])) out << path.string() << "\n";
     } else {
       err << "cobalt-pack: unknown command " << command << "\n" << kUsage;
       return 2;
