@@ -1,6 +1,7 @@
 #include "boot/ClientLayers.h"
 
 #include "assets/AssetsLayer.h"
+#include "boot/GameMain.h"
 #include "boot/LaunchManager.h"
 #include "boot/ModuleManager.h"
 #include "boot/launch/AppUpdateNoticeView.h"
@@ -22,6 +23,7 @@
 #include "lua/export/LuaBinder.h"
 #include "net/NetLayer.h"
 #include "platform/PlatformLayer.h"
+#include "platform/sound/CameraDistanceSoundControl.h"
 #include "render/RenderLayer.h"
 #include "ui/UiLayer.h"
 
@@ -58,6 +60,8 @@ void RegisterClientLayers() {
   ModuleManager::InstallLookup();
   LuaModule::bindExports = &LuaBinder::Bind;
   RegisterLaunchComponentTypes();
+  CameraDistanceSoundControl::gameRunning = [] { return GameMain::Instance() != nullptr; };
+  ProcessState::AddReset("CameraDistanceSoundControl", [] { CameraDistanceSoundControl::gameRunning = nullptr; });
   ProcessState::AddReset("ModuleManager", [] { ModuleManager::DestroyInstance(); });
   // The task and screen factories that tests put in go after the queue that used them.
   ProcessState::AddReset("CheckAppVersion", [] { CheckAppVersion::CreateVersionWork = nullptr; });

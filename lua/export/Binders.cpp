@@ -17,6 +17,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportSystem(b);
     ExportLuaHost(b);
     ExportLuaHelper(b);
+    ExportPlatform(b);
     return b;
   }();
   return table;

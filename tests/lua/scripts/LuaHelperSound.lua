@@ -31,8 +31,15 @@ function cases.MixerQueriesAndControls()
   Record("preview " .. tostring(LuaHelper.InGamePreview()))
 end
 
-function cases.TheStandInPlaysNothing()
+function cases.AKnownCuePlays()
   assert(LuaHelper.PlaySoundInPosition({x = 0, y = 0, z = 0}, "unknown") == 0)
+  local id = LuaHelper.PlaySoundInPositionEx(1, 2, 3, "ui_click")
+  Record("id " .. id)
+  LuaHelper.StopSoundById(id)
   assert(LuaHelper.GetPeakLevel("Master", -1) == 0)
   assert(LuaHelper.InGamePreview() == false)
+end
+
+function cases.ListenToCueEvents()
+  LuaHelper.RegisterFunc(21, function(tag, pos) Record(tag .. " " .. tostring(pos)) end)
 end
