@@ -1,0 +1,136 @@
+// The movie back end: the choice of back end, repeated and new names and the
+// wait for the player's stop, and the streamed address.
+#include "platform/video/CacheMovieBase.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "assets/CDNConfig.h"
+#include "assets/LoadingFixture.h"
+#include "core/ConfigData.h"
+#include "core/CoreFixture.h"
+#include "core/PathHelper.h"
+#include "engine/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "platform/video/CustomVideoPlayer.h"
+
+namespace {
+
+using namespace Lumora::GameFramework;
+namespace fs = std::filesystem;
+
+class MovieTest : public testing_support::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    ConfigData::Instance().AssetBundleMode = false;
+    go = engine::GameObject::Create("video", nullptr, std::make_unique<engine::RectTransform>(), false);
+    static_cast<engine::RectTransform*>(go->transform())->SetSizeDelta(engine::Vector2(0, 0));
+    video = go->AddComponent<CustomVideoPlayer>();
+    go->SetActive(true);
+    Step();
+    movie = dynamic_cast<CacheMovieBase*>(video->Player());
+    ASSERT_NE(movie, nullptr);
+    movie->SetPrepareCompleted([this](bool ok) { events.push_back(ok ? "prepared" : "failed"); });
+    movie->SetPlayerEnd([this] { events.push_back("end"); });
+  }
+  std::string Movie(const std::string& name) {
+    const fs::path file = fs::path(PathHelper::DataFullPath()) / "Art/video" / (name + ".usm");
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << name;
+    return file.string();
+  }
+
+  engine::GameObject* go = nullptr;
+  CustomVideoPlayer* video = nullptr;
+  CacheMovieBase* movie = nullptr;
+  std::vector<std::string> events;
+};
+
+TEST_F(MovieTest, AutoForUIBuildsTheUIMoviePlayer) {
+  EXPECT_NE(dynamic_cast<CacheMovieForUI*>(video->Player()), nullptr);
+  EXPECT_EQ(video->RealPlayerType(), VideoPlayerType::Movie);
+  EXPECT_TRUE(movie->UseHttpOnly());
+}
+
+TEST_F(MovieTest, ARepeatedNameSeeksWhenPlayingRestartsWhenEndedAndReloadsAfterAnError) {
+  engine::MoviePlayer& p = *movie->Player();
+  const std::string path = Movie("intro");
+  engine::MoviePlayer::SetInfo(path, {1920, 1080, 1.0});
+  movie->PlayWithName("intro", false);
+  EXPECT_EQ(p.File(), path);
+  Step();
+  ASSERT_EQ(p.Status(), engine::MovieStatus::Playing);
+  EXPECT_EQ(events, std::vector<std::string>{"prepared"});
+  EXPECT_EQ(static_cast<engine::RectTransform*>(go->transform())->sizeDelta(), engine::Vector2(640, 360));
+  EXPECT_EQ(p.Loads(), 1);
+
+  // Playing: a seek to the start, no reload.
+  Step(10);
+  movie->PlayWithName("intro", false);
+  EXPECT_EQ(p.Loads(), 1);
+  Step();
+  EXPECT_EQ(p.Status(), engine::MovieStatus::Playing);
+  EXPECT_EQ(p.Starts(), 2);
+  EXPECT_LT(p.Time(), 0.1);
+
+  // Ended: started again.
+  Step(70);
+  ASSERT_EQ(p.Status(), engine::MovieStatus::PlayEnd);
+  EXPECT_EQ(events.back(), "end");
+  movie->PlayWithName("intro", false);
+  Step();
+  EXPECT_EQ(p.Status(), engine::MovieStatus::Playing);
+  EXPECT_EQ(p.Loads(), 1);
+
+  // In Error: loaded anew.
+  movie->Play("/no/such.usm", false);
+  Step();
+  ASSERT_EQ(p.Status(), engine::MovieStatus::Error);
+  movie->Current = "intro";
+  movie->PlayWithName("intro", false);
+  Step();
+  EXPECT_EQ(p.Status(), engine::MovieStatus::Playing);
+  EXPECT_EQ(p.File(), path);
+}
+
+TEST_F(MovieTest, ANewMovieWhilePlayingIsPreparedOnlyAfterTheStop) {
+  engine::MoviePlayer& p = *movie->Player();
+  Movie("intro");
+  const std::string second = Movie("story");
+  movie->PlayWithName("intro", true);
+  Step();
+  ASSERT_EQ(p.Status(), engine::MovieStatus::Playing);
+  // The stop is asked for first; its report carries out the wait: prepare.
+  movie->PlayWithName("story", true);
+  EXPECT_EQ(movie->Wait(), CacheMovieBase::WaitType::None);
+  EXPECT_EQ(p.Status(), engine::MovieStatus::Prep);
+  EXPECT_EQ(p.File(), second);
+  EXPECT_EQ(p.Loads(), 2);
+  Step();
+  EXPECT_EQ(p.Status(), engine::MovieStatus::Playing);
+  EXPECT_TRUE(p.IsLooping());
+  EXPECT_EQ(movie->Current, "story");
+  movie->Stop();
+  EXPECT_EQ(movie->Current, "");
+}
+
+class StreamedMovieTest : public loading_testing::LoadingTest {};
+
+TEST_F(StreamedMovieTest, StreamingUsesTheHttpsBaseAddressAsItIs) {
+  extraItems["split"] = nlohmann::json::array({Item("intro", ".usm", "0123456789abcdef0123456789abcdef", 10, 1)});
+  Publish();
+  CDNConfig::Init("https://cdn.test/", "", {}, false);
+  auto* go = engine::GameObject::Create("video", nullptr, std::make_unique<engine::RectTransform>(), true);
+  CacheMovieForUI movie(go);
+  movie.SetUseHttpOnly(true);
+  movie.Streaming = true;
+  movie.PlayWithName("intro", false);
+  const std::string& file = movie.Player()->File();
+  EXPECT_EQ(file.rfind("https://cdn.test/split/", 0), 0u) << file;
+  EXPECT_NE(file.find("intro"), std::string::npos) << file;
+}
+
+}  // namespace
