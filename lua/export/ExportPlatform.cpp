@@ -1,10 +1,12 @@
-// Exported types of the platform services: the sound item.
+// Exported types of the platform services: the sound item and the video
+// component with its prepare callback.
 #include <string>
 #include <vector>
 
 #include "lua/binding/ClassBuilder.h"
 #include "lua/export/Exports.h"
 #include "platform/sound/SoundItem.h"
+#include "platform/video/CustomVideoPlayer.h"
 
 namespace Lumora::GameFramework::LuaExport {
 
@@ -14,6 +16,13 @@ namespace {
 
 void PlayAll(SoundItem& item, const std::vector<std::string>& cueNames) { item.Play(cueNames); }
 void PlayOne(SoundItem& item, const std::string& cueName) { item.Play(cueName); }
+std::string VideoCurrent(const CustomVideoPlayer& v) { return v.Current(); }
+bool VideoIsPlaying(const CustomVideoPlayer& v) { return v.IsPlaying(); }
+bool VideoIsPrepared(const CustomVideoPlayer& v) { return v.IsPrepared(); }
+bool VideoIsPause(const CustomVideoPlayer& v) { return v.IsPause(); }
+bool VideoLoop(const CustomVideoPlayer& v) { return v.Loop(); }
+void VideoSetLoop(CustomVideoPlayer& v, bool loop) { v.SetLoop(loop); }
+int VideoRealType(const CustomVideoPlayer& v) { return static_cast<int>(v.RealPlayerType()); }
 
 }  // namespace
 
@@ -28,6 +37,24 @@ void ExportPlatform(BinderTable& b) {
         .template SelfMethod<&PlayAll>("Play")
         .template Method<&SoundItem::Stop>("Stop")
         .template Method<&SoundItem::SetScenePause>("SetScenePause");
+  });
+
+  b.Delegate<void(bool)>("Lumora.GameFramework.VideoPlayerBase.PrepareHandler");
+  b.Class<CustomVideoPlayer>("Lumora.GameFramework.CustomVideoPlayer", [](auto& c) {
+    c.template StaticField<&CustomVideoPlayer::VideoUnderGameView>("VideoUnderGameView")
+        .template Getter<&VideoCurrent>("Current")
+        .template Getter<&VideoIsPlaying>("IsPlaying")
+        .template Getter<&VideoIsPrepared>("IsPrepared")
+        .template Getter<&VideoIsPause>("IsPause")
+        .template Property<&VideoLoop, &VideoSetLoop>("Loop")
+        .template Getter<&VideoRealType>("RealPlayerType")
+        .template Method<&CustomVideoPlayer::SetPrepareCompleted>("SetPrepareCompleted")
+        .template Method<&CustomVideoPlayer::SetPlayerEnd>("SetPlayerEnd")
+        .template Method<&CustomVideoPlayer::SetVolume>("SetVolume")
+        .template Method<&CustomVideoPlayer::PlayWithName>("PlayWithName")
+        .template Method<&CustomVideoPlayer::Play>("Play")
+        .template Method<&CustomVideoPlayer::Stop>("Stop")
+        .template Method<&CustomVideoPlayer::Pause>("Pause");
   });
 }
 

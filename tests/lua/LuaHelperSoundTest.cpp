@@ -126,6 +126,27 @@ TEST_F(LuaHelperSoundTest, AKnownCuePlaysAndStopsById) {
   EXPECT_EQ(audio.FindSource(audio.Playbacks()[0].source)->position, engine::Vector3(1, 2, 3));
 }
 
+TEST_F(LuaHelperSoundTest, ASoundItemPlaysAndStopsFromLua) {
+  ConfigData::Instance().AssetBundleMode = false;
+  testing_support::TempDir dir;
+  std::ofstream(dir.Path() / "ui.acb") << "sheet";
+  ModuleManager::Instance().Add<SoundModule>(true);
+  SoundModule& sound = *SoundModule::Instance();
+  sound.Init();
+  sound.SetSoundFullPath(dir.Path().string());
+  SoundConfig table;
+  table.datas.push_back({"ui", {"ui_click"}, SoundType::Sound, false, false});
+  sound.ApplyMapping(table);
+  Run("ASoundItemFromLua");
+  EXPECT_EQ(recorded, std::vector<std::string>{"3d false, cues 0"});
+  engine::HeadlessAudio& audio = *engine::HeadlessAudio::Current();
+  ASSERT_EQ(audio.Playbacks().size(), 3u);
+  for (const auto& p : audio.Playbacks()) {
+    EXPECT_TRUE(p.stopped);
+    EXPECT_FALSE(audio.FindSource(p.source)->use3D);
+  }
+}
+
 TEST_F(LuaHelperSoundTest, ASequenceCallbackRaisesTheCueEventWithItsTagAndPosition) {
   ModuleManager::Instance().Add<SoundModule>(true);
   Run("ListenToCueEvents");

@@ -43,3 +43,13 @@ end
 function cases.ListenToCueEvents()
   LuaHelper.RegisterFunc(21, function(tag, pos) Record(tag .. " " .. tostring(pos)) end)
 end
+
+function cases.ASoundItemFromLua()
+  local go = engine.GameObject.New("flyer")
+  local item = go:AddComponent(Lumora.GameFramework.SoundItem)
+  item.use3D = false
+  item:Play("ui_click")
+  item:Play({"ui_click", "ui_click"})
+  Record("3d " .. tostring(item.use3D) .. ", cues " .. #item.CueNames)
+  item:Stop()
+end
