@@ -7,6 +7,7 @@
 #include "platform/SDKHelper.h"
 #include "platform/sound/CameraDistanceSoundControl.h"
 #include "platform/sound/SoundItem.h"
+#include "platform/video/CacheMovie.h"
 #include "platform/video/CustomVideoPlayer.h"
 
 namespace Lumora::GameFramework {
@@ -16,6 +17,7 @@ void RegisterPlatformLayer() {
   engine::ComponentRegistry::Register<SoundItem>("SoundItem");
   engine::ComponentRegistry::Register<CameraDistanceSoundControl>("CameraDistanceSoundControl");
   engine::ComponentRegistry::Register<CustomVideoPlayer>("CustomVideoPlayer");
+  engine::ComponentRegistry::Register<CacheMovie>("CacheMovie");
   ProcessState::AddReset("SoundItem", [] { SoundItem::SetScenePause(false); });
   ProcessState::AddReset("CustomVideoPlayer", [] { CustomVideoPlayer::VideoUnderGameView = true; });
   ProcessState::AddReset("MoviePlayer", [] { engine::MoviePlayer::ResetInfo(); });

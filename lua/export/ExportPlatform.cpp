@@ -6,6 +6,7 @@
 #include "lua/binding/ClassBuilder.h"
 #include "lua/export/Exports.h"
 #include "platform/sound/SoundItem.h"
+#include "platform/video/CacheMovie.h"
 #include "platform/video/CustomVideoPlayer.h"
 
 namespace Lumora::GameFramework::LuaExport {
@@ -37,6 +38,24 @@ void ExportPlatform(BinderTable& b) {
         .template SelfMethod<&PlayAll>("Play")
         .template Method<&SoundItem::Stop>("Stop")
         .template Method<&SoundItem::SetScenePause>("SetScenePause");
+  });
+
+  // Listed under its older spelling; LuaBinder also names it CacheMovie.
+  b.Class<CacheMovie>("Lumora.GameFramework.CacheManaMovie", [](auto& c) {
+    c.template Field<&CacheMovie::streaming>("streaming")
+        .template Field<&CacheMovie::useHttpOnly>("useHttpOnly")
+        .template Getter<&CacheMovie::Current>("Current")
+        .template Getter<&CacheMovie::Loop>("Loop")
+        .template Getter<&CacheMovie::IsPlaying>("IsPlaying")
+        .template Getter<&CacheMovie::IsPrepared>("IsPrepared")
+        .template Getter<&CacheMovie::IsPause>("IsPause")
+        .template Method<&CacheMovie::SetDownloadProgress>("SetDownloadProgress")
+        .template Method<&CacheMovie::SetPrepareCompleted>("SetPrepareCompleted")
+        .template Method<&CacheMovie::SetPlayerEnd>("SetPlayerEnd")
+        .template Method<&CacheMovie::SetVolume>("SetVolume")
+        .template Method<&CacheMovie::PlayWithName>("PlayWithName")
+        .template Method<&CacheMovie::Stop>("Stop")
+        .template Method<&CacheMovie::Pause>("Pause");
   });
 
   b.Delegate<void(bool)>("Lumora.GameFramework.VideoPlayerBase.PrepareHandler");

@@ -457,7 +457,7 @@ constexpr ManifestEntry kManifest[] = {
         Own("CityMapController"),
         Own("SpriteSetter"),
         Own("MaterialSetter"),
-        Own("CacheManaMovie"),
+        Own("CacheManaMovie", "engine.ScriptBehaviour"),
         Own("CustomVideoPlayer", "engine.ScriptBehaviour"),
         Own("VideoPlayerFromAsset"),
         Own("MarchDistanceSensor"),

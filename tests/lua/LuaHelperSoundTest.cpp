@@ -155,6 +155,8 @@ TEST_F(LuaHelperSoundTest, ASequenceCallbackRaisesTheCueEventWithItsTagAndPositi
   EXPECT_EQ(recorded, std::vector<std::string>{"beat 48000"});
 }
 
+TEST_F(LuaHelperSoundTest, TheMovieClassIsAlsoRegisteredUnderItsNewerName) { Run("TheMovieClassGoesByBothNames"); }
+
 TEST_F(LuaHelperSoundTest, WithoutTheModuleAPlayIsALuaError) {
   EXPECT_NE(Try("PlaysAndStops").find("SoundModule is not available"), std::string::npos);
 }

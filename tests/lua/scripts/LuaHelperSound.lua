@@ -53,3 +53,9 @@ function cases.ASoundItemFromLua()
   Record("3d " .. tostring(item.use3D) .. ", cues " .. #item.CueNames)
   item:Stop()
 end
+
+function cases.TheMovieClassGoesByBothNames()
+  assert(Lumora.GameFramework.CacheMovie ~= nil)
+  assert(Lumora.GameFramework.CacheMovie == Lumora.GameFramework.CacheManaMovie)
+  assert(Lumora.GameFramework.CustomVideoPlayer.VideoUnderGameView == true)
+end

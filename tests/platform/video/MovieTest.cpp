@@ -14,6 +14,7 @@
 #include "core/PathHelper.h"
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/video/CacheMovie.h"
 #include "platform/video/CustomVideoPlayer.h"
 
 namespace {
@@ -131,6 +132,41 @@ TEST_F(StreamedMovieTest, StreamingUsesTheHttpsBaseAddressAsItIs) {
   const std::string& file = movie.Player()->File();
   EXPECT_EQ(file.rfind("https://cdn.test/split/", 0), 0u) << file;
   EXPECT_NE(file.find("intro"), std::string::npos) << file;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MovieTest, TheStandAloneMovieIgnoresARepeatedNameInErrorAndFitsItsRecordedSize) {
+  auto* other = engine::GameObject::Create("old", nullptr, std::make_unique<engine::RectTransform>(), false);
+  static_cast<engine::RectTransform*>(other->transform())->SetSizeDelta(engine::Vector2(1000, 500));
+  auto* old = other->AddComponent<CacheMovie>();
+  other->SetActive(true);
+  int prepared = 0;
+  old->SetPrepareCompleted([&] { ++prepared; });
+  engine::MoviePlayer::SetInfo(Movie("intro"), {1920, 1080, 1.0});
+  old->PlayWithName("intro", false);
+  Step();
+  ASSERT_EQ(old->Player()->Status(), engine::MovieStatus::Playing);
+  EXPECT_EQ(prepared, 1);
+  // 1000 / 500 is not below 1.7778: the height is kept.
+  const engine::Vector2 size = static_cast<engine::RectTransform*>(other->transform())->sizeDelta();
+  EXPECT_NEAR(size.x, 888.89f, 0.01f);
+  EXPECT_FLOAT_EQ(size.y, 500.0f);
+
+  // In Error the same name does nothing.
+  fs::remove(fs::path(PathHelper::DataFullPath()) / "Art/video" / "intro.usm");
+  old->Stop();
+  old->PlayWithName("intro", false);
+  Step();
+  ASSERT_EQ(old->Player()->Status(), engine::MovieStatus::Error);
+  const int loads = old->Player()->Loads();
+  Movie("intro");
+  old->PlayWithName("intro", false);
+  Step();
+  EXPECT_EQ(old->Player()->Status(), engine::MovieStatus::Error);
+  EXPECT_EQ(old->Player()->Loads(), loads);
 }
 
 }  // namespace
