@@ -17,6 +17,11 @@ std::unordered_map<std::string, MoviePlayer::Info>& MoviePlayer::Table() {
   return table;
 }
 
+MoviePlayer::Info MoviePlayer::InfoOf(const std::string& path) {
+  auto it = Table().find(path);
+  return it != Table().end() ? it->second : Info{};
+}
+
 void MoviePlayer::SetStatus(MovieStatus status) {
   if (m_status == status) return;
   m_status = status;

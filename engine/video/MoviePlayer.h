@@ -27,6 +27,7 @@ class MoviePlayer {
   // Size and duration of a file or URL, for every player; Reset forgets them.
   static void SetInfo(const std::string& path, Info info) { Table()[path] = info; }
   static void ResetInfo() { Table().clear(); }
+  static Info InfoOf(const std::string& path);
 
   void SetStatusHandler(std::function<void(MovieStatus)> handler) { m_onStatus = std::move(handler); }
 

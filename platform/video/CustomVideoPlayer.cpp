@@ -1,8 +1,8 @@
 #include "platform/video/CustomVideoPlayer.h"
 
-#include "engine/Log.h"
 #include "engine/Serializer.h"
 #include "platform/video/CacheMovieBase.h"
+#include "platform/video/CacheVideoPlayerBase.h"
 
 namespace Lumora::GameFramework {
 
@@ -20,8 +20,11 @@ void CustomVideoPlayer::Transfer(engine::Serializer& s) {
 void CustomVideoPlayer::Awake() {
   m_realType = PlayerType == VideoPlayerType::Auto ? VideoPlayerType::Movie : PlayerType;
   if (m_realType == VideoPlayerType::Engine) {
-    // Not in this build yet: the component plays nothing.
-    engine::Debug::LogWarning("CustomVideoPlayer: the engine video back end is not available");
+    if (forUI) {
+      m_player = std::make_unique<CacheVideoPlayerForUI>(gameObject());
+    } else {
+      m_player = std::make_unique<CacheVideoPlayerForMesh>(gameObject());
+    }
     return;
   }
   std::unique_ptr<CacheMovieBase> movie;

@@ -15,6 +15,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/video/CacheMovie.h"
+#include "platform/video/CacheVideoPlayerBase.h"
 #include "platform/video/CustomVideoPlayer.h"
 
 namespace {
@@ -167,6 +168,37 @@ TEST_F(MovieTest, TheStandAloneMovieIgnoresARepeatedNameInErrorAndFitsItsRecorde
   Step();
   EXPECT_EQ(old->Player()->Status(), engine::MovieStatus::Error);
   EXPECT_EQ(old->Player()->Loads(), loads);
+}
+
+}  // namespace
+
+namespace {
+
+class EngineVideoTest : public testing_support::CoreTest {};
+
+TEST_F(EngineVideoTest, WithoutBundleModeAMissingMp4PlaysTheWebmPath) {
+  ConfigData::Instance().AssetBundleMode = false;
+  auto* other = engine::GameObject::Create("engine video", nullptr, std::make_unique<engine::RectTransform>(), true);
+  CacheVideoPlayerForUI player(other);
+  player.VideoScale = engine::Vector2(0.5f, 0.5f);
+  const fs::path folder = fs::path(PathHelper::DataFullPath()) / "Art/video";
+  fs::create_directories(folder);
+  std::ofstream(folder / "intro.webm") << "webm";
+  engine::MoviePlayer::SetInfo((folder / "intro.webm").string(), {1921, 1080, 1.0});
+  bool prepared = false;
+  player.SetPrepareCompleted([&](bool ok) { prepared = ok; });
+  player.PlayWithName("intro", false);
+  EXPECT_EQ(player.Player()->url, (folder / "intro.webm").string());
+  Step();
+  EXPECT_TRUE(prepared);
+  EXPECT_TRUE(player.IsPlaying());
+  // Fitted into the image's 100 x 100 with the scaled size (961 x 540, halves up).
+  auto* rect = static_cast<engine::RectTransform*>(other->transform());
+  EXPECT_EQ(rect->anchorMin(), engine::Vector2(0.5f, 0.5f));
+  EXPECT_EQ(rect->sizeDelta(), engine::Vector2(100, 56));
+  // A missing ".mp4" and ".webm": the ".webm" path is used unchecked and fails in the player.
+  player.PlayWithName("story", false);
+  EXPECT_EQ(player.Player()->url, (folder / "story.webm").string());
 }
 
 }  // namespace
