@@ -8,7 +8,11 @@
 #include <fstream>
 
 #include "assets/CDNConfig.h"
+#include "assets/AssetDownloadMgr.h"
+#include "assets/AssetHelper.h"
+#include "assets/DownloadTask.h"
 #include "assets/LoadingFixture.h"
+#include "common/TestHttpServer.h"
 #include "core/ConfigData.h"
 #include "core/CoreFixture.h"
 #include "core/PathHelper.h"
@@ -199,6 +203,47 @@ TEST_F(EngineVideoTest, WithoutBundleModeAMissingMp4PlaysTheWebmPath) {
   // A missing ".mp4" and ".webm": the ".webm" path is used unchecked and fails in the player.
   player.PlayWithName("story", false);
   EXPECT_EQ(player.Player()->url, (folder / "story.webm").string());
+}
+
+}  // namespace
+
+namespace {
+
+class DownloadedMovieTest : public loading_testing::LoadingTest {
+ protected:
+  testing_support::TestHttpServer server;
+};
+
+TEST_F(DownloadedMovieTest, AMissingFileIsDownloadedAtHighAndPlayedFromItsFullPath) {
+  EnableDownloads(server.Url("/cdn/"), 1);
+  const std::string content = "movie bytes";
+  const std::string code = MD5Helper::GetMd5(std::string_view(content));
+  extraItems["split"] = nlohmann::json::array(
+      {Item("intro", ".usm", code, static_cast<uint32_t>(content.size()), 1)});
+  Publish();
+  std::shared_ptr<AssetDataInfo> info;
+  ASSERT_TRUE(assets->GetAssetInfo("intro", info));
+  const std::string relative = fs::relative(info->GetPersistentDataPath(), Persistent()).generic_string();
+  server.Serve("/cdn/split/" + relative, 200, content);
+  server.Serve("/cdn/split/" + AssetHelper::GetVersionManifestName("split", 1), 200,
+               R"({"assets": {}, "depends": {}})");
+  int manifests = 0;
+  assets->DownloadSplitManifest([&](int, ErrorCode, const std::string&, const std::any&, const std::any&) { ++manifests; },
+                                {});
+  ASSERT_TRUE(PumpDownloads([&] { return manifests == 1; }));
+
+  auto* go = engine::GameObject::Create("video", nullptr, std::make_unique<engine::RectTransform>(), true);
+  CacheMovieForUI movie(go);
+  movie.PlayWithName("intro", false);
+  bool high = false;
+  for (int id = 1; id < 16; ++id) {
+    if (auto task = assets->DownloadMgr().FindTask(id)) high = high || task->Priority == LoadPriority::HIGH;
+  }
+  EXPECT_TRUE(high);
+  ASSERT_TRUE(PumpDownloads([&] { return !movie.Player()->File().empty(); }));
+  EXPECT_EQ(movie.Player()->File(), info->GetFullPath());
+  EXPECT_TRUE(fs::exists(info->GetFullPath()));
+  ASSERT_TRUE(PumpDownloads([&] { return movie.IsPlaying(); }));
 }
 
 }  // namespace
