@@ -3,6 +3,7 @@
 // "{ext}_{language}_{name}" of the version table, in the packaged storage.
 #include <gtest/gtest.h>
 
+#include "assets/AssetHelper.h"
 #include "assets/LoadingFixture.h"
 #include "core/GameConfig.h"
 #include "engine/PlayerPrefs.h"
@@ -40,6 +41,14 @@ class SoundBundleTest : public LoadingTest {
     sound = SoundModule::Instance();
     sound->Init();
     audio = engine::HeadlessAudio::Current();
+  }
+  // A stored patch manifest naming the settings file "acf_demo" with that content.
+  void PatchSettingsFile(const std::string& content) {
+    const std::string code = MD5Helper::GetMd5(std::string_view(content));
+    WriteText(Persistent() / AssetHelper::GetVersionManifestName("patch", 1),
+              R"({"patch": {"acf_demo": {"ext": ".acf", "code": ")" + code + R"(", "size": )" +
+                  std::to_string(content.size()) + "}}}");
+    WriteText(Persistent() / "patch" / ("acf_demo_" + code + ".acf"), content);
   }
   SoundModule* sound = nullptr;
   engine::HeadlessAudio* audio = nullptr;
@@ -83,6 +92,29 @@ TEST_F(SoundBundleTest, TheSettingsFileCodeOfTheTableIsStoredWithoutAPatch) {
   std::shared_ptr<AssetDataInfo> info;
   ASSERT_TRUE(assets->GetAssetInfo("acf_demo", info));
   EXPECT_EQ(engine::PlayerPrefs::GetString(SoundModule::kAcfCodeKey), info->code);
+}
+
+TEST_F(SoundBundleTest, AReinitialisationUnloadsEverySheetOnlyWhenThePatchedSettingsFileChanged) {
+  EnableDownloads("http://127.0.0.1:9/", 1);
+  SoundFile("demo", "acf");
+  SoundFile("bgm", "acb");
+  PatchSettingsFile("first settings");
+  Start(false);
+  sound->Play("bgm_main");
+  ASSERT_TRUE(audio->IsCueSheetLoaded("bgm"));
+  const std::string firstCode = engine::PlayerPrefs::GetString(SoundModule::kAcfCodeKey);
+  EXPECT_EQ(firstCode, MD5Helper::GetMd5(std::string_view("first settings")));
+
+  sound->Init();  // the same settings file: the music in use stays
+  EXPECT_TRUE(audio->IsCueSheetLoaded("bgm"));
+
+  PatchSettingsFile("second settings");
+  assets->UnInit();
+  assets->Init();
+  sound->Init();
+  EXPECT_FALSE(audio->IsCueSheetLoaded("bgm"));
+  EXPECT_EQ(engine::PlayerPrefs::GetString(SoundModule::kAcfCodeKey),
+            MD5Helper::GetMd5(std::string_view("second settings")));
 }
 
 }  // namespace
