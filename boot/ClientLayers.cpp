@@ -23,6 +23,7 @@
 #include "lua/export/LuaBinder.h"
 #include "net/NetLayer.h"
 #include "platform/PlatformLayer.h"
+#include "platform/sound/CameraDistanceSoundControl.h"
 #include "render/RenderLayer.h"
 #include "ui/UiLayer.h"
 #include "worldmap/WorldmapLayer.h"
@@ -63,6 +64,8 @@ void RegisterClientLayers() {
   LuaModule::bindExports = &LuaBinder::Bind;
   MapConfigHelper::entryComponentExists = [] { return GameMain::Instance() != nullptr; };
   RegisterLaunchComponentTypes();
+  CameraDistanceSoundControl::gameRunning = [] { return GameMain::Instance() != nullptr; };
+  ProcessState::AddReset("CameraDistanceSoundControl", [] { CameraDistanceSoundControl::gameRunning = nullptr; });
   ProcessState::AddReset("ModuleManager", [] { ModuleManager::DestroyInstance(); });
   // The task and screen factories that tests put in go after the queue that used them.
   ProcessState::AddReset("CheckAppVersion", [] { CheckAppVersion::CreateVersionWork = nullptr; });

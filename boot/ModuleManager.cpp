@@ -21,7 +21,7 @@
 #include "net/chat/ChatModule.h"
 #include "platform/LocalNotificationModule.h"
 #include "platform/SDKModule.h"
-#include "platform/SoundModule.h"
+#include "platform/sound/SoundModule.h"
 #include "ui/GooglePlayGamesPlatformManager.h"
 #include "ui/InputModule.h"
 #include "ui/UIModule.h"

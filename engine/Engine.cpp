@@ -16,6 +16,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/TweenRunner.h"
+#include "engine/audio/AudioMiddleware.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 
 namespace engine {
@@ -40,6 +41,7 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
   Input::Reset();
   Random::InitState(m_options.randomSeed);
   m_tweens = std::make_unique<TweenRunner>();
+  m_audio = std::make_unique<HeadlessAudio>();
   if (m_options.usePreferences && !m_options.persistentDataPath.empty()) {
     m_prefs = std::make_unique<PrefsStore>(std::filesystem::path(m_options.persistentDataPath) / "prefs.db");
     PlayerPrefs::Bind(m_prefs.get());
@@ -61,6 +63,7 @@ Engine::~Engine() {
   m_dontDestroy.reset();
   Asset::DestroyAll();
   Mesh::DestroyAll();
+  m_audio.reset();
   if (PlayerPrefs::Bound() == m_prefs.get()) PlayerPrefs::Bind(nullptr);
   m_prefs.reset();
   Time::s_state.clock = nullptr;

@@ -19,6 +19,7 @@
 
 namespace engine {
 
+class AudioMiddleware;
 class Behaviour;
 class GameObject;
 class Object;
@@ -76,6 +77,8 @@ class Engine {
   TweenRunner* Tweens() { return m_tweens.get(); }
   PrefsStore* Prefs() { return m_prefs.get(); }
   const Clock& GetClock() const { return *m_clock; }
+  // The audio middleware of this engine (headless); it outlives every object.
+  AudioMiddleware* Audio() { return m_audio.get(); }
 
   // Hooks run at the end of every frame, after destruction (draw submission,
   // recorders), in the order added. A hook may add or remove hooks: one added
@@ -147,6 +150,7 @@ class Engine {
   std::unique_ptr<PrefsStore> m_prefs;
   RoutineRunner m_routines;
   std::unique_ptr<TweenRunner> m_tweens;
+  std::unique_ptr<AudioMiddleware> m_audio;
 
   std::vector<std::unique_ptr<Scene>> m_scenes;
   std::unique_ptr<Scene> m_dontDestroy;

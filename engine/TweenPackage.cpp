@@ -312,6 +312,12 @@ TweenHandle TweenPackage::Value(GameObject* object, const Vector3& from, const V
   return h;
 }
 
+TweenHandle TweenPackage::DelayedCall(float seconds, std::function<void()> onComplete) {
+  TweenHandle h = Value(nullptr, 0.0f, 1.0f, seconds);
+  h.SetOnComplete(std::move(onComplete));
+  return h;
+}
+
 bool TweenPackage::IsTweening(int id) { return Find(id) != nullptr; }
 
 bool TweenPackage::IsTweening(const GameObject* object) {

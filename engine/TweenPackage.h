@@ -79,6 +79,10 @@ class TweenPackage {
   static TweenHandle Value(GameObject* object, float from, float to, float time);
   static TweenHandle Value(GameObject* object, const Vector3& from, const Vector3& to, float time);
 
+  // Calls `onComplete` once after `seconds` of scaled time (no object owns
+  // it); cancelling it by id, or all tweens, means it is never called.
+  static TweenHandle DelayedCall(float seconds, std::function<void()> onComplete);
+
   static bool IsTweening(int id);
   // Any running tween on the object.
   static bool IsTweening(const GameObject* object);

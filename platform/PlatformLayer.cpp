@@ -1,10 +1,26 @@
 #include "platform/PlatformLayer.h"
 
 #include "core/NativeHelper.h"
+#include "core/ProcessState.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/video/MoviePlayer.h"
 #include "platform/SDKHelper.h"
+#include "platform/sound/CameraDistanceSoundControl.h"
+#include "platform/sound/SoundItem.h"
+#include "platform/video/CacheMovie.h"
+#include "platform/video/CustomVideoPlayer.h"
 
 namespace Lumora::GameFramework {
 
-void RegisterPlatformLayer() { NativeHelper::openSystemSettingsStorage = &SDKHelper::OpenSystemSettingsStorage; }
+void RegisterPlatformLayer() {
+  NativeHelper::openSystemSettingsStorage = &SDKHelper::OpenSystemSettingsStorage;
+  engine::ComponentRegistry::Register<SoundItem>("SoundItem");
+  engine::ComponentRegistry::Register<CameraDistanceSoundControl>("CameraDistanceSoundControl");
+  engine::ComponentRegistry::Register<CustomVideoPlayer>("CustomVideoPlayer");
+  engine::ComponentRegistry::Register<CacheMovie>("CacheMovie");
+  ProcessState::AddReset("SoundItem", [] { SoundItem::SetScenePause(false); });
+  ProcessState::AddReset("CustomVideoPlayer", [] { CustomVideoPlayer::VideoUnderGameView = true; });
+  ProcessState::AddReset("MoviePlayer", [] { engine::MoviePlayer::ResetInfo(); });
+}
 
 }  // namespace Lumora::GameFramework

@@ -8,6 +8,8 @@
 # with CIPHER_KEY (the security library's key that protects the table).
 # MAPS (optional: map descriptions, <name>.json, made into their configuration
 # files "maps/map_<name>_config_<file>_<md5>.bytes", listed built in).
+# SOUND (optional: sound files "<name>.<ext>", listed in group "sound" as
+# "<ext>_<name>", the names the sound module looks up).
 file(REMOVE_RECURSE ${OUT})
 file(COPY ${SOURCE}/ DESTINATION ${OUT})
 if(PUBLIC_KEY)
@@ -139,6 +141,23 @@ if(MAPS)
     list(JOIN map_items ",\n    " joined)
     string(APPEND bundle_groups ",\n {\"name\": \"maps\", \"items\": [\n    ${joined}\n]}")
   endif()
+endif()
+if(SOUND)
+  set(sound_items "")
+  file(GLOB sound_files ${SOUND}/*)
+  foreach(sound_file ${sound_files})
+    get_filename_component(stem ${sound_file} NAME_WE)
+    get_filename_component(ext ${sound_file} LAST_EXT)
+    string(SUBSTRING "${ext}" 1 -1 bare)
+    file(MD5 ${sound_file} md5)
+    file(SIZE ${sound_file} size)
+    file(MAKE_DIRECTORY ${OUT}/sound)
+    file(COPY_FILE ${sound_file} ${OUT}/sound/${bare}_${stem}_${md5}${ext})
+    list(APPEND sound_items
+         "{\"name\": \"${bare}_${stem}\", \"ext\": \"${ext}\", \"code\": \"${md5}\", \"size\": ${size}, \"status\": 0}")
+  endforeach()
+  list(JOIN sound_items ",\n    " joined)
+  string(APPEND bundle_groups ",\n {\"name\": \"sound\", \"items\": [\n    ${joined}\n]}")
 endif()
 file(REMOVE_RECURSE ${OUT}/.staging)
 list(JOIN items ",\n    " items)

@@ -18,6 +18,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportLuaHost(b);
     ExportLuaHelper(b);
     ExportEffects(b);
+    ExportPlatform(b);
     return b;
   }();
   return table;

@@ -21,6 +21,7 @@ void ExportSystem(cobalt::lua::BinderTable& binders);        // language-library
 void ExportLuaHost(cobalt::lua::BinderTable& binders);       // the Lua host's own types and value holders
 void ExportLuaHelper(cobalt::lua::BinderTable& binders);     // the native facade LuaHelper
 void ExportEffects(cobalt::lua::BinderTable& binders);       // particle systems, trail resets, effect clock
+void ExportPlatform(cobalt::lua::BinderTable& binders);      // the platform services: sound
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();

@@ -51,6 +51,25 @@ void RegisterType(Registry& r, lua_State* L, const BinderTable& binders, std::st
   r.EndClass(L, cls);
 }
 
+// The class table of Lumora.GameFramework.<from> also under <to>, outside the
+// manifest (which keeps its entries and counts).
+void AliasFrameworkClass(lua_State* L, const char* from, const char* to) {
+  const int top = lua_gettop(L);
+  lua_getglobal(L, "Lumora");
+  if (lua_istable(L, -1)) {
+    lua_getfield(L, -1, "GameFramework");
+    if (lua_istable(L, -1)) {
+      lua_pushstring(L, to);
+      lua_pushstring(L, from);
+      lua_rawget(L, -3);
+      if (!lua_isnil(L, -1)) {
+        lua_rawset(L, -3);
+      }
+    }
+  }
+  lua_settop(L, top);
+}
+
 // Templates and AddComponent name the value holders by type.
 void RegisterComponentTypes() {
   engine::ComponentRegistry::Register<AnimationCurveList>("AnimationCurveList");
@@ -122,6 +141,7 @@ void LuaBinder::Bind(cobalt::lua::State& state) {
     const BinderTable& binders = LuaExport::Binders();
     RegisterTree(r, L, binders);
     RegisterPreloads(r, L, binders);
+    AliasFrameworkClass(L, "CacheManaMovie", "CacheMovie");
   } catch (const std::exception& e) {
     cobalt::lua::LuaLogger::LogError(fmt::format("[LuaBinder] registering {} failed: {}", r.Current(), e.what()));
     lua_settop(L, top);

@@ -1,6 +1,6 @@
 // The facade's sound: every entry forwards to the sound module.
 #include "lua/helper/LuaHelper.h"
-#include "platform/SoundModule.h"
+#include "platform/sound/SoundModule.h"
 
 namespace Lumora::GameFramework {
 
@@ -12,18 +12,18 @@ SoundModule& Sound() { return Require(SoundModule::Instance(), "SoundModule"); }
 
 }  // namespace
 
-bool LuaHelper::MusicMute() { return SoundModule::MusicMute(); }
-void LuaHelper::SetMusicMute(bool mute) { SoundModule::SetMusicMute(mute); }
-bool LuaHelper::SoundMute() { return SoundModule::SoundMute(); }
-void LuaHelper::SetSoundMute(bool mute) { SoundModule::SetSoundMute(mute); }
-bool LuaHelper::VoiceMute() { return SoundModule::VoiceMute(); }
-void LuaHelper::SetVoiceMute(bool mute) { SoundModule::SetVoiceMute(mute); }
-float LuaHelper::MusicVolume() { return SoundModule::MusicVolume(); }
-void LuaHelper::SetMusicVolume(float volume) { SoundModule::SetMusicVolume(volume); }
-float LuaHelper::SoundVolume() { return SoundModule::SoundVolume(); }
-void LuaHelper::SetSoundVolume(float volume) { SoundModule::SetSoundVolume(volume); }
-float LuaHelper::VoiceVolume() { return SoundModule::VoiceVolume(); }
-void LuaHelper::SetVoiceVolume(float volume) { SoundModule::SetVoiceVolume(volume); }
+bool LuaHelper::MusicMute() { return Sound().MusicMute(); }
+void LuaHelper::SetMusicMute(bool mute) { Sound().SetMusicMute(mute); }
+bool LuaHelper::SoundMute() { return Sound().SoundMute(); }
+void LuaHelper::SetSoundMute(bool mute) { Sound().SetSoundMute(mute); }
+bool LuaHelper::VoiceMute() { return Sound().VoiceMute(); }
+void LuaHelper::SetVoiceMute(bool mute) { Sound().SetVoiceMute(mute); }
+float LuaHelper::MusicVolume() { return Sound().MusicVolume(); }
+void LuaHelper::SetMusicVolume(float volume) { Sound().SetMusicVolume(volume); }
+float LuaHelper::SoundVolume() { return Sound().SoundVolume(); }
+void LuaHelper::SetSoundVolume(float volume) { Sound().SetSoundVolume(volume); }
+float LuaHelper::VoiceVolume() { return Sound().VoiceVolume(); }
+void LuaHelper::SetVoiceVolume(float volume) { Sound().SetVoiceVolume(volume); }
 
 void LuaHelper::PlaySound(const std::string& name) { Sound().Play(name); }
 
@@ -55,7 +55,7 @@ float LuaHelper::GetPeakHoldLevel(const std::string& busName, int channel) {
 
 void LuaHelper::SetInteractiveSoundControl(const std::string& categoryName, const std::string& controlName,
                                            float value) {
-  Sound().SetInteractiveSoundControl(categoryName, controlName, value);
+  Sound().SetCategoryControl(categoryName, controlName, value);
 }
 
 void LuaHelper::SetAmbiDistance(float value) { Sound().SetDistanceControl(value); }

@@ -120,6 +120,13 @@ local function download()
   log(string.format("download %s requested: task %d", DOWNLOAD, id))
 end
 
+-- The demo's one cue, played at a position and stopped by its id.
+local function sound()
+  local id = LuaHelper.PlaySoundInPositionEx(1, 0, 2, "demo_chime")
+  log("sound demo_chime playing as " .. tostring(id))
+  LuaHelper.StopSoundById(id)
+end
+
 -- The chat gates the version reply lists (the login to them comes later).
 local function chatGate()
   local gates = HotFixConfig.WsRtmIPs or {}
@@ -138,6 +145,7 @@ function main()
   instanceTemplate()
   instanceEffect()
   download()
+  sound()
   local elapsed, frames, killed = 0, 0, false
   LuaHelper.RegisterLuaUpdate(function(dt)
     elapsed = elapsed + dt

@@ -167,6 +167,9 @@ class LoadingTest : public testing_support::CoreTest {
     if (!skipMapping) items.push_back(Item("config_ab_mapping", ".bundle", m_mappingCode, m_mappingSize, 0));
     for (BundleDef& b : m_bundles) WriteBundle(b, items);
     nlohmann::json version{{"datas", {{{"name", "bundles"}, {"items", items}}}}};
+    for (const auto& [group, groupItems] : extraItems.items()) {
+      version["datas"].push_back({{"name", group}, {"items", groupItems}});
+    }
     WriteText(Packaged() / "Resources" / "version.json", version.dump());
     assets->Init();
     loads->Init();
@@ -276,6 +279,8 @@ class LoadingTest : public testing_support::CoreTest {
   LoadModule* loads = nullptr;
   nlohmann::json languageFonts = nlohmann::json::array();
   bool skipMapping = false;
+  // More files of the built-in version table: group -> items (see Item).
+  nlohmann::json extraItems = nlohmann::json::object();
 
  private:
   std::deque<BundleDef> m_bundles;  // references handed out stay valid

@@ -302,3 +302,23 @@ TEST(TweenMathTest, EasesClampTheirTimeAndDrawLinearOrTheCurve) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TweenPackageTest, ADelayedCallRunsOnceAfterItsTimeUnlessCancelled) {
+  std::vector<std::string> calls;
+  TweenHandle first = TweenPackage::DelayedCall(0.5f, [&] { calls.push_back("first"); });
+  TweenHandle second = TweenPackage::DelayedCall(0.5f, [&] { calls.push_back("second"); });
+  EXPECT_NE(first.id(), second.id());
+  Step(1, kQuarter);
+  first.Cancel();
+  EXPECT_TRUE(calls.empty());
+  Step(1, kQuarter);
+  EXPECT_EQ(calls, std::vector<std::string>{"second"});
+  Step(4, kQuarter);
+  EXPECT_EQ(calls, std::vector<std::string>{"second"});
+  EXPECT_FALSE(first.IsRunning());
+  EXPECT_FALSE(second.IsRunning());
+}
+
+}  // namespace

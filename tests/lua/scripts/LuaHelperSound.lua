@@ -31,8 +31,31 @@ function cases.MixerQueriesAndControls()
   Record("preview " .. tostring(LuaHelper.InGamePreview()))
 end
 
-function cases.TheStandInPlaysNothing()
+function cases.AKnownCuePlays()
   assert(LuaHelper.PlaySoundInPosition({x = 0, y = 0, z = 0}, "unknown") == 0)
+  local id = LuaHelper.PlaySoundInPositionEx(1, 2, 3, "ui_click")
+  Record("id " .. id)
+  LuaHelper.StopSoundById(id)
   assert(LuaHelper.GetPeakLevel("Master", -1) == 0)
   assert(LuaHelper.InGamePreview() == false)
+end
+
+function cases.ListenToCueEvents()
+  LuaHelper.RegisterFunc(21, function(tag, pos) Record(tag .. " " .. tostring(pos)) end)
+end
+
+function cases.ASoundItemFromLua()
+  local go = engine.GameObject.New("flyer")
+  local item = go:AddComponent(Lumora.GameFramework.SoundItem)
+  item.use3D = false
+  item:Play("ui_click")
+  item:Play({"ui_click", "ui_click"})
+  Record("3d " .. tostring(item.use3D) .. ", cues " .. #item.CueNames)
+  item:Stop()
+end
+
+function cases.TheMovieClassGoesByBothNames()
+  assert(Lumora.GameFramework.CacheMovie ~= nil)
+  assert(Lumora.GameFramework.CacheMovie == Lumora.GameFramework.CacheManaMovie)
+  assert(Lumora.GameFramework.CustomVideoPlayer.VideoUnderGameView == true)
 end
