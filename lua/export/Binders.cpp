@@ -17,6 +17,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportSystem(b);
     ExportLuaHost(b);
     ExportLuaHelper(b);
+    ExportWeb(b);
     return b;
   }();
   return table;

@@ -20,6 +20,7 @@ void ExportAssets(cobalt::lua::BinderTable& binders);        // load priorities,
 void ExportSystem(cobalt::lua::BinderTable& binders);        // language-library delegates and lists
 void ExportLuaHost(cobalt::lua::BinderTable& binders);       // the Lua host's own types and value holders
 void ExportLuaHelper(cobalt::lua::BinderTable& binders);     // the native facade LuaHelper
+void ExportWeb(cobalt::lua::BinderTable& binders);           // the scripts' WebSocket proxy
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();
