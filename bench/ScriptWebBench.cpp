@@ -2,7 +2,7 @@
 // - 10,000 small text messages from the loopback peer to a Lua handler through
 //   WebSocketProxy, against a bare Beast client reading them on this thread;
 // - 1,000 small HttpGets through the task routines, against HttpClient's
-//   direct in-memory GET of the same file.
+//   direct in-memory GET of the same file, both 4 at a time.
 // "ratio" is the scripts' path over the bare one.
 #include <benchmark/benchmark.h>
 
@@ -34,6 +34,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kMessages = 10000;
 constexpr int kGets = 1000;
+// GETs in flight at once: the dev server's listen queue is short, and a
+// connect dropped there waits for the kernel's SYN retries.
+constexpr int kWave = 4;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
@@ -134,25 +137,32 @@ void BM_HttpGetRoutinesVsDirectGet(benchmark::State& state) {
   for (auto _ : state) {
     int answered = 0;
     auto start = Clock::now();
-    for (int i = 0; i < kGets; ++i) {
-      Lumora::GameFramework::LuaHelper::HttpGet(url, [&answered](const std::string&) { ++answered; });
+    for (int sent = 0; sent < kGets && Seconds(start) < 60.0;) {
+      for (int i = 0; i < kWave; ++i, ++sent) {
+        Lumora::GameFramework::LuaHelper::HttpGet(url, [&answered](const std::string&) { ++answered; });
+      }
+      while (answered < sent && Seconds(start) < 60.0) engine.Tick();
     }
-    while (answered < kGets && Seconds(start) < 60.0) engine.Tick();
     const double through = Seconds(start);
     if (answered < kGets) {
-      state.SkipWithError("not every routine answered");
+      state.SkipWithError(("not every routine answered: " + std::to_string(answered) + " of " +
+                           std::to_string(kGets) + " after " + std::to_string(through) + " s")
+                              .c_str());
       return;
     }
     int done = 0;
     start = Clock::now();
     std::vector<std::shared_ptr<engine::HttpRequest>> requests;
     requests.reserve(kGets);
-    for (int i = 0; i < kGets; ++i) {
-      auto request = engine::HttpRequest::Get(url, [&done](engine::HttpRequest&, const engine::HttpResponse*) { ++done; });
-      request->Send();
-      requests.push_back(std::move(request));
+    for (int sent = 0; sent < kGets && Seconds(start) < 60.0;) {
+      for (int i = 0; i < kWave; ++i, ++sent) {
+        auto request =
+            engine::HttpRequest::Get(url, [&done](engine::HttpRequest&, const engine::HttpResponse*) { ++done; });
+        request->Send();
+        requests.push_back(std::move(request));
+      }
+      while (done < sent && Seconds(start) < 60.0) engine::HttpClient::Dispatch();
     }
-    while (done < kGets && Seconds(start) < 60.0) engine::HttpClient::Dispatch();
     const double alone = Seconds(start);
     routines += through;
     direct += alone;
