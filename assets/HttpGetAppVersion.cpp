@@ -70,8 +70,8 @@ void HttpGetAppVersion::Update() {
   GameFramework::ErrorCode code = GameFramework::ErrorCode::ERROR;
   std::string message;
   std::vector<uint8_t> body;
-  const std::string error = m_request->Error();
-  if (error.empty()) {
+  // An answer with any status is read here; the request's own text covers the rest.
+  if (m_request->Result() != engine::WebRequestResult::ConnectionError) {
     const long status = m_request->ResponseCode();
     Debuger::Log("HTTP GET状态码：" + std::to_string(status));
     if (status == 200) {
@@ -81,7 +81,7 @@ void HttpGetAppVersion::Update() {
       message = engine::StringFormat("ResponseCode Failed: {0}", status);
     }
   } else {
-    message = error;
+    message = m_request->Error();
   }
   const std::string address = m_curUrl;
   OnReqDone(address, code, message, std::move(body));

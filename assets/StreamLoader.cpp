@@ -51,8 +51,7 @@ void StreamLoader::ReadFile() {
 
 std::string StreamLoader::RequestError(const engine::WebRequestAsyncOperation& request) {
   const engine::WebRequest& web = request.webRequest();
-  std::string error = web.Error();
-  if (!error.empty()) return error;
+  if (web.Result() == engine::WebRequestResult::ConnectionError) return web.Error();
   // An error page is no content: it must not be delivered (or cached) as the file.
   const long code = web.ResponseCode();
   if (code < 200 || code > 299) return fmt::format("HTTP/1.1 {} ({})", code, web.Url());

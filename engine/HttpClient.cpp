@@ -86,6 +86,7 @@ struct HttpClient::Impl {
   // Main thread.
   std::map<std::string, HttpSettings> settings;
   Ref<Behaviour> dispatcher;
+  std::shared_ptr<HttpCache> cache;
 
   std::mutex mutex;  // guards everything below
   std::vector<std::shared_ptr<HttpRequest>> pending;
@@ -214,6 +215,10 @@ struct HttpClient::Impl {
     if (r.m_isForm) {
       t.mime = BuildForm(easy, r.m_form);
       curl_easy_setopt(easy, CURLOPT_MIMEPOST, t.mime);
+    } else if (r.m_isRaw) {
+      curl_easy_setopt(easy, CURLOPT_POST, 1L);
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.m_body.size()));
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.m_body.data());
     } else {
       curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
@@ -418,6 +423,7 @@ struct HttpClient::Impl {
         request->m_response = std::move(response);
         if (request->m_expected == 0) request->m_expected = static_cast<int64_t>(request->m_response.data.size());
         request->m_received = std::max(request->m_received, request->m_expected);
+        if (cache && request->IsCacheable()) cache->Store(request->m_url, request->m_response);
       }
       auto onFinished = std::move(request->m_onFinished);
       request->m_onHeaders = nullptr;
@@ -426,6 +432,58 @@ struct HttpClient::Impl {
     }, true);
   }
 };
+
+// ---------------------------------------------------------------------------
+// HttpCache
+
+namespace {
+std::function<HttpCache::Clock::time_point()>& CacheClock() {
+  static std::function<HttpCache::Clock::time_point()> now;
+  return now;
+}
+HttpCache::Clock::time_point CacheNow() { return CacheClock() ? CacheClock()() : HttpCache::Clock::now(); }
+
+bool SaysNoStore(const HttpResponse& response) {
+  return ToLowerInvariant(response.Header("cache-control")).find("no-store") != std::string::npos;
+}
+}  // namespace
+
+void HttpCache::SetClock(std::function<Clock::time_point()> now) { CacheClock() = std::move(now); }
+
+const HttpResponse* HttpCache::Find(const std::string& url) {
+  for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+    if (it->url != url) continue;
+    if (CacheNow() - it->stored >= m_maxAge) {
+      m_bytes -= it->response.data.size();
+      m_entries.erase(it);
+      return nullptr;
+    }
+    return &it->response;
+  }
+  return nullptr;
+}
+
+void HttpCache::Store(const std::string& url, const HttpResponse& response) {
+  if (!response.IsSuccess() || SaysNoStore(response)) return;
+  Remove(url);
+  if (response.data.size() > m_maxBytes) return;
+  m_entries.push_back(Entry{url, response, CacheNow()});
+  m_bytes += response.data.size();
+  while (m_bytes > m_maxBytes && !m_entries.empty()) {
+    m_bytes -= m_entries.front().response.data.size();
+    m_entries.erase(m_entries.begin());
+  }
+}
+
+bool HttpCache::Remove(const std::string& url) {
+  for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+    if (it->url != url) continue;
+    m_bytes -= it->response.data.size();
+    m_entries.erase(it);
+    return true;
+  }
+  return false;
+}
 
 // ---------------------------------------------------------------------------
 // HttpClient
@@ -480,6 +538,10 @@ void HttpClient::Shutdown() { Get().Release(); }
 
 bool HttpClient::IsRunning() { return Get().Holds(); }
 
+void HttpClient::SetLocalCache(std::shared_ptr<HttpCache> cache) { Get().cache = std::move(cache); }
+
+HttpCache* HttpClient::LocalCache() { return Get().cache.get(); }
+
 // ---------------------------------------------------------------------------
 // HttpRequest
 
@@ -518,6 +580,13 @@ std::shared_ptr<HttpRequest> HttpRequest::PostForm(std::string url, std::vector<
   return request;
 }
 
+std::shared_ptr<HttpRequest> HttpRequest::Post(std::string url, std::string body, FinishedHandler onFinished) {
+  std::shared_ptr<HttpRequest> request = Get(std::move(url), std::move(onFinished));
+  request->m_isRaw = true;
+  request->m_body = std::move(body);
+  return request;
+}
+
 HttpRequest::~HttpRequest() = default;
 
 void HttpRequest::SetHeader(std::string name, std::string value) {
@@ -546,6 +615,25 @@ void HttpRequest::Send() {
     GameObject* go = GameObject::Create("HttpDispatcher");
     SceneManager::DontDestroyOnLoad(go);
     impl.dispatcher = go->AddComponent<HttpDispatcher>();
+  }
+  if (impl.cache && IsCacheable()) {
+    if (const HttpResponse* cached = impl.cache->Find(m_url)) {
+      // Answered at the next dispatch, as a transfer's end would be.
+      impl.Post([request = shared_from_this(), response = *cached]() mutable {
+        if (request->IsDone()) return;
+        request->m_fromCache = true;
+        request->m_state = request->m_abortRequested.load() ? HttpRequestState::Aborted : HttpRequestState::Finished;
+        if (request->m_state == HttpRequestState::Finished) {
+          request->m_response = std::move(response);
+          request->m_expected = request->m_received = static_cast<int64_t>(request->m_response.data.size());
+        }
+        auto onFinished = std::move(request->m_onFinished);
+        request->m_onHeaders = nullptr;
+        request->m_onProgress = nullptr;
+        if (request->m_reporting && onFinished) onFinished(*request, request->Response());
+      }, true);
+      return;
+    }
   }
   impl.Submit(shared_from_this());
 }

@@ -5,10 +5,14 @@
 // frames by the executable's loop, which waits with WaitForFinished). Only a
 // streaming sink is called on the client thread.
 //
+// A script may install a local response cache (HttpCache): successful GETs
+// are then answered from memory while their entry is young enough.
+//
 // Index: HttpSettings, HttpRequestState, HttpFailure, HttpResponse,
-// HttpFormPart, HttpRequest, HttpClient.
+// HttpFormPart, HttpCache, HttpRequest, HttpClient.
 #pragma once
 
+#include <any>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -77,6 +81,38 @@ struct HttpFormPart {
   std::string contentType;  // empty: none for a field, libcurl's guess for a file
 };
 
+// The local response cache: the answers of successful GETs by URL, in
+// memory. An entry is served while younger than the age limit; an answer
+// that says "no-store" is not kept; past the size limit (bytes of the
+// bodies) the oldest entries go. Main thread.
+class HttpCache {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // Steady time by default; tests set a clock of their own (null: back to it).
+  static void SetClock(std::function<Clock::time_point()> now);
+
+  HttpCache(std::chrono::seconds maxAge, uint64_t maxBytes) : m_maxAge(maxAge), m_maxBytes(maxBytes) {}
+
+  // The young entry for url, or null (a stale one is dropped).
+  const HttpResponse* Find(const std::string& url);
+  // Keeps a successful answer unless it says no-store or alone passes the size limit.
+  void Store(const std::string& url, const HttpResponse& response);
+  bool Remove(const std::string& url);
+  size_t Count() const { return m_entries.size(); }
+  uint64_t Bytes() const { return m_bytes; }
+
+ private:
+  struct Entry {
+    std::string url;
+    HttpResponse response;
+    Clock::time_point stored;
+  };
+  std::chrono::seconds m_maxAge;
+  uint64_t m_maxBytes;
+  uint64_t m_bytes = 0;
+  std::vector<Entry> m_entries;  // oldest first
+};
+
 class HttpClient;
 
 class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
@@ -94,6 +130,8 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   // boundary).
   static std::shared_ptr<HttpRequest> PostForm(std::string url, std::vector<HttpFormPart> parts,
                                                FinishedHandler onFinished = nullptr);
+  // A POST of the bytes as they are (the caller sets Content-Type).
+  static std::shared_ptr<HttpRequest> Post(std::string url, std::string body, FinishedHandler onFinished = nullptr);
   ~HttpRequest();
 
   // Settings, before Send.
@@ -115,7 +153,12 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   // time-out and protocol choice hold (the time-out above still bounds it).
   void SetUseHostSettings(bool use) { m_useHostSettings = use; }
 
-  // Main thread. Sending twice does nothing.
+  // Anything the caller wants back in the callbacks (main thread).
+  void SetTag(std::any tag) { m_tag = std::move(tag); }
+  const std::any& Tag() const { return m_tag; }
+
+  // Main thread. Sending twice does nothing. A plain GET that the local cache
+  // holds is answered from it at the next dispatch, without the network.
   void Send();
   // Main thread. Once it returns the sink is not running and is not called
   // again; the final state Aborted arrives through the dispatch, also when
@@ -135,6 +178,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   const std::string& ErrorMessage() const { return m_errorMessage; }
   int64_t Received() const { return m_received; }
   int64_t Expected() const { return m_expected; }  // 0 while unknown
+  bool FromCache() const { return m_fromCache; }
 
  private:
   friend class HttpClient;
@@ -142,10 +186,16 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
 
   // Client thread: hands a segment to the sink unless aborted or cleared.
   bool DeliverToSink(int statusCode, std::span<const uint8_t> data);
+  // A GET the local cache may answer and keep.
+  bool IsCacheable() const { return !m_isForm && !m_isRaw && !m_streamed && m_rangeFrom < 0; }
 
   std::string m_url;
   bool m_isForm = false;
   std::vector<HttpFormPart> m_form;  // read by the client thread once sent
+  bool m_isRaw = false;
+  std::string m_body;  // the raw POST body, read by the client thread once sent
+  std::any m_tag;
+  bool m_fromCache = false;
   std::vector<std::pair<std::string, std::string>> m_headers;
   int64_t m_rangeFrom = -1;
   float m_timeout = 60.0f;
@@ -196,6 +246,10 @@ class HttpClient {
   // The client thread runs or libcurl's global state is held: false before
   // the first request and after Shutdown.
   static bool IsRunning();
+
+  // The local response cache; none until one is installed (null removes it).
+  static void SetLocalCache(std::shared_ptr<HttpCache> cache);
+  static HttpCache* LocalCache();
 
  private:
   friend class HttpRequest;

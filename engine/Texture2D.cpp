@@ -123,12 +123,31 @@ bool Texture2D::SetPixels32(const std::vector<Color32>& colors) {
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> png) {
+  std::string error;
+  if (Decode(png, 0, error)) return true;
+  Debug::LogError(fmt::format("Texture2D.LoadImage: {}", error));
+  return false;
+}
+
+Texture2D* Texture2D::DecodeNetworkTexture(std::span<const uint8_t> bytes, std::string name) {
+  Texture2D* texture = Create(1, 1, TextureFormat::RGBA32, std::move(name));
+  std::string error;
+  if (texture->Decode(bytes, kMaxNetworkTextureSide, error)) return texture;
+  DestroyImmediate(texture);
+  return nullptr;
+}
+
+bool Texture2D::Decode(std::span<const uint8_t> png, int maxSide, std::string& error) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (png.empty() || !png_image_begin_read_from_memory(&image, png.data(), png.size())) {
-    Debug::LogError(fmt::format("Texture2D.LoadImage: not a PNG image ({})",
-                                image.message[0] ? image.message : "no data"));
+    error = fmt::format("not a PNG image ({})", image.message[0] ? image.message : "no data");
+    png_image_free(&image);
+    return false;
+  }
+  if (maxSide > 0 && (image.width > static_cast<png_uint_32>(maxSide) || image.height > static_cast<png_uint_32>(maxSide))) {
+    error = fmt::format("PNG image of {} x {} pixels is above {} a side", image.width, image.height, maxSide);
     png_image_free(&image);
     return false;
   }
@@ -139,7 +158,7 @@ bool Texture2D::LoadImage(std::span<const uint8_t> png) {
   // A negative stride writes the rows bottom-up, the order texture rows run in.
   const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
   if (!png_image_finish_read(&image, nullptr, pixels.data(), stride, nullptr)) {
-    Debug::LogError(fmt::format("Texture2D.LoadImage: damaged PNG image ({})", image.message));
+    error = fmt::format("damaged PNG image ({})", image.message);
     png_image_free(&image);
     return false;
   }

@@ -51,6 +51,13 @@ class Texture2D final : public Asset {
   // it. False, with the texture left as it was, for anything but a valid PNG.
   bool LoadImage(std::span<const uint8_t> png);
 
+  // The most pixels a side of a texture decoded from the network may have.
+  static constexpr int kMaxNetworkTextureSide = 8192;
+  // A new RGBA32 texture decoded from bytes a server sent: null, without a
+  // log line, for anything but a valid PNG of at most kMaxNetworkTextureSide
+  // pixels a side (checked before any pixel memory is taken).
+  static Texture2D* DecodeNetworkTexture(std::span<const uint8_t> bytes, std::string name = {});
+
   // Uploads the pixels (counted, nothing else happens).
   void Apply() { ++m_uploadCount; }
   int uploadCount() const { return m_uploadCount; }
@@ -59,6 +66,8 @@ class Texture2D final : public Asset {
   friend class Asset;
   Texture2D(std::string name, int width, int height, TextureFormat format);
   size_t Offset(int x, int y) const;
+  // The one decoder: false, with `error` set, for anything but a PNG within maxSide (0: any size).
+  bool Decode(std::span<const uint8_t> png, int maxSide, std::string& error);
 
   int m_width = 1;
   int m_height = 1;

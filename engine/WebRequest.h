@@ -1,11 +1,13 @@
-// The engine's simple web request: one GET, or one multipart form POST,
-// polled every frame or answered through a completion callback, with one
-// time-out for the whole request; a GET also reads "file:///" addresses
-// (answered with status 200). Runs on the HTTP client's thread and queue, but
-// the host settings of the HTTP client (connect time-out, HTTP/2) do not
-// apply to it.
+// The engine's simple web request: one GET, one multipart form POST or one
+// POST of raw bytes with headers, polled every frame or answered through a
+// completion callback, with one time-out for the whole request; a GET also
+// reads "file:///" addresses (answered with status 200). Runs on the HTTP
+// client's thread and queue, but the host settings of the HTTP client
+// (connect time-out, HTTP/2) do not apply to it. A download handler may take
+// the body instead of memory: a file (written beside the target, moved into
+// place only after a success status) or a texture (decoded once done).
 //
-// Index: WebForm, WebRequest.
+// Index: WebForm, WebRequestResult, WebRequest.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +15,15 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/HttpClient.h"
 #include "engine/RequestOwner.h"
 
 namespace engine {
+
+class Texture2D;
 
 // The fields and files of a multipart/form-data POST, sent in the order added.
 class WebForm {
@@ -35,6 +40,13 @@ class WebForm {
   std::vector<HttpFormPart> m_parts;
 };
 
+enum class WebRequestResult {
+  InProgress,
+  Success,          // an answer with a 2xx status
+  ConnectionError,  // no answer: the transfer failed, timed out or was aborted
+  ProtocolError,    // an answer with an error status
+};
+
 class WebRequest {
  public:
   // Main thread, once the request is done (whatever the outcome, an abort
@@ -44,6 +56,8 @@ class WebRequest {
   static std::unique_ptr<WebRequest> Get(std::string url);
   // A POST of the form to an http(s) address.
   static std::unique_ptr<WebRequest> PostForm(std::string url, WebForm form);
+  // A POST of the bytes as they are; set Content-Type with SetRequestHeader.
+  static std::unique_ptr<WebRequest> Post(std::string url, std::string body);
   ~WebRequest();
   WebRequest(const WebRequest&) = delete;
   WebRequest& operator=(const WebRequest&) = delete;
@@ -53,20 +67,35 @@ class WebRequest {
   int Timeout() const { return m_timeout; }
   // Before sending. Not called once the request is disposed.
   void SetOnCompleted(CompletedHandler handler) { m_onCompleted = std::move(handler); }
+  // Before sending; in the order set.
+  void SetRequestHeader(std::string name, std::string value);
+  // Before sending: the body goes to a temporary file beside `path`, which
+  // replaces `path` only after a success status and is removed otherwise (an
+  // existing file stays as it was). removeFileOnAbort is accepted for the
+  // callers that say it; nothing is left behind either way.
+  void SetDownloadFile(std::string path, bool removeFileOnAbort = true);
+  // Before sending: the body is decoded as a texture once done (Texture()).
+  void SetDownloadTexture();
   void SendWebRequest();
 
   bool IsDone() const;
   // 0 to 1; 0 while the length is unknown, 1 once done.
   float DownloadProgress() const;
-  // Empty when an answer arrived, whatever its status; otherwise what failed:
-  // "Request timeout", "Cannot resolve destination host", "Cannot connect to
-  // destination host", "No Internet Connection", "Request aborted", ...
+  WebRequestResult Result() const;
+  // Empty on success; "HTTP/1.1 {code} {reason}" for an error status;
+  // otherwise what failed: "Request timeout", "Cannot resolve destination
+  // host", "Cannot connect to destination host", "No Internet Connection",
+  // "Request aborted", "Cannot write file", ...
   std::string Error() const;
   // The answer's status; 0 without an answer.
   long ResponseCode() const;
   const std::vector<uint8_t>& Data() const;
   std::string Text() const;
   const std::string& Url() const { return m_url; }
+  // The texture handler's texture (engine-owned; the caller keeps it or
+  // destroys it): null before done, without the handler, or for a body that
+  // is no PNG within Texture2D::kMaxNetworkTextureSide a side.
+  Texture2D* Texture() const { return m_texture; }
 
   // Ends the request; it is done, with "Request aborted", once the abort has
   // been dispatched.
@@ -76,10 +105,21 @@ class WebRequest {
 
  private:
   explicit WebRequest(std::string url) : m_url(std::move(url)) {}
+  // Main thread, when the request is done: the handlers finish their work.
+  void Finished();
+
+  struct FileTarget;
 
   std::string m_url;
   bool m_isForm = false;
+  bool m_isRaw = false;
+  std::string m_body;
+  std::vector<std::pair<std::string, std::string>> m_headers;
   WebForm m_form;
+  std::shared_ptr<FileTarget> m_file;
+  bool m_fileFailed = false;
+  bool m_wantTexture = false;
+  Texture2D* m_texture = nullptr;
   int m_timeout = 0;
   CompletedHandler m_onCompleted;
   RequestOwner<HttpRequest> m_request;

@@ -20,13 +20,22 @@ class LocalNotificationModule : public Lumora::GameFramework::ModuleBase<LocalNo
     std::string message;
     int32_t seconds = 0;
     bool isDayRepeat = false;
+    // A daily time instead of a delay (AddNotificationTime): hour and minute, seconds above.
+    bool atTime = false;
+    int32_t hour = 0;
+    int32_t minute = 0;
     std::string intentData;
   };
 
   // A notification shown after seconds.
   void AddNotificationDelay(const std::string& title, const std::string& message, int32_t seconds, bool isDayRepeat,
                             const std::string& intentData) {
-    m_scheduled.push_back({title, message, seconds, isDayRepeat, intentData});
+    m_scheduled.push_back({title, message, seconds, isDayRepeat, false, 0, 0, intentData});
+  }
+  // A notification shown at hour:minute:second.
+  void AddNotificationTime(const std::string& title, const std::string& message, int32_t hour, int32_t minute,
+                           int32_t second, bool isDayRepeat, const std::string& intentData) {
+    m_scheduled.push_back({title, message, second, isDayRepeat, true, hour, minute, intentData});
   }
   // Drops every scheduled notification.
   void ClearNotification() {

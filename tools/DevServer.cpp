@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 
 #include "engine/Url.h"
+#include "tools/WsEcho.h"
 
 namespace devserver {
 
@@ -252,6 +253,7 @@ std::optional<Fault> ParseFault(std::string_view text, std::string* error) {
 struct DevServer::Impl {
   Options options;
   httplib::Server server;
+  WsEcho echo;
   std::thread thread;
   int port = 0;
   std::atomic<bool> running{false};
@@ -373,6 +375,13 @@ struct DevServer::Impl {
     }
     record.path = path->text;
 
+    // The demo's WebSocket peer: its address, wherever the web service lives.
+    if (record.path.ends_with("/demo/ws_echo")) {
+      res.status = 200;
+      res.set_content(echo.Url(), "text/plain");
+      return finish();
+    }
+
     const std::optional<Fault> fault = TakeFault(record.path);
     if (fault) record.fault = FaultKindName(fault->kind);
     if (fault && fault->kind == FaultKind::NotFound) {
@@ -484,6 +493,7 @@ void DevServer::Start() {
   if (impl.port <= 0) {
     throw std::runtime_error(fmt::format("cannot listen on 127.0.0.1:{}", impl.options.port));
   }
+  impl.echo.Start();
   impl.running = true;
   impl.thread = std::thread([&impl] { impl.server.listen_after_bind(); });
   for (int i = 0; i < 2000 && !impl.server.is_running(); ++i) {
@@ -501,6 +511,7 @@ void DevServer::Stop() {
   impl.wake.notify_all();
   impl.server.stop();
   if (impl.thread.joinable()) impl.thread.join();
+  impl.echo.Stop();
   impl.running = false;
 }
 
@@ -508,6 +519,7 @@ bool DevServer::Running() const { return m_impl->running; }
 int DevServer::Port() const { return m_impl->port; }
 std::string DevServer::Base() const { return m_impl->Base(); }
 const fs::path& DevServer::Root() const { return m_impl->options.root; }
+std::string DevServer::EchoUrl() const { return m_impl->echo.Url(); }
 
 void DevServer::AddFault(Fault fault) {
   std::lock_guard lock(m_impl->mutex);

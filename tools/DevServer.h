@@ -11,7 +11,9 @@
 // by segment ("%XX" only; a malformed escape is answered 400), and a decoded
 // segment that is "." or ".." or holds "/", "\" or NUL serves nothing, so no
 // path leaves the root; faults and the log see the decoded path. Faults
-// (drop, stall, wrong bytes, 404) can be set per path pattern for tests. The
+// (drop, stall, wrong bytes, 404) can be set per path pattern for tests. A
+// WebSocket echo runs beside it on a free port of 127.0.0.1, and any path
+// ending in "/demo/ws_echo" is answered with its address (the demo's peer). The
 // command line (ParseCommandLine) and the server as a class, so tests start
 // it in-process.
 #pragma once
@@ -89,6 +91,8 @@ class DevServer {
   // "http://127.0.0.1:<port>"
   std::string Base() const;
   const std::filesystem::path& Root() const;
+  // The WebSocket echo's "ws://127.0.0.1:<port>/".
+  std::string EchoUrl() const;
 
   void AddFault(Fault fault);
   void ClearFaults();

@@ -19,6 +19,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportLuaHelper(b);
     ExportEffects(b);
     ExportPlatform(b);
+    ExportWeb(b);
     return b;
   }();
   return table;

@@ -1,13 +1,17 @@
 // The native facade LuaHelper as the scripts see it: every public static
 // operation and property, and the read-write variable chat_test. Runtime
 // types are named by a class table or a type name.
+#include <cmath>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/Asset.h"
 #include "engine/GameObject.h"
 #include "engine/Shader.h"
+#include "engine/StringFormat.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "lua/binding/ClassBuilder.h"
@@ -58,6 +62,49 @@ struct Marshal<Lumora::GameFramework::RuntimeType> {
 namespace Lumora::GameFramework::LuaExport {
 
 using cobalt::lua::BinderTable;
+
+namespace {
+
+// A key or value of a script's table in the text form the web forms use
+// (1 -> "1", 1.5 -> "1.5", true -> "True"). Reads numbers without converting
+// them in place, so a table walk may go on.
+std::string FormText(lua_State* L, int index) {
+  switch (lua_type(L, index)) {
+    case LUA_TNUMBER: {
+      const double d = lua_tonumber(L, index);
+      if (std::floor(d) == d && std::fabs(d) < 9.0e15) return std::to_string(static_cast<int64_t>(d));
+      return engine::StringFormat("{0}", d);
+    }
+    case LUA_TBOOLEAN: return lua_toboolean(L, index) ? "True" : "False";
+    case LUA_TSTRING: {
+      size_t n = 0;
+      const char* text = lua_tolstring(L, index, &n);
+      return std::string(text, n);
+    }
+    default: return lua_typename(L, lua_type(L, index));
+  }
+}
+
+// HttpPostFormData(url, table, actionResult): the fields in the table's traversal order.
+int HttpPostFormData(lua_State* L) {
+  return cobalt::lua::detail::Guard(L, [L] {
+    const std::string url = cobalt::lua::Convert<std::string>::Get(L, 1);
+    std::vector<std::pair<std::string, std::string>> fields;
+    if (lua_istable(L, 2)) {
+      luaL_checkstack(L, 3, "HttpPostFormData");
+      lua_pushnil(L);
+      while (lua_next(L, 2) != 0) {
+        fields.emplace_back(FormText(L, -2), FormText(L, -1));
+        lua_pop(L, 1);
+      }
+    }
+    auto action = cobalt::lua::Convert<LuaHelper::TextAction>::Get(L, 3);
+    LuaHelper::HttpPostFormData(url, fields, std::move(action));
+    return 0;
+  });
+}
+
+}  // namespace
 
 void ExportLuaHelper(BinderTable& b) {
   b.StaticClass<LuaHelper>("LuaHelper", [](auto& c) {
@@ -178,6 +225,32 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::SetInteractiveSoundControl>("SetInteractiveSoundControl")
         .template Method<&H::SetAmbiDistance>("SetAmbiDistance")
         .template Method<&H::InGamePreview>("InGamePreview");
+    // Preferences, notifications, web requests and timing.
+    c.template Method<&H::SetKingdom>("SetKingdom")
+        .template Method<&H::SetLanguage>("SetLanguage")
+        .template Method<&H::IsNotificationStatus>("IsNotificationStatus")
+        .template Method<&H::ShowNotificationSettings>("ShowNotificationSettings")
+        .template Method<&H::AddNotificationDelay>("AddNotificationDelay")
+        .template Method<&H::AddNotificationTime>("AddNotificationTime")
+        .template Method<&H::CleanNotification>("CleanNotification")
+        .template Method<&H::HttpGet>("HttpGet")
+        .template Method<&H::HttpGetTexture>("HttpGetTexture")
+        .template Method<&H::HttpGetSprite>("HttpGetSprite")
+        .template Method<&H::HttpDownloadFile>("HttpDownloadFile")
+        .Raw("HttpPostFormData", &HttpPostFormData, cobalt::lua::MemberKind::StaticMethod)
+        .template Method<&H::HttpPostJson>("HttpPostJson")
+        .template Method<&H::HttpPostCustomHead>("HttpPostCustomHead")
+        .template Method<&H::HttpPostChatReport>("HttpPostChatReport")
+        .template Method<&H::HttpClientGetTexture>("HttpClientGetTexture")
+        .template Method<&H::HttpClientCleanCache>("HttpClientCleanCache")
+        .template Method<&H::HttpClientDeleteEntity>("HttpClientDeleteEntity")
+        .template Method<&H::MD5>("MD5")
+        .template Method<&H::PingAddress>("PingAddress")
+        .template Method<&H::StartTime>("StartTime")
+        .template Method<&H::StopTime>("StopTime")
+        .template Method<&H::StartWatch>("StartWatch")
+        .template Method<&H::StopWatch>("StopWatch")
+        .template Method<&H::WriteLog>("WriteLog");
   });
 }
 

@@ -22,6 +22,7 @@ void ExportLuaHost(cobalt::lua::BinderTable& binders);       // the Lua host's o
 void ExportLuaHelper(cobalt::lua::BinderTable& binders);     // the native facade LuaHelper
 void ExportEffects(cobalt::lua::BinderTable& binders);       // particle systems, trail resets, effect clock
 void ExportPlatform(cobalt::lua::BinderTable& binders);      // the platform services: sound
+void ExportWeb(cobalt::lua::BinderTable& binders);           // the scripts' WebSocket proxy
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();

@@ -12,6 +12,8 @@
 //   LuaHelperDownload.cpp  downloads, split assets and caches
 //   LuaHelperFiles.cpp     files, folders and the appending text writer
 //   LuaHelperSound.cpp     sound
+//   LuaHelperWeb.cpp       preferences, notifications, web requests (through
+//                          HttpNetWork), MD5, the reachability probe, timing
 //
 // Callbacks handed in are called with no user parameter: their `param` is nil.
 #pragma once
@@ -40,6 +42,8 @@
 
 namespace engine {
 class GameObject;
+class Sprite;
+class Texture2D;
 class Transform;
 class Object;
 }  // namespace engine
@@ -232,6 +236,57 @@ class LuaHelper {
   static void SetInteractiveSoundControl(const std::string& categoryName, const std::string& controlName, float value);
   static void SetAmbiDistance(float value);
   static bool InGamePreview();
+
+  // ---- preferences, notifications, web requests and timing. The web
+  // operations answer failures through their callbacks, never a Lua error.
+  using TextAction = std::function<void(const std::string&)>;
+  using TextureAction = std::function<void(engine::Texture2D*)>;
+  using SpriteAction = std::function<void(bool failed, engine::Sprite*)>;
+  using BoolAction = std::function<void(bool)>;
+  // Set GameConfig and store the preference at once.
+  static void SetKingdom(int kingdom);
+  static void SetLanguage(const std::string& lang);
+  static bool IsNotificationStatus();
+  static void ShowNotificationSettings();
+  static void AddNotificationDelay(const std::string& title, const std::string& message, int second, bool isDayRepeat,
+                                   const std::string& intentData);
+  static void AddNotificationTime(const std::string& title, const std::string& message, int hour, int minute,
+                                  int second, bool isDayRepeat, const std::string& intentData);
+  static void CleanNotification();
+  static void HttpGet(const std::string& url, TextAction onComplete);
+  // The task ids of the routines; TaskManager_StopTask cancels them.
+  static int HttpGetTexture(const std::string& url, TextureAction actionResult);
+  // (false, a sprite of the whole texture, pivot (0.5, 0.5)) or (true, nil).
+  static int HttpGetSprite(const std::string& url, SpriteAction actionResult);
+  // actionResult(true) for any failure, an HTTP error status included.
+  static int HttpDownloadFile(const std::string& url, const Path& downloadFilePathAndName, BoolAction actionResult);
+  // One text field per entry, in order (the scripts' table in traversal order).
+  static void HttpPostFormData(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
+                               TextAction actionResult);
+  static void HttpPostJson(const std::string& url, const std::string& jsonData, TextAction onComplete);
+  static void HttpPostCustomHead(const std::string& url, const std::string& uid, const std::string& kid,
+                                 const std::string& fpid, const std::string& abbr, const std::string& time,
+                                 const std::string& token, const std::string& sign, const Path& imgPath,
+                                 const Path& check_imgPath, TextAction actionResult);
+  static void HttpPostChatReport(const std::string& url, const std::string& sign, const std::string& time,
+                                 const std::string& uid, const std::string& kid, const std::string& env,
+                                 const std::string& nickname, const std::string& level, const std::string& m_str,
+                                 const std::string& m_type, const std::string& m_id, const std::string& report_type,
+                                 TextAction actionResult);
+  static void HttpClientGetTexture(const std::string& url, TextureAction actionResult);
+  // A new local response cache: entries younger than seconds, size bytes in all.
+  static void HttpClientCleanCache(uint32_t seconds, uint32_t size);
+  static void HttpClientDeleteEntity(const std::string& url, bool removeFromLib);
+  static std::string MD5(const std::string& str);
+  // True when a TCP connect to the IPv4 address completed (accepted or
+  // refused) within 50 ms; false otherwise and on any error.
+  static bool PingAddress(const std::string& ip, int port);
+  static void StartTime(const std::string& id);
+  // Elapsed milliseconds of the stopped stopwatch; 0 for a name never started.
+  static double StopTime(const std::string& id);
+  static void StartWatch(const std::string& message);
+  static double StopWatch(const std::string& message);
+  static void WriteLog(const std::string& title, const std::string& text);
 };
 
 // The appending UTF-8 text writer that GetOneStreamWriter hands out. Text is

@@ -137,9 +137,46 @@ local function chatGate()
   end
 end
 
+-- The web service names a WebSocket echo: a text and a binary message go
+-- there and back through the scripts' proxy, then it closes.
+local echoProxy  -- held for the run, so the collector leaves it alone
+local function webSocketEcho()
+  local base = tostring(HotFixConfig.WebUrl or ""):gsub("/+$", "")
+  if base == "" then
+    log("no web service for the WebSocket echo")
+    return
+  end
+  LuaHelper.HttpGet(base .. "/demo/ws_echo", function(address)
+    if address == "" then
+      log("the web service named no WebSocket echo")
+      return
+    end
+    local P = Lumora.GameFramework.WebSocketProxy
+    local proxy = P.New()
+    local text, bytes = nil, 0
+    proxy:SetOpenHandler(P.OpenHandler(function()
+      proxy:SendMessage("ahoy from the harbor")
+      proxy:SendBinary("\1\2\3\4\5")
+    end))
+    proxy:SetMessageHandler(P.MessageHandler(function(message) text = message end))
+    proxy:SetBinaryHandler(P.BinaryHandler(function(data)
+      bytes = #data
+      proxy:Close()
+    end))
+    proxy:SetClosedHandler(P.ClosedHandler(function(code)
+      log(string.format("websocket echoed %s and %d bytes, closed %d", text and "text" or "no text", bytes, code))
+      proxy:Dispose()
+    end))
+    proxy:SetErrorHandler(P.ErrorHandler(function(reason) log("websocket error: " .. reason) end))
+    proxy:Open(address)
+    echoProxy = proxy
+  end)
+end
+
 function main()
   log("main started, resource version " .. tostring(HotFixConfig.resVersion))
   chatGate()
+  webSocketEcho()
   LuaHelper.RegisterFunc(900, function(key) return TEXTS[key] end)
   loadData()
   instanceTemplate()

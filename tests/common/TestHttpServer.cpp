@@ -55,8 +55,7 @@ struct TestHttpServer::Impl {
   bool stopping = false;
   bool stallsReleased = false;
 
-  void Answer(const httplib::Request& req, httplib::Response& res) {
-    Request request;
+  void Answer(const httplib::Request& req, httplib::Response& res, Request request = {}) {
     request.path = req.path;
     for (const auto& [key, value] : req.headers) request.headers.emplace_back(key, value);
     if (const size_t q = req.target.find('?'); q != std::string::npos) request.query = req.target.substr(q + 1);
@@ -213,6 +212,29 @@ TestHttpServer::TestHttpServer() : m_impl(std::make_unique<Impl>()) {
   Impl& impl = *m_impl;
   auto answer = [&impl](const httplib::Request& req, httplib::Response& res) { impl.Answer(req, res); };
   impl.server.Get(".*", answer);
+  // POSTs are read here, so that a form's parts keep the order they came in.
+  impl.server.Post(".*", [&impl](const httplib::Request& req, httplib::Response& res,
+                                 const httplib::ContentReader& reader) {
+    Request request;
+    request.method = "POST";
+    if (req.is_multipart_form_data()) {
+      reader(
+          [&request](const httplib::MultipartFormData& part) {
+            request.parts.push_back(FormPart{part.name, part.filename, part.content_type, {}});
+            return true;
+          },
+          [&request](const char* data, size_t size) {
+            if (!request.parts.empty()) request.parts.back().data.append(data, size);
+            return true;
+          });
+    } else {
+      reader([&request](const char* data, size_t size) {
+        request.body.append(data, size);
+        return true;
+      });
+    }
+    impl.Answer(req, res, std::move(request));
+  });
   impl.server.set_keep_alive_max_count(1);
   m_port = impl.server.bind_to_any_port("127.0.0.1");
   if (m_port <= 0) throw std::runtime_error("TestHttpServer: cannot bind 127.0.0.1");

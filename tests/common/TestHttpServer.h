@@ -1,7 +1,8 @@
 // A loopback HTTP server for tests, on 127.0.0.1 at a free port, with routes
 // that answer, answer late (past a client's time-out), close in the middle of
 // a body, or serve a file with ranges. Routes may be added while it runs;
-// every request is logged. The server stops (and late answers are cut short)
+// every request is logged, a POST with its body or its form parts in the
+// order sent. The server stops (and late answers are cut short)
 // when it is destroyed.
 #pragma once
 
@@ -21,10 +22,20 @@ namespace testing_support {
 
 class TestHttpServer {
  public:
+  // One part of a multipart/form-data POST.
+  struct FormPart {
+    std::string name;
+    std::string fileName;     // empty for a plain field
+    std::string contentType;  // as sent; empty when none
+    std::string data;
+  };
   struct Request {
+    std::string method = "GET";
     std::string path;
     std::string query;  // without "?"
     std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;              // a POST that is no multipart form
+    std::vector<FormPart> parts;   // a multipart form, in order
     std::string Header(std::string_view name) const;  // case-insensitive; empty when absent
   };
   struct Response {

@@ -280,3 +280,75 @@ TEST_F(HttpClientTest, ShutdownAbortsWhatIsStillOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The local cache: what it keeps, how long, how much, and the GETs it answers.
+class HttpCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::HttpCache::SetClock([this] { return now; });
+  }
+  void TearDown() override {
+    HttpClient::SetLocalCache(nullptr);
+    engine::HttpCache::SetClock(nullptr);
+  }
+  static engine::HttpResponse Answer(int status, std::string body, std::string cacheControl = {}) {
+    engine::HttpResponse r;
+    r.statusCode = status;
+    r.data.assign(body.begin(), body.end());
+    if (!cacheControl.empty()) r.headers.emplace_back("cache-control", cacheControl);
+    return r;
+  }
+  engine::HttpCache::Clock::time_point now{};
+  TestHttpServer server;
+};
+
+TEST_F(HttpCacheTest, KeepsSuccessesWhileYoungAndDropsTheOldestPastItsSize) {
+  engine::HttpCache cache(std::chrono::seconds(10), 10);
+  cache.Store("a", Answer(200, "aaaa"));
+  cache.Store("err", Answer(404, "x"));
+  cache.Store("private", Answer(200, "p", "private, no-store"));
+  cache.Store("big", Answer(200, std::string(11, 'b')));
+  EXPECT_EQ(cache.Count(), 1u) << "errors, no-store and what alone passes the size are not kept";
+  cache.Store("b", Answer(200, "bbbb"));
+  cache.Store("c", Answer(200, "cccc"));
+  EXPECT_EQ(cache.Find("a"), nullptr) << "the oldest went past 10 bytes";
+  ASSERT_NE(cache.Find("b"), nullptr);
+  EXPECT_EQ(cache.Find("b")->DataAsText(), "bbbb");
+  EXPECT_EQ(cache.Bytes(), 8u);
+  now += std::chrono::seconds(10);
+  EXPECT_EQ(cache.Find("b"), nullptr) << "as old as the limit";
+  EXPECT_EQ(cache.Count(), 1u);
+  EXPECT_TRUE(cache.Remove("c"));
+  EXPECT_FALSE(cache.Remove("c"));
+  EXPECT_EQ(cache.Bytes(), 0u);
+}
+
+TEST_F(HttpCacheTest, AnInstalledCacheAnswersPlainGetsAndKeepsTheTag) {
+  server.Serve("/v", 200, "from the server");
+  auto get = [&] {
+    auto request = HttpRequest::Get(server.Url("/v"));
+    request->SetTag(std::string("mine"));
+    request->Send();
+    Pump(request);
+    return request;
+  };
+  EXPECT_FALSE(get()->FromCache()) << "no cache until one is installed";
+  HttpClient::SetLocalCache(std::make_shared<engine::HttpCache>(std::chrono::seconds(60), 1 << 20));
+  EXPECT_FALSE(get()->FromCache());
+  auto cached = get();
+  EXPECT_TRUE(cached->FromCache());
+  EXPECT_EQ(cached->Response()->DataAsText(), "from the server");
+  EXPECT_EQ(std::any_cast<std::string>(cached->Tag()), "mine");
+  EXPECT_EQ(server.Hits("/v"), 2);
+  // A ranged GET and a POST go to the server.
+  auto ranged = HttpRequest::Get(server.Url("/v"));
+  ranged->SetRangeFrom(2);
+  ranged->Send();
+  Pump(ranged);
+  EXPECT_FALSE(ranged->FromCache());
+  EXPECT_EQ(server.Hits("/v"), 3);
+}
+
+}  // namespace
