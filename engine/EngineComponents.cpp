@@ -2,9 +2,11 @@
 
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/PolygonCollider2D.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
@@ -19,6 +21,8 @@ void RegisterEngineComponentTypes() {
   ComponentRegistry::RegisterTransform<RectTransform>("RectTransform");
   ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
   ComponentRegistry::Register<Camera>("Camera");
+  ComponentRegistry::Register<PolygonCollider2D>("PolygonCollider2D");
+  ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
   ComponentRegistry::Register<Canvas>("Canvas");
   ComponentRegistry::Register<CanvasRenderer>("CanvasRenderer");
   ComponentRegistry::Register<CanvasScaler>("CanvasScaler");

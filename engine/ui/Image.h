@@ -10,7 +10,8 @@ namespace engine {
 
 class Image : public Graphic {
  public:
-  // Only Simple is drawn as such; the other types are drawn like it for now.
+  // Simple and Sliced (nine cells, borders scaled down to fit, the centre
+  // optional) are drawn as such; Tiled and Filled are drawn like Simple for now.
   enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
 
   Image() = default;
@@ -24,6 +25,12 @@ class Image : public Graphic {
   void SetType(Type type);
   bool preserveAspect() const { return m_preserveAspect; }
   void SetPreserveAspect(bool value);
+  // Whether a sliced image draws its middle cell.
+  bool fillCenter() const { return m_fillCenter; }
+  void SetFillCenter(bool value);
+  // How much of a filled image shows, clamped to 0..1.
+  float fillAmount() const { return m_fillAmount; }
+  void SetFillAmount(float value);
 
   // The sprite's texture; the white texture without a sprite.
   Texture2D* mainTexture() const override;
@@ -34,14 +41,21 @@ class Image : public Graphic {
   float preferredHeight() const;
   // Sizes the rectangle to the sprite (anchors collapsed to anchorMin).
   void SetNativeSize();
+  // Borders (left, bottom, right, top) scaled down together on an axis
+  // where the two of them do not fit the rectangle.
+  static Vector4 GetAdjustedBorders(Vector4 border, const Rect& rect);
 
  protected:
   void OnPopulateMesh(VertexHelper& vh) override;
+  void GenerateSimpleSprite(VertexHelper& vh, bool preserveAspect);
+  void GenerateSlicedSprite(VertexHelper& vh);
 
  private:
   Ref<Sprite> m_sprite;
   Type m_type = Type::Simple;
   bool m_preserveAspect = false;
+  bool m_fillCenter = true;
+  float m_fillAmount = 1.0f;
 };
 
 }  // namespace engine
