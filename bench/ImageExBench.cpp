@@ -92,12 +92,13 @@ void BM_SlicedPolygonVsNineSlice(benchmark::State& state) {
     benchmark::DoNotOptimize(reference.currentIndexCount());
     referenceTime += ThreadSeconds() - start;
   }
+  const size_t allocations = bench_support::AllocationCount() - allocationsBefore;  // before the counters' own
   const double n = static_cast<double>(state.iterations());
   state.counters["polygon_us"] = oursTime / n * 1e6;
   state.counters["nineslice_us"] = referenceTime / n * 1e6;
   state.counters["ratio"] = oursTime / referenceTime;
   state.counters["triangles"] = static_cast<double>(ours.currentIndexCount() / 3);
-  state.counters["allocations"] = static_cast<double>(bench_support::AllocationCount() - allocationsBefore);
+  state.counters["allocations"] = static_cast<double>(allocations);
   if (ours.currentIndexCount() / 3 <= 400) state.SkipWithError("the polygon mesh was not cut");
 }
 BENCHMARK(BM_SlicedPolygonVsNineSlice)->Unit(benchmark::kMicrosecond);
