@@ -8,8 +8,10 @@
 #include <cmath>
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "assets/SpriteSetterHelper.h"
 #include "core/CoreFixture.h"
 #include "core/TaskManager.h"
 #include "engine/Camera.h"
@@ -299,6 +301,45 @@ TEST_F(ImageExTest, APolygonMeshFollowsTheSpritesOutlineAndOtherMeshesForgetIt) 
   image->m_IsUrl = true;
   Mesh(image);
   EXPECT_TRUE(image->polyMeshVertices().empty());
+}
+
+TEST_F(ImageExTest, ThePolygonHitTestUsesTheOutlineOfTheLastPolygonMesh) {
+  // An overlay canvas-less image centred on the screen's origin: screen points are local points.
+  ImageEx* image = NewImage(100, 100);
+  engine::Sprite* sprite = NewSprite(100, 100, engine::Rect(0, 0, 100, 100));
+  ASSERT_TRUE(sprite->OverrideGeometry({{0, 0}, {100, 0}, {0, 100}}, {0, 2, 1}));
+  image->SetSprite(sprite);
+  image->SetSpriteNameProperty("tri");
+  image->SetUsePolyMesh(true);
+  image->SetUsePolyRaycastTarget(true);
+  Mesh(image);
+  EXPECT_TRUE(image->IsRaycastLocationValid(Vector2(-40, -40), nullptr));
+  EXPECT_TRUE(image->IsRaycastLocationValid(Vector2(0, 0), nullptr)) << "on the diagonal edge";
+  EXPECT_FALSE(image->IsRaycastLocationValid(Vector2(40, 40), nullptr)) << "inside the rectangle, outside the outline";
+  image->SetUsePolyMesh(false);
+  Mesh(image);
+  EXPECT_TRUE(image->IsRaycastLocationValid(Vector2(40, 40), nullptr)) << "nothing kept: the image's own test";
+}
+
+TEST_F(ImageExTest, TheAnimationControllerShowsTheNameItsIndexPicks) {
+  std::vector<std::string> shown;
+  SpriteSetterHelper::onSetSpriteName = [&shown](ISpriteSetter*, const std::string& name) { shown.push_back(name); };
+  ImageEx* image = NewImage(10, 10);
+  auto* go = image->gameObject();
+  go->SetActive(false);
+  auto* controller = go->AddComponent<ImageExAnimationController>();
+  controller->imgList = {"a", "b", "c"};
+  controller->curIndex = 1;
+  go->SetActive(true);
+  EXPECT_EQ(shown, std::vector<std::string>{"b"}) << "its scene index at creation";
+  controller->imgIndex = 2;
+  Step();
+  controller->imgIndex = 7;
+  Step();
+  Step();
+  EXPECT_EQ(shown, (std::vector<std::string>{"b", "c"})) << "outside the list: nothing";
+  EXPECT_EQ(controller->curIndex, 7);
+  SpriteSetterHelper::onSetSpriteName = nullptr;
 }
 
 TEST_F(ImageExTest, AFillJumpRunsOverItsTimeWithAPulseAndASecondStartsWhereTheFirstGot) {
