@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -23,6 +24,7 @@ void RegisterEngineComponentTypes() {
   ComponentRegistry::Register<Camera>("Camera");
   ComponentRegistry::Register<PolygonCollider2D>("PolygonCollider2D");
   ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
+  ComponentRegistry::Register<Mask>("Mask");
   ComponentRegistry::Register<Canvas>("Canvas");
   ComponentRegistry::Register<CanvasRenderer>("CanvasRenderer");
   ComponentRegistry::Register<CanvasScaler>("CanvasScaler");

@@ -19,7 +19,9 @@
 #include "engine/Transform.h"
 #include "engine/TweenPackage.h"
 #include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/StencilMaterial.h"
 
 namespace Lumora::GameFramework {
 
@@ -142,6 +144,8 @@ void ImageEx::Transfer(engine::Serializer& s) {
   s.Field("m_RectangleShape_CutMode", m_RectangleShape_CutMode);
   s.Field("m_UsePolyRaycastTarget", m_UsePolyRaycastTarget);
   s.Field("m_UsePolyMesh", m_UsePolyMesh);
+  s.Field("m_Mask", m_Mask);
+  s.Field("maskable", maskable);
 }
 
 void ImageEx::Awake() {
@@ -158,6 +162,8 @@ void ImageEx::OnDestroy() {
   SpriteSetterHelper::DiscardAtlas(m_atlasName);
   m_atlasName.clear();
   ClearJump();
+  engine::StencilMaterial::Remove(m_MaskMaterial.Get());
+  m_MaskMaterial = nullptr;
   engine::Image::OnDestroy();
 }
 
@@ -232,6 +238,25 @@ engine::Texture2D* ImageEx::mainTexture() const {
   if (engine::Material* m = assignedMaterial(); m && m->mainTexture()) return m->mainTexture();
   if (engine::Texture2D* fallback = SpriteSetterHelper::GetDefaultTexture(this)) return fallback;
   return engine::Image::mainTexture();
+}
+
+engine::Mask* ImageEx::CachedMask() const { return m_Mask.Get(); }
+
+void ImageEx::SetCachedMask(engine::Mask* mask) { m_Mask = mask; }
+
+engine::Material* ImageEx::GetModifiedMaterial(engine::Material* baseMaterial) {
+  const int depth =
+      maskable ? engine::MaskUtilities::GetStencilDepth(transform(),
+                                                        engine::MaskUtilities::FindRootSortOverrideCanvas(transform()))
+               : 0;
+  if (depth < 1 || m_Mask) return baseMaterial;
+  const int bits = (1 << depth) - 1;
+  engine::Material* variant = engine::StencilMaterial::Add(baseMaterial, bits, engine::StencilOp::Keep,
+                                                           engine::CompareFunction::Equal,
+                                                           engine::kColorWriteMaskAll, bits, 0);
+  engine::StencilMaterial::Remove(m_MaskMaterial.Get());
+  m_MaskMaterial = variant;
+  return variant;
 }
 
 // ---------------------------------------------------------------------------

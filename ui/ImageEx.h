@@ -21,6 +21,7 @@
 #include "engine/ui/Image.h"
 
 namespace engine {
+class Mask;
 class PolygonCollider2D;
 }
 
@@ -41,7 +42,10 @@ struct FillJump {
   void Clear();
 };
 
-class ImageEx : public engine::Image, public ISpriteSetter, public engine::ICanvasRaycastFilter {
+class ImageEx : public engine::Image,
+                public ISpriteSetter,
+                public engine::ICanvasRaycastFilter,
+                public engine::IMaterialModifier {
  public:
   enum class ShapeType { None = 0, Square = 1, Circle = 2, Rectangle = 3 };
   enum class ShapeAnchors {
@@ -124,6 +128,16 @@ class ImageEx : public engine::Image, public ISpriteSetter, public engine::ICanv
 
   bool m_IsUrl = false;
   bool IsGradualMat = false;
+  // A mask set here stands for the one above (set counts, active or not): no stencil variant is made.
+  engine::Ref<engine::Mask> m_Mask;
+  engine::Mask* CachedMask() const;
+  void SetCachedMask(engine::Mask* mask);
+  bool maskable = true;
+
+  // Under masks (stencil depth 1 or more, to the nearest sorting canvas) and
+  // without a cached mask: the cached stencil variant of the base material,
+  // replacing (and releasing) the one made before; else the base material.
+  engine::Material* GetModifiedMaterial(engine::Material* baseMaterial) override;
   // Positions of the last polygon mesh, for the polygon hit test; cleared by every other mesh.
   const std::vector<engine::Vector3>& polyMeshVertices() const { return m_PolyMeshVertices; }
 
@@ -180,6 +194,7 @@ class ImageEx : public engine::Image, public ISpriteSetter, public engine::ICanv
   bool m_isAwake = false;
   std::string m_spriteNameForDownload;
   FillJump m_jump;
+  engine::Ref<engine::Material> m_MaskMaterial;
 };
 
 // The fill jump as a component of its own, driving another image.

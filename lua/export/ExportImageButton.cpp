@@ -9,6 +9,7 @@
 #include "engine/PolygonCollider2D.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
+#include "engine/ui/Mask.h"
 #include "lua/binding/ClassBuilder.h"
 #include "lua/export/Exports.h"
 #include "ui/ButtonEx.h"
@@ -73,6 +74,9 @@ void ExportImageButton(BinderTable& b) {
         .template Property<&FillAmountOf, &SetFillAmountOf>("FillAmount")
         .template Field<&ImageEx::IsGradualMat>("IsGradualMat")
         .template Field<&ImageEx::m_IsUrl>("m_IsUrl")
+        .template Property<&ImageEx::CachedMask, &ImageEx::SetCachedMask>("CachedMask")
+        .template Field<&ImageEx::m_Mask>("m_Mask")
+        .template Method<&ImageEx::GetModifiedMaterial>("GetModifiedMaterial")
         .template Property<&ImageEx::cull, &ImageEx::SetCull>("m_Cull")
         .template Property<&MaterialOf, &SetMaterialOf>("material")
         .template Getter<&MainTextureOf>("mainTexture")

@@ -15,14 +15,18 @@
 #include "core/CoreFixture.h"
 #include "core/TaskManager.h"
 #include "engine/Camera.h"
+#include "engine/Material.h"
 #include "engine/GameObject.h"
 #include "engine/PolygonCollider2D.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/Transform.h"
 #include "engine/TweenPackage.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/StencilMaterial.h"
 #include "engine/ui/VertexHelper.h"
 
 namespace {
@@ -340,6 +344,40 @@ TEST_F(ImageExTest, TheAnimationControllerShowsTheNameItsIndexPicks) {
   EXPECT_EQ(shown, (std::vector<std::string>{"b", "c"})) << "outside the list: nothing";
   EXPECT_EQ(controller->curIndex, 7);
   SpriteSetterHelper::onSetSpriteName = nullptr;
+}
+
+TEST_F(ImageExTest, UnderMasksTheImageTakesAStencilVariantUnlessAMaskIsCached) {
+  engine::GameObject* root = engine::GameObject::Create("Canvas", nullptr, std::make_unique<engine::RectTransform>(), true);
+  root->AddComponent<engine::Canvas>();
+  auto* outer = engine::GameObject::Create("Outer", root->transform(), std::make_unique<engine::RectTransform>(), true);
+  outer->AddComponent<engine::Mask>();
+  ImageEx* image = NewImage(10, 10);
+  image->transform()->SetParent(outer->transform(), false);
+  engine::Material* base = image->material();
+  engine::Material* one = image->GetModifiedMaterial(base);
+  ASSERT_NE(one, base);
+  EXPECT_EQ(one->GetFloat("_Stencil"), 1.0f);
+  EXPECT_EQ(one->GetFloat("_StencilComp"), 3.0f) << "equal";
+  EXPECT_EQ(one->GetFloat("_StencilReadMask"), 1.0f);
+  EXPECT_EQ(one->GetFloat("_StencilWriteMask"), 0.0f);
+  EXPECT_EQ(engine::StencilMaterial::ReferenceCount(one), 1);
+
+  auto* inner = engine::GameObject::Create("Inner", outer->transform(), std::make_unique<engine::RectTransform>(), true);
+  inner->AddComponent<engine::Mask>();
+  image->transform()->SetParent(inner->transform(), false);
+  engine::Material* two = image->GetModifiedMaterial(base);
+  EXPECT_EQ(two->GetFloat("_Stencil"), 3.0f);
+  EXPECT_EQ(engine::StencilMaterial::ReferenceCount(one), 0) << "the earlier variant was released";
+
+  auto* cached = engine::GameObject::Create("Cached")->AddComponent<engine::Mask>();
+  cached->SetEnabled(false);
+  image->SetCachedMask(cached);
+  EXPECT_EQ(image->GetModifiedMaterial(base), base) << "a cached mask counts even when disabled";
+  image->SetCachedMask(nullptr);
+  image->maskable = false;
+  EXPECT_EQ(image->GetModifiedMaterial(base), base);
+  engine::Object::DestroyImmediate(image->gameObject());
+  EXPECT_EQ(engine::StencilMaterial::ReferenceCount(two), 0);
 }
 
 TEST_F(ImageExTest, AFillJumpRunsOverItsTimeWithAPulseAndASecondStartsWhereTheFirstGot) {
