@@ -649,10 +649,12 @@ bool ImageEx::IsPointInTriangle(const Vector2& a, const Vector2& b, const Vector
 }
 
 bool ImageEx::IsRaycastLocationValid(const Vector2& screenPoint, const engine::Camera* eventCamera) const {
-  if (!(m_UsePolyMesh && m_UsePolyRaycastTarget) || m_PolyMeshVertices.empty()) return true;
+  if (!(m_UsePolyMesh && m_UsePolyRaycastTarget) || m_PolyMeshVertices.empty()) {
+    return engine::Image::IsRaycastLocationValid(screenPoint, eventCamera);
+  }
   const engine::Sprite* sp = sprite();
   const engine::RectTransform* rt = rectTransform();
-  if (!sp || !rt) return true;
+  if (!sp || !rt) return engine::Image::IsRaycastLocationValid(screenPoint, eventCamera);
   Vector2 local;
   if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPoint, eventCamera, local)) {
     return false;

@@ -42,10 +42,7 @@ struct FillJump {
   void Clear();
 };
 
-class ImageEx : public engine::Image,
-                public ISpriteSetter,
-                public engine::ICanvasRaycastFilter,
-                public engine::IMaterialModifier {
+class ImageEx : public engine::Image, public ISpriteSetter, public engine::IMaterialModifier {
  public:
   enum class ShapeType { None = 0, Square = 1, Circle = 2, Rectangle = 3 };
   enum class ShapeAnchors {
@@ -142,7 +139,7 @@ class ImageEx : public engine::Image,
   const std::vector<engine::Vector3>& polyMeshVertices() const { return m_PolyMeshVertices; }
 
   // With usePolyMesh and usePolyRaycastTarget and kept positions: inside one
-  // of the sprite's triangles; otherwise the image's own test.
+  // of the sprite's triangles; otherwise the image's own (alpha) test.
   bool IsRaycastLocationValid(const engine::Vector2& screenPoint, const engine::Camera* eventCamera) const override;
 
   // Cuts every triangle present along the line through linePoint at angle
@@ -233,7 +230,7 @@ class ImageExAnimationController : public engine::Behaviour {
 };
 
 // An invisible image whose hit area is a 2D polygon collider seen through a camera.
-class ImagePolygonClick : public engine::Image, public engine::ICanvasRaycastFilter {
+class ImagePolygonClick : public engine::Image {
  public:
   std::string TypeName() const override { return "ImagePolygonClick"; }
   void Transfer(engine::Serializer& s) override;

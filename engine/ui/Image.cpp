@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Log.h"
 #include "engine/Serializer.h"
 #include "engine/Texture2D.h"
 #include "engine/ui/Canvas.h"
@@ -16,6 +17,7 @@ void Image::Transfer(Serializer& s) {
   s.Field("preserveAspect", m_preserveAspect);
   s.Field("fillCenter", m_fillCenter);
   s.Field("fillAmount", m_fillAmount);
+  s.Field("alphaHitTestMinimumThreshold", m_alphaHitTestMinimumThreshold);
 }
 
 void Image::SetSprite(Sprite* sprite) {
@@ -47,6 +49,27 @@ void Image::SetFillAmount(float value) {
   if (m_fillAmount == value) return;
   m_fillAmount = value;
   SetVerticesDirty();
+}
+
+bool Image::IsRaycastLocationValid(const Vector2& screenPoint, const Camera* eventCamera) const {
+  if (m_alphaHitTestMinimumThreshold <= 0.0f) return true;
+  if (m_alphaHitTestMinimumThreshold > 1.0f) return false;
+  const Sprite* sp = sprite();
+  const RectTransform* rt = rectTransform();
+  if (!sp || !rt || !sp->texture()) return true;
+  const Texture2D* texture = sp->texture();
+  if (!texture->isReadable()) {
+    Debug::LogError(fmt::format("Image: the alpha hit test needs a readable texture; '{}' is not", texture->Name()));
+    return true;
+  }
+  Vector2 local;
+  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPoint, eventCamera, local)) return false;
+  const Rect r = rt->rect();
+  if (r.width == 0.0f || r.height == 0.0f) return false;
+  const Rect uv = sp->uvRect();
+  const float u = uv.x + (local.x - r.x) / r.width * uv.width;
+  const float v = uv.y + (local.y - r.y) / r.height * uv.height;
+  return texture->GetPixelBilinear(u, v).a >= m_alphaHitTestMinimumThreshold;
 }
 
 Texture2D* Image::mainTexture() const {

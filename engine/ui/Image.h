@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class Image : public Graphic {
+class Image : public Graphic, public ICanvasRaycastFilter {
  public:
   // Simple and Sliced (nine cells, borders scaled down to fit, the centre
   // optional) are drawn as such; Tiled and Filled are drawn like Simple for now.
@@ -39,6 +39,13 @@ class Image : public Graphic {
   // The sprite's size in canvas units; 0 without a sprite.
   float preferredWidth() const;
   float preferredHeight() const;
+  // Points whose sprite alpha (a bilinear sample) is below it do not hit; 0 lets every point hit.
+  float alphaHitTestMinimumThreshold() const { return m_alphaHitTestMinimumThreshold; }
+  void SetAlphaHitTestMinimumThreshold(float value) { m_alphaHitTestMinimumThreshold = value; }
+  // The alpha test: with a threshold above 0, the sprite's alpha under the
+  // point (the sprite stretched over its rectangle) must reach it; a texture
+  // that is not readable logs an error and lets the point hit.
+  bool IsRaycastLocationValid(const Vector2& screenPoint, const Camera* eventCamera) const override;
   // Sizes the rectangle to the sprite (anchors collapsed to anchorMin).
   void SetNativeSize();
   // Borders (left, bottom, right, top) scaled down together on an axis
@@ -56,6 +63,7 @@ class Image : public Graphic {
   bool m_preserveAspect = false;
   bool m_fillCenter = true;
   float m_fillAmount = 1.0f;
+  float m_alphaHitTestMinimumThreshold = 0.0f;
 };
 
 }  // namespace engine

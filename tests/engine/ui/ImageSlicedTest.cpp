@@ -63,4 +63,33 @@ TEST_F(ImageSlicedTest, BordersThatDoNotFitAreScaledDownTogether) {
   EXPECT_EQ(vh.vertices()[2].position, Vector3(-10 + 5, -15 + 10, 0));
 }
 
+TEST_F(ImageSlicedTest, BilinearSamplesBlendTheFourNearestPixelsAndClampAtTheEdges) {
+  auto* texture = engine::Texture2D::Create(2, 1, engine::TextureFormat::Alpha8, "a");
+  texture->SetPixel(0, 0, engine::Color(1, 1, 1, 0));
+  texture->SetPixel(1, 0, engine::Color(1, 1, 1, 1));
+  EXPECT_NEAR(texture->GetPixelBilinear(0.5f, 0.5f).a, 0.5f, 0.01f);
+  EXPECT_NEAR(texture->GetPixelBilinear(0.25f, 0.5f).a, 0.0f, 0.01f) << "a pixel centre";
+  EXPECT_NEAR(texture->GetPixelBilinear(0.0f, 0.5f).a, 0.0f, 0.01f) << "clamped";
+  EXPECT_NEAR(texture->GetPixelBilinear(1.0f, 0.0f).a, 1.0f, 0.01f);
+}
+
+TEST_F(ImageSlicedTest, TheAlphaTestHitsWhereTheSpriteIsOpaqueEnough) {
+  engine::GameObject* go = engine::GameObject::Create("Alpha", nullptr, std::make_unique<engine::RectTransform>(), true);
+  static_cast<engine::RectTransform*>(go->transform())->SetSizeDelta(Vector2(100, 100));
+  auto* image = go->AddComponent<engine::Image>();
+  auto* texture = engine::Texture2D::Create(2, 2, engine::TextureFormat::Alpha8, "half");
+  texture->SetPixel(0, 0, engine::Color(1, 1, 1, 0));
+  texture->SetPixel(0, 1, engine::Color(1, 1, 1, 0));
+  texture->SetPixel(1, 0, engine::Color(1, 1, 1, 1));
+  texture->SetPixel(1, 1, engine::Color(1, 1, 1, 1));
+  image->SetSprite(engine::Sprite::Create(texture, engine::Rect(0, 0, 2, 2), Vector2(0.5f, 0.5f)));
+  EXPECT_TRUE(image->IsRaycastLocationValid(Vector2(-40, 0), nullptr)) << "threshold 0: every point";
+  image->SetAlphaHitTestMinimumThreshold(0.5f);
+  EXPECT_FALSE(image->IsRaycastLocationValid(Vector2(-40, 0), nullptr)) << "the transparent left half";
+  EXPECT_TRUE(image->IsRaycastLocationValid(Vector2(40, 0), nullptr));
+  texture->SetReadable(false);
+  EXPECT_TRUE(image->IsRaycastLocationValid(Vector2(-40, 0), nullptr));
+  EXPECT_TRUE(m_log.Contains("readable texture"));
+}
+
 }  // namespace
