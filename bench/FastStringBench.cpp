@@ -22,6 +22,11 @@ size_t g_allocations = 0;
 
 }  // namespace
 
+// Other benchmarks of the program read the count too.
+namespace bench_support {
+size_t AllocationCount() { return g_allocations; }
+}  // namespace bench_support
+
 void* operator new(std::size_t size) {
   ++g_allocations;
   if (void* p = std::malloc(size ? size : 1)) return p;

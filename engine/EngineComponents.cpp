@@ -4,16 +4,19 @@
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/ParticleSystem.h"
+#include "engine/PolygonCollider2D.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TrailRenderer.h"
 #include "engine/VisualEffect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -23,6 +26,9 @@ void RegisterEngineComponentTypes() {
   ComponentRegistry::RegisterTransform<RectTransform>("RectTransform");
   ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
   ComponentRegistry::Register<Camera>("Camera");
+  ComponentRegistry::Register<PolygonCollider2D>("PolygonCollider2D");
+  ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
+  ComponentRegistry::Register<Mask>("Mask");
   ComponentRegistry::Register<Canvas>("Canvas");
   ComponentRegistry::Register<CanvasRenderer>("CanvasRenderer");
   ComponentRegistry::Register<CanvasScaler>("CanvasScaler");

@@ -3,7 +3,9 @@
 // belongs to whoever loaded it).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Asset.h"
 #include "engine/Rect.h"
@@ -31,6 +33,21 @@ class Sprite final : public Asset {
   const Vector4& border() const { return m_border; }
   // The rect in texture coordinates (0..1); the whole texture without one.
   Rect uvRect() const;
+  // The texture rect as (uMin, vMin, uMax, vMax), and the same inside the border.
+  Vector4 outerUV() const;
+  Vector4 innerUV() const;
+  // Trimmed transparent margins (left, bottom, right, top) in pixels; zero unless set.
+  const Vector4& padding() const { return m_padding; }
+  void SetPadding(const Vector4& padding) { m_padding = padding; }
+
+  // The sprite's own mesh: vertices in pixels from the rect's bottom-left
+  // corner, their UVs, and triangles over them. A new sprite has the rect's
+  // quad; OverrideGeometry sets a tight outline (vertices clamped into the
+  // rect, triangles naming missing vertices refused with an error).
+  const std::vector<Vector2>& vertices() const { return m_vertices; }
+  const std::vector<Vector2>& uv() const { return m_uv; }
+  const std::vector<std::uint16_t>& triangles() const { return m_triangles; }
+  bool OverrideGeometry(const std::vector<Vector2>& vertices, const std::vector<std::uint16_t>& triangles);
 
  private:
   friend class Asset;
@@ -42,6 +59,10 @@ class Sprite final : public Asset {
   Vector2 m_pivot;
   float m_pixelsPerUnit = 100.0f;
   Vector4 m_border;
+  Vector4 m_padding;
+  std::vector<Vector2> m_vertices;
+  std::vector<Vector2> m_uv;
+  std::vector<std::uint16_t> m_triangles;
 };
 
 }  // namespace engine

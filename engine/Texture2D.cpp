@@ -1,5 +1,7 @@
 #include "engine/Texture2D.h"
 
+#include <cmath>
+
 #include <png.h>
 
 #include <algorithm>
@@ -63,6 +65,23 @@ size_t Texture2D::Offset(int x, int y) const {
   y = std::clamp(y, 0, m_height - 1);
   return (static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) *
          static_cast<size_t>(BytesPerPixel(m_format));
+}
+
+Color Texture2D::GetPixelBilinear(float u, float v) const {
+  const float x = u * static_cast<float>(m_width) - 0.5f;
+  const float y = v * static_cast<float>(m_height) - 0.5f;
+  const float x0 = std::floor(x);
+  const float y0 = std::floor(y);
+  const float fx = x - x0;
+  const float fy = y - y0;
+  const int ix = static_cast<int>(x0);
+  const int iy = static_cast<int>(y0);
+  auto lerp = [](const Color& a, const Color& b, float t) {
+    return Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t);
+  };
+  const Color bottom = lerp(GetPixel(ix, iy), GetPixel(ix + 1, iy), fx);
+  const Color top = lerp(GetPixel(ix, iy + 1), GetPixel(ix + 1, iy + 1), fx);
+  return lerp(bottom, top, fy);
 }
 
 Color Texture2D::GetPixel(int x, int y) const {

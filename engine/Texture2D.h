@@ -43,6 +43,12 @@ class Texture2D final : public Asset {
   // Alpha8 reads as white with its alpha; RGB24 reads with alpha 1.
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, const Color& color);
+  // The colour at texture coordinates (0..1), blended from the four nearest
+  // pixels (pixel centres at half steps; edges clamped).
+  Color GetPixelBilinear(float u, float v) const;
+  // Whether CPU reads are allowed (the alpha hit test needs it); on by default.
+  bool isReadable() const { return m_readable; }
+  void SetReadable(bool readable) { m_readable = readable; }
   std::vector<Color32> GetPixels32() const;
   // width x height colours, bottom row first; false (and logged) for another count.
   bool SetPixels32(const std::vector<Color32>& colors);
@@ -74,6 +80,7 @@ class Texture2D final : public Asset {
   TextureFormat m_format = TextureFormat::RGBA32;
   std::vector<uint8_t> m_data;
   int m_uploadCount = 0;
+  bool m_readable = true;
 };
 
 }  // namespace engine

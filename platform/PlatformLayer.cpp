@@ -7,8 +7,10 @@
 #include "platform/SDKHelper.h"
 #include "platform/sound/CameraDistanceSoundControl.h"
 #include "platform/sound/SoundItem.h"
+#include "platform/sound/SoundModule.h"
 #include "platform/video/CacheMovie.h"
 #include "platform/video/CustomVideoPlayer.h"
+#include "ui/ButtonEx.h"
 
 namespace Lumora::GameFramework {
 
@@ -21,6 +23,10 @@ void RegisterPlatformLayer() {
   ProcessState::AddReset("SoundItem", [] { SoundItem::SetScenePause(false); });
   ProcessState::AddReset("CustomVideoPlayer", [] { CustomVideoPlayer::VideoUnderGameView = true; });
   ProcessState::AddReset("MoviePlayer", [] { engine::MoviePlayer::ResetInfo(); });
+  // Button clicks play their cues on whichever sound module is registered then.
+  ButtonEx::playSound = [](const std::string& name) {
+    if (SoundModule* sound = SoundModule::Instance()) sound->Play(name);
+  };
 }
 
 }  // namespace Lumora::GameFramework

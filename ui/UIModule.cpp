@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/ButtonEx.h"
+#include "ui/ImageAnimation.h"
 #include "ui/ImageEx.h"
 #include "ui/TextEx.h"
 #include "ui/UIHierarchy.h"
@@ -22,6 +23,13 @@ void UIModule::RegisterComponentTypes() {
   ComponentRegistry::Register<ButtonEx>("ButtonEx");
   ComponentRegistry::Register<ImageEx>("ImageEx");
   ComponentRegistry::Register<TextEx>("TextEx");
+  ComponentRegistry::Register<ImageExJumpValue>("ImageExJumpValue");
+  ComponentRegistry::Register<ImageExAnimationController>("ImageExAnimationController");
+  ComponentRegistry::Register<ImagePolygonClick>("ImagePolygonClick");
+  ComponentRegistry::Register<ImageAnimation>("ImageAnimation");
+  ComponentRegistry::Register<ImageSequence>("ImageSequence");
+  ComponentRegistry::Register<ImageSpriteList>("ImageSpriteList");
+  ComponentRegistry::Register<SimpleSpriteAnimation>("SimpleSpriteAnimation");
 }
 
 UIModule::UIModule() { RegisterComponentTypes(); }

@@ -2,6 +2,8 @@
 
 #include "assets/AtlasModule.h"
 #include "core/ProcessState.h"
+#include "engine/ui/StencilMaterial.h"
+#include "ui/ButtonEx.h"
 #include "ui/EmojiImage.h"
 #include "ui/TextEx.h"
 
@@ -11,6 +13,8 @@ void RegisterUiLayer() {
   AtlasModule::AddEmojiConfigReceiver(&TextEx::InitEmjDic);
   AtlasModule::AddEmojiConfigReceiver(&EmojiImage::InitEmjDic);
   ProcessState::AddReset("EmojiImage", [] { EmojiImage::EmjRectDic.clear(); });
+  ProcessState::AddReset("ButtonEx", [] { ButtonEx::ResetStatics(); });
+  ProcessState::AddReset("StencilMaterial", [] { engine::StencilMaterial::ClearAll(); });
   ProcessState::AddReset("TextEx", [] {
     TextEx::EmjRectDic.clear();
     TextEx::customEmoji.clear();

@@ -81,6 +81,10 @@ void Graphic::SetMaterial(Material* material) {
   SetMaterialDirty();
 }
 
+void Graphic::StoreMaterial(Material* material) { m_material = material; }
+
+Material* Graphic::assignedMaterial() const { return m_material.Get(); }
+
 Material* Graphic::defaultMaterial() const { return Material::defaultUIMaterial(); }
 
 Material* Graphic::materialForRendering() const {

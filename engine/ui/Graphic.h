@@ -121,6 +121,9 @@ class Graphic : public Behaviour, public IRectTransformDimensionsListener {
 
   // The default: the rectangle as one quad in the graphic's colour.
   virtual void OnPopulateMesh(VertexHelper& vh);
+  // Sets the assigned material without marking anything dirty.
+  void StoreMaterial(Material* material);
+  Material* assignedMaterial() const;
   // Records the vertices (PopulateMesh) in the canvas renderer.
   virtual void UpdateGeometry();
   // Records the material for rendering and the main texture in the canvas renderer.

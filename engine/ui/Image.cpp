@@ -1,5 +1,8 @@
 #include "engine/ui/Image.h"
 
+#include <algorithm>
+
+#include "engine/Log.h"
 #include "engine/Serializer.h"
 #include "engine/Texture2D.h"
 #include "engine/ui/Canvas.h"
@@ -12,6 +15,9 @@ void Image::Transfer(Serializer& s) {
   s.Field("sprite", m_sprite);
   s.Field("imageType", m_type);  // "type" is the component type name
   s.Field("preserveAspect", m_preserveAspect);
+  s.Field("fillCenter", m_fillCenter);
+  s.Field("fillAmount", m_fillAmount);
+  s.Field("alphaHitTestMinimumThreshold", m_alphaHitTestMinimumThreshold);
 }
 
 void Image::SetSprite(Sprite* sprite) {
@@ -30,6 +36,40 @@ void Image::SetPreserveAspect(bool value) {
   if (m_preserveAspect == value) return;
   m_preserveAspect = value;
   SetVerticesDirty();
+}
+
+void Image::SetFillCenter(bool value) {
+  if (m_fillCenter == value) return;
+  m_fillCenter = value;
+  SetVerticesDirty();
+}
+
+void Image::SetFillAmount(float value) {
+  value = std::clamp(value, 0.0f, 1.0f);
+  if (m_fillAmount == value) return;
+  m_fillAmount = value;
+  SetVerticesDirty();
+}
+
+bool Image::IsRaycastLocationValid(const Vector2& screenPoint, const Camera* eventCamera) const {
+  if (m_alphaHitTestMinimumThreshold <= 0.0f) return true;
+  if (m_alphaHitTestMinimumThreshold > 1.0f) return false;
+  const Sprite* sp = sprite();
+  const RectTransform* rt = rectTransform();
+  if (!sp || !rt || !sp->texture()) return true;
+  const Texture2D* texture = sp->texture();
+  if (!texture->isReadable()) {
+    Debug::LogError(fmt::format("Image: the alpha hit test needs a readable texture; '{}' is not", texture->Name()));
+    return true;
+  }
+  Vector2 local;
+  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPoint, eventCamera, local)) return false;
+  const Rect r = rt->rect();
+  if (r.width == 0.0f || r.height == 0.0f) return false;
+  const Rect uv = sp->uvRect();
+  const float u = uv.x + (local.x - r.x) / r.width * uv.width;
+  const float v = uv.y + (local.y - r.y) / r.height * uv.height;
+  return texture->GetPixelBilinear(u, v).a >= m_alphaHitTestMinimumThreshold;
 }
 
 Texture2D* Image::mainTexture() const {
@@ -64,16 +104,73 @@ void Image::SetNativeSize() {
   rt->SetSizeDelta(Vector2(sp->rect().width / ppu, sp->rect().height / ppu));
 }
 
+Vector4 Image::GetAdjustedBorders(Vector4 border, const Rect& rect) {
+  const float size[2] = {rect.width, rect.height};
+  float* nearSide[2] = {&border.x, &border.y};
+  float* farSide[2] = {&border.z, &border.w};
+  for (int axis = 0; axis < 2; ++axis) {
+    const float sum = *nearSide[axis] + *farSide[axis];
+    if (size[axis] < sum && sum != 0.0f) {
+      const float ratio = size[axis] / sum;
+      *nearSide[axis] *= ratio;
+      *farSide[axis] *= ratio;
+    }
+  }
+  return border;
+}
+
 void Image::OnPopulateMesh(VertexHelper& vh) {
-  const Sprite* sp = sprite();
-  const RectTransform* rt = rectTransform();
-  if (!sp || !rt) {
+  if (!sprite() || !rectTransform()) {
     Graphic::OnPopulateMesh(vh);
     return;
   }
+  vh.Clear();
+  if (m_type == Type::Sliced) {
+    GenerateSlicedSprite(vh);
+  } else {
+    GenerateSimpleSprite(vh, m_preserveAspect);
+  }
+}
+
+void Image::GenerateSlicedSprite(VertexHelper& vh) {
+  const Sprite* sp = sprite();
+  const Vector4 border = sp->border();
+  if (border.SqrMagnitude() <= 0.0f) {
+    GenerateSimpleSprite(vh, false);
+    return;
+  }
+  const Vector4 outer = sp->outerUV();
+  const Vector4 inner = sp->innerUV();
+  const Rect rect = rectTransform()->rect();
+  const float ppu = pixelsPerUnit();
+  const Vector4 padding = sp->padding() / ppu;
+  const Vector4 adjusted = GetAdjustedBorders(border / ppu, rect);
+  const float vx[4] = {rect.x + padding.x, rect.x + adjusted.x, rect.x + rect.width - adjusted.z,
+                       rect.x + rect.width - padding.z};
+  const float vy[4] = {rect.y + padding.y, rect.y + adjusted.y, rect.y + rect.height - adjusted.w,
+                       rect.y + rect.height - padding.w};
+  const float ux[4] = {outer.x, inner.x, inner.z, outer.z};
+  const float uy[4] = {outer.y, inner.y, inner.w, outer.w};
+  const Color32 c = color();
+  vh.ReserveQuads(9);
+  for (int x = 0; x < 3; ++x) {
+    for (int y = 0; y < 3; ++y) {
+      if (!m_fillCenter && x == 1 && y == 1) continue;
+      const UIVertex quad[4] = {{Vector3(vx[x], vy[y], 0.0f), c, Vector2(ux[x], uy[y]), {}},
+                                {Vector3(vx[x], vy[y + 1], 0.0f), c, Vector2(ux[x], uy[y + 1]), {}},
+                                {Vector3(vx[x + 1], vy[y + 1], 0.0f), c, Vector2(ux[x + 1], uy[y + 1]), {}},
+                                {Vector3(vx[x + 1], vy[y], 0.0f), c, Vector2(ux[x + 1], uy[y]), {}}};
+      vh.AddQuad(quad);
+    }
+  }
+}
+
+void Image::GenerateSimpleSprite(VertexHelper& vh, bool preserveAspect) {
+  const Sprite* sp = sprite();
+  const RectTransform* rt = rectTransform();
   Rect r = rt->rect();
   const Vector2 size = sp->rect().Size();
-  if (m_preserveAspect && size.x > 0.0f && size.y > 0.0f && r.width != 0.0f && r.height != 0.0f) {
+  if (preserveAspect && size.x > 0.0f && size.y > 0.0f && r.width != 0.0f && r.height != 0.0f) {
     // Shrinks one side to the sprite's ratio; the pivot stays where it was.
     const Vector2 pivot = rt->pivot();
     const float spriteRatio = size.x / size.y;

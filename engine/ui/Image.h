@@ -8,9 +8,10 @@
 
 namespace engine {
 
-class Image : public Graphic {
+class Image : public Graphic, public ICanvasRaycastFilter {
  public:
-  // Only Simple is drawn as such; the other types are drawn like it for now.
+  // Simple and Sliced (nine cells, borders scaled down to fit, the centre
+  // optional) are drawn as such; Tiled and Filled are drawn like Simple for now.
   enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
 
   Image() = default;
@@ -24,6 +25,12 @@ class Image : public Graphic {
   void SetType(Type type);
   bool preserveAspect() const { return m_preserveAspect; }
   void SetPreserveAspect(bool value);
+  // Whether a sliced image draws its middle cell.
+  bool fillCenter() const { return m_fillCenter; }
+  void SetFillCenter(bool value);
+  // How much of a filled image shows, clamped to 0..1.
+  float fillAmount() const { return m_fillAmount; }
+  void SetFillAmount(float value);
 
   // The sprite's texture; the white texture without a sprite.
   Texture2D* mainTexture() const override;
@@ -32,16 +39,31 @@ class Image : public Graphic {
   // The sprite's size in canvas units; 0 without a sprite.
   float preferredWidth() const;
   float preferredHeight() const;
+  // Points whose sprite alpha (a bilinear sample) is below it do not hit; 0 lets every point hit.
+  float alphaHitTestMinimumThreshold() const { return m_alphaHitTestMinimumThreshold; }
+  void SetAlphaHitTestMinimumThreshold(float value) { m_alphaHitTestMinimumThreshold = value; }
+  // The alpha test: with a threshold above 0, the sprite's alpha under the
+  // point (the sprite stretched over its rectangle) must reach it; a texture
+  // that is not readable logs an error and lets the point hit.
+  bool IsRaycastLocationValid(const Vector2& screenPoint, const Camera* eventCamera) const override;
   // Sizes the rectangle to the sprite (anchors collapsed to anchorMin).
   void SetNativeSize();
+  // Borders (left, bottom, right, top) scaled down together on an axis
+  // where the two of them do not fit the rectangle.
+  static Vector4 GetAdjustedBorders(Vector4 border, const Rect& rect);
 
  protected:
   void OnPopulateMesh(VertexHelper& vh) override;
+  void GenerateSimpleSprite(VertexHelper& vh, bool preserveAspect);
+  void GenerateSlicedSprite(VertexHelper& vh);
 
  private:
   Ref<Sprite> m_sprite;
   Type m_type = Type::Simple;
   bool m_preserveAspect = false;
+  bool m_fillCenter = true;
+  float m_fillAmount = 1.0f;
+  float m_alphaHitTestMinimumThreshold = 0.0f;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/Serializer.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -9,6 +10,10 @@ void Selectable::Transfer(Serializer& s) {
   Behaviour::Transfer(s);
   s.Field("interactable", m_interactable);
   s.Field("targetGraphic", m_targetGraphic);
+}
+
+bool Selectable::IsInteractable() const {
+  return m_interactable && CanvasGroup::AllowsInteraction(gameObject());
 }
 
 void Selectable::SetTargetGraphic(Graphic* graphic) { m_targetGraphic = graphic; }

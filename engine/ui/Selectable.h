@@ -20,7 +20,8 @@ class Selectable : public Behaviour, public IPointerDownHandler, public IPointer
   Graphic* targetGraphic() const { return m_targetGraphic.Get(); }
   void SetTargetGraphic(Graphic* graphic);
 
-  virtual bool IsInteractable() const { return m_interactable; }
+  // The flag and every enabled canvas group at and above the control.
+  virtual bool IsInteractable() const;
   bool IsActive() const { return isActiveAndEnabled(); }
   // The left button is held down on the control.
   bool IsPressed() const { return m_pointerDown && IsActive() && IsInteractable(); }

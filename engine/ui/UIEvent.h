@@ -33,7 +33,7 @@ class UIEvent {
   UIEvent& operator=(const UIEvent& other) {
     if (this == &other) return *this;
     if (!other.m_state) {
-      RemoveAllListeners();
+      if (m_state) *m_state = State{};
     } else if (m_state) {
       *m_state = other.m_state->Copy();
     } else {
@@ -52,13 +52,27 @@ class UIEvent {
     m_state->listeners.emplace_back(id, std::move(listener));
     return id;
   }
+  // An authored listener (made from a template): it is called like the
+  // others, but RemoveListener and RemoveAllListeners leave it.
+  int AddPersistentListener(Listener listener) {
+    const int id = AddListener(std::move(listener));
+    m_state->persistent.push_back(id);
+    return id;
+  }
+  // Runtime listeners only.
   void RemoveListener(int id) {
-    if (m_state) std::erase_if(m_state->listeners, [id](const auto& entry) { return entry.first == id; });
+    if (m_state && !m_state->IsPersistent(id)) {
+      std::erase_if(m_state->listeners, [id](const auto& entry) { return entry.first == id; });
+    }
   }
   void RemoveAllListeners() {
-    if (m_state) m_state->listeners.clear();
+    if (m_state) {
+      std::erase_if(m_state->listeners, [this](const auto& entry) { return !m_state->IsPersistent(entry.first); });
+    }
   }
+  // Every listener, authored ones included.
   int GetListenerCount() const { return m_state ? static_cast<int>(m_state->listeners.size()) : 0; }
+  int GetPersistentEventCount() const { return m_state ? static_cast<int>(m_state->persistent.size()) : 0; }
 
   void Invoke(Args... args) const {
     if (!m_state || m_state->listeners.empty()) return;
@@ -95,10 +109,12 @@ class UIEvent {
 
   struct State {
     std::vector<std::pair<int, Listener>> listeners;
+    std::vector<int> persistent;  // ids of the authored listeners
     int nextId = 1;
     bool gone = false;
 
-    State Copy() const { return State{listeners, nextId, false}; }
+    State Copy() const { return State{listeners, persistent, nextId, false}; }
+    bool IsPersistent(int id) const { return std::find(persistent.begin(), persistent.end(), id) != persistent.end(); }
     bool Has(int id) const {
       return std::any_of(listeners.begin(), listeners.end(), [id](const auto& entry) { return entry.first == id; });
     }

@@ -11,6 +11,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportEngineDevice(b);
     ExportEngineUI(b);
     ExportUI(b);
+    ExportImageButton(b);
     ExportEngineEvents(b);
     ExportCore(b);
     ExportAssets(b);

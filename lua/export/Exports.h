@@ -14,6 +14,7 @@ void ExportEngineData(cobalt::lua::BinderTable& binders);    // engine rendering
 void ExportEngineDevice(cobalt::lua::BinderTable& binders);  // engine application, time, input, preferences
 void ExportEngineUI(cobalt::lua::BinderTable& binders);      // engine UI controls
 void ExportUI(cobalt::lua::BinderTable& binders);            // the program's UI controls and text helpers
+void ExportImageButton(cobalt::lua::BinderTable& binders);   // the extended image and button, frame animations
 void ExportEngineEvents(cobalt::lua::BinderTable& binders);  // event system, UI events, web requests
 void ExportCore(cobalt::lua::BinderTable& binders);          // configuration, log fronts, helpers, callbacks
 void ExportAssets(cobalt::lua::BinderTable& binders);        // load priorities, content networks, module callbacks

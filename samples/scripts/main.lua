@@ -5,6 +5,8 @@ local DATA_ASSET = "config/demo_settings.asset"
 local TEMPLATE = "demo/prefabs/banner.prefab"
 local EFFECT = "demo/effects/sparks.prefab"
 local EFFECT_SECONDS = 1
+local BUTTON_TEMPLATE = "demo/prefabs/demo_button.prefab"
+local SECOND_TAP_AFTER = 0.05  -- seconds of unscaled time between the two taps
 local DOWNLOAD = "ambience"  -- a small bundle of the split assets
 local RUN_SECONDS = 2
 local TITLE_KEY = "demo_title"
@@ -14,6 +16,8 @@ local TEXTS = {
 }
 local banner  -- the banner instance, kept under the main UI root for the run
 local effect, effectAge  -- the effect instance and how long it has run
+local button  -- the full-screen demo button
+local firstTap  -- unscaled time of the first tap on it
 
 local function log(text)
   LuaLogger.Log("demo: " .. text)
@@ -111,6 +115,40 @@ local function watchEffect(dt)
   effect = nil
 end
 
+-- A full-screen button tapped twice at the screen centre: the click guard of
+-- the buttons takes the first and rejects the second as too soon.
+local function instanceButton()
+  if not LuaHelper.HasAsset(BUTTON_TEMPLATE) then
+    log("the template " .. BUTTON_TEMPLATE .. " is not in this content")
+    return
+  end
+  local root = GameConfig.gameData and GameConfig.gameData.MainUIRoot
+  LuaHelper.LoadGameObject(BUTTON_TEMPLATE, root, function(go)
+    if IsNull(go) then
+      log("template " .. BUTTON_TEMPLATE .. " gave no instance")
+      return
+    end
+    button = go
+    local buttonEx = go:GetComponent(engine.UI.ButtonEx)
+    buttonEx.onClick:AddListener(function()
+      log(string.format("demo button clicked at %.2f s", engine.Time.unscaledTime))
+    end)
+  end, true)
+end
+
+local function tapButton()
+  if IsNull(button) then return end
+  local centre = {x = engine.Screen.width / 2, y = engine.Screen.height / 2}
+  local now = engine.Time.unscaledTime
+  if not firstTap then
+    firstTap = now
+    engine.EventSystems.EventSystem.InjectClick(centre)
+  elseif firstTap >= 0 and now - firstTap >= SECOND_TAP_AFTER then
+    firstTap = -1
+    engine.EventSystems.EventSystem.InjectClick(centre)
+  end
+end
+
 local function download()
   local id = LuaHelper.DownloadAssetBundle(DOWNLOAD, function(taskId, progress)
     log(string.format("download %d at %.0f%%", taskId, progress * 100))
@@ -181,6 +219,7 @@ function main()
   loadData()
   instanceTemplate()
   instanceEffect()
+  instanceButton()
   download()
   sound()
   local elapsed, frames, killed = 0, 0, false
@@ -189,10 +228,12 @@ function main()
     frames = frames + 1
     watchEffect(dt)
     if frames == 1 then log(string.format("first update: dt %.4f", dt)) end
+    tapButton()
     if not killed and elapsed >= RUN_SECONDS then
       killed = true
       log(string.format("%d frames in %.1f s: ending the application", frames, elapsed))
       if not IsNull(banner) then LuaHelper.ReleaseGameObject(banner) end
+      if not IsNull(button) then LuaHelper.ReleaseGameObject(button) end
       LuaHelper.KillApplication()
     end
   end)

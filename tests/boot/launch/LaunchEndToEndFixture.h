@@ -261,6 +261,7 @@ class LaunchEndToEndTest : public testing_support::CoreTest {
     auto* rect = dynamic_cast<engine::RectTransform*>(button->gameObject()->transform());
     ASSERT_NE(rect, nullptr);
     const auto corners = rect->GetWorldCorners();
+    Step(2, 0.06f);  // past the buttons' click guard: two frames and more than 0.1 s
     engine::EventSystem::InjectClick({(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
     Step();
   }

@@ -155,7 +155,7 @@ TEST_F(LaunchNoticeViewsTest, TestBuildsSkipWithTheReloadFlagAndDestroyTheNotice
   std::vector<bool> skipped;
   view->SetSkipAction([&](bool reload) { skipped.push_back(reload); }, true);
   engine::Ref<MainTainNoticeView> ref(view);
-  Step();
+  Step(2, 0.06f);  // past the buttons' click guard
   engine::EventSystem::InjectClick(CentreOf(rect));
   Step(2);
   EXPECT_EQ(skipped, std::vector<bool>{true});
@@ -175,7 +175,7 @@ TEST_F(LaunchNoticeViewsTest, TheUpdateNoticeKeepsItsTextsUnlessTheUpdateIsForce
   view->Open();
   EXPECT_EQ(view->TxtTitle->text(), "New version");
   EXPECT_EQ(view->TxtContent->text(), LaunchLanguage::GetLanguageStr("lang_updatenotice"));
-  Step();
+  Step(2, 0.06f);  // past the buttons' click guard
   engine::EventSystem::InjectClick(CentreOf(view->BtnGoto->gameObject()->GetComponent<engine::RectTransform>()));
   Step();
   EXPECT_EQ(engine::Application::LastOpenedURL(), "https://store.example/app");

@@ -83,6 +83,7 @@ class LaunchScreensTest : public ViewTest {
   }
   // One click, handled by the event system in the next frame.
   void Click(const engine::Vector2& at) {
+    Step(2, 0.06f);  // past the buttons' click guard: two frames and more than 0.1 s
     engine::EventSystem::InjectClick(at);
     Step();
   }
