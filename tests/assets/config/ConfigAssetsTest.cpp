@@ -25,7 +25,7 @@
 #include "fx/AvatarRigUpdater.h"
 #include "platform/SoundConfig.h"
 #include "render/BuildingWithLighting.h"
-#include "render/QualityHelper.h"
+#include "render/quality/QualityHelper.h"
 
 namespace {
 
