@@ -23,7 +23,7 @@ struct SystemInfoValues {
   std::string graphicsDeviceVersion = "Headless 1.0";
   int graphicsMemorySize = 0;  // megabytes
   int supportedRenderTargetCount = 8;
-  std::string processorType;     // "model name" of /proc/cpuinfo
+  std::string processorType = "";  // "model name" of /proc/cpuinfo
   int processorFrequency = 0;    // MHz
   int processorCount = 0;
   bool supportsEacRg = false;       // two-channel EAC textures
