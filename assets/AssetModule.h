@@ -46,6 +46,9 @@ class AssetModule : public ModuleBase<AssetModule> {
   void UpdateInLaunch(float dt) override;
 
   const AssetDataTable& Assets() const { return m_assets; }
+  // Tests fill the tables directly, without manifests.
+  AssetDataTable& AssetTableForTests() { return m_assets; }
+  AssetDataTable& PatchTableForTests() { return m_patches; }
   AssetDownloadMgr& DownloadMgr() { return *m_downloadMgr; }
   // Developer switch: downloads are not started and complete with UP_OF_DATE.
   bool DisableDownload() const;

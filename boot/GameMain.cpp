@@ -26,9 +26,9 @@
 #include "lua/LuaEventMgr.h"
 #include "lua/LuaModule.h"
 #include "platform/SDKTraceDataHelper.h"
-#include "render/QualityHelper.h"
+#include "render/quality/QualityHelper.h"
 #include "render/ShadowConfig.h"
-#include "render/VkSetHelper.h"
+#include "render/quality/VkSetHelper.h"
 #include "ui/UIModule.h"
 
 namespace Lumora::GameFramework {

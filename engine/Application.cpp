@@ -65,11 +65,30 @@ float Screen::Dpi() {
   const Engine* e = Engine::Current();
   return e ? e->m_options.screenDpi : 0.0f;
 }
-void Screen::SetResolution(int width, int height) {
+void Screen::SetResolution(int width, int height, bool fullScreen) {
   if (Engine* e = Engine::Current()) {
     e->m_screenWidth = width;
     e->m_screenHeight = height;
+    e->m_fullScreen = fullScreen;
+    e->m_appliedResolution = {width, height, 60};
+    ++e->m_setResolutionCount;
   }
+}
+bool Screen::FullScreen() {
+  const Engine* e = Engine::Current();
+  return e ? e->m_fullScreen : true;
+}
+Resolution Screen::CurrentResolution() {
+  const Engine* e = Engine::Current();
+  return e ? Resolution{e->m_options.screenWidth, e->m_options.screenHeight, 60} : Resolution{};
+}
+Resolution Screen::AppliedResolution() {
+  const Engine* e = Engine::Current();
+  return e ? e->m_appliedResolution : Resolution{};
+}
+int Screen::SetResolutionCount() {
+  const Engine* e = Engine::Current();
+  return e ? e->m_setResolutionCount : 0;
 }
 int Screen::SleepTimeout() {
   const Engine* e = Engine::Current();

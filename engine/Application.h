@@ -29,6 +29,13 @@ class Application {
   static const std::string& LastOpenedURL();
 };
 
+// A display mode: the display's own, or one the game applied.
+struct Resolution {
+  int width = 0;
+  int height = 0;
+  int refreshRate = 0;
+};
+
 class Screen {
  public:
   static constexpr int kNeverSleep = -1;
@@ -37,7 +44,14 @@ class Screen {
   static int Width();
   static int Height();
   static float Dpi();
-  static void SetResolution(int width, int height);
+  // Sets the render size (Width and Height follow) and records what was asked.
+  static void SetResolution(int width, int height, bool fullScreen = true);
+  static bool FullScreen();
+  // The display's own mode: the size the engine started with, at 60 Hz.
+  static Resolution CurrentResolution();
+  // The size last given to SetResolution; zero until then.
+  static Resolution AppliedResolution();
+  static int SetResolutionCount();
   static int SleepTimeout();
   static void SetSleepTimeout(int timeout);
 };

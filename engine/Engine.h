@@ -175,6 +175,9 @@ class Engine {
   int m_sleepTimeout = -2;
   int m_screenWidth = 0;
   int m_screenHeight = 0;
+  bool m_fullScreen = true;
+  Resolution m_appliedResolution;
+  int m_setResolutionCount = 0;
   bool m_quitRequested = false;
   bool m_hasQuit = false;
   bool m_isPlaying = true;

@@ -22,4 +22,8 @@ void SDKTraceDataHelper::TraceData_WaitModuleInit(std::string_view moduleName, f
 
 void SDKTraceDataHelper::TraceData_Launch_MainTainNotice() { engine::Debug::Log("[Trace] Launch_MainTainNotice"); }
 
+void SDKTraceDataHelper::TraceData_Custom(std::string_view eventName, std::string_view json) {
+  engine::Debug::LogFormat("[Trace] {} {}", eventName, json);
+}
+
 }  // namespace Lumora::GameFramework

@@ -13,6 +13,8 @@ class SDKTraceDataHelper {
   static void TraceData_SplitAssetDownloadSuccess(std::string_view from);
   static void TraceData_WaitModuleInit(std::string_view moduleName, float time);
   static void TraceData_Launch_MainTainNotice();
+  // A custom trace point with the JSON text of its fields.
+  static void TraceData_Custom(std::string_view eventName, std::string_view json);
 };
 
 }  // namespace Lumora::GameFramework

@@ -3,8 +3,11 @@
 #include "assets/config/GameSettingData.h"
 #include "assets/config/QualityLevelState.h"
 #include "core/ProcessState.h"
+#include "engine/javabridge/JavaBridge.h"
 #include "render/BuildingWithLighting.h"
-#include "render/QualityHelper.h"
+#include "render/quality/HeadlessVkSetPlugin.h"
+#include "render/quality/QualityHelper.h"
+#include "render/quality/VkSetHelper.h"
 
 namespace Lumora::GameFramework {
 
@@ -14,6 +17,14 @@ void RegisterRenderLayer() {
   GameSettingData::AddApplyStep(
       [](const GameSettingData& settings) { BuildingWithLighting::DefaultLayer = settings.DayNightLightingLayerMask; });
   ProcessState::AddReset("QualityHelper", [] { QualityHelper::Reset(); });
+  // No Java here: the graphics-API plugin answers on the bridge's headless side.
+  VulkanSet::HeadlessVkSetPlugin::Install();
+  ProcessState::AddReset("VkSetHelper", [] {
+    VkSetHelper::Reset();
+    VulkanSet::HeadlessVkSetPlugin::Instance().Reset();
+    engine::javabridge::JavaBridge::ClearCalls();
+    VulkanSet::HeadlessVkSetPlugin::Install();
+  });
   ProcessState::AddReset("BuildingWithLighting",
                          [] { BuildingWithLighting::DefaultLayer = BuildingWithLighting::kAllLayers; });
 }

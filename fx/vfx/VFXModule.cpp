@@ -18,7 +18,7 @@
 #include "fx/vfx/VFXQualitySetting.h"
 #include "fx/vfx/VFXRecords.h"
 #include "lua/EngineExtension.h"
-#include "render/QualityHelper.h"
+#include "render/quality/QualityHelper.h"
 
 namespace Lumora::VFX {
 

@@ -12,7 +12,7 @@
 
 #include "engine/Component.h"
 #include "fx/vfx/VFXDefine.h"
-#include "render/QualityHelper.h"
+#include "render/quality/QualityHelper.h"
 
 namespace Lumora::VFX {
 

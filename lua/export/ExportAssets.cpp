@@ -5,6 +5,7 @@
 
 #include "assets/CDNConfig.h"
 #include "assets/LoadPriority.h"
+#include "assets/config/QualityLevelState.h"
 #include "engine/GameObject.h"
 #include "lua/binding/ClassBuilder.h"
 #include "lua/export/Exports.h"
@@ -16,6 +17,11 @@ using cobalt::lua::BinderTable;
 void ExportAssets(BinderTable& b) {
   b.Enum<LoadPriority>("LoadPriority", [](auto& e) {
     e.Value("HIGH", LoadPriority::HIGH).Value("NORMAL", LoadPriority::NORMAL).Value("LOWER", LoadPriority::LOWER);
+  });
+  b.Enum<QualitySettingLevel>("QualitySettingLevel", [](auto& e) {
+    using Q = QualitySettingLevel;
+    e.Value("VERY_LOW", Q::VERY_LOW).Value("LOW", Q::LOW).Value("MEDIUM", Q::MEDIUM).Value("HIGH", Q::HIGH);
+    e.Value("VERY_HIGH", Q::VERY_HIGH).Value("CUSTOM", Q::CUSTOM);
   });
 
   b.StaticClass<CDNConfig>("Lumora.GameFramework.CDNConfig", [](auto& c) {

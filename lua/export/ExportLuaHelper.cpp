@@ -18,6 +18,8 @@
 #include "lua/binding/LuaFunction.h"
 #include "lua/export/Exports.h"
 #include "lua/helper/LuaHelper.h"
+#include "render/quality/QualityHelper.h"
+#include "render/quality/VkSetHelper.h"
 
 namespace cobalt::lua {
 
@@ -119,6 +121,27 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::TaskManager_Clean>("TaskManager_Clean")
         .template Method<&H::TaskManager_StopTask>("TaskManager_StopTask")
         .template Method<&H::ShowLaunchTransitionView>("ShowLaunchTransitionView");
+    // Quality and the graphics-API choice: plain forwards.
+    using Q = QualityHelper;
+    c.template Method<&Q::InitQuality>("InitQuality")
+        .template StaticGetter<&Q::QualityLevel>("QualityLevel")
+        .template StaticGetter<&Q::DeviceLevel>("QualityDeviceLevel")
+        .template StaticGetter<&Q::DefaultSettingLevel>("DefaultQualitySettingLevel")
+        .template StaticProperty<&Q::CurrentSettingLevel, &Q::SetCurrentSettingLevel>("CurrentQualitySettingLevel")
+        .template StaticProperty<&Q::TargetFrameRate, &Q::SetTargetFrameRate>("TargetFrameRate")
+        .template StaticProperty<&Q::CustomQualityLevel, &Q::SetCustomQualityLevel>("CustomQualityLevel")
+        .template StaticProperty<&Q::CustomShaderLod, &Q::SetCustomShaderLod>("CustomShaderLod")
+        .template StaticProperty<&Q::CustomResolutionScale, &Q::SetCustomResolutionScale>("CustomResolutionScale")
+        .template StaticProperty<&Q::CustomEnablePostprocess, &Q::SetCustomEnablePostprocess>("CustomEnablePostprocess")
+        .template StaticGetter<&VkSetHelper::SupportVulkan>("SupportVulkan")
+        .template StaticGetter<&VkSetHelper::IsVulkanSwitchOn>("IsVulkanSwitchOn")
+        .template Method<&VkSetHelper::SwitchVulkan>("SwitchVulkan")
+        .template Method<&VkSetHelper::CreateMarkFile>("CreateMarkFile")
+        .template Method<&VkSetHelper::ForceDeleteMarkFile>("ForceDeleteMarkFile")
+        .template Method<&VkSetHelper::CreateForceOpenGlFile>("CreateForceOpenGlFile")
+        .template Method<&VkSetHelper::DeleteForceOpenGlFile>("DeleteForceOpenGlFile")
+        .template Method<&VkSetHelper::CreateLogicMarkFile>("CreateLogicMarkFile")
+        .template Method<&VkSetHelper::DeleteLogicMarkFile>("DeleteLogicMarkFile");
     // Loading, instancing, collection.
     c.template Method<&H::LoadStream>("LoadStream")
         .template Method<&H::LoadResource>("LoadResource")

@@ -9,6 +9,7 @@
 #include "core/TaskManager.h"
 #include "devtools/LuaSnapshotHelper.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/ResourceAssets.h"
 #include "lua/LuaEventMgr.h"
 #include "lua/LuaModule.h"
@@ -48,6 +49,9 @@ engine::Routine KillAfterThisCall() {
   KillPendingGuard guard;
   co_yield nullptr;
   if (GameMain* main = GameMain::Instance()) main->Shutdown();
+  // The process ends without the engine's quit: keep what the game stored
+  // (the quality level, the graphics-API switch) for the next start.
+  engine::PlayerPrefs::Save();
   try {
     if (LuaHelper::ExitProcess) LuaHelper::ExitProcess(0);
   } catch (...) {

@@ -14,7 +14,7 @@
 #include "engine/DevicePlatform.h"
 #include "lua/LuaEventMgr.h"
 #include "lua/binding/LuaFunction.h"
-#include "render/QualityHelper.h"
+#include "render/quality/QualityHelper.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "fx/vfx/VFXModule.h"
 #include "fx/vfx/VFXQualitySetting.h"
 #include "fx/vfx/VFXRecords.h"
-#include "render/QualityHelper.h"
+#include "render/quality/QualityHelper.h"
 
 namespace vfx_testing {
 

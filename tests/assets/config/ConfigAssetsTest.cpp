@@ -25,7 +25,7 @@
 #include "fx/AvatarRigUpdater.h"
 #include "platform/SoundConfig.h"
 #include "render/BuildingWithLighting.h"
-#include "render/QualityHelper.h"
+#include "render/quality/QualityHelper.h"
 
 namespace {
 
@@ -115,6 +115,8 @@ TEST_F(ConfigAssetsTest, QualityRowsFallBackToTheBackupRowAndCustomWinsAtCustomL
   EXPECT_FALSE(settings.FindQualityData(QualitySettingLevel::HIGH, found));
   EXPECT_EQ(settings.GetQualityData(QualitySettingLevel::HIGH), settings.BackupQuality) << "three rows, level 3";
   EXPECT_EQ(settings.GetQualityData(QualitySettingLevel::LOW), settings.Qualities[1]);
+  EXPECT_FALSE(settings.IsNeedPostprocess()) << "a fresh process is at VERY_LOW";
+  QualityHelper::SetCurrentSettingLevel(QualitySettingLevel::MEDIUM);
   EXPECT_TRUE(settings.IsNeedPostprocess()) << "MEDIUM's row";
 
   // At CUSTOM the custom row is made from the stored values (missing ones from the backup row).
