@@ -72,9 +72,9 @@ using QuestHandler = std::function<std::optional<Reply>(const Packet& quest)>;
 
 struct GateOptions {
   int port = 0;   // 0: a free port
-  std::string host = "127.0.0.1";  // a loopback address to listen on (127.0.0.2 for a second gate)
   TlsFiles tls;   // the certificate for wss://; empty: ws:// only
   std::ostream* log = nullptr;  // a line per connection and packet when set
+  std::string host = "127.0.0.1";  // a loopback address to listen on (127.0.0.2 for a second gate)
 };
 
 class ChatGate {
