@@ -31,16 +31,20 @@ bool DuplicatedMessageFilter::CheckBroadcastMessage(int64_t uid, int64_t mid) {
 bool DuplicatedMessageFilter::CheckMessageIdUnit(const MessageIdUnit& unit) {
   const int64_t now = ClientEngine::GetCurrentSeconds();
   std::lock_guard guard(interLocker);
-  if (const auto it = midCache.find(unit); it != midCache.end()) {
-    byTime.erase(it->second);
-    it->second = byTime.emplace_hint(byTime.end(), now, unit);
+  const auto [it, added] = midCache.try_emplace(unit, now);
+  sightings.push_back({now, unit});
+  if (!added) {
+    it->second = now;
     return false;
   }
-  midCache.emplace(unit, byTime.emplace_hint(byTime.end(), now, unit));
   const int64_t threshold = now - expireSeconds;
-  while (!byTime.empty() && byTime.begin()->first <= threshold) {
-    midCache.erase(byTime.begin()->second);
-    byTime.erase(byTime.begin());
+  while (!sightings.empty() && sightings.front().second <= threshold) {
+    const Sighting& oldest = sightings.front();
+    // Only the unit's latest sighting lets it go.
+    if (const auto c = midCache.find(oldest.unit); c != midCache.end() && c->second == oldest.second) {
+      midCache.erase(c);
+    }
+    sightings.pop_front();
   }
   return true;
 }

@@ -1,12 +1,13 @@
 // DuplicatedMessageFilter: drops a pushed message seen within the last 1200 s, counted from its
 // latest sighting (each repeat refreshes the window). Entries expire when a new message
-// arrives, taken from the front of an index ordered by time, so the cost of a new message does
-// not grow with the number of live entries. Any thread; its own lock.
+// arrives, taken from the front of a list of sightings in the order they came (a refreshed
+// entry's older sightings are skipped there), so the cost of a new message does not grow with
+// the number of live entries. Any thread; its own lock.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <deque>
 #include <mutex>
 #include <unordered_map>
 
@@ -44,11 +45,15 @@ class DuplicatedMessageFilter {
   struct UnitHash {
     size_t operator()(const MessageIdUnit& u) const noexcept;
   };
-  using TimeIndex = std::multimap<int64_t, MessageIdUnit>;
+  struct Sighting {
+    int64_t second;
+    MessageIdUnit unit;
+  };
 
   mutable std::mutex interLocker;
-  std::unordered_map<MessageIdUnit, TimeIndex::iterator, UnitHash> midCache;
-  TimeIndex byTime;
+  // Each unit's latest sighting.
+  std::unordered_map<MessageIdUnit, int64_t, UnitHash> midCache;
+  std::deque<Sighting> sightings;
 };
 
 }  // namespace com::tdnn::rtm
