@@ -3,13 +3,14 @@
 // A push is answered at once (as an early answer of the running quest), repeats are dropped,
 // and the message goes to the game's processor on this thread and then, through the callback
 // queue, to the same-named delegate on the main thread. The game's processor is swapped
-// atomically; the ping clock is an atomic second (0: not running).
+// under a lock of its own; the ping clock is an atomic second (0: not running).
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,27 @@
 #include "net/rpc/ErrorRecorder.h"
 
 namespace com::tdnn::rtm {
+
+// A shared pointer read and swapped from any thread (a lock, where the library's atomic one
+// hides its lock bit from the thread checker).
+template <typename T>
+class SharedSlot {
+ public:
+  std::shared_ptr<T> load() const {
+    std::lock_guard guard(m_lock);
+    return m_value;
+  }
+  void store(std::shared_ptr<T> value) {
+    std::shared_ptr<T> old;
+    std::lock_guard guard(m_lock);
+    old.swap(m_value);
+    m_value = std::move(value);
+  }
+
+ private:
+  mutable std::mutex m_lock;
+  std::shared_ptr<T> m_value;
+};
 
 class IRTMMasterProcessor {
  public:
@@ -77,9 +99,9 @@ class RTMMasterProcessor final : public IQuestProcessor, public IRTMMasterProces
   std::shared_ptr<TranslatedInfo> ProcessChatMessage(const proto::Quest& quest);
   static void SendAnswerForCurrentTransport(const proto::Quest& quest);
 
-  std::atomic<std::shared_ptr<RTMQuestProcessor>> questProcessor;
+  SharedSlot<RTMQuestProcessor> questProcessor;
   DuplicatedMessageFilter duplicatedFilter;
-  std::atomic<std::shared_ptr<common::ErrorRecorder>> errorRecorder;
+  SharedSlot<common::ErrorRecorder> errorRecorder;
   std::atomic<int64_t> connectionId{0};
   std::atomic<int64_t> uid{0};
   std::atomic<int64_t> lastPingTime{0};
