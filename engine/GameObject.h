@@ -49,6 +49,16 @@ class GameObject final : public Object {
   const std::string& tag() const { return m_tag; }
   void SetTag(std::string tag) { m_tag = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return m_tag == tag; }
+  // A hidden object is left out of its scene's hierarchy listing (Scene::HierarchyListing);
+  // it lives and runs as any other.
+  void SetHiddenInHierarchy(bool hidden) {
+    const int flags = static_cast<int>(hideFlags());
+    const int bit = static_cast<int>(HideFlags::HideInHierarchy);
+    SetHideFlags(static_cast<HideFlags>(hidden ? flags | bit : flags & ~bit));
+  }
+  bool IsHiddenInHierarchy() const {
+    return (static_cast<int>(hideFlags()) & static_cast<int>(HideFlags::HideInHierarchy)) != 0;
+  }
 
   template <typename T, typename... Args>
   T* AddComponent(Args&&... args);

@@ -19,6 +19,14 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
   return out;
 }
 
+std::vector<GameObject*> Scene::HierarchyListing() const {
+  std::vector<GameObject*> out;
+  for (Transform* t : m_roots) {
+    if (!t->gameObject()->IsHiddenInHierarchy()) out.push_back(t->gameObject());
+  }
+  return out;
+}
+
 GameObject* Scene::Adopt(std::unique_ptr<GameObject> object) {
   object->m_scene = this;
   object->m_sceneSlot = m_objects.size();

@@ -26,6 +26,8 @@ class Scene {
 
   const std::vector<Transform*>& RootTransforms() const { return m_roots; }
   std::vector<GameObject*> GetRootGameObjects() const;
+  // The root objects a hierarchy view lists: those not hidden from it.
+  std::vector<GameObject*> HierarchyListing() const;
   size_t ObjectCount() const { return m_objects.size(); }
 
   ~Scene();

@@ -1,6 +1,8 @@
 #include "net/NetLayer.h"
 
 #include "core/ProcessState.h"
+#include "net/chat/RTMConfig.h"
+#include "net/chat/RTMControlCenter.h"
 #include "net/rpc/AdvanceAnswer.h"
 #include "net/rpc/ClientEngine.h"
 #include "net/rpc/TaskThreadPool.h"
@@ -19,6 +21,9 @@ void RegisterNetLayer() {
     com::tdnn::WebSocketClient::ResetSocketOptions();
     com::tdnn::WebSocketAdvancedAnswerInfo::Answered();
   });
+  // Registered after the RPC pieces, so reset before them: the clients go first.
+  ProcessState::AddReset("com.tdnn.rtm.RTMConfig", [] { com::tdnn::rtm::RTMConfig::Reset(); });
+  ProcessState::AddReset("com.tdnn.rtm.RTMControlCenter", [] { com::tdnn::rtm::RTMControlCenter::ResetProcessState(); });
 }
 
 }  // namespace Lumora::GameFramework

@@ -563,7 +563,7 @@ void ChatGate::Start() {
   }
   impl.io.restart();
   impl.acceptor.emplace(impl.io);
-  const tcp::endpoint endpoint(net::ip::make_address("127.0.0.1"), static_cast<uint16_t>(impl.options.port));
+  const tcp::endpoint endpoint(net::ip::make_address(impl.options.host), static_cast<uint16_t>(impl.options.port));
   ErrorCode ec;
   impl.acceptor->open(endpoint.protocol(), ec);
   if (!ec) impl.acceptor->set_option(net::socket_base::reuse_address(true), ec);
@@ -571,7 +571,7 @@ void ChatGate::Start() {
   if (!ec) impl.acceptor->listen(net::socket_base::max_listen_connections, ec);
   if (ec) {
     impl.acceptor.reset();
-    throw std::runtime_error(fmt::format("cannot listen on 127.0.0.1:{}: {}", impl.options.port, ec.message()));
+    throw std::runtime_error(fmt::format("cannot listen on {}:{}: {}", impl.options.host, impl.options.port, ec.message()));
   }
   impl.port = impl.acceptor->local_endpoint().port();
   impl.work.emplace(net::make_work_guard(impl.io));
@@ -601,9 +601,9 @@ void ChatGate::Stop() {
 
 int ChatGate::Port() const { return m_impl->port; }
 std::string ChatGate::Url(bool secure) const {
-  return fmt::format("{}://127.0.0.1:{}/", secure ? "wss" : "ws", m_impl->port);
+  return fmt::format("{}://{}:{}/", secure ? "wss" : "ws", m_impl->options.host, m_impl->port);
 }
-std::string ChatGate::Address() const { return fmt::format("127.0.0.1:{}", m_impl->port); }
+std::string ChatGate::Address() const { return fmt::format("{}:{}", m_impl->options.host, m_impl->port); }
 
 void ChatGate::Refuse(bool on) {
   std::lock_guard lock(m_impl->mutex);

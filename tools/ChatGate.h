@@ -74,6 +74,7 @@ struct GateOptions {
   int port = 0;   // 0: a free port
   TlsFiles tls;   // the certificate for wss://; empty: ws:// only
   std::ostream* log = nullptr;  // a line per connection and packet when set
+  std::string host = "127.0.0.1";  // a loopback address to listen on (127.0.0.2 for a second gate)
 };
 
 class ChatGate {
@@ -83,16 +84,16 @@ class ChatGate {
   ChatGate(const ChatGate&) = delete;
   ChatGate& operator=(const ChatGate&) = delete;
 
-  // Binds 127.0.0.1 and serves; throws std::runtime_error when the port cannot be bound or
+  // Binds its host and serves; throws std::runtime_error when the port cannot be bound or
   // the certificate not read.
   void Start();
   // Closes the listener and every connection and joins the thread.
   void Stop();
 
   int Port() const;
-  // "ws://127.0.0.1:PORT/" or "wss://...".
+  // "ws://HOST:PORT/" or "wss://...".
   std::string Url(bool secure = false) const;
-  // "127.0.0.1:PORT".
+  // "HOST:PORT".
   std::string Address() const;
 
   // ---- behaviour (for connections from now on; the reading ones also for those open) ----

@@ -118,7 +118,7 @@ GateKeys MakeGateKeys(const fs::path& folder, bool reuse) {
                                  nullptr);
   const Key loopbackKey = NewKey();
   const Cert loopback = NewCertificate(loopbackKey.get(), "127.0.0.1", ca.get(), caKey.get(), 2,
-                                       false, "IP:127.0.0.1");
+                                       false, "IP:127.0.0.1,IP:127.0.0.2,IP:127.0.0.3,IP:127.0.0.4");
   const Key otherKey = NewKey();
   const Cert other = NewCertificate(otherKey.get(), "gate.invalid", ca.get(), caKey.get(), 3,
                                     false, "DNS:gate.invalid");

@@ -1,5 +1,6 @@
 // Keys and certificates for the chat gate's wss:// side, made with OpenSSL: a CA of our own,
-// a certificate it signs for 127.0.0.1 as IP address, one it signs for another host name
+// a certificate it signs for 127.0.0.1 to 127.0.0.4 as IP addresses (the token gates of the
+// chat tests listen on the last three), one it signs for another host name
 // only, and a self-signed one nobody trusts. Made per test run or, for cobalt-chatgate, once
 // per build folder; no key is kept in the sources.
 #pragma once
@@ -16,7 +17,7 @@ struct TlsFiles {
 
 struct GateKeys {
   std::filesystem::path caCertificate;  // what a client trusts
-  TlsFiles loopback;                    // signed by the CA for IP 127.0.0.1
+  TlsFiles loopback;                    // signed by the CA for IP 127.0.0.1 to .4
   TlsFiles otherHost;                   // signed by the CA for "gate.invalid" only
   TlsFiles untrusted;                   // self-signed for IP 127.0.0.1
 };

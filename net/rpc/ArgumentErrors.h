@@ -27,4 +27,10 @@ class ArgumentOutOfRangeException : public std::out_of_range {
   std::string m_paramName;
 };
 
+// Text that should hold a number and does not.
+class FormatException : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
 }  // namespace com::tdnn::common

@@ -38,11 +38,18 @@ engine::WebSocketOptions& StoredSocketOptions() {
 
 // ---- construction -----------------------------------------------------------------------------
 
-std::shared_ptr<WebSocketClient> WebSocketClient::Create(const std::string& endpoint, bool) {
+std::shared_ptr<WebSocketClient> WebSocketClient::Create(const std::string& endpoint, bool autoConnect) {
+  return Create(endpoint, autoConnect, StoredSocketOptions().connectTimeout);
+}
+
+std::shared_ptr<WebSocketClient> WebSocketClient::Create(const std::string& endpoint, bool,
+                                                         std::chrono::milliseconds connectTimeout) {
   if (endpoint.find(':') == std::string::npos) {
     throw common::ArgumentException("Invalid endpoint: " + endpoint, "endpoint");
   }
-  auto client = std::make_shared<WebSocketClient>(Passkey{}, endpoint);
+  engine::WebSocketOptions options = StoredSocketOptions();
+  options.connectTimeout = connectTimeout;
+  auto client = std::make_shared<WebSocketClient>(Passkey{}, endpoint, options);
   const engine::LifetimeWatch watch = client->m_lifetime.Watch();
   WebSocketClient* self = client.get();
   // Each handler holds the client for the length of its call: the owner may drop it inside.
@@ -67,9 +74,9 @@ std::shared_ptr<WebSocketClient> WebSocketClient::Create(const std::string& endp
   return client;
 }
 
-WebSocketClient::WebSocketClient(Passkey, const std::string& endpoint)
+WebSocketClient::WebSocketClient(Passkey, const std::string& endpoint, const engine::WebSocketOptions& options)
     : m_endpoint(endpoint),
-      m_websocket(engine::WebSocket::Create(endpoint, StoredSocketOptions())),
+      m_websocket(engine::WebSocket::Create(endpoint, options)),
       m_errorRecorder(ClientEngine::GetErrorRecorder()) {}
 
 WebSocketClient::~WebSocketClient() {

@@ -13,6 +13,7 @@
 // pending callback fails once with ConnectionClosed.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -50,7 +51,10 @@ class WebSocketClient : public std::enable_shared_from_this<WebSocketClient> {
   // Throws common::ArgumentException "Invalid endpoint: " + endpoint when it holds no ':'.
   // Never connects; autoConnect changes nothing.
   static std::shared_ptr<WebSocketClient> Create(const std::string& endpoint, bool autoConnect = false);
-  WebSocketClient(Passkey, const std::string& endpoint);
+  // The same with a connect limit of its own instead of SocketOptions()'s.
+  static std::shared_ptr<WebSocketClient> Create(const std::string& endpoint, bool autoConnect,
+                                                 std::chrono::milliseconds connectTimeout);
+  WebSocketClient(Passkey, const std::string& endpoint, const engine::WebSocketOptions& options);
   // Closes a connection still open.
   ~WebSocketClient();
   WebSocketClient(const WebSocketClient&) = delete;
