@@ -94,6 +94,8 @@ class VFXModuleTest : public testing_support::CoreTest {
 
   void SetUp() override {
     CoreTest::SetUp();
+    // The budgets these tests count are MEDIUM's; a fresh process starts lower.
+    QualityHelper::SetCurrentSettingLevel(QualitySettingLevel::MEDIUM);
     engine::ComponentRegistry::Register<CostlyEnable>("CostlyEnable");
     g_ticks = 0;
     engine::WallClockTicks::SetSource([] { return g_ticks; });
