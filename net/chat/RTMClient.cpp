@@ -106,7 +106,7 @@ RTMClient::RTMClient(Passkey, const std::string&, int64_t projectId_, int64_t ui
   processor->SetProcessor(std::move(serverPushProcessor));
   if (errorRecorder) processor->SetErrorRecorder(errorRecorder);
   if (autoRelogin) {
-    autoReloginInfo.emplace();
+    autoReloginInfo = AutoReloginInfo{};
     regressiveStrategy = RTMConfig::globalRegressiveStrategy;
   }
 }
@@ -118,7 +118,7 @@ void RTMClient::reset(std::shared_ptr<RTMQuestProcessor> serverPushProcessor, bo
   processor->SetProcessor(std::move(serverPushProcessor));
   if (errorRecorder) processor->SetErrorRecorder(errorRecorder);
   if (autoRelogin) {
-    autoReloginInfo.emplace();
+    autoReloginInfo = AutoReloginInfo{};
     regressiveStrategy = RTMConfig::globalRegressiveStrategy;
   } else {
     autoReloginInfo.reset();

@@ -4,35 +4,19 @@
 // bytes.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <memory>
 #include <span>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
 #include "engine/Texture2D.h"
+#include "tests/fuzz/FuzzEngine.h"
 
 namespace {
 
 [[noreturn]] void Fail() { __builtin_trap(); }
 
-// The fuzzer runs without an engine of its own; a replay inside a test has one.
-void EnsureEngine() {
-  static std::unique_ptr<engine::Engine> owned;
-  if (engine::Engine::Current()) return;
-  engine::Logger::SetStderrEnabled(false);
-  engine::EngineOptions options;
-  const auto root = std::filesystem::temp_directory_path() / "cobalt-networktexture-fuzz";
-  options.persistentDataPath = (root / "persistent").string();
-  options.packagedPath = (root / "packaged").string();
-  options.usePreferences = false;
-  owned = std::make_unique<engine::Engine>(options);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  EnsureEngine();
+  fuzz_support::EnsureEngine("cobalt-networktexture-fuzz");
   engine::Texture2D* texture = engine::Texture2D::DecodeNetworkTexture(std::span<const uint8_t>(data, size));
   if (!texture) return 0;
   const int cap = engine::Texture2D::kMaxNetworkTextureSide;

@@ -15,23 +15,11 @@
 #include "engine/Log.h"
 #include "engine/ObjectTree.h"
 #include "engine/Scene.h"
+#include "tests/fuzz/FuzzEngine.h"
 
 namespace {
 
 [[noreturn]] void Fail() { __builtin_trap(); }
-
-// The fuzzer runs without an engine of its own; a replay inside a test has one.
-void EnsureEngine() {
-  static std::unique_ptr<engine::Engine> owned;
-  if (engine::Engine::Current()) return;
-  engine::Logger::SetStderrEnabled(false);
-  engine::EngineOptions options;
-  const auto root = std::filesystem::temp_directory_path() / "cobalt-objecttree-fuzz";
-  options.persistentDataPath = (root / "persistent").string();
-  options.packagedPath = (root / "packaged").string();
-  options.usePreferences = false;
-  owned = std::make_unique<engine::Engine>(options);
-}
 
 void DestroyEverything() {
   engine::Scene* scene = engine::SceneManager::GetActiveScene();
@@ -41,7 +29,7 @@ void DestroyEverything() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  EnsureEngine();
+  fuzz_support::EnsureEngine("cobalt-objecttree-fuzz");
   const engine::Json doc = engine::Json::parse(data, data + size, nullptr, false);
   if (doc.is_discarded()) return 0;
   engine::Scene* scene = engine::SceneManager::GetActiveScene();

@@ -23,6 +23,7 @@
 #include "engine/Log.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/fuzz/FuzzEngine.h"
 #include "ui/EmojiImage.h"
 #include "ui/TextEx.h"
 
@@ -45,18 +46,6 @@ constexpr std::u16string_view kTokens[] = {
 // The fuzzer runs without an engine of its own; a replay inside a test has
 // one. The fuzzer's engine is never torn down: at exit the asset table it
 // would empty may already be gone.
-void EnsureEngine() {
-  if (engine::Engine::Current()) return;
-  engine::Logger::SetStderrEnabled(false);
-  engine::EngineOptions options;
-  const auto root = std::filesystem::temp_directory_path() / "cobalt-textex-fuzz";
-  options.persistentDataPath = (root / "persistent").string();
-  options.packagedPath = (root / "packaged").string();
-  options.usePreferences = false;
-  static const engine::Engine* const kept = new engine::Engine(options);
-  (void)kept;
-}
-
 void EnsureEmoji() {
   if (!TextEx::EmjRectDic.empty()) return;
   EmojiConfig cfg;
@@ -77,7 +66,7 @@ void CheckRange(int start, int end, int length) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
-  EnsureEngine();
+  fuzz_support::EnsureEngine("cobalt-textex-fuzz");
   EnsureEmoji();
   const uint8_t a = data[0];
   const uint8_t b = data[1];
