@@ -18,21 +18,21 @@ class VFXBudgetTest : public VFXModuleTest {
   VFXSubModule& Budget() { return module->budgetSubModule(); }
 
   // Loads one template and n requests of it, instantiated by one update.
-  std::vector<int> Show(const std::string& path, const FxSpec& spec, int n = 1) {
+  std::vector<int> Show(const std::string& path, const FxTemplate& fxTemplate, int n = 1) {
     std::vector<int> ids;
     for (int i = 0; i < n; ++i) ids.push_back(VFXModule::LoadVFX(path, nullptr, true));
-    Complete(path, spec);
+    Complete(path, fxTemplate);
     Frames();
     return ids;
   }
-  static FxSpec Spec(std::string name, VFXType type, VFXImportanceLevel importance,
+  static FxTemplate Template(std::string name, VFXType type, VFXImportanceLevel importance,
                      std::vector<int> counts = {100, 200, 300}) {
-    FxSpec spec;
-    spec.name = std::move(name);
-    spec.type = type;
-    spec.importance = importance;
-    spec.counts = std::move(counts);
-    return spec;
+    FxTemplate fxTemplate;
+    fxTemplate.name = std::move(name);
+    fxTemplate.type = type;
+    fxTemplate.importance = importance;
+    fxTemplate.counts = std::move(counts);
+    return fxTemplate;
   }
 };
 
@@ -92,7 +92,7 @@ TEST(VFXPriorityTaskQueueTest, WalksByPriorityBothWaysAndIgnoresUnknownPrioritie
 TEST_F(VFXBudgetTest, CustomUsesTheLowLevelAndTheLowBudget) {
   QualityHelper::SetCurrentSettingLevel(QualitySettingLevel::CUSTOM);
   EXPECT_EQ(Budget().MaxParticles(), 800);
-  const auto ids = Show("fx/a.prefab", Spec("A", VFXType::Castle, VFXImportanceLevel::Level_A));
+  const auto ids = Show("fx/a.prefab", Template("A", VFXType::Castle, VFXImportanceLevel::Level_A));
   EXPECT_EQ(Task(ids[0])->qualitySetting->GetCurQualityLevel(), VFXQualityLevel::Low);
   EXPECT_EQ(Budget().CurParticles(), 100);
   EXPECT_EQ(Budget().ToString(), "Particles:100/800WaitInstantiateCount:0InstantiateCount:1");
@@ -100,8 +100,8 @@ TEST_F(VFXBudgetTest, CustomUsesTheLowLevelAndTheLowBudget) {
 
 TEST_F(VFXBudgetTest, AnSEffectNeverWaitsHidesOrLosesQuality) {
   VFXModule::ChangeBudgetConfig(1, 1, 1);
-  const auto ids = Show("fx/s.prefab", Spec("S", VFXType::Castle, VFXImportanceLevel::Level_S), 2);
-  Show("fx/b.prefab", Spec("B", VFXType::Castle, VFXImportanceLevel::Level_B));
+  const auto ids = Show("fx/s.prefab", Template("S", VFXType::Castle, VFXImportanceLevel::Level_S), 2);
+  Show("fx/b.prefab", Template("B", VFXType::Castle, VFXImportanceLevel::Level_B));
   Frames(3);
   for (int id : ids) {
     ASSERT_EQ(State(id), VFXLoadState::Loaded);
@@ -117,9 +117,9 @@ TEST_F(VFXBudgetTest, AnSEffectNeverWaitsHidesOrLosesQuality) {
 
 TEST_F(VFXBudgetTest, AnAlwaysShowEffectIsInstantiatedWhateverTheBudgetAndNeverHidden) {
   VFXModule::ChangeBudgetConfig(50, 50, 50);
-  FxSpec spec = Spec("Always", VFXType::March, VFXImportanceLevel::Level_B);
-  spec.alwaysShow = true;
-  const auto ids = Show("fx/always.prefab", spec, 2);
+  FxTemplate fxTemplate = Template("Always", VFXType::March, VFXImportanceLevel::Level_B);
+  fxTemplate.alwaysShow = true;
+  const auto ids = Show("fx/always.prefab", fxTemplate, 2);
   Frames(3);
   for (int id : ids) {
     ASSERT_EQ(State(id), VFXLoadState::Loaded);
@@ -137,9 +137,9 @@ TEST_F(VFXBudgetTest, AnAlwaysShowEffectIsInstantiatedWhateverTheBudgetAndNeverH
 // A1 (March, A), B1 (March, B: high priority), then B2 and B3 (Castle, B:
 // medium priority, B2 filed first); 1200 in all.
 TEST_F(VFXBudgetTest, OverTheBudgetBLosesQualityFirstThenAThenBothAgainAndOnlyThenEffectsHide) {
-  const int a1 = Show("fx/a1.prefab", Spec("A1", VFXType::March, VFXImportanceLevel::Level_A))[0];
-  const int b1 = Show("fx/b1.prefab", Spec("B1", VFXType::March, VFXImportanceLevel::Level_B))[0];
-  const auto castles = Show("fx/b2.prefab", Spec("B2", VFXType::Castle, VFXImportanceLevel::Level_B), 2);
+  const int a1 = Show("fx/a1.prefab", Template("A1", VFXType::March, VFXImportanceLevel::Level_A))[0];
+  const int b1 = Show("fx/b1.prefab", Template("B1", VFXType::March, VFXImportanceLevel::Level_B))[0];
+  const auto castles = Show("fx/b2.prefab", Template("B2", VFXType::Castle, VFXImportanceLevel::Level_B), 2);
   const int b2 = castles[0];
   const int b3 = castles[1];
   ASSERT_EQ(Budget().CurParticles(), 1200);
@@ -183,9 +183,9 @@ TEST_F(VFXBudgetTest, OverTheBudgetBLosesQualityFirstThenAThenBothAgainAndOnlyTh
 }
 
 TEST_F(VFXBudgetTest, HiddenEffectsComeBackWhenParticlesFreeUpAndHasHideVFXClears) {
-  const int a1 = Show("fx/a1.prefab", Spec("A1", VFXType::March, VFXImportanceLevel::Level_A))[0];
-  const int b1 = Show("fx/b1.prefab", Spec("B1", VFXType::March, VFXImportanceLevel::Level_B))[0];
-  const int b2 = Show("fx/b2.prefab", Spec("B2", VFXType::Castle, VFXImportanceLevel::Level_B))[0];
+  const int a1 = Show("fx/a1.prefab", Template("A1", VFXType::March, VFXImportanceLevel::Level_A))[0];
+  const int b1 = Show("fx/b1.prefab", Template("B1", VFXType::March, VFXImportanceLevel::Level_B))[0];
+  const int b2 = Show("fx/b2.prefab", Template("B2", VFXType::Castle, VFXImportanceLevel::Level_B))[0];
   VFXModule::ChangeBudgetConfig(800, 1000, 250);
   ASSERT_FALSE(Instance(b2)->activeSelf());
   ASSERT_TRUE(Budget().HasHideVFX());
@@ -199,8 +199,8 @@ TEST_F(VFXBudgetTest, HiddenEffectsComeBackWhenParticlesFreeUpAndHasHideVFXClear
 }
 
 TEST_F(VFXBudgetTest, AnOversizedWaiterHoldsBackItsListUntilTheBudgetIsRaised) {
-  const auto big = Show("fx/big.prefab", Spec("Big", VFXType::Castle, VFXImportanceLevel::Level_B, {2000, 2000, 2000}));
-  const auto small = Show("fx/small.prefab", Spec("Small", VFXType::Castle, VFXImportanceLevel::Level_B, {10, 10, 10}));
+  const auto big = Show("fx/big.prefab", Template("Big", VFXType::Castle, VFXImportanceLevel::Level_B, {2000, 2000, 2000}));
+  const auto small = Show("fx/small.prefab", Template("Small", VFXType::Castle, VFXImportanceLevel::Level_B, {10, 10, 10}));
   Frames(3);
   EXPECT_EQ(State(big[0]), VFXLoadState::Waiting);
   EXPECT_EQ(State(small[0]), VFXLoadState::Waiting);
@@ -215,7 +215,7 @@ TEST_F(VFXBudgetTest, AnOversizedWaiterHoldsBackItsListUntilTheBudgetIsRaised) {
 }
 
 TEST_F(VFXBudgetTest, AnOversizedWaiterGetsInAtTheNextUpdateAfterARaise) {
-  const auto big = Show("fx/big.prefab", Spec("Big", VFXType::Castle, VFXImportanceLevel::Level_B, {2000, 2000, 2000}));
+  const auto big = Show("fx/big.prefab", Template("Big", VFXType::Castle, VFXImportanceLevel::Level_B, {2000, 2000, 2000}));
   // Raised behind the module's back: the next update admits it.
   Budget().ChangeBudgetConfig(800, 1000, 3000);
   EXPECT_EQ(State(big[0]), VFXLoadState::Waiting);
@@ -224,11 +224,11 @@ TEST_F(VFXBudgetTest, AnOversizedWaiterGetsInAtTheNextUpdateAfterARaise) {
 }
 
 TEST_F(VFXBudgetTest, TheBudgetedPassStopsWhenItsTimeIsSpent) {
-  FxSpec spec = Spec("Costly", VFXType::Castle, VFXImportanceLevel::Level_B, {1, 1, 1});
-  spec.cost = 6000;
+  FxTemplate fxTemplate = Template("Costly", VFXType::Castle, VFXImportanceLevel::Level_B, {1, 1, 1});
+  fxTemplate.cost = 6000;
   std::vector<int> ids;
   for (int i = 0; i < 4; ++i) ids.push_back(VFXModule::LoadVFX("fx/costly.prefab", nullptr, true));
-  Complete("fx/costly.prefab", spec);
+  Complete("fx/costly.prefab", fxTemplate);
   module->Update(kStep);
   EXPECT_EQ(State(ids[0]), VFXLoadState::Loaded);
   EXPECT_EQ(State(ids[1]), VFXLoadState::Loaded);

@@ -13,11 +13,11 @@ namespace vfx_testing {
 namespace {
 
 // Unbudgeted (UI) effects unless a test says otherwise.
-FxSpec Ui(std::string name = "Fx") {
-  FxSpec spec;
-  spec.name = std::move(name);
-  spec.type = VFXType::UI;
-  return spec;
+FxTemplate Ui(std::string name = "Fx") {
+  FxTemplate fxTemplate;
+  fxTemplate.name = std::move(name);
+  fxTemplate.type = VFXType::UI;
+  return fxTemplate;
 }
 
 TEST_F(VFXModuleTest, TwoRequestsBeforeTheLoadCompletesShareOneLoadAndBothAreQueued) {
@@ -118,10 +118,10 @@ TEST_F(VFXModuleTest, ATemplateWithAllInstancesBackUnloadsInTheFirstPassMoreThan
 }
 
 TEST_F(VFXModuleTest, AnInstanceDestroyedElsewhereIsReportedOnceAndLeavesTheBudget) {
-  FxSpec spec;  // budgeted: Castle, B
+  FxTemplate fxTemplate;  // budgeted: Castle, B
   const int id = VFXModule::LoadVFX("fx/leak.prefab", nullptr, true);
   const int kept = VFXModule::LoadVFX("fx/leak.prefab", nullptr, true);
-  Complete("fx/leak.prefab", spec);
+  Complete("fx/leak.prefab", fxTemplate);
   Frames();
   ASSERT_EQ(State(id), VFXLoadState::Loaded);
   EXPECT_EQ(module->budgetSubModule().CurParticles(), 400);  // MEDIUM: 200 each
@@ -139,14 +139,14 @@ TEST_F(VFXModuleTest, AnInstanceDestroyedElsewhereIsReportedOnceAndLeavesTheBudg
 }
 
 TEST_F(VFXModuleTest, DeferredClipsRunRightAfterInstantiationInRequestOrder) {
-  FxSpec spec = Ui();
-  spec.withAnimation = true;
+  FxTemplate fxTemplate = Ui();
+  fxTemplate.withAnimation = true;
   const int id = VFXModule::LoadVFX("fx/anim.prefab", nullptr, true);
   VFXModule::PlayAnimation(id, "open", 1.0f);
   VFXModule::PlayAnimation(id, "close", 1.0f);
   VFXModule::PlayAnimation(id, "idle", 3.0f);
   EXPECT_EQ(Task(id)->ClosureCount(), 3);
-  Complete("fx/anim.prefab", spec);
+  Complete("fx/anim.prefab", fxTemplate);
   EXPECT_EQ(Task(id)->ClosureCount(), 3);
 
   module->Update(kStep);
@@ -193,7 +193,7 @@ TEST_F(VFXModuleTest, AFailedTemplateEndsItsWaitingTasksWithItsMessage) {
     SCOPED_TRACE(c.path);
     const int a = VFXModule::LoadVFX(c.path, nullptr, true);
     const int b = VFXModule::LoadVFX(c.path, nullptr, true);
-    FxSpec plain = Ui();
+    FxTemplate plain = Ui();
     plain.withSetting = false;
     Complete(c.path, c.nullResult ? nullptr : &plain);
     EXPECT_TRUE(m_log.Contains(c.message));
@@ -212,12 +212,12 @@ TEST_F(VFXModuleTest, TheUnbudgetedQueueInstantiatesWithinItsTimeButAtLeastOnePe
   };
   for (const Case c : {Case{3000, 2}, Case{6000, 1}, Case{0, 5}}) {
     SCOPED_TRACE(c.cost);
-    FxSpec spec = Ui("Costly" + std::to_string(c.cost));
-    spec.cost = c.cost;
+    FxTemplate fxTemplate = Ui("Costly" + std::to_string(c.cost));
+    fxTemplate.cost = c.cost;
     const std::string path = "fx/costly" + std::to_string(c.cost) + ".prefab";
     std::vector<int> ids;
     for (int i = 0; i < 5; ++i) ids.push_back(VFXModule::LoadVFX(path, nullptr, true));
-    Complete(path, spec);
+    Complete(path, fxTemplate);
     module->Update(kStep);
     size_t loaded = 0;
     for (int id : ids) loaded += State(id) == VFXLoadState::Loaded ? 1 : 0;
@@ -238,10 +238,10 @@ TEST_F(VFXModuleTest, TaskIdsKeepCountingAcrossUnInit) {
 }
 
 TEST_F(VFXModuleTest, AnImportanceOverrideToSIsNotFiledInTheBudget) {
-  FxSpec spec;  // Castle, B
+  FxTemplate fxTemplate;  // Castle, B
   const int id = VFXModule::LoadVFX("fx/b.prefab", nullptr, true);
   VFXModule::OverWriteVFXImportanceLevel(id, VFXImportanceLevel::Level_S);
-  Complete("fx/b.prefab", spec);
+  Complete("fx/b.prefab", fxTemplate);
   Frames();
   ASSERT_EQ(State(id), VFXLoadState::Loaded);
   EXPECT_EQ(Task(id)->qualitySetting->ImportanceLevel(), VFXImportanceLevel::Level_S);

@@ -52,7 +52,7 @@ class CostlyEnable : public engine::Behaviour {
 };
 
 // The JSON of an effect template: a root with its quality setting.
-struct FxSpec {
+struct FxTemplate {
   std::string name = "Fx";
   VFXType type = VFXType::Castle;
   VFXImportanceLevel importance = VFXImportanceLevel::Level_B;
@@ -115,26 +115,29 @@ class VFXModuleTest : public testing_support::CoreTest {
     ASSERT_NE(module, nullptr);
   }
 
-  // Completes the first pending load of path with a template of spec (or a null result).
-  void Complete(const std::string& path, const FxSpec* spec) {
+  // Completes the first pending load of path with a template made from fxTemplate (or a null result).
+  void Complete(const std::string& path, const FxTemplate* fxTemplate) {
     for (auto it = pending.begin(); it != pending.end(); ++it) {
       if (it->path != path) continue;
       PendingLoad load = std::move(*it);
       pending.erase(it);
       std::any result;
-      if (spec) result = static_cast<engine::Object*>(engine::Asset::Create<engine::Template>(spec->name, spec->ToJson()));
+      if (fxTemplate) {
+        result = static_cast<engine::Object*>(
+            engine::Asset::Create<engine::Template>(fxTemplate->name, fxTemplate->ToJson()));
+      }
       load.onLoaded(result, load.param);
       return;
     }
     ADD_FAILURE() << "no pending load of " << path;
   }
-  void Complete(const std::string& path, const FxSpec& spec) { Complete(path, &spec); }
+  void Complete(const std::string& path, const FxTemplate& fxTemplate) { Complete(path, &fxTemplate); }
 
   // A loaded template: one request completed, then the task ended, so that the
   // template stays loaded with nothing waiting.
-  void Preload(const std::string& path, const FxSpec& spec) {
+  void Preload(const std::string& path, const FxTemplate& fxTemplate) {
     const int id = VFXModule::LoadVFX(path, nullptr, true);
-    Complete(path, spec);
+    Complete(path, fxTemplate);
     VFXModule::UnloadVFX(id);
   }
 
