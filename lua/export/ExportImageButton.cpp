@@ -9,6 +9,7 @@
 #include "engine/PolygonCollider2D.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
 #include "lua/binding/ClassBuilder.h"
 #include "lua/export/Exports.h"
@@ -91,6 +92,13 @@ void ExportImageButton(BinderTable& b) {
         .template Property<&CutModeOf, &SetCutModeOf>("cutMode")
         .template Property<&ImageEx::usePolyMesh, &ImageEx::SetUsePolyMesh>("usePolyMesh")
         .template Property<&ImageEx::usePolyRaycastTarget, &ImageEx::SetUsePolyRaycastTarget>("usePolyRaycastTarget");
+  });
+
+  b.Class<engine::CanvasGroup>("engine.CanvasGroup", [](auto& c) {
+    c.template Field<&engine::CanvasGroup::alpha>("alpha")
+        .template Field<&engine::CanvasGroup::interactable>("interactable")
+        .template Field<&engine::CanvasGroup::blocksRaycasts>("blocksRaycasts")
+        .template Field<&engine::CanvasGroup::ignoreParentGroups>("ignoreParentGroups");
   });
 
   b.Class<ImageExJumpValue>("engine.UI.ImageExJumpValue", [](auto& c) {

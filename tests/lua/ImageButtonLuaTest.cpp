@@ -10,6 +10,7 @@
 #include "assets/SpriteSetterHelper.h"
 #include "core/TaskManager.h"
 #include "engine/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "lua/LuaHostFixture.h"
 #include "lua/binding/ClassBuilder.h"
@@ -101,6 +102,17 @@ TEST_F(ImageButtonLuaTest, ADisabledButtonsClickReachesTheScriptsCallbackWithIts
   EXPECT_EQ(Global<std::string>("first"), "shop_locked");
   EXPECT_EQ(Global<int>("count"), 1);
   ButtonEx::onClickDisable = nullptr;
+}
+
+TEST_F(ImageButtonLuaTest, AScriptTurnsOffAGroupAndItsButtonStopsBeingInteractable) {
+  auto* group = image->gameObject()->AddComponent<engine::CanvasGroup>();
+  cobalt::lua::PushValue(lua->State()->L(), group);
+  lua_setglobal(lua->State()->L(), "group");
+  ASSERT_TRUE(button->IsInteractable());
+  Run("group.interactable = false; group.alpha = 0.5; seen = group.alpha");
+  EXPECT_FALSE(group->interactable);
+  EXPECT_FALSE(button->IsInteractable());
+  EXPECT_FLOAT_EQ(Global<float>("seen"), 0.5f);
 }
 
 }  // namespace
