@@ -40,6 +40,11 @@ class TaskThreadPool::TaskThreadPoolCore {
   // Under the lock. The last worker to end gives the quit signal.
   void EndWorker(WorkerKind kind);
   void RunTask(const std::shared_ptr<ITask>& task);
+  // With the mutex held: the next queued task, counted busy, or null.
+  std::shared_ptr<ITask> TakeTask();
+  // Runs a taken task, drops it (its captures go before the count does) and
+  // counts its worker idle again.
+  void RunTaken(std::shared_ptr<ITask> task);
 };
 
 void TaskThreadPool::TaskThreadPoolCore::EndWorker(WorkerKind kind) {
@@ -75,27 +80,35 @@ void TaskThreadPool::TaskThreadPoolCore::RunTask(const std::shared_ptr<ITask>& t
   }
 }
 
+std::shared_ptr<TaskThreadPool::ITask> TaskThreadPool::TaskThreadPoolCore::TakeTask() {
+  if (taskQueue.empty()) return nullptr;
+  std::shared_ptr<ITask> task = std::move(taskQueue.front());
+  taskQueue.pop_front();
+  ++busyThreadCount;
+  return task;
+}
+
+void TaskThreadPool::TaskThreadPoolCore::RunTaken(std::shared_ptr<ITask> task) {
+  RunTask(task);
+  task.reset();
+  std::lock_guard lock(mutex);
+  --busyThreadCount;
+}
+
 void TaskThreadPool::TaskThreadPoolCore::NormalLoop() {
   for (;;) {
     semaphore.acquire();
     std::shared_ptr<ITask> task;
     {
       std::lock_guard lock(mutex);
-      if (!taskQueue.empty()) {
-        task = std::move(taskQueue.front());
-        taskQueue.pop_front();
-        ++busyThreadCount;
-      } else if (stopped) {
+      task = TakeTask();
+      if (!task) {
+        if (!stopped) continue;
         EndWorker(WorkerKind::Normal);
         return;
-      } else {
-        continue;
       }
     }
-    RunTask(task);
-    task.reset();
-    std::lock_guard lock(mutex);
-    --busyThreadCount;
+    RunTaken(std::move(task));
   }
 }
 
@@ -108,14 +121,12 @@ void TaskThreadPool::TaskThreadPoolCore::TempLoop() {
     std::shared_ptr<ITask> task;
     {
       std::lock_guard lock(mutex);
-      if (!taskQueue.empty()) {
-        task = std::move(taskQueue.front());
-        taskQueue.pop_front();
-        ++busyThreadCount;
-      } else if (stopped) {
-        EndWorker(WorkerKind::Temp);
-        return;
-      } else {
+      task = TakeTask();
+      if (!task) {
+        if (stopped) {
+          EndWorker(WorkerKind::Temp);
+          return;
+        }
         // The whole time since the last task, every time: the budget only falls.
         const double idle = std::chrono::duration<double>(Clock::now() - lastActivity).count();
         budget -= std::llround(idle);
@@ -126,12 +137,7 @@ void TaskThreadPool::TaskThreadPoolCore::TempLoop() {
         continue;
       }
     }
-    RunTask(task);
-    task.reset();
-    {
-      std::lock_guard lock(mutex);
-      --busyThreadCount;
-    }
+    RunTaken(std::move(task));
     lastActivity = Clock::now();
   }
 }
