@@ -295,18 +295,7 @@ Vector4 ImageEx::DrawingDimensions(bool preserveAspect) const {
   Vector4 v(spriteW > 0 ? padding.x / spriteW : 0.0f, spriteH > 0 ? padding.y / spriteH : 0.0f,
             spriteW > 0 ? (spriteW - padding.z) / spriteW : 1.0f, spriteH > 0 ? (spriteH - padding.w) / spriteH : 1.0f);
   if (preserveAspect && size.x > 0.0f && size.y > 0.0f && r.width != 0.0f && r.height != 0.0f) {
-    const Vector2 pivot = rt->pivot();
-    const float spriteRatio = size.x / size.y;
-    const float rectRatio = r.width / r.height;
-    if (spriteRatio > rectRatio) {
-      const float oldHeight = r.height;
-      r.height = r.width / spriteRatio;
-      r.y += (oldHeight - r.height) * pivot.y;
-    } else {
-      const float oldWidth = r.width;
-      r.width = r.height * spriteRatio;
-      r.x += (oldWidth - r.width) * pivot.x;
-    }
+    r = FitToRatio(r, size, rt->pivot());
   }
   return Vector4(r.x + r.width * v.x, r.y + r.height * v.y, r.x + r.width * v.z, r.y + r.height * v.w);
 }

@@ -165,25 +165,28 @@ void Image::GenerateSlicedSprite(VertexHelper& vh) {
   }
 }
 
+Rect Image::FitToRatio(Rect r, Vector2 size, Vector2 pivot) {
+  const float spriteRatio = size.x / size.y;
+  const float rectRatio = r.width / r.height;
+  if (spriteRatio > rectRatio) {
+    const float oldHeight = r.height;
+    r.height = r.width / spriteRatio;
+    r.y += (oldHeight - r.height) * pivot.y;
+  } else {
+    const float oldWidth = r.width;
+    r.width = r.height * spriteRatio;
+    r.x += (oldWidth - r.width) * pivot.x;
+  }
+  return r;
+}
+
 void Image::GenerateSimpleSprite(VertexHelper& vh, bool preserveAspect) {
   const Sprite* sp = sprite();
   const RectTransform* rt = rectTransform();
   Rect r = rt->rect();
   const Vector2 size = sp->rect().Size();
   if (preserveAspect && size.x > 0.0f && size.y > 0.0f && r.width != 0.0f && r.height != 0.0f) {
-    // Shrinks one side to the sprite's ratio; the pivot stays where it was.
-    const Vector2 pivot = rt->pivot();
-    const float spriteRatio = size.x / size.y;
-    const float rectRatio = r.width / r.height;
-    if (spriteRatio > rectRatio) {
-      const float oldHeight = r.height;
-      r.height = r.width / spriteRatio;
-      r.y += (oldHeight - r.height) * pivot.y;
-    } else {
-      const float oldWidth = r.width;
-      r.width = r.height * spriteRatio;
-      r.x += (oldWidth - r.width) * pivot.x;
-    }
+    r = FitToRatio(r, size, rt->pivot());
   }
   const Rect uv = sp->uvRect();
   const Color32 c = color();

@@ -55,6 +55,9 @@ class Image : public Graphic, public ICanvasRaycastFilter {
  protected:
   void OnPopulateMesh(VertexHelper& vh) override;
   void GenerateSimpleSprite(VertexHelper& vh, bool preserveAspect);
+  // r with one side shrunk to the ratio of size (both positive; r not
+  // empty); the pivot stays where it was.
+  static Rect FitToRatio(Rect r, Vector2 size, Vector2 pivot);
   void GenerateSlicedSprite(VertexHelper& vh);
 
  private:
