@@ -61,9 +61,6 @@ bool BottomGroup(Anchors a) { return a == Anchors::Bottom || a == Anchors::Botto
 bool HCentreGroup(Anchors a) { return a == Anchors::Center || a == Anchors::Top || a == Anchors::Bottom; }
 bool VCentreGroup(Anchors a) { return a == Anchors::Center || a == Anchors::Left || a == Anchors::Right; }
 
-// Sprite sizes in whole pixels, halves to even.
-float RoundEven(float v) { return std::nearbyint(v); }
-
 float AxisOf(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
 // The fill jump's stepping routine; it ends with its jump (watch) or its image.
@@ -234,7 +231,7 @@ void ImageEx::SetMaterial(engine::Material* material) {
 }
 
 engine::Texture2D* ImageEx::mainTexture() const {
-  if (engine::Sprite* sp = sprite(); sp && sp->texture()) return sp->texture();
+  if (engine::Sprite* sp = activeSprite(); sp && sp->texture()) return sp->texture();
   if (engine::Material* m = assignedMaterial(); m && m->mainTexture()) return m->mainTexture();
   if (engine::Texture2D* fallback = SpriteSetterHelper::GetDefaultTexture(this)) return fallback;
   return engine::Image::mainTexture();
@@ -283,25 +280,8 @@ COBALT_IMAGEEX_SETTER(SetUsePolyRaycastTarget, m_UsePolyRaycastTarget, bool)
 // ---------------------------------------------------------------------------
 // Meshes
 
-Vector4 ImageEx::DrawingDimensions(bool preserveAspect) const {
-  const engine::Sprite* sp = sprite();
-  const engine::RectTransform* rt = rectTransform();
-  engine::Rect r = rt ? rt->rect() : engine::Rect();
-  if (!sp) return Vector4(r.XMin(), r.YMin(), r.XMax(), r.YMax());
-  const Vector4 padding = sp->padding();
-  const Vector2 size = sp->rect().Size();
-  const float spriteW = RoundEven(size.x);
-  const float spriteH = RoundEven(size.y);
-  Vector4 v(spriteW > 0 ? padding.x / spriteW : 0.0f, spriteH > 0 ? padding.y / spriteH : 0.0f,
-            spriteW > 0 ? (spriteW - padding.z) / spriteW : 1.0f, spriteH > 0 ? (spriteH - padding.w) / spriteH : 1.0f);
-  if (preserveAspect && size.x > 0.0f && size.y > 0.0f && r.width != 0.0f && r.height != 0.0f) {
-    r = FitToRatio(r, size, rt->pivot());
-  }
-  return Vector4(r.x + r.width * v.x, r.y + r.height * v.y, r.x + r.width * v.z, r.y + r.height * v.w);
-}
-
 Vector4 ImageEx::ShapeUV() const {
-  const engine::Sprite* sp = sprite();
+  const engine::Sprite* sp = activeSprite();
   Vector4 uv = sp ? sp->outerUV() : Vector4();
   float& uMin = uv.x;
   float& vMin = uv.y;
@@ -445,8 +425,8 @@ void ImageEx::BuildCircle(engine::VertexHelper& vh, const Vector4& uv) const {
 }
 
 void ImageEx::BuildSimplePolygon(engine::VertexHelper& vh, bool preserveAspect) {
-  const engine::Sprite* sp = sprite();
-  const Vector4 d = DrawingDimensions(preserveAspect);
+  const engine::Sprite* sp = activeSprite();
+  const Vector4 d = GetDrawingDimensions(preserveAspect);
   const Vector4 outer = sp->outerUV();
   const Vector2 outerMin(outer.x, outer.y);
   const Vector2 outerSize(outer.z - outer.x, outer.w - outer.y);
@@ -465,7 +445,7 @@ void ImageEx::BuildSimplePolygon(engine::VertexHelper& vh, bool preserveAspect) 
 }
 
 void ImageEx::BuildSlicedPolygon(engine::VertexHelper& vh) {
-  const engine::Sprite* sp = sprite();
+  const engine::Sprite* sp = activeSprite();
   const Vector4 border = sp->border();
   if (border.x == 0.0f && border.y == 0.0f && border.z == 0.0f && border.w == 0.0f) {
     BuildSimplePolygon(vh, false);
@@ -538,7 +518,7 @@ void ImageEx::BuildSlicedPolygon(engine::VertexHelper& vh) {
 size_t ImageEx::ScratchCapacity() { return SharedScratch().triangles.capacity() + SharedScratch().uvs.capacity(); }
 
 void ImageEx::OnPopulateMesh(engine::VertexHelper& vh) {
-  engine::Sprite* sp = sprite();
+  engine::Sprite* sp = activeSprite();
   const bool polygon = sp && engine::Application::IsPlaying() && !m_IsUrl && !m_SpriteName.empty() && m_UsePolyMesh;
   if (!polygon) m_PolyMeshVertices.clear();
   if (!sp) {

@@ -167,7 +167,6 @@ class ImageEx : public engine::Image, public ISpriteSetter, public engine::IMate
 
  private:
   void SaveColor();
-  engine::Vector4 DrawingDimensions(bool preserveAspect) const;
   void BuildQuad(engine::VertexHelper& vh, const engine::Vector4& uv) const;
   void BuildCircle(engine::VertexHelper& vh, const engine::Vector4& uv) const;
   void BuildSimplePolygon(engine::VertexHelper& vh, bool preserveAspect);

@@ -66,6 +66,10 @@ TEST_F(ImageButtonLuaTest, SpritesByNameAFillJumpAndShapeSettings) {
     name = icon.SpriteName
     icon.type = 3
     icon.FillAmount = 0.25
+    icon.fillMethod = 1
+    icon.fillOrigin = 1
+    icon.fillClockwise = false
+    method = icon.fillMethod
     icon:JumpVal(0.75, 0.5, 1)
     icon.shapeType = 2
     icon.circleShape_Segements = 12
@@ -77,6 +81,10 @@ TEST_F(ImageButtonLuaTest, SpritesByNameAFillJumpAndShapeSettings) {
   EXPECT_EQ(shown, (std::vector<std::string>{"item_1", "w_01"}));
   EXPECT_EQ(Global<std::string>("name"), "authored");
   EXPECT_EQ(Global<int>("shape"), 2);
+  EXPECT_EQ(Global<int>("method"), 1);
+  EXPECT_EQ(image->fillMethod(), engine::Image::FillMethod::Vertical);
+  EXPECT_EQ(image->fillOrigin(), 1);
+  EXPECT_FALSE(image->fillClockwise());
   EXPECT_EQ(image->circleShape_Segements(), 12);
   EXPECT_FLOAT_EQ(Global<float>("cross"), 2.0f);
   Step(40, 1.0f / 60.0f);
