@@ -6,12 +6,17 @@
 #include "engine/MainThread.h"
 
 namespace engine {
+
+struct ObjectTableAccess {
+  static void Publish(const std::vector<ObjectTable::Slot>& slots) {
+    ObjectTable::s_slots = slots.data();
+    ObjectTable::s_size = slots.size();
+  }
+};
+
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
+using Slot = ObjectTable::Slot;
 
 struct Table {
   std::vector<Slot> slots = std::vector<Slot>(1);  // index 0 is never used
@@ -19,8 +24,9 @@ struct Table {
   size_t live = 0;
 };
 
+// Never destroyed: objects that outlive static destruction still ask it.
 Table& TheTable() {
-  static Table table;
+  static Table& table = *new Table;
   return table;
 }
 
@@ -36,6 +42,7 @@ ObjectId ObjectTable::Register(Object* object) {
   } else {
     index = static_cast<uint32_t>(t.slots.size());
     t.slots.emplace_back();
+    ObjectTableAccess::Publish(t.slots);
   }
   t.slots[index].object = object;
   ++t.live;
@@ -55,12 +62,6 @@ void ObjectTable::Unregister(ObjectId id) {
 
 Object* ObjectTable::Resolve(ObjectId id) {
   return IsAlive(id) ? TheTable().slots[id.index].object : nullptr;
-}
-
-bool ObjectTable::IsAlive(ObjectId id) {
-  const Table& t = TheTable();
-  return id.index != 0 && id.index < t.slots.size() && t.slots[id.index].generation == id.generation &&
-         t.slots[id.index].object != nullptr;
 }
 
 size_t ObjectTable::LiveCount() { return TheTable().live; }

@@ -40,10 +40,25 @@ class ObjectTable {
   static ObjectId Register(Object* object);
   static void Unregister(ObjectId id);
   static Object* Resolve(ObjectId id);
-  static bool IsAlive(ObjectId id);
+  // Inline: every Ref read asks it.
+  static bool IsAlive(ObjectId id) {
+    return id.index != 0 && id.index < s_size && s_slots[id.index].generation == id.generation &&
+           s_slots[id.index].object != nullptr;
+  }
   static size_t LiveCount();
   // Every live object in slot order (diagnostics, tests).
   static std::vector<Object*> LiveObjects();
+
+  struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+  };
+
+ private:
+  // The table's slot array as last registered (index 0 is never used).
+  static inline const Slot* s_slots = nullptr;
+  static inline size_t s_size = 0;
+  friend struct ObjectTableAccess;
 };
 
 class Object {
