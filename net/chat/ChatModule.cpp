@@ -3,11 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <any>
 #include <stdexcept>
 
 #include "core/Debuger.h"
 #include "engine/Log.h"
+#include "lua/binding/ExportedArg.h"
 #include "lua/LuaEventMgr.h"
 #include "net/chat/RTMConfig.h"
 #include "net/chat/RTMControlCenter.h"
@@ -21,8 +21,8 @@ namespace {
 
 // Objects cross to Lua as the exported classes' boxes (nil for none).
 template <typename T>
-std::any Obj(const std::shared_ptr<T>& value) {
-  return std::any(value);
+cobalt::lua::ExportedArg Obj(const std::shared_ptr<T>& value) {
+  return cobalt::lua::Exported(value);
 }
 
 }  // namespace
