@@ -45,6 +45,8 @@ void ChatModule::ErrorRecorder::RecordError(const std::string& message, const st
 
 void ChatModule::Init() {
   ModuleBase::Init();
+  // Resolved here, on the main thread, before any worker thread asks for it.
+  (void)Instance();
   const auto recorder = std::make_shared<ErrorRecorder>();
   com::tdnn::Config config;
   config.errorRecorder = recorder;

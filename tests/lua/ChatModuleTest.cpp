@@ -67,11 +67,11 @@ class ChatModuleTest : public testing_support::CoreTest {
     CoreTest::TearDown();
   }
   // The extra text runs first, so that its handlers win (the first registration of an id holds).
-  void OpenScript(const char* extra = "") {
+  void OpenScript(const std::string& extra = "") {
     state = std::make_unique<cobalt::lua::State>();
     LuaBinder::Bind(*state);
     state->RegisterFunction("Record", [this](const std::string& text) { recorded.push_back(text); });
-    state->DoString(std::string(extra) + "\n" + kScript, "=chat");
+    state->DoString(extra + "\n" + kScript, "=chat");
   }
   // The lines recorded by the next drain.
   std::vector<std::string> Drain() {
@@ -462,6 +462,81 @@ TEST_F(ChatProxyTest, UnInitWithAClientEmptiesTheQueue) {
   EXPECT_EQ(ChatProxy::GetClient(), nullptr);
   EXPECT_EQ(Drain(), std::vector<std::string>{});
   module->Init();
+}
+
+
+// ---- end to end: a script on a real gate ----
+
+class ChatEndToEndTest : public ChatModuleTest {};
+
+TEST_F(ChatEndToEndTest, AScriptLogsInHearsAPushReadsAHistoryAndSaysBye) {
+  module->Init();
+  chatgate::GateOptions options;
+  chatgate::ChatGate gate(options);
+  gate.Start();
+  gate.OnQuest("auth", [](const chatgate::Packet&) { return chatgate::Reply::Map({{"ok", true}}); });
+  gate.OnQuest("getgroupmsg", [](const chatgate::Packet&) {
+    return chatgate::Reply::Map({{"num", 1},
+                                 {"lastid", 9},
+                                 {"begin", 1000},
+                                 {"end", 2000},
+                                 {"msgs", {{1, 77, 30, 5, false, "old news", "", 0}}}});
+  });
+  const std::string url = gate.Url();
+  OpenScript((R"(
+    skip = {[800] = true, [803] = true, [804] = true, [813] = true}
+    LuaHelper.RegisterFunc(800, function(pid, uid, ok, code)
+      Record('login ' .. pid .. ' ' .. uid .. ' ' .. tostring(ok) .. ' ' .. code)
+    end)
+    LuaHelper.RegisterFunc(803, function(code, kind, msg)
+      Record('push ' .. code .. ' ' .. kind .. ' ' .. msg.fromUid .. '->' .. msg.toId .. ' ' .. msg.messageType ..
+             ' ' .. msg.stringMessage)
+      ChatProxy.GetHistory(2, 42, 10, 0, 1, 2, true, 3)
+    end)
+    LuaHelper.RegisterFunc(804, function(count, lastId, desc, b, e, msgs, code, other)
+      Record('history ' .. count .. ' ' .. lastId .. ' ' .. msgs.Count .. ' ' .. msgs[0].stringMessage .. ' ' ..
+             msgs[0].fromUid .. ' ' .. code .. ' ' .. other.m_xid .. ' ' .. other.m_mark)
+      ChatProxy.Close(false)
+    end)
+    ChatProxy.Login(')" + url + R"(', '', 1, 5, 'tok')
+  )"));
+  const auto pump = [&](const std::function<bool()>& condition) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition() && std::chrono::steady_clock::now() < until) {
+      engine::WebSocket::Dispatch();
+      com::tdnn::rtm::RTMCallbackQueue::Drain();
+      module->UpdateCallback();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
+  };
+  ASSERT_TRUE(pump([&] { return !recorded.empty(); }));
+  EXPECT_EQ(recorded.at(0), "login 1 5 true 0");
+  gate.SendQuest("pushmsg",
+                 {{"from", 77},
+                  {"to", 5},
+                  {"mid", 1},
+                  {"mtype", 30},
+                  {"msg", {{"source", "en"}, {"target", ""}, {"sourceText", "hello"}, {"targetText", ""}}},
+                  {"attrs", ""},
+                  {"mtime", 0}},
+                 true);
+  ASSERT_TRUE(pump([&] { return recorded.size() >= 3; }));
+  EXPECT_EQ(recorded.at(1), "push 0 1 77->5 30 hello");
+  EXPECT_EQ(recorded.at(2), "history 1 9 1 old news 77 0 42 3");
+  ASSERT_TRUE(gate.WaitForPackets(3, std::chrono::seconds(5)));
+  ASSERT_TRUE(chatgate::ChatGate::WaitFor(
+      [&] {
+        for (const auto& p : gate.Packets()) {
+          if (p.method == "bye") return true;
+        }
+        return false;
+      },
+      std::chrono::seconds(5)));
+  EXPECT_EQ(ChatProxy::GetClient(), nullptr);
+  pump([&] { return gate.Ended() >= 1; });
+  module->UnInit();
+  gate.Stop();
 }
 
 }  // namespace
