@@ -454,6 +454,27 @@ TEST_F(ChatProxyTest, LoginsReuseTheirUsersClientAndLeaveOthersRegistered) {
   EXPECT_EQ(first->Status(), RTMClient::ClientStatus::Connected);  // replaced, not closed
 }
 
+TEST_F(ChatProxyTest, AGateThatCannotBeReachedGivesOneLoginFailure) {
+  ChatProxy::Login("127.0.0.1:13321", "127.0.0.1:13321", 1, 5, "secret");
+  Sock().PeerClose(1006);  // refused
+  Pump();
+  ASSERT_EQ(sockets->Created().size(), 2u);  // the backup endpoint, once
+  Sock().PeerClose(1006);
+  Pump();
+  std::vector<std::string> logins;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+  while (std::chrono::steady_clock::now() < until) {
+    while (auto record = module->GetDatas().TryDequeue()) {
+      if (auto* login = dynamic_cast<ChatModule::LoginData*>(record.get())) {
+        logins.push_back(fmt::format("{} {} {} {}", login->m_pid, login->m_uid, login->m_authStatus, login->m_errorCode));
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(logins, std::vector<std::string>{"1 5 false 20012"});
+  EXPECT_EQ(sockets->Created().size(), 2u);
+}
+
 TEST_F(ChatProxyTest, UnInitWithAClientEmptiesTheQueue) {
   OpenScript();
   LoginConnected();
