@@ -189,6 +189,45 @@ TEST_F(ChatModuleTest, TheThreadTestDeliversAThousandOfEachAcrossThreads) {
   com::tdnn::ClientEngine::Close();
 }
 
+TEST_F(ChatModuleTest, TheExportedChatTypesFromLua) {
+  OpenScript();
+  state->DoString(R"(
+    local P = ChatProxy.HistoryOtherParam.New(1, 42, 20, 0, 7)
+    P.m_mark = 8
+    Record(P.m_type .. ' ' .. P.m_xid .. ' ' .. P.m_sendCount .. ' ' .. P.m_sendLastId .. ' ' .. P.m_mark)
+    local Q = ChatProxy.HistoryByMessageIdOtherParam.New(2, 43, 10, 99, 1)
+    Record(Q.m_sendMessageId .. ' ' .. Q.m_type)
+    local m = com.tdnn.rtm.HistoryMessage.New()
+    m.fromUid = 77
+    m.stringMessage = 'hi'
+    m.cursorId = 3
+    Record(tostring(m))
+    local list = System.Collections.Generic.List_com_tdnn_rtm_HistoryMessage.New()
+    list:Add(m)
+    local rooms = System.Collections.Generic.Dictionary_long_com_tdnn_rtm_HistoryMessage.New()
+    rooms:Add(9, m)
+    Record(list.Count .. ' ' .. list[0].fromUid .. ' ' .. tostring(rooms:ContainsKey(9)) .. ' ' .. rooms[9].cursorId)
+    local t = com.tdnn.rtm.TranslatedInfo.New()
+    t.targetText = 'salut'
+    Record(tostring(t))
+    Record(tostring(ChatProxy.GetClient()))
+    ChatProxy.Close(true, false)
+    ChatProxy.Close(false)
+    local keep = System.Predicate_com_tdnn_rtm_HistoryMessage(function(x) return x.cursorId > 1 end)
+    Record(type(keep))
+  )", "=types");
+  EXPECT_EQ(recorded, (std::vector<std::string>{
+                          "1 42 20 0 8",
+                          "99 2",
+                          "HistoryMessage{cursorId=3, fromUid=77, toId=0, messageId=0, messageType=0, "
+                          "stringMessage=hi, binaryMessage=null, attrs=null, modifiedTime=0}",
+                          "1 77 true 3",
+                          "TranslatedInfo{sourceLanguage=null, targetLanguage=null, sourceText=null, targetText=salut}",
+                          "nil",
+                          "userdata",
+                      }));
+}
+
 // ---- the push processor ----
 
 TEST_F(ChatModuleTest, TheNewestProcessorRaisesEverything) {
