@@ -1,6 +1,8 @@
 #include "net/NetLayer.h"
 
 #include "core/ProcessState.h"
+#include "net/chat/ChatModule.h"
+#include "net/chat/ChatProxy.h"
 #include "net/chat/RTMConfig.h"
 #include "net/chat/RTMControlCenter.h"
 #include "net/rpc/AdvanceAnswer.h"
@@ -24,6 +26,10 @@ void RegisterNetLayer() {
   // Registered after the RPC pieces, so reset before them: the clients go first.
   ProcessState::AddReset("com.tdnn.rtm.RTMConfig", [] { com::tdnn::rtm::RTMConfig::Reset(); });
   ProcessState::AddReset("com.tdnn.rtm.RTMControlCenter", [] { com::tdnn::rtm::RTMControlCenter::ResetProcessState(); });
+  ProcessState::AddReset("Lumora.GameFramework.ChatProxy", [] {
+    ChatProxy::ResetProcessState();
+    ChatQuestProcessor::ResetCounters();
+  });
 }
 
 }  // namespace Lumora::GameFramework

@@ -1,11 +1,15 @@
 // The chat gate's command line; see ChatGate.h. Serves ws:// and, with --keys, wss:// on one
-// port until SIGINT or SIGTERM.
+// port until SIGINT or SIGTERM. It plays the service's side of a demo session: any token passes
+// "auth", "bye" is answered, and each login is followed by one chat push.
 #include <signal.h>
 
 #include <charconv>
+#include <chrono>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -107,11 +111,41 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // The demo session. The push follows once the "auth" answer is on its way.
+  std::mutex pushersLock;
+  std::vector<std::thread> pushers;
+  chatgate::ChatGate* const serving = gate.get();
+  gate->OnQuest("auth", [&pushersLock, &pushers, serving](const chatgate::Packet& quest) {
+    const int64_t uid = quest.body.value("uid", int64_t{0});
+    const int connection = quest.connection;
+    std::lock_guard lock(pushersLock);
+    pushers.emplace_back([serving, uid, connection] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      const chatgate::Json push{{"from", 77},
+                                {"to", uid},
+                                {"mid", 1},
+                                {"mtype", 30},
+                                {"msg",
+                                 {{"source", "en"},
+                                  {"target", ""},
+                                  {"sourceText", "hello from the demo gate"},
+                                  {"targetText", ""}}},
+                                {"attrs", ""},
+                                {"mtime", 0}};
+      serving->SendQuest("pushmsg", push, true, 0, connection);
+    });
+    return chatgate::Reply::Map({{"ok", true}});
+  });
+  gate->OnQuest("bye", [](const chatgate::Packet&) { return chatgate::Reply::Map(chatgate::Json::object()); });
   std::cout << fmt::format("cobalt-chatgate: listening at {} ({})", gate->Address(),
                            caFile.empty() ? "ws" : "ws and wss, CA " + caFile)
             << std::endl;
   int received = 0;
   sigwait(&signals, &received);
+  {
+    std::lock_guard lock(pushersLock);
+    for (std::thread& t : pushers) t.join();
+  }
   gate->Stop();
   std::cout << "cobalt-chatgate: stopped" << std::endl;
   return 0;

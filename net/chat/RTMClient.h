@@ -32,7 +32,9 @@
 #include "net/chat/RTMMasterProcessor.h"
 #include "net/chat/RTMMessage.h"
 #include "net/chat/RTMQuestProcessor.h"
+#include "net/rpc/Callbacks.h"
 #include "net/rpc/ErrorRecorder.h"
+#include "net/rpc/Message.h"
 #include "net/rpc/Value.h"
 
 namespace com::tdnn {
@@ -42,6 +44,25 @@ class WebSocketClient;
 namespace com::tdnn::rtm {
 
 using AuthDelegate = std::function<void(int64_t projectId, int64_t uid, bool successful, int32_t errorCode)>;
+
+// The queries' callbacks: results first, the error code last; null lists, maps and infos are none.
+using HistoryMessageDelegate = std::function<void(int32_t count, int64_t lastCursorId, int64_t beginMsec,
+                                                  int64_t endMsec, std::shared_ptr<HistoryMessageList> messages,
+                                                  int32_t errorCode)>;
+using DoneDelegate = std::function<void(int32_t errorCode)>;
+using CountDelegate = std::function<void(int32_t count, int32_t errorCode)>;
+using IdList = std::vector<int64_t>;
+using UnreadDelegate =
+    std::function<void(std::shared_ptr<IdList> p2p, std::shared_ptr<IdList> group, int32_t errorCode)>;
+using ConversationDelegate = std::function<void(std::shared_ptr<ConversationList> conversations, int32_t errorCode)>;
+using RoomMessageDelegate = std::function<void(std::shared_ptr<HistoryMessageMap> messages, int32_t errorCode)>;
+using TranslateDelegate = std::function<void(std::shared_ptr<TranslatedInfo> info, int32_t errorCode)>;
+using DataGetDelegate = std::function<void(std::optional<std::string> value, int32_t errorCode)>;
+
+// The target language of a translation, as the scripts number it.
+enum class TranslateLanguage : int32_t {
+  ar, nl, en, fr, de, el, id, it, ja, ko, no, pl, pt, ru, es, sv, tl, th, tr, vi, zh_cn, zh_tw, None
+};
 
 class RTMClient : public std::enable_shared_from_this<RTMClient> {
   struct Passkey {};
@@ -144,6 +165,86 @@ class RTMClient : public std::enable_shared_from_this<RTMClient> {
   // Reports the endpoint's problems; throws common::FormatException for a non-numeric port.
   static void adjustEndpoint(const std::string& endpoint, const std::shared_ptr<common::ErrorRecorder>& recorder);
 
+  // ---- queries (RTMClientQueries.cpp) ----
+  // Each sends one two-way quest when the client is Connected and returns whether it went out.
+  // A quest the gate refuses is reported by the gate through the callback; without a gate the
+  // callback gets InvalidConnection from a worker thread (when triggerCallbackIfAsyncMethodReturnFalse).
+  // Timeouts in seconds, 0: the engine's default. Message-type lists are sent only when given.
+  enum class TranslateType : int32_t { Chat = 0, Mail = 1 };
+  enum class ProfanityType : int32_t { Off = 0, Stop = 1, Censor = 2 };
+  using MTypes = std::optional<std::vector<uint8_t>>;
+  static const std::vector<uint8_t> chatMTypes;     // 30, 32, 40, 41, 42, 50
+  static const std::vector<uint8_t> newChatMTypes;  // 30
+
+  bool GetGroupMessage(HistoryMessageDelegate callback, int64_t groupId, bool desc, int count, int64_t beginMsec,
+                       int64_t endMsec, int64_t lastId, MTypes mtypes = std::nullopt, int timeout = 0);
+  bool GetGroupMessageByMessageId(HistoryMessageDelegate callback, int64_t groupId, bool desc, int count,
+                                  int64_t messageId, int64_t beginMsec, int64_t endMsec, MTypes mtypes = std::nullopt,
+                                  int timeout = 0);
+  bool GetRoomMessage(HistoryMessageDelegate callback, int64_t roomId, bool desc, int count, int64_t beginMsec,
+                      int64_t endMsec, int64_t lastId, MTypes mtypes = std::nullopt, int timeout = 0);
+  bool GetRoomMessageByMessageId(HistoryMessageDelegate callback, int64_t roomId, bool desc, int count,
+                                 int64_t messageId, int64_t beginMsec, int64_t endMsec, MTypes mtypes = std::nullopt,
+                                 int timeout = 0);
+  bool GetP2PMessage(HistoryMessageDelegate callback, int64_t peerUid, bool desc, int count, int64_t beginMsec,
+                     int64_t endMsec, int64_t lastId, MTypes mtypes = std::nullopt, int timeout = 0);
+  bool GetP2PMessageByMessageId(HistoryMessageDelegate callback, int64_t peerUid, bool desc, int count,
+                                int64_t messageId, int64_t beginMsec, int64_t endMsec, MTypes mtypes = std::nullopt,
+                                int timeout = 0);
+  bool GetGroupMessageCount(CountDelegate callback, int64_t groupId, int64_t beginMsec, int64_t endMsec,
+                            MTypes mtypes = std::nullopt, int timeout = 0);
+  bool GetRoomMessageCount(CountDelegate callback, int64_t roomId, int64_t beginMsec, int64_t endMsec,
+                           MTypes mtypes = std::nullopt, int timeout = 0);
+  bool GetP2PMessageCount(CountDelegate callback, int64_t peerUid, int64_t beginMsec, int64_t endMsec,
+                          MTypes mtypes = std::nullopt, int timeout = 0);
+  bool GetUnread(UnreadDelegate callback, bool clear = false, int timeout = 0);
+  bool ClearUnread(DoneDelegate callback, int timeout = 0);
+  bool RemoveSession(DoneDelegate callback, int64_t toUid, bool oneway = false, int timeout = 0);
+  bool GetP2PConversationList(ConversationDelegate callback, MTypes mTypes = std::nullopt, int64_t startTime = 0,
+                              int timeout = 0);
+  bool GetGroupConversationList(ConversationDelegate callback, MTypes mTypes = std::nullopt, int64_t startTime = 0,
+                                int timeout = 0);
+  bool EnterRoom(DoneDelegate callback, int64_t roomId, int timeout = 0);
+  bool EnterRooms(DoneDelegate callback, const std::set<int64_t>& roomIds, int timeout = 0);
+  bool EnterRooms(DoneDelegate callback, const std::vector<int64_t>& roomIds, int timeout = 0);
+  bool LeaveRoom(DoneDelegate callback, int64_t roomId, int timeout = 0);
+  bool GetUserRoomLastMessage(RoomMessageDelegate callback, std::optional<std::vector<int64_t>> mtypes = std::nullopt,
+                              int timeout = 0);
+  bool Translate(TranslateDelegate callback, const std::string& text, const std::string& destinationLanguage,
+                 const std::string& sourceLanguage = "", TranslateType type = TranslateType::Chat,
+                 ProfanityType profanity = ProfanityType::Off, int timeout = 0);
+  bool DataGet(DataGetDelegate callback, const std::string& key, int timeout = 0);
+  bool DataSet(DoneDelegate callback, const std::string& key, const std::string& value, int timeout = 0);
+
+  // The shortcuts with the chat message types filled in.
+  bool GetGroupChat(HistoryMessageDelegate callback, int64_t groupId, bool desc, int count, int64_t beginMsec,
+                    int64_t endMsec, int64_t lastId, int timeout = 0);
+  bool GetRoomChat(HistoryMessageDelegate callback, int64_t roomId, bool desc, int count, int64_t beginMsec,
+                   int64_t endMsec, int64_t lastId, int timeout = 0);
+  bool GetP2PChat(HistoryMessageDelegate callback, int64_t peerUid, bool desc, int count, int64_t beginMsec,
+                  int64_t endMsec, int64_t lastId, int timeout = 0);
+  bool GetGroupChatByMessageId(HistoryMessageDelegate callback, int64_t groupId, bool desc, int count,
+                               int64_t messageId, int64_t beginMsec, int64_t endMsec, int timeout = 0);
+  bool GetRoomChatByMessageId(HistoryMessageDelegate callback, int64_t roomId, bool desc, int count, int64_t messageId,
+                              int64_t beginMsec, int64_t endMsec, int timeout = 0);
+  bool GetP2PChatByMessageId(HistoryMessageDelegate callback, int64_t peerUid, bool desc, int count,
+                             int64_t messageId, int64_t beginMsec, int64_t endMsec, int timeout = 0);
+  bool GetGroupChatCount(CountDelegate callback, int64_t groupId, int64_t beginMsec, int64_t endMsec, int timeout = 0);
+  bool GetRoomChatCount(CountDelegate callback, int64_t roomId, int64_t beginMsec, int64_t endMsec, int timeout = 0);
+  bool GetP2PChatCount(CountDelegate callback, int64_t peerUid, int64_t beginMsec, int64_t endMsec, int timeout = 0);
+
+  // "zh-CN", "zh-TW", "" for None, else the value's own name.
+  static std::string GetTranslatedLanguage(TranslateLanguage language);
+
+  // The answer decoders; each throws on an answer it cannot read.
+  static HistoryMessageResult BuildHistoryMessageResult(int64_t toId, const proto::Answer& answer);
+  // [1] of each message is a direction: 1 sent by this user, 2 by the peer.
+  static void AdjustP2PDirection(HistoryMessageResult& result, int64_t uid, int64_t peerUid);
+  // Fills out as it goes, so that a failure leaves what was read.
+  static void BuildConversationList(const proto::Answer& answer, bool p2p, int64_t uid, ConversationList& out);
+  static void BuildRoomLastMessages(const proto::Answer& answer, HistoryMessageMap& out);
+  static void BuildTranslatedInfo(const proto::Answer& answer, TranslatedInfo& out);
+
   // Tests and diagnostics.
   std::shared_ptr<RTMMasterProcessor> MasterProcessor() const { return processor; }
   std::shared_ptr<WebSocketClient> Gate() const;
@@ -170,6 +271,17 @@ class RTMClient : public std::enable_shared_from_this<RTMClient> {
   // The connect part of a login's budget, each gate's connect limit (real time).
   std::chrono::milliseconds ConnectLimit() const;
   void Report(const std::string& message) const;
+  // Sends a query quest with its answer step; onFailure(code) gives the failure results.
+  bool SendQuery(proto::Quest& quest, AnswerDelegate answerStep, const std::function<void(int32_t)>& onFailure,
+                 int timeout);
+  bool HistoryQuery(const char* method, const char* idKey, bool byMessageId, bool p2p, HistoryMessageDelegate callback,
+                    int64_t id, bool desc, int count, int64_t messageIdOrLastId, int64_t beginMsec, int64_t endMsec,
+                    const MTypes& mtypes, int timeout);
+  bool CountQuery(const char* method, const char* idKey, CountDelegate callback, int64_t id, int64_t beginMsec,
+                  int64_t endMsec, const MTypes& mtypes, int timeout);
+  bool DoneQuery(proto::Quest& quest, DoneDelegate callback, int timeout);
+  bool ConversationQuery(const char* method, bool p2p, ConversationDelegate callback, const MTypes& mTypes,
+                         int64_t startTime, int timeout);
 
   mutable std::recursive_mutex interLocker;
   const int64_t projectId;

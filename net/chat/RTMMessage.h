@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +70,10 @@ class HistoryMessage : public RTMMessage {
   int64_t cursorId = 0;
 };
 
+// The collections the queries hand out; null stands for none.
+using HistoryMessageList = std::vector<std::shared_ptr<HistoryMessage>>;
+using HistoryMessageMap = std::map<int64_t, std::shared_ptr<HistoryMessage>>;
+
 class HistoryMessageResult {
  public:
   int32_t count = 0;
@@ -76,7 +81,7 @@ class HistoryMessageResult {
   int64_t beginMsec = 0;
   int64_t endMsec = 0;
   // None in a failure result.
-  std::optional<std::vector<std::shared_ptr<HistoryMessage>>> messages;
+  std::shared_ptr<HistoryMessageList> messages;
 };
 
 class Conversation {
@@ -86,5 +91,7 @@ class Conversation {
   int32_t unreadCount = 0;
   std::shared_ptr<HistoryMessage> lastMessage;
 };
+
+using ConversationList = std::vector<std::shared_ptr<Conversation>>;
 
 }  // namespace com::tdnn::rtm

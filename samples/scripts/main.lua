@@ -165,14 +165,24 @@ local function sound()
   LuaHelper.StopSoundById(id)
 end
 
--- The chat gates the version reply lists (the login to them comes later).
+-- The chat gate the version reply lists: a login through the chat facade,
+-- its result (event 800) and the message the gate pushes after it (803).
 local function chatGate()
   local gates = HotFixConfig.WsRtmIPs or {}
   if #gates == 0 then
     log("no chat gate in the version reply")
-  else
-    log("chat gate " .. tostring(gates[1]) .. " (of " .. #gates .. ")")
+    return
   end
+  local gate = tostring(gates[1])
+  LuaHelper.RegisterFunc(800, function(pid, uid, ok, code)
+    log(string.format("chat login at %s as %s: %s (code %d)", gate, tostring(uid), ok and "ok" or "failed", code))
+  end)
+  LuaHelper.RegisterFunc(803, function(code, kind, msg)
+    if code == 0 and msg then
+      log(string.format("chat push from %s: %s", tostring(msg.fromUid), tostring(msg.stringMessage)))
+    end
+  end)
+  ChatProxy.Login(gate, gate, 1, 5, "demo-token")
 end
 
 -- The web service names a WebSocket echo: a text and a binary message go

@@ -1,5 +1,6 @@
 // The checks of the chat client's fuzz targets, shared with their replay as plain tests: gate
-// addresses read from any login token, and the push handlers fed any MessagePack body. Each
+// addresses read from any login token, the push handlers fed any MessagePack body, and the
+// query answers' decoders (history, conversations, rooms, translation) fed any map. Each
 // returns "" when the input behaved, else what went wrong.
 #pragma once
 
@@ -81,6 +82,68 @@ inline std::string CheckPushHandlers(const uint8_t* data, size_t size) {
   }
   rtm::RTMCallbackQueue::Clear();
   return problem;
+}
+
+// The first byte picks the decoder, the rest is the answer's map. A decoder may fail with a
+// std::exception (the query reports 20009); what it returns must hold together.
+inline std::string CheckAnswerDecoders(const uint8_t* data, size_t size) {
+  if (size == 0) return {};
+  common::ValueMap body;
+  try {
+    body = msgpack::MsgUnpacker::Unpack(std::span<const uint8_t>(data + 1, size - 1));
+  } catch (...) {
+    return {};
+  }
+  const proto::Answer answer(1, false, std::move(body));
+  const int which = data[0] % 6;
+  try {
+    switch (which) {
+      case 0:
+      case 1: {
+        rtm::HistoryMessageResult result = rtm::RTMClient::BuildHistoryMessageResult(9, answer);
+        if (which == 1) rtm::RTMClient::AdjustP2PDirection(result, 5, 9);
+        if (!result.messages) return "a history without its list";
+        if (result.count != static_cast<int32_t>(result.messages->size())) return "a history count off its list";
+        for (const auto& m : *result.messages) {
+          if (!m) return "a history with a null message";
+          if (!m->stringMessage && !m->binaryMessage && !rtm::MessageTypes::IsFile(m->messageType)) {
+            return "a history message without a body";
+          }
+        }
+        break;
+      }
+      case 2:
+      case 3: {
+        rtm::ConversationList list;
+        rtm::RTMClient::BuildConversationList(answer, which == 2, 5, list);
+        for (const auto& c : list) {
+          if (!c || !c->lastMessage) return "a conversation without its last message";
+        }
+        break;
+      }
+      case 4: {
+        rtm::HistoryMessageMap rooms;
+        rtm::RTMClient::BuildRoomLastMessages(answer, rooms);
+        for (const auto& [id, m] : rooms) {
+          if (!m || m->toId != id) return "a room's message not addressed to it";
+        }
+        break;
+      }
+      default: {
+        rtm::TranslatedInfo info;
+        rtm::RTMClient::BuildTranslatedInfo(answer, info);
+        if (!info.sourceLanguage || !info.targetLanguage || !info.sourceText || !info.targetText) {
+          return "a translation with a field missing";
+        }
+        break;
+      }
+    }
+  } catch (const std::exception&) {
+    // An undecodable answer: the query reports it.
+  } catch (...) {
+    return "an answer decoder threw something that is not a std::exception";
+  }
+  return {};
 }
 
 }  // namespace com::tdnn::testing

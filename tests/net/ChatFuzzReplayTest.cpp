@@ -28,6 +28,7 @@ void Replay(const char* name, Check check) {
 
 TEST(ChatFuzzReplayTest, TokenAddressesCorpus) { Replay("TokenAddresses", CheckTokenAddresses); }
 TEST(ChatFuzzReplayTest, ChatPushCorpus) { Replay("ChatPush", CheckPushHandlers); }
+TEST(ChatFuzzReplayTest, ChatAnswerCorpus) { Replay("ChatAnswer", CheckAnswerDecoders); }
 
 }  // namespace
 }  // namespace com::tdnn::testing
