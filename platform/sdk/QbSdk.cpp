@@ -140,34 +140,6 @@ void QbAccount::Logout() { Android::QbAccountAndroid::Instance().Logout(); }
 
 // ---- QbHelpshift
 
-int QbHelpshift::AddOnRequestUnreadWithWebView(OnRequestUnreadMessageCountWithWebViewDelegate handler) {
-  std::lock_guard lock(m_eventLock);
-  const int id = m_nextHandler++;
-  m_unreadHandlers.emplace_back(id, std::move(handler));
-  return id;
-}
-
-void QbHelpshift::RemoveOnRequestUnreadWithWebView(int id) {
-  std::lock_guard lock(m_eventLock);
-  std::erase_if(m_unreadHandlers, [id](const auto& h) { return h.first == id; });
-}
-
-void QbHelpshift::RaiseOnRequestUnreadWithWebView(const std::string& message, std::shared_ptr<QbError> error) {
-  std::vector<std::pair<int, OnRequestUnreadMessageCountWithWebViewDelegate>> handlers;
-  {
-    std::lock_guard lock(m_eventLock);
-    handlers = m_unreadHandlers;
-  }
-  for (auto& [id, handler] : handlers) {
-    if (handler) handler(message, error);
-  }
-}
-
-size_t QbHelpshift::OnRequestUnreadWithWebViewCount() const {
-  std::lock_guard lock(m_eventLock);
-  return m_unreadHandlers.size();
-}
-
 QbHelpshift& QbHelpshift::SetDelegate(std::shared_ptr<IDelegate> sdkDelegate) {
   if (!sdkDelegate) {
     LogE("sdkDelegate must not be null.");

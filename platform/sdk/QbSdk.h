@@ -11,12 +11,12 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "lua/binding/Delegate.h"
 #include "platform/sdk/LockedInstance.h"
 #include "platform/sdk/QbDelegates.h"
 #include "platform/sdk/QbLanguage.h"
@@ -102,12 +102,9 @@ class QbHelpshift {
   static constexpr const char* TdHelpshiftDefaultTheme = "lm_helpshift_reset_theme";
   static QbHelpshift& Instance() { return Internal::LockedInstance<QbHelpshift>::Get(); }
 
-  // The scripts' unread-count event; nothing native raises it. Handlers are
-  // added and removed under the event's own lock, from any thread.
-  int AddOnRequestUnreadWithWebView(OnRequestUnreadMessageCountWithWebViewDelegate handler);
-  void RemoveOnRequestUnreadWithWebView(int id);
-  void RaiseOnRequestUnreadWithWebView(const std::string& message, std::shared_ptr<QbError> error);
-  size_t OnRequestUnreadWithWebViewCount() const;
+  // The scripts' unread-count event (Lua functions as handlers, main
+  // thread); nothing native raises it.
+  cobalt::lua::Multicast<void(const std::string&, std::shared_ptr<QbError>)> OnRequestUnreadWithWebView;
 
   QbHelpshift& SetDelegate(std::shared_ptr<IDelegate> sdkDelegate);
   void ShowConversation();
@@ -117,9 +114,6 @@ class QbHelpshift {
  private:
   friend class Internal::LockedInstance<QbHelpshift>;
   QbHelpshift() = default;
-  mutable std::mutex m_eventLock;
-  int m_nextHandler = 1;
-  std::vector<std::pair<int, OnRequestUnreadMessageCountWithWebViewDelegate>> m_unreadHandlers;
 };
 
 class QbPayment {

@@ -214,12 +214,6 @@ TEST_F(QbSdkFacadeTest, HelpshiftCalls) {
   EXPECT_TRUE(m_log.Contains(R"([qb]  SetCustomTags: {"vip":"***"}.)"));
   EXPECT_STREQ(QbHelpshift::TdHelpshiftDefaultTheme, "lm_helpshift_reset_theme");
 
-  int raised = 0;
-  const int id = help.AddOnRequestUnreadWithWebView([&](const std::string&, std::shared_ptr<QbError>) { ++raised; });
-  help.RaiseOnRequestUnreadWithWebView("m", nullptr);
-  help.RemoveOnRequestUnreadWithWebView(id);
-  help.RaiseOnRequestUnreadWithWebView("m", nullptr);
-  EXPECT_EQ(raised, 1);
 }
 
 // ---- the main-thread queue
