@@ -16,6 +16,7 @@
 #include "engine/Scene.h"
 #include "engine/WebSocket.h"
 #include "net/rpc/ClientEngine.h"
+#include "platform/sdk/headless/HeadlessSdk.h"
 
 namespace cobalt_app {
 namespace {
@@ -31,6 +32,7 @@ void ShutdownClient(std::unique_ptr<engine::Engine> engine) {
     engine->Quit();
     engine.reset();
   }
+  qbgame::Headless::HeadlessSdk::Uninstall();
   com::tdnn::ClientEngine::Close();
   engine::WebSocket::Shutdown();
   engine::HttpClient::Shutdown();
@@ -56,6 +58,8 @@ int RunClient(const AppOptions& options) {
   engineOptions.packagedPath = std::filesystem::absolute(options.packagedPath).lexically_normal().string();
   engineOptions.fixedFrameRate = options.frameRate.value_or(0);
   auto engine = std::make_unique<engine::Engine>(engineOptions);
+  // The platform SDK's Java side, headless: a plain session for every login.
+  qbgame::Headless::HeadlessSdk::Install();
   engine::Application::SetTargetFrameRate(kDefaultFrameRate);
   engine::Debug::LogFormat("engine started: persistent '{}', packaged '{}'", engineOptions.persistentDataPath,
                            engineOptions.packagedPath);

@@ -132,7 +132,7 @@ void WebRequest::SendWebRequest() {
   }
   for (auto& [name, value] : m_headers) m_request->SetHeader(name, value);
   m_request->SetUseHostSettings(false);
-  m_request->SetTimeout(static_cast<float>(m_timeout));
+  m_request->SetTimeout(m_timeout);
   if (m_file) {
     // A unique temporary beside the target, so two downloads to one path do not mix.
     static int counter = 0;

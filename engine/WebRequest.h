@@ -63,8 +63,10 @@ class WebRequest {
   WebRequest& operator=(const WebRequest&) = delete;
 
   // Seconds for the whole request, before sending; 0 for no limit.
-  void SetTimeout(int seconds) { m_timeout = seconds; }
-  int Timeout() const { return m_timeout; }
+  void SetTimeout(int seconds) { m_timeout = static_cast<float>(seconds); }
+  int Timeout() const { return static_cast<int>(m_timeout); }
+  // The same with a fraction of a second, for time-outs shortened in tests.
+  void SetTimeoutSeconds(float seconds) { m_timeout = seconds; }
   // Before sending. Not called once the request is disposed.
   void SetOnCompleted(CompletedHandler handler) { m_onCompleted = std::move(handler); }
   // Before sending; in the order set.
@@ -120,7 +122,7 @@ class WebRequest {
   bool m_fileFailed = false;
   bool m_wantTexture = false;
   Texture2D* m_texture = nullptr;
-  int m_timeout = 0;
+  float m_timeout = 0.0f;
   CompletedHandler m_onCompleted;
   RequestOwner<HttpRequest> m_request;
 };

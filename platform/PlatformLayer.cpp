@@ -5,6 +5,8 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/video/MoviePlayer.h"
 #include "platform/SDKHelper.h"
+#include "platform/sdk/QbSdk.h"
+#include "platform/sdk/headless/HeadlessSdk.h"
 #include "platform/sound/CameraDistanceSoundControl.h"
 #include "platform/sound/SoundItem.h"
 #include "platform/sound/SoundModule.h"
@@ -23,6 +25,10 @@ void RegisterPlatformLayer() {
   ProcessState::AddReset("SoundItem", [] { SoundItem::SetScenePause(false); });
   ProcessState::AddReset("CustomVideoPlayer", [] { CustomVideoPlayer::VideoUnderGameView = true; });
   ProcessState::AddReset("MoviePlayer", [] { engine::MoviePlayer::ResetInfo(); });
+  ProcessState::AddReset("QbSdk", [] {
+    qbgame::Headless::HeadlessSdk::Uninstall();
+    qbgame::ResetSdkFacades();
+  });
   // Button clicks play their cues on whichever sound module is registered then.
   ButtonEx::playSound = [](const std::string& name) {
     if (SoundModule* sound = SoundModule::Instance()) sound->Play(name);

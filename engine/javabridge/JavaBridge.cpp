@@ -30,9 +30,14 @@ void JavaBridge::Register(const std::string& className, std::shared_ptr<Headless
 
 bool JavaBridge::IsRegistered(std::string_view className) { return State().classes.contains(className); }
 
+std::optional<AndroidJavaClass> JavaBridge::FindClass(std::string_view className) {
+  if (!IsRegistered(className)) return std::nullopt;
+  return AndroidJavaClass(std::string(className));
+}
+
 JavaValue JavaBridge::CallStatic(std::string_view className, std::string_view method, std::vector<JavaValue> args) {
   BridgeState& state = State();
-  state.calls.push_back({std::string(className), std::string(method), args});
+  state.calls.push_back({std::string(className), std::string(method), args, false});
   auto it = state.classes.find(className);
   if (it == state.classes.end()) {
     if (state.reportedMissing.emplace(className).second) {
@@ -43,6 +48,19 @@ JavaValue JavaBridge::CallStatic(std::string_view className, std::string_view me
   // The class may re-register while it answers: keep it alive.
   std::shared_ptr<HeadlessJavaClass> cls = it->second;
   return cls->CallStatic(method, args);
+}
+
+JavaValue JavaBridge::GetStaticField(std::string_view className, std::string_view field) {
+  BridgeState& state = State();
+  state.calls.push_back({std::string(className), std::string(field), {}, true});
+  auto it = state.classes.find(className);
+  if (it == state.classes.end()) return {};
+  std::shared_ptr<HeadlessJavaClass> cls = it->second;
+  return cls->GetStaticField(field);
+}
+
+std::shared_ptr<JavaProxy> JavaBridge::CreateProxy(std::string interfaceName, JavaProxy::Handler handler) {
+  return std::make_shared<JavaProxy>(std::move(interfaceName), std::move(handler));
 }
 
 const std::vector<JavaCall>& JavaBridge::Calls() { return State().calls; }

@@ -22,6 +22,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportPlatform(b);
     ExportWeb(b);
     ExportChat(b);
+    ExportSdk(b);
     return b;
   }();
   return table;

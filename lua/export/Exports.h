@@ -25,6 +25,7 @@ void ExportEffects(cobalt::lua::BinderTable& binders);       // particle systems
 void ExportPlatform(cobalt::lua::BinderTable& binders);      // the platform services: sound
 void ExportWeb(cobalt::lua::BinderTable& binders);           // the scripts' WebSocket proxy
 void ExportChat(cobalt::lua::BinderTable& binders);          // the chat facade and the chat data types
+void ExportSdk(cobalt::lua::BinderTable& binders);           // the platform SDK's facades and records
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();

@@ -13,7 +13,10 @@ namespace testing_support {
 LogCapture::LogCapture() {
   m_stderrWas = engine::Logger::StderrEnabled();
   engine::Logger::SetStderrEnabled(false);
-  m_id = engine::Logger::AddListener([this](const engine::LogEntry& e) { m_entries.push_back(e); });
+  m_id = engine::Logger::AddListener([this](const engine::LogEntry& e) {
+    std::lock_guard lock(m_mutex);
+    m_entries.push_back(e);
+  });
 }
 
 LogCapture::~LogCapture() {
@@ -22,6 +25,7 @@ LogCapture::~LogCapture() {
 }
 
 std::vector<std::string> LogCapture::Messages(engine::LogType type) const {
+  std::lock_guard lock(m_mutex);
   std::vector<std::string> out;
   for (const auto& e : m_entries) {
     if (e.type == type) out.push_back(e.message);
@@ -30,12 +34,14 @@ std::vector<std::string> LogCapture::Messages(engine::LogType type) const {
 }
 
 size_t LogCapture::Count(engine::LogType type) const {
+  std::lock_guard lock(m_mutex);
   size_t n = 0;
   for (const auto& e : m_entries) n += e.type == type ? 1 : 0;
   return n;
 }
 
 bool LogCapture::Contains(std::string_view text) const {
+  std::lock_guard lock(m_mutex);
   for (const auto& e : m_entries) {
     if (e.message.find(text) != std::string::npos) return true;
   }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@
 
 namespace testing_support {
 
-// Collects log entries while it lives.
+// Collects log entries while it lives; entries may come from any thread
+// (Entries() only once the writing threads are done).
 class LogCapture {
  public:
   LogCapture();
@@ -26,11 +28,15 @@ class LogCapture {
   std::vector<std::string> Messages(engine::LogType type) const;
   size_t Count(engine::LogType type) const;
   bool Contains(std::string_view text) const;
-  void Clear() { m_entries.clear(); }
+  void Clear() {
+    std::lock_guard lock(m_mutex);
+    m_entries.clear();
+  }
 
  private:
   int m_id = 0;
   bool m_stderrWas = true;
+  mutable std::mutex m_mutex;
   std::vector<engine::LogEntry> m_entries;
 };
 
