@@ -8,6 +8,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/ButtonEx.h"
+#include "ui/ButtonLong.h"
+#include "ui/ClickListener.h"
+#include "ui/EventTriggerListener.h"
 #include "ui/ImageAnimation.h"
 #include "ui/ImageEx.h"
 #include "ui/TextEx.h"
@@ -30,6 +33,10 @@ void UIModule::RegisterComponentTypes() {
   ComponentRegistry::Register<ImageSequence>("ImageSequence");
   ComponentRegistry::Register<ImageSpriteList>("ImageSpriteList");
   ComponentRegistry::Register<SimpleSpriteAnimation>("SimpleSpriteAnimation");
+  ComponentRegistry::Register<ClickListener>("ClickListener");
+  ComponentRegistry::Register<OnlyClickListener>("OnlyClickListener");
+  ComponentRegistry::Register<EventTriggerListener>("EventTriggerListener");
+  ComponentRegistry::Register<ButtonLong>("ButtonLong");
 }
 
 UIModule::UIModule() { RegisterComponentTypes(); }
