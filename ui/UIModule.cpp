@@ -14,6 +14,7 @@
 #include "ui/ImageAnimation.h"
 #include "ui/ImageEx.h"
 #include "ui/TextEx.h"
+#include "ui/UIDragEventPass.h"
 #include "ui/UIHierarchy.h"
 #include "ui/ViewBase.h"
 
@@ -37,6 +38,9 @@ void UIModule::RegisterComponentTypes() {
   ComponentRegistry::Register<OnlyClickListener>("OnlyClickListener");
   ComponentRegistry::Register<EventTriggerListener>("EventTriggerListener");
   ComponentRegistry::Register<ButtonLong>("ButtonLong");
+  ComponentRegistry::Register<UIDragEventPass>("UIDragEventPass");
+  ComponentRegistry::Register<UIDragEventPassMark>("UIDragEventPassMark");
+  ComponentRegistry::Register<WeakGuideListener>("WeakGuideListener");
 }
 
 UIModule::UIModule() { RegisterComponentTypes(); }

@@ -213,43 +213,63 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
 
 void EventSystem::ProcessInjectedEvents() {
   auto& injected = Injected();
-  if (injected.empty()) return;
   std::vector<InjectedEvent> events;
   events.swap(injected);
   const int frame = Time::FrameCount();
   const Engine* engine = Engine::Current();
-  bool canvasesUpdated = false;
+  std::erase_if(events, [&](const InjectedEvent& e) { return e.engine != engine || e.frame < frame - 1; });
+  // This frame's touches, after the injected pointer events.
+  for (const Touch& t : Input::touches()) {
+    switch (t.phase) {
+      case TouchPhase::Began:
+        events.push_back({InjectedEvent::Kind::Down, t.position, {}, t.fingerId, frame, engine});
+        break;
+      case TouchPhase::Moved:
+        events.push_back({InjectedEvent::Kind::Move, t.position, {}, t.fingerId, frame, engine});
+        break;
+      case TouchPhase::Ended:
+      case TouchPhase::Canceled:
+        events.push_back({InjectedEvent::Kind::Up, t.position, {}, t.fingerId, frame, engine});
+        break;
+      case TouchPhase::Stationary:
+        break;
+    }
+  }
+  if (Input::mouseScrollDelta().SqrMagnitude() > 0.0f) {
+    events.push_back({InjectedEvent::Kind::Scroll, Input::mousePosition(), Input::mouseScrollDelta(), -1, frame, engine});
+  }
+  if (events.empty()) return;
+  Canvas::ForceUpdateCanvases();
   for (const InjectedEvent& e : events) {
-    if (e.engine != engine || e.frame < frame - 1) continue;  // stale: nobody handled it in time
-    if (!canvasesUpdated) {
-      Canvas::ForceUpdateCanvases();
-      canvasesUpdated = true;
-    }
-    PointerEventData& p = m_pointers.try_emplace(e.pointerId, this).first->second;
-    p.pointerId = e.pointerId;
-    p.button = InputButton::Left;
-    p.used = false;
-    UpdateRaycast(p, e.position);
-    switch (e.kind) {
-      case InjectedEvent::Kind::Down:
-        PointerDown(p);
-        break;
-      case InjectedEvent::Kind::Up:
-        PointerUp(p);
-        break;
-      case InjectedEvent::Kind::Move:
-        PointerMove(p);
-        break;
-      case InjectedEvent::Kind::Scroll: {
-        EnterAndExit(p, p.pointerCurrentRaycast.gameObject.Get());
-        p.scrollDelta = e.scroll;
-        GameObject* handler = ExecuteEvents::GetEventHandler<IScrollHandler>(p.pointerCurrentRaycast.gameObject.Get());
-        ExecuteEvents::ExecuteHierarchy<IScrollHandler>(handler, p, &IScrollHandler::OnScroll);
-        p.scrollDelta = Vector2::Zero();
-        break;
-      }
-    }
+    HandlePointerEvent(static_cast<int>(e.kind), e.position, e.pointerId, e.scroll);
     if (!isActiveAndEnabled()) break;  // a handler turned the event system off
+  }
+}
+
+void EventSystem::HandlePointerEvent(int kind, const Vector2& position, int pointerId, const Vector2& scroll) {
+  PointerEventData& p = m_pointers.try_emplace(pointerId, this).first->second;
+  p.pointerId = pointerId;
+  p.button = InputButton::Left;
+  p.used = false;
+  UpdateRaycast(p, position);
+  switch (static_cast<InjectedEvent::Kind>(kind)) {
+    case InjectedEvent::Kind::Down:
+      PointerDown(p);
+      break;
+    case InjectedEvent::Kind::Up:
+      PointerUp(p);
+      break;
+    case InjectedEvent::Kind::Move:
+      PointerMove(p);
+      break;
+    case InjectedEvent::Kind::Scroll: {
+      EnterAndExit(p, p.pointerCurrentRaycast.gameObject.Get());
+      p.scrollDelta = scroll;
+      GameObject* handler = ExecuteEvents::GetEventHandler<IScrollHandler>(p.pointerCurrentRaycast.gameObject.Get());
+      ExecuteEvents::ExecuteHierarchy<IScrollHandler>(handler, p, &IScrollHandler::OnScroll);
+      p.scrollDelta = Vector2::Zero();
+      break;
+    }
   }
 }
 

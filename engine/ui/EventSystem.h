@@ -3,7 +3,8 @@
 // the top-most raycast target under them, keeps the selected object and
 // sends it update-selected every frame, and submit (Return), cancel (Escape)
 // and move (the arrows) from the keys. Tests and the executable inject the
-// pointer events; the current event system handles them in its Update (the
+// pointer events, or touches through engine::Input (one pointer per finger
+// id); the current event system handles them in its Update (the injected
 // events of the frame before and of this one; older ones are dropped).
 //
 // Top-most: overlay canvases above those seen through cameras, and among
@@ -77,6 +78,8 @@ class EventSystem : public Behaviour {
   void Update() override;
 
  private:
+  // kind: the injected event's kind (down, up, move, scroll).
+  void HandlePointerEvent(int kind, const Vector2& position, int pointerId, const Vector2& scroll);
   void PointerDown(PointerEventData& p);
   void PointerUp(PointerEventData& p);
   void PointerMove(PointerEventData& p);

@@ -1,5 +1,6 @@
 // Exported pointer listeners: UIEventBase, ClickListener, OnlyClickListener,
-// EventTriggerListener (its 42 operations in both forms) and ButtonLong,
+// EventTriggerListener (its 42 operations in both forms), WeakGuideListener
+// and ButtonLong,
 // with the delegates BaseEventDelegate, LongPressHandler and
 // EventTriggerListener.VoidDelegate.
 #include <functional>
@@ -13,6 +14,7 @@
 #include "ui/EventTriggerListener.h"
 #include "ui/ImageEx.h"
 #include "ui/TextEx.h"
+#include "ui/UIDragEventPass.h"
 
 namespace Lumora::GameFramework::LuaExport {
 
@@ -148,6 +150,15 @@ void ExportListeners(BinderTable& b) {
         .template Method<&ETL::OnDrag>("OnDrag")
         .template Method<&ETL::OnEndDrag>("OnEndDrag")
         .template Method<&ETL::OnDrop>("OnDrop");
+  });
+
+  b.Class<WeakGuideListener>("WeakGuideListener", [](auto& c) {
+    c.template Method<&WeakGuideListener::SetEnable>("SetEnable")
+        .template Method<&WeakGuideListener::SetOnTouch>("SetOnTouch")
+        .template Method<&WeakGuideListener::SetTarget>("SetTarget")
+        .template Method<&WeakGuideListener::SetTargetNull>("SetTargetNull")
+        .template Field<&WeakGuideListener::OnTouchDown>("OnTouchDown")
+        .template Field<&WeakGuideListener::Target>("Target");
   });
 
   b.Class<ButtonLong>("ButtonLong", [](auto& c) {
