@@ -10,6 +10,7 @@
 #include "ui/ButtonEx.h"
 #include "ui/ButtonLong.h"
 #include "ui/ClickListener.h"
+#include "ui/ClickListener2D.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/ImageAnimation.h"
 #include "ui/ImageEx.h"
@@ -41,6 +42,8 @@ void UIModule::RegisterComponentTypes() {
   ComponentRegistry::Register<UIDragEventPass>("UIDragEventPass");
   ComponentRegistry::Register<UIDragEventPassMark>("UIDragEventPassMark");
   ComponentRegistry::Register<WeakGuideListener>("WeakGuideListener");
+  ComponentRegistry::Register<ClickListener2D>("ClickListener2D");
+  ComponentRegistry::Register<ClickListener3D>("ClickListener3D");
 }
 
 UIModule::UIModule() { RegisterComponentTypes(); }

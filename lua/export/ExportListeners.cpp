@@ -1,16 +1,18 @@
 // Exported pointer listeners: UIEventBase, ClickListener, OnlyClickListener,
-// EventTriggerListener (its 42 operations in both forms), WeakGuideListener
-// and ButtonLong,
+// EventTriggerListener (its 42 operations in both forms), WeakGuideListener,
+// ClickListener2D, ClickListener3D and ButtonLong,
 // with the delegates BaseEventDelegate, LongPressHandler and
 // EventTriggerListener.VoidDelegate.
 #include <functional>
 
 #include "engine/GameObject.h"
+#include "engine/Physics.h"
 #include "engine/ui/EventData.h"
 #include "lua/binding/ClassBuilder.h"
 #include "lua/export/Exports.h"
 #include "ui/ButtonLong.h"
 #include "ui/ClickListener.h"
+#include "ui/ClickListener2D.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/ImageEx.h"
 #include "ui/TextEx.h"
@@ -98,6 +100,18 @@ void CoreMembers(C& c) {
       .template Method<&L::RemoveAll>("RemoveAll");
 }
 
+template <typename C, typename L>
+void TouchMembers(C& c) {
+  c.template StaticGetter<&L::Instance>("Instance")
+      .template Method<&L::AddClick>("AddClick")
+      .template Method<&L::AddPressDown>("AddPressDown")
+      .template Method<&L::AddPressUp>("AddPressUp")
+      .template Method<&L::RemoveClick>("RemoveClick")
+      .template Method<&L::RemovePressDown>("RemovePressDown")
+      .template Method<&L::RemovePressUp>("RemovePressUp")
+      .template Method<&L::IsPointerOverGameObject>("IsPointerOverGameObject");
+}
+
 }  // namespace
 
 void ExportListeners(BinderTable& b) {
@@ -160,6 +174,18 @@ void ExportListeners(BinderTable& b) {
         .template Field<&WeakGuideListener::OnTouchDown>("OnTouchDown")
         .template Field<&WeakGuideListener::Target>("Target");
   });
+
+  b.Class<ClickListener2D>("ClickListener2D", [](auto& c) { TouchMembers<decltype(c), ClickListener2D>(c); });
+  b.Class<ClickListener3D>("ClickListener3D", [](auto& c) {
+    TouchMembers<decltype(c), ClickListener3D>(c);
+    c.template Method<&ClickListener3D::RemoveAll>("RemoveAll")
+        .template Field<&ClickListener3D::mClickLimitDis>("mClickLimitDis");
+  });
+
+  b.Class<engine::Physics2D>("engine.Physics2D", [](auto& c) {
+    c.template Method<&engine::Physics2D::OverlapPoint>("OverlapPoint", cobalt::lua::Defaults(engine::Physics2D::DefaultRaycastLayers));
+  });
+  b.Class<engine::Collider>("engine.Collider", [](auto& c) { c.template Field<&engine::Collider::center>("center"); });
 
   b.Class<ButtonLong>("ButtonLong", [](auto& c) {
     c.template Field<&ButtonLong::m_number>("m_number")
