@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -44,6 +45,7 @@ void RegisterEngineComponentTypes() {
   ComponentRegistry::Register<Button>("Button");
   ComponentRegistry::Register<EventSystem>("EventSystem");
   ComponentRegistry::Register<EventTrigger>("EventTrigger");
+  ComponentRegistry::Register<ScrollRect>("ScrollRect");
   ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
   ComponentRegistry::Register<ParticleSystemRenderer>("ParticleSystemRenderer");
   ComponentRegistry::Register<TrailRenderer>("TrailRenderer");

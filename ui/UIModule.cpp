@@ -12,6 +12,7 @@
 #include "ui/ClickListener.h"
 #include "ui/ClickListener2D.h"
 #include "ui/EventTriggerListener.h"
+#include "ui/EventsScrollRect.h"
 #include "ui/ImageAnimation.h"
 #include "ui/ImageEx.h"
 #include "ui/TextEx.h"
@@ -43,6 +44,7 @@ void UIModule::RegisterComponentTypes() {
   ComponentRegistry::Register<UIDragEventPassMark>("UIDragEventPassMark");
   ComponentRegistry::Register<WeakGuideListener>("WeakGuideListener");
   ComponentRegistry::Register<ClickListener2D>("ClickListener2D");
+  ComponentRegistry::Register<EventsScrollRect>("EventsScrollRect");
   ComponentRegistry::Register<ClickListener3D>("ClickListener3D");
 }
 

@@ -1,6 +1,7 @@
 // Exported pointer listeners: UIEventBase, ClickListener, OnlyClickListener,
 // EventTriggerListener (its 42 operations in both forms), WeakGuideListener,
-// ClickListener2D, ClickListener3D and ButtonLong,
+// ClickListener2D, ClickListener3D, the scroll view with EventsScrollRect,
+// the 2D and 3D physics, and ButtonLong,
 // with the delegates BaseEventDelegate, LongPressHandler and
 // EventTriggerListener.VoidDelegate.
 #include <functional>
@@ -14,6 +15,7 @@
 #include "ui/ClickListener.h"
 #include "ui/ClickListener2D.h"
 #include "ui/EventTriggerListener.h"
+#include "ui/EventsScrollRect.h"
 #include "ui/ImageEx.h"
 #include "ui/TextEx.h"
 #include "ui/UIDragEventPass.h"
@@ -186,6 +188,33 @@ void ExportListeners(BinderTable& b) {
     c.template Method<&engine::Physics2D::OverlapPoint>("OverlapPoint", cobalt::lua::Defaults(engine::Physics2D::DefaultRaycastLayers));
   });
   b.Class<engine::Collider>("engine.Collider", [](auto& c) { c.template Field<&engine::Collider::center>("center"); });
+
+  b.Class<engine::ScrollRect>("engine.UI.ScrollRect", [](auto& c) {
+    using S = engine::ScrollRect;
+    c.template Property<&S::content, &S::SetContent>("content")
+        .template Property<&S::viewRect, &S::SetViewport>("viewport")
+        .template Field<&S::horizontal>("horizontal")
+        .template Field<&S::vertical>("vertical")
+        .template Field<&S::elasticity>("elasticity")
+        .template Field<&S::inertia>("inertia")
+        .template Field<&S::decelerationRate>("decelerationRate")
+        .template Field<&S::scrollSensitivity>("scrollSensitivity")
+        .template Property<&S::velocity, &S::SetVelocity>("velocity")
+        .template Property<&S::normalizedPosition, &S::SetNormalizedPosition>("normalizedPosition")
+        .template Method<&S::StopMovement>("StopMovement");
+  });
+  b.Class<EventsScrollRect>("EventsScrollRect", [](auto& c) {
+    c.template Field<&EventsScrollRect::onDragBegin>("onDragBegin")
+        .template Field<&EventsScrollRect::onDrag>("onDrag")
+        .template Field<&EventsScrollRect::onDragEnd>("onDragEnd")
+        .template Field<&EventsScrollRect::onDragInitializePotential>("onDragInitializePotential")
+        .template Field<&EventsScrollRect::onScroll>("onScroll")
+        .template Method<&EventsScrollRect::OnBeginDrag>("OnBeginDrag")
+        .template Method<&EventsScrollRect::OnDrag>("OnDrag")
+        .template Method<&EventsScrollRect::OnEndDrag>("OnEndDrag")
+        .template Method<&EventsScrollRect::OnInitializePotentialDrag>("OnInitializePotentialDrag")
+        .template Method<&EventsScrollRect::OnScroll>("OnScroll");
+  });
 
   b.Class<ButtonLong>("ButtonLong", [](auto& c) {
     c.template Field<&ButtonLong::m_number>("m_number")

@@ -16,6 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTestUtil.h"
+#include "ui/EventsScrollRect.h"
 #include "ui/TextEx.h"
 
 namespace {
@@ -305,6 +306,40 @@ TEST_F(ClickListenerTest, ClickOnlyListenerLetsAnAncestorTakeTheDrag) {
   Step(8, kDt);
   Release(kCentre + Vector2(0, 30));
   EXPECT_EQ(log, (std::vector<std::string>{"View:begindrag", "Cell:up", "View:drag", "View:enddrag"}));
+}
+
+// The same in a real scroll view: the drag moves the content by the
+// pointer's movement, and the view keeps gliding after the release.
+TEST_F(ClickListenerTest, DraggingAnItemInAScrollViewMovesTheView) {
+  engine::Image* view = NewImage("View", Vector2(400, 300), Vector2(0, 0));
+  auto* scroll = view->gameObject()->AddComponent<EventsScrollRect>();
+  engine::RectTransform* content = ui_test::NewRect("Content", view->transform(), Vector2(400, 1200), Vector2::Zero());
+  content->SetPivot(Vector2(0.5f, 1.0f));
+  content->SetAnchoredPosition(Vector2(0, 150));  // its top at the view's top
+  scroll->SetContent(content);
+  scroll->horizontal = false;
+  int scriptDrags = 0;
+  scroll->onDrag = [&scriptDrags](PointerEventData*) { ++scriptDrags; };
+  // The content's centre is 600 below its top: the cell sits at the screen's centre.
+  engine::Image* cell = NewImage("Cell", Vector2(100, 100), Vector2(0, 450), content);
+  OnlyClickListener::AddPointerUp(cell, Note("up"));
+  OnlyClickListener::AddClick(cell, Note("click"), false);
+  Step(1, kDt);
+  Press(kCentre);
+  Move(kCentre + Vector2(0, 20));
+  Move(kCentre + Vector2(0, 60));
+  EXPECT_EQ(log, (std::vector<std::string>{"Cell:up"})) << "the press ends when the view takes the drag";
+  // From where the drag began (20 up) to the last move.
+  EXPECT_NEAR(content->anchoredPosition().y, 190.0f, 1e-3f);
+  EXPECT_EQ(scriptDrags, 2);
+  Release(kCentre + Vector2(0, 60));
+  EXPECT_EQ(log, (std::vector<std::string>{"Cell:up"})) << "no click follows";
+  EXPECT_GT(scroll->velocity().y, 0.0f);
+  const float released = content->anchoredPosition().y;
+  Step(3, kDt);
+  EXPECT_GT(content->anchoredPosition().y, released) << "inertia";
+  EXPECT_GT(scroll->normalizedPosition().y, 0.0f);
+  EXPECT_LT(scroll->normalizedPosition().y, 1.0f);
 }
 
 TEST_F(ClickListenerTest, TextPressScaleGoesThroughTheListener) {
