@@ -6,9 +6,12 @@
 #include "core/GameData.h"
 #include "engine/Camera.h"
 #include "engine/Serializer.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 #include "engine/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "lua/LuaEventMgr.h"
 #include "ui/ImageEx.h"
 #include "ui/TextEx.h"
@@ -120,6 +123,24 @@ void PressListenerCore::OnDisable() {
 void PressListenerCore::RecordAlphaMask(ImageEx* image) {
   m_ImageMask = image;
   uiCamera = MainUICamera();
+}
+
+bool PressListenerCore::AlphaMaskPasses(const engine::Vector2& screenPoint) const {
+  const ImageEx* image = m_ImageMask.Get();
+  if (!image) return true;
+  const engine::Sprite* sprite = image->sprite();
+  const engine::Texture2D* texture = sprite ? sprite->texture() : nullptr;
+  const engine::RectTransform* rt = image->rectTransform();
+  if (!texture || !rt || texture->width() <= 0 || texture->height() <= 0) return true;
+  engine::Vector2 local;
+  engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPoint, uiCamera.Get(), local);
+  const engine::Vector2 pivot = rt->pivot();
+  const engine::Vector2 size = rt->rect().Size();
+  if (size.x == 0.0f || size.y == 0.0f) return true;
+  const engine::Rect& r = sprite->textureRect();
+  const float u = (r.XMin() + (pivot.x + local.x / size.x) * r.width) / static_cast<float>(texture->width());
+  const float v = (r.YMin() + (pivot.y + local.y / size.y) * r.height) / static_cast<float>(texture->height());
+  return texture->GetPixelBilinear(u, v).a > 0.1f;
 }
 
 // ---------------------------------------------------------------------------

@@ -43,8 +43,12 @@ class PressListenerCore : public UIEventBase,
 
   bool ForceClickPosition() const { return m_forceClickPosition; }
   void SetForceClickPosition(bool value) { m_forceClickPosition = value; }
-  // Records the image and the main UI canvas's camera; nothing reads them.
+  // Records the image and the main UI canvas's camera; no event path reads them.
   void RecordAlphaMask(ImageEx* image);
+  // The alpha test for the recorded image at a screen point: opaque above
+  // 0.1 in a bilinear sample of its sprite; every point passes without an
+  // image. Kept for scripts; clicks are not filtered by it.
+  bool AlphaMaskPasses(const engine::Vector2& screenPoint) const;
   // Whether a click would ask for its sound; no sound is played.
   bool WantsClickSound() const { return m_bClickSound && !m_clickSoundName.empty(); }
 

@@ -11,12 +11,15 @@
 #include "core/CoreFixture.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTestUtil.h"
 #include "ui/EventsScrollRect.h"
+#include "ui/ImageEx.h"
 #include "ui/TextEx.h"
 
 namespace {
@@ -340,6 +343,30 @@ TEST_F(ClickListenerTest, DraggingAnItemInAScrollViewMovesTheView) {
   EXPECT_GT(content->anchoredPosition().y, released) << "inertia";
   EXPECT_GT(scroll->normalizedPosition().y, 0.0f);
   EXPECT_LT(scroll->normalizedPosition().y, 1.0f);
+}
+
+// The alpha mask is recorded and its test answers, but no click is filtered.
+TEST_F(ClickListenerTest, AlphaMaskIsRecordedAndItsTestAnswersButClicksAreNotFiltered) {
+  auto* texture = engine::Texture2D::Create(2, 1, engine::TextureFormat::RGBA32, "mask");
+  texture->SetPixel(0, 0, engine::Color(1, 1, 1, 0));
+  texture->SetPixel(1, 0, engine::Color(1, 1, 1, 1));
+  engine::Sprite* sprite = engine::Sprite::Create(texture, engine::Rect(0, 0, 2, 1), Vector2(0.5f, 0.5f));
+  engine::RectTransform* rt = ui_test::NewRect("Masked", canvas.rect, Vector2(200, 100), Vector2(0, 200));
+  auto* image = rt->gameObject()->AddComponent<ImageEx>();
+  image->SetSprite(sprite);
+  auto* masked = UIEventBase::Get<ClickListener>(image);
+  EXPECT_TRUE(masked->AlphaMaskPasses(Vector2(310, 500))) << "no image recorded: every point";
+  ClickListener::AddAlphaMask(image);
+  EXPECT_EQ(masked->m_ImageMask.Get(), image);
+  EXPECT_FALSE(masked->AlphaMaskPasses(Vector2(305, 500)));
+  EXPECT_TRUE(masked->AlphaMaskPasses(Vector2(495, 500)));
+  ClickListener::AddClick(image, Note("click"), false);
+  EventSystem::InjectClick(Vector2(305, 500));
+  Step(1, kDt);
+  EXPECT_EQ(log, (std::vector<std::string>{"Masked:click"}));
+  EXPECT_FALSE(masked->WantsClickSound()) << "the click sound is off by default";
+  engine::Object::DestroyImmediate(sprite);
+  engine::Object::DestroyImmediate(texture);
 }
 
 TEST_F(ClickListenerTest, TextPressScaleGoesThroughTheListener) {
