@@ -1,6 +1,8 @@
 #include "engine/Input.h"
 
+#include <algorithm>
 #include <bitset>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -13,7 +15,24 @@ struct KeyEvent {
   bool down;
 };
 
+struct TouchEvent {
+  int fingerId;
+  Vector2 position;
+  TouchPhase phase;
+};
+
+constexpr int kMouseButtons = 3;
+
 struct InputState {
+  std::vector<Touch> touches;
+  std::vector<TouchEvent> queuedTouches;
+  Vector2 mouse;
+  Vector2 wheel;
+  Vector2 queuedWheel;
+  bool mouseMoved = false;
+  Vector2 queuedMouse;
+  std::bitset<kMouseButtons> buttonHeld, buttonDown, buttonUp;
+  std::vector<std::pair<int, bool>> queuedButtons;
   std::bitset<kMaxKey> held;
   std::bitset<kMaxKey> down;
   std::bitset<kMaxKey> up;
@@ -53,10 +72,106 @@ void Input::InjectKeyPress(KeyCode key) {
   State().carried.push_back({key, false});
 }
 
+int Input::touchCount() { return static_cast<int>(State().touches.size()); }
+
+Touch Input::GetTouch(int index) {
+  const auto& t = State().touches;
+  return index >= 0 && index < static_cast<int>(t.size()) ? t[static_cast<size_t>(index)] : Touch{};
+}
+
+const std::vector<Touch>& Input::touches() { return State().touches; }
+
+void Input::InjectTouch(int fingerId, const Vector2& position, TouchPhase phase) {
+  State().queuedTouches.push_back({fingerId, position, phase});
+}
+
+Vector2 Input::mousePosition() { return State().mouse; }
+Vector2 Input::mouseScrollDelta() { return State().wheel; }
+
+bool Input::GetMouseButton(int button) { return button >= 0 && button < kMouseButtons && State().buttonHeld[button]; }
+bool Input::GetMouseButtonDown(int button) {
+  return button >= 0 && button < kMouseButtons && State().buttonDown[button];
+}
+bool Input::GetMouseButtonUp(int button) { return button >= 0 && button < kMouseButtons && State().buttonUp[button]; }
+
+void Input::InjectMousePosition(const Vector2& position) {
+  State().queuedMouse = position;
+  State().mouseMoved = true;
+}
+
+void Input::InjectMouseButton(int button, bool down) {
+  if (button >= 0 && button < kMouseButtons) State().queuedButtons.emplace_back(button, down);
+}
+
+void Input::InjectMouseWheel(const Vector2& delta) { State().queuedWheel += delta; }
+
 void Input::Reset() { State() = InputState{}; }
+
+namespace {
+
+void BeginTouchFrame(InputState& s) {
+  // Ended touches leave; the others stand still unless an event moves them.
+  std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  for (Touch& t : s.touches) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = Vector2::Zero();
+  }
+  std::vector<TouchEvent> events;
+  events.swap(s.queuedTouches);
+  std::vector<int> seen;
+  for (const TouchEvent& e : events) {
+    if (std::find(seen.begin(), seen.end(), e.fingerId) != seen.end()) {
+      s.queuedTouches.push_back(e);  // one phase per finger and frame
+      continue;
+    }
+    auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == e.fingerId; });
+    if (e.phase == TouchPhase::Began) {
+      if (it != s.touches.end()) continue;  // already down
+      s.touches.push_back({e.fingerId, e.position, Vector2::Zero(), TouchPhase::Began});
+    } else {
+      if (it == s.touches.end() || e.phase == TouchPhase::Stationary) continue;  // an unknown finger
+      it->deltaPosition = e.position - it->position;
+      it->position = e.position;
+      it->phase = e.phase;
+    }
+    seen.push_back(e.fingerId);
+  }
+}
+
+void BeginMouseFrame(InputState& s) {
+  s.buttonDown.reset();
+  s.buttonUp.reset();
+  s.wheel = s.queuedWheel;
+  s.queuedWheel = Vector2::Zero();
+  if (s.mouseMoved) s.mouse = s.queuedMouse;
+  s.mouseMoved = false;
+  std::vector<std::pair<int, bool>> buttons;
+  buttons.swap(s.queuedButtons);
+  for (const auto& [button, down] : buttons) {
+    if (down && !s.buttonHeld[button]) s.buttonDown[button] = true;
+    if (!down && s.buttonHeld[button]) s.buttonUp[button] = true;
+    s.buttonHeld[button] = down;
+  }
+  // The first touch drives the mouse while there is one.
+  if (!s.touches.empty()) {
+    const Touch& t = s.touches.front();
+    s.mouse = t.position;
+    if (t.phase == TouchPhase::Began) {
+      s.buttonDown[0] = !s.buttonHeld[0];
+      s.buttonHeld[0] = true;
+    } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+      s.buttonUp[0] = s.buttonHeld[0];
+      s.buttonHeld[0] = false;
+    }
+  }
+}
+
+}  // namespace
 
 void Input::BeginFrame() {
   InputState& s = State();
+  BeginTouchFrame(s);
+  BeginMouseFrame(s);
   s.down.reset();
   s.up.reset();
   std::vector<KeyEvent> events;

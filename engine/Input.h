@@ -1,10 +1,26 @@
-// Keyboard and mouse-button state per frame. Tests and the executable inject
-// key events; they take effect at the start of the next frame.
+// Keyboard, touch and mouse state per frame. Tests and the executable
+// inject key, touch and mouse events; they take effect at the start of the
+// next frame. A finger gets one phase per frame (later ones wait a frame);
+// an ended or cancelled touch is gone the frame after; phases of a finger
+// that is not down are ignored. The mouse position and left button follow
+// the first touch while there is one.
 #pragma once
 
+#include <vector>
+
 #include "engine/KeyCode.h"
+#include "engine/Vector.h"
 
 namespace engine {
+
+enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;
+  Vector2 deltaPosition;  // since the frame before
+  TouchPhase phase = TouchPhase::Began;
+};
 
 class Input {
  public:
@@ -18,6 +34,23 @@ class Input {
   static void InjectKeyUp(KeyCode key);
   // Down and up within one frame: reads as down this frame, up the next.
   static void InjectKeyPress(KeyCode key);
+
+  static int touchCount();
+  // The i-th touch of this frame, in the order the fingers went down.
+  static Touch GetTouch(int index);
+  static const std::vector<Touch>& touches();
+  // Began adds the finger at the position; Moved moves it; Ended and
+  // Canceled end it there. Stationary is what an unmoved finger reads.
+  static void InjectTouch(int fingerId, const Vector2& position, TouchPhase phase);
+
+  static Vector2 mousePosition();
+  static Vector2 mouseScrollDelta();
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  static void InjectMousePosition(const Vector2& position);
+  static void InjectMouseButton(int button, bool down);
+  static void InjectMouseWheel(const Vector2& delta);
 
  private:
   friend class Engine;

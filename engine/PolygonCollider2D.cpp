@@ -1,11 +1,27 @@
 #include "engine/PolygonCollider2D.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/Serializer.h"
 #include "engine/Transform.h"
 
 namespace engine {
+
+namespace {
+
+std::vector<Collider2D*>& Enabled2D() {
+  static std::vector<Collider2D*> colliders;
+  return colliders;
+}
+
+}  // namespace
+
+const std::vector<Collider2D*>& Collider2D::Active() { return Enabled2D(); }
+
+void Collider2D::OnEnable() { Enabled2D().push_back(this); }
+
+void Collider2D::OnDisable() { std::erase(Enabled2D(), this); }
 
 void Collider2D::Transfer(Serializer& s) {
   Behaviour::Transfer(s);

@@ -18,8 +18,13 @@ class Collider2D : public Behaviour {
   // The world point (x, y; z ignored) inside the shape; a disabled collider contains nothing.
   virtual bool OverlapPoint(const Vector2& worldPoint) const = 0;
 
+  // Enabled 2D colliders, in the order they were enabled.
+  static const std::vector<Collider2D*>& Active();
+
  protected:
   Collider2D() = default;
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 class PolygonCollider2D : public Collider2D {

@@ -26,6 +26,7 @@
 #include "lua/LuaEventMgr.h"
 #include "ui/ArabicFixer.h"
 #include "ui/ArabicFixerTool.h"
+#include "ui/ClickListener.h"
 #include "ui/EmojiImage.h"
 #include "ui/RichText.h"
 #include "ui/UIHelper.h"
@@ -118,7 +119,16 @@ EmojiImage* TextEx::emojiImage() const { return m_emjImg.Get(); }
 void TextEx::Awake() {
   Text::Awake();
   SetStaticText();
-  // The press scale waits for the click listener; until then it does nothing.
+  if (m_PointerTween) {
+    // The listener may outlive the text on the object: reach the text by reference.
+    const engine::Ref<TextEx> self(this);
+    ClickListener::AddPointerDown(this, [self](engine::Transform*, engine::PointerEventData*) {
+      if (TextEx* text = self.Get()) text->transform()->SetLocalScale({text->m_TweenScale.x, text->m_TweenScale.y, 0.0f});
+    });
+    ClickListener::AddPointerUp(this, [self](engine::Transform*, engine::PointerEventData*) {
+      if (TextEx* text = self.Get()) text->transform()->SetLocalScale(engine::Vector3::One());
+    });
+  }
   layoutDirtyIndex = 0;
   preRectSize = RectSize();
   if (isLayoutBestFit) {

@@ -8,9 +8,15 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/ButtonEx.h"
+#include "ui/ButtonLong.h"
+#include "ui/ClickListener.h"
+#include "ui/ClickListener2D.h"
+#include "ui/EventTriggerListener.h"
+#include "ui/EventsScrollRect.h"
 #include "ui/ImageAnimation.h"
 #include "ui/ImageEx.h"
 #include "ui/TextEx.h"
+#include "ui/UIDragEventPass.h"
 #include "ui/UIHierarchy.h"
 #include "ui/ViewBase.h"
 
@@ -30,6 +36,16 @@ void UIModule::RegisterComponentTypes() {
   ComponentRegistry::Register<ImageSequence>("ImageSequence");
   ComponentRegistry::Register<ImageSpriteList>("ImageSpriteList");
   ComponentRegistry::Register<SimpleSpriteAnimation>("SimpleSpriteAnimation");
+  ComponentRegistry::Register<ClickListener>("ClickListener");
+  ComponentRegistry::Register<OnlyClickListener>("OnlyClickListener");
+  ComponentRegistry::Register<EventTriggerListener>("EventTriggerListener");
+  ComponentRegistry::Register<ButtonLong>("ButtonLong");
+  ComponentRegistry::Register<UIDragEventPass>("UIDragEventPass");
+  ComponentRegistry::Register<UIDragEventPassMark>("UIDragEventPassMark");
+  ComponentRegistry::Register<WeakGuideListener>("WeakGuideListener");
+  ComponentRegistry::Register<ClickListener2D>("ClickListener2D");
+  ComponentRegistry::Register<EventsScrollRect>("EventsScrollRect");
+  ComponentRegistry::Register<ClickListener3D>("ClickListener3D");
 }
 
 UIModule::UIModule() { RegisterComponentTypes(); }

@@ -4,6 +4,7 @@
 #include "core/ProcessState.h"
 #include "engine/ui/StencilMaterial.h"
 #include "ui/ButtonEx.h"
+#include "ui/ClickListener2D.h"
 #include "ui/EmojiImage.h"
 #include "ui/TextEx.h"
 
@@ -14,6 +15,8 @@ void RegisterUiLayer() {
   AtlasModule::AddEmojiConfigReceiver(&EmojiImage::InitEmjDic);
   ProcessState::AddReset("EmojiImage", [] { EmojiImage::EmjRectDic.clear(); });
   ProcessState::AddReset("ButtonEx", [] { ButtonEx::ResetStatics(); });
+  ProcessState::AddReset("ClickListener2D", [] { ClickListener2D::ResetInstance(); });
+  ProcessState::AddReset("ClickListener3D", [] { ClickListener3D::ResetInstance(); });
   ProcessState::AddReset("StencilMaterial", [] { engine::StencilMaterial::ClearAll(); });
   ProcessState::AddReset("TextEx", [] {
     TextEx::EmjRectDic.clear();

@@ -7,6 +7,8 @@ void Button::OnPointerClick(PointerEventData& eventData) {
   Press();
 }
 
+void Button::OnSubmit(BaseEventData&) { Press(); }
+
 void Button::Press() {
   if (!IsActive() || !IsInteractable()) return;
   m_onClick.Invoke();

@@ -1,5 +1,5 @@
-// Button: calls its click listeners when clicked with the left button while
-// active and interactable.
+// Button: calls its click listeners when clicked with the left button, or
+// submitted, while active and interactable.
 #pragma once
 
 #include "engine/ui/Selectable.h"
@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class Button : public Selectable, public IPointerClickHandler {
+class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
  public:
   class ButtonClickedEvent : public UIEvent<> {};
 
@@ -18,6 +18,8 @@ class Button : public Selectable, public IPointerClickHandler {
   const ButtonClickedEvent& onClick() const { return m_onClick; }
 
   void OnPointerClick(PointerEventData& eventData) override;
+  // Return on the selected button presses it like a click.
+  void OnSubmit(BaseEventData& eventData) override;
 
  private:
   // The listeners, when the button may be pressed now.

@@ -1,7 +1,10 @@
-// What the event system hands to pointer handlers: the raycast hit, the
-// pointer's state, and the handler interfaces components implement to take
-// pointer presses, releases and clicks.
+// What the event system hands to handlers: the raycast hit, the pointer's
+// state, base and axis event data, and the seventeen handler interfaces
+// components implement to take pointer, drag, selection and navigation
+// events.
 #pragma once
+
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -28,8 +31,39 @@ struct RaycastResult {
 
 enum class InputButton { Left = 0, Right = 1, Middle = 2 };
 
-class PointerEventData {
+enum class MoveDirection { Left = 0, Up = 1, Right = 2, Down = 3, None = 4 };
+
+class EventSystem;
+
+// What every event carries: the event system it came from and whether a
+// handler used it.
+class BaseEventData {
  public:
+  BaseEventData() = default;
+  explicit BaseEventData(EventSystem* system) : eventSystem(system) {}
+  virtual ~BaseEventData() = default;
+  BaseEventData(const BaseEventData&) = default;
+  BaseEventData& operator=(const BaseEventData&) = default;
+
+  EventSystem* eventSystem = nullptr;
+  bool used = false;
+  void Use() { used = true; }
+  void Reset() { used = false; }
+  // The event system's selected object; null without one.
+  GameObject* selectedObject() const;
+};
+
+// A navigation move: the axes and the direction they give.
+class AxisEventData : public BaseEventData {
+ public:
+  using BaseEventData::BaseEventData;
+  Vector2 moveVector;
+  MoveDirection moveDir = MoveDirection::None;
+};
+
+class PointerEventData : public BaseEventData {
+ public:
+  using BaseEventData::BaseEventData;
   // -1 is the left mouse button; touches count from 0.
   int pointerId = -1;
   InputButton button = InputButton::Left;
@@ -45,13 +79,21 @@ class PointerEventData {
   Ref<GameObject> pointerPress;
   Ref<GameObject> pointerClick;
   Ref<GameObject> lastPress;
+  // The drag handler taken at the press, and the object the pointer is over
+  // (its enter target).
+  Ref<GameObject> pointerDrag;
+  Ref<GameObject> pointerEnter;
+  // Objects that got an enter and no exit yet, the enter target first.
+  std::vector<Ref<GameObject>> hovered;
 
   bool eligibleForClick = false;
   int clickCount = 0;
   float clickTime = 0.0f;  // unscaled time of the last press
+  bool dragging = false;
+  bool useDragThreshold = true;
+  Vector2 scrollDelta;
 
-  bool used = false;
-  void Use() { used = true; }
+  bool IsPointerMoving() const { return delta.SqrMagnitude() > 0.0f; }
 
   // The cameras the current hit and the press hit were seen through (their
   // raycasters' event cameras); null for overlay canvases and without a hit.
@@ -77,6 +119,76 @@ class IPointerUpHandler : public virtual IEventSystemHandler {
 class IPointerClickHandler : public virtual IEventSystemHandler {
  public:
   virtual void OnPointerClick(PointerEventData& eventData) = 0;
+};
+
+class IPointerEnterHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnPointerEnter(PointerEventData& eventData) = 0;
+};
+
+class IPointerExitHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnPointerExit(PointerEventData& eventData) = 0;
+};
+
+class IInitializePotentialDragHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnInitializePotentialDrag(PointerEventData& eventData) = 0;
+};
+
+class IBeginDragHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnBeginDrag(PointerEventData& eventData) = 0;
+};
+
+class IDragHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnDrag(PointerEventData& eventData) = 0;
+};
+
+class IEndDragHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnEndDrag(PointerEventData& eventData) = 0;
+};
+
+class IDropHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnDrop(PointerEventData& eventData) = 0;
+};
+
+class IScrollHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnScroll(PointerEventData& eventData) = 0;
+};
+
+class IUpdateSelectedHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnUpdateSelected(BaseEventData& eventData) = 0;
+};
+
+class ISelectHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnSelect(BaseEventData& eventData) = 0;
+};
+
+class IDeselectHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnDeselect(BaseEventData& eventData) = 0;
+};
+
+class IMoveHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnMove(AxisEventData& eventData) = 0;
+};
+
+class ISubmitHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnSubmit(BaseEventData& eventData) = 0;
+};
+
+class ICancelHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnCancel(BaseEventData& eventData) = 0;
 };
 
 }  // namespace engine

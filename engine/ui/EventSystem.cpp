@@ -6,6 +6,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/Canvas.h"
@@ -16,8 +17,9 @@ namespace engine {
 namespace {
 
 struct InjectedEvent {
-  enum class Kind { Down, Up } kind;
+  enum class Kind { Down, Up, Move, Scroll } kind;
   Vector2 position;
+  Vector2 scroll;
   int pointerId;
   int frame;
   const Engine* engine;
@@ -33,12 +35,12 @@ std::vector<EventSystem*>& Systems() {
   return systems;
 }
 
-void Inject(InjectedEvent::Kind kind, const Vector2& position, int pointerId) {
+void Inject(InjectedEvent::Kind kind, const Vector2& position, int pointerId, const Vector2& scroll = {}) {
   const int frame = Time::FrameCount();
   const Engine* engine = Engine::Current();
   // Without an event system nothing takes them; keep only what may still be handled.
   std::erase_if(Injected(), [&](const InjectedEvent& e) { return e.engine != engine || e.frame < frame - 1; });
-  Injected().push_back({kind, position, pointerId, frame, engine});
+  Injected().push_back({kind, position, scroll, pointerId, frame, engine});
 }
 
 // Where a transform sits in the hierarchy: its scene, then sibling indices from the root.
@@ -54,6 +56,26 @@ std::vector<int> HierarchyPath(const Transform* t) {
 
 constexpr float kDoubleClickTime = 0.3f;
 
+// The deepest object that holds both (itself or an ancestor of each); null when none.
+GameObject* CommonRoot(GameObject* a, GameObject* b) {
+  if (!a || !b) return nullptr;
+  for (Transform* ta = a->transform(); ta; ta = ta->Parent()) {
+    for (Transform* tb = b->transform(); tb; tb = tb->Parent()) {
+      if (ta == tb) return ta->gameObject();
+    }
+  }
+  return nullptr;
+}
+
+// The key's event for the selected object, when it went down this frame.
+MoveDirection KeyMove() {
+  if (Input::GetKeyDown(KeyCode::LeftArrow)) return MoveDirection::Left;
+  if (Input::GetKeyDown(KeyCode::RightArrow)) return MoveDirection::Right;
+  if (Input::GetKeyDown(KeyCode::UpArrow)) return MoveDirection::Up;
+  if (Input::GetKeyDown(KeyCode::DownArrow)) return MoveDirection::Down;
+  return MoveDirection::None;
+}
+
 }  // namespace
 
 bool ExecuteEvents::ShouldSendToComponent(const Component* c) {
@@ -66,6 +88,10 @@ void ExecuteEvents::ReportException(const Component* c, const char* what) {
                 c->gameObject()->Name());
 }
 
+GameObject* BaseEventData::selectedObject() const {
+  return eventSystem ? eventSystem->currentSelectedGameObject() : nullptr;
+}
+
 EventSystem* EventSystem::current() { return Systems().empty() ? nullptr : Systems().front(); }
 
 void EventSystem::InjectPointerDown(const Vector2& screenPosition, int pointerId) {
@@ -74,6 +100,14 @@ void EventSystem::InjectPointerDown(const Vector2& screenPosition, int pointerId
 
 void EventSystem::InjectPointerUp(const Vector2& screenPosition, int pointerId) {
   Inject(InjectedEvent::Kind::Up, screenPosition, pointerId);
+}
+
+void EventSystem::InjectPointerMove(const Vector2& screenPosition, int pointerId) {
+  Inject(InjectedEvent::Kind::Move, screenPosition, pointerId);
+}
+
+void EventSystem::InjectScroll(const Vector2& screenPosition, const Vector2& delta) {
+  Inject(InjectedEvent::Kind::Scroll, screenPosition, -1, delta);
 }
 
 void EventSystem::InjectClick(const Vector2& screenPosition, int pointerId) {
@@ -89,7 +123,51 @@ void EventSystem::OnDisable() {
 }
 
 void EventSystem::Update() {
-  if (current() == this) ProcessInjectedEvents();
+  if (current() != this) return;
+  ProcessInjectedEvents();
+  if (current() == this) SendSelectionEvents();
+}
+
+void EventSystem::SendSelectionEvents() {
+  GameObject* selected = m_selected.Get();
+  if (!selected) return;
+  BaseEventData data(this);
+  ExecuteEvents::Execute<IUpdateSelectedHandler>(selected, data, &IUpdateSelectedHandler::OnUpdateSelected);
+  const MoveDirection dir = KeyMove();
+  if (dir != MoveDirection::None && (selected = m_selected.Get())) {
+    AxisEventData axis(this);
+    axis.moveDir = dir;
+    axis.moveVector = dir == MoveDirection::Left    ? Vector2(-1.0f, 0.0f)
+                      : dir == MoveDirection::Right ? Vector2(1.0f, 0.0f)
+                      : dir == MoveDirection::Up    ? Vector2(0.0f, 1.0f)
+                                                    : Vector2(0.0f, -1.0f);
+    ExecuteEvents::Execute<IMoveHandler>(selected, axis, &IMoveHandler::OnMove);
+  }
+  if (Input::GetKeyDown(KeyCode::Return) && (selected = m_selected.Get())) {
+    BaseEventData submit(this);
+    ExecuteEvents::Execute<ISubmitHandler>(selected, submit, &ISubmitHandler::OnSubmit);
+  }
+  if (Input::GetKeyDown(KeyCode::Escape) && (selected = m_selected.Get())) {
+    BaseEventData cancel(this);
+    ExecuteEvents::Execute<ICancelHandler>(selected, cancel, &ICancelHandler::OnCancel);
+  }
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* selected, BaseEventData* eventData) {
+  if (m_selecting) return;  // a select or deselect handler asked for another change
+  if (selected == m_selected.Get()) return;
+  BaseEventData own(this);
+  BaseEventData& data = eventData ? *eventData : own;
+  m_selecting = true;
+  ExecuteEvents::Execute<IDeselectHandler>(m_selected.Get(), data, &IDeselectHandler::OnDeselect);
+  m_selected = selected;
+  ExecuteEvents::Execute<ISelectHandler>(selected, data, &ISelectHandler::OnSelect);
+  m_selecting = false;
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) const {
+  const PointerEventData* p = GetPointer(pointerId);
+  return p && p->pointerEnter;
 }
 
 const PointerEventData* EventSystem::GetPointer(int pointerId) const {
@@ -135,29 +213,63 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
 
 void EventSystem::ProcessInjectedEvents() {
   auto& injected = Injected();
-  if (injected.empty()) return;
   std::vector<InjectedEvent> events;
   events.swap(injected);
   const int frame = Time::FrameCount();
   const Engine* engine = Engine::Current();
-  bool canvasesUpdated = false;
+  std::erase_if(events, [&](const InjectedEvent& e) { return e.engine != engine || e.frame < frame - 1; });
+  // This frame's touches, after the injected pointer events.
+  for (const Touch& t : Input::touches()) {
+    switch (t.phase) {
+      case TouchPhase::Began:
+        events.push_back({InjectedEvent::Kind::Down, t.position, {}, t.fingerId, frame, engine});
+        break;
+      case TouchPhase::Moved:
+        events.push_back({InjectedEvent::Kind::Move, t.position, {}, t.fingerId, frame, engine});
+        break;
+      case TouchPhase::Ended:
+      case TouchPhase::Canceled:
+        events.push_back({InjectedEvent::Kind::Up, t.position, {}, t.fingerId, frame, engine});
+        break;
+      case TouchPhase::Stationary:
+        break;
+    }
+  }
+  if (Input::mouseScrollDelta().SqrMagnitude() > 0.0f) {
+    events.push_back({InjectedEvent::Kind::Scroll, Input::mousePosition(), Input::mouseScrollDelta(), -1, frame, engine});
+  }
+  if (events.empty()) return;
+  Canvas::ForceUpdateCanvases();
   for (const InjectedEvent& e : events) {
-    if (e.engine != engine || e.frame < frame - 1) continue;  // stale: nobody handled it in time
-    if (!canvasesUpdated) {
-      Canvas::ForceUpdateCanvases();
-      canvasesUpdated = true;
-    }
-    PointerEventData& p = m_pointers[e.pointerId];
-    p.pointerId = e.pointerId;
-    p.button = InputButton::Left;
-    p.used = false;
-    UpdateRaycast(p, e.position);
-    if (e.kind == InjectedEvent::Kind::Down) {
-      PointerDown(p);
-    } else {
-      PointerUp(p);
-    }
+    HandlePointerEvent(static_cast<int>(e.kind), e.position, e.pointerId, e.scroll);
     if (!isActiveAndEnabled()) break;  // a handler turned the event system off
+  }
+}
+
+void EventSystem::HandlePointerEvent(int kind, const Vector2& position, int pointerId, const Vector2& scroll) {
+  PointerEventData& p = m_pointers.try_emplace(pointerId, this).first->second;
+  p.pointerId = pointerId;
+  p.button = InputButton::Left;
+  p.used = false;
+  UpdateRaycast(p, position);
+  switch (static_cast<InjectedEvent::Kind>(kind)) {
+    case InjectedEvent::Kind::Down:
+      PointerDown(p);
+      break;
+    case InjectedEvent::Kind::Up:
+      PointerUp(p);
+      break;
+    case InjectedEvent::Kind::Move:
+      PointerMove(p);
+      break;
+    case InjectedEvent::Kind::Scroll: {
+      EnterAndExit(p, p.pointerCurrentRaycast.gameObject.Get());
+      p.scrollDelta = scroll;
+      GameObject* handler = ExecuteEvents::GetEventHandler<IScrollHandler>(p.pointerCurrentRaycast.gameObject.Get());
+      ExecuteEvents::ExecuteHierarchy<IScrollHandler>(handler, p, &IScrollHandler::OnScroll);
+      p.scrollDelta = Vector2::Zero();
+      break;
+    }
   }
 }
 
@@ -169,12 +281,74 @@ void EventSystem::UpdateRaycast(PointerEventData& p, const Vector2& position) {
   p.pointerCurrentRaycast = results.empty() ? RaycastResult{} : results.front();
 }
 
+void EventSystem::EnterAndExit(PointerEventData& p, GameObject* newEnter) {
+  // Nothing entered before or nothing now: exit everything hovered.
+  if (!newEnter || !p.pointerEnter) {
+    const std::vector<Ref<GameObject>> hovered = std::move(p.hovered);
+    p.hovered.clear();
+    for (const Ref<GameObject>& h : hovered) {
+      ExecuteEvents::Execute<IPointerExitHandler>(h.Get(), p, &IPointerExitHandler::OnPointerExit);
+    }
+    if (!newEnter) {
+      p.pointerEnter = nullptr;
+      return;
+    }
+  }
+  GameObject* oldEnter = p.pointerEnter.Get();
+  if (oldEnter == newEnter) return;
+  GameObject* common = CommonRoot(oldEnter, newEnter);
+  for (Transform* t = oldEnter ? oldEnter->transform() : nullptr; t; t = t->Parent()) {
+    GameObject* go = t->gameObject();
+    if (go == common) break;
+    std::erase_if(p.hovered, [go](const Ref<GameObject>& h) { return h.Get() == go || !h; });
+    ExecuteEvents::Execute<IPointerExitHandler>(go, p, &IPointerExitHandler::OnPointerExit);
+  }
+  p.pointerEnter = newEnter;
+  for (Transform* t = newEnter->transform(); t; t = t->Parent()) {
+    GameObject* go = t->gameObject();
+    if (go == common) break;
+    p.hovered.emplace_back(go);
+    ExecuteEvents::Execute<IPointerEnterHandler>(go, p, &IPointerEnterHandler::OnPointerEnter);
+  }
+}
+
+void EventSystem::PointerMove(PointerEventData& p) {
+  EnterAndExit(p, p.pointerCurrentRaycast.gameObject.Get());
+  Drag(p);
+}
+
+void EventSystem::Drag(PointerEventData& p) {
+  GameObject* drag = p.pointerDrag.Get();
+  if (!drag || !p.IsPointerMoving()) return;
+  if (!p.dragging && (!p.useDragThreshold || (p.pressPosition - p.position).SqrMagnitude() >=
+                                                  kDragThreshold * kDragThreshold)) {
+    ExecuteEvents::Execute<IBeginDragHandler>(drag, p, &IBeginDragHandler::OnBeginDrag);
+    p.dragging = true;
+  }
+  if (!p.dragging) return;
+  // Another object took the drag: the press ends here, without a click.
+  if (p.pointerPress.Get() != p.pointerDrag.Get()) {
+    ExecuteEvents::Execute<IPointerUpHandler>(p.pointerPress.Get(), p, &IPointerUpHandler::OnPointerUp);
+    p.eligibleForClick = false;
+    p.pointerPress = nullptr;
+    p.rawPointerPress = nullptr;
+    p.pointerClick = nullptr;
+  }
+  ExecuteEvents::Execute<IDragHandler>(p.pointerDrag.Get(), p, &IDragHandler::OnDrag);
+}
+
 void EventSystem::PointerDown(PointerEventData& p) {
   GameObject* over = p.pointerCurrentRaycast.gameObject.Get();
+  EnterAndExit(p, over);
   p.eligibleForClick = true;
   p.delta = Vector2::Zero();
+  p.dragging = false;
+  p.useDragThreshold = true;
   p.pressPosition = p.position;
   p.pointerPressRaycast = p.pointerCurrentRaycast;
+  // A press elsewhere ends the selection unless the pressed object handles selection.
+  if (ExecuteEvents::GetEventHandler<ISelectHandler>(over) != m_selected.Get()) SetSelectedGameObject(nullptr, &p);
+  over = p.pointerCurrentRaycast.gameObject.Get();
   GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, p,
                                                                              &IPointerDownHandler::OnPointerDown);
   GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
@@ -189,6 +363,9 @@ void EventSystem::PointerDown(PointerEventData& p) {
   p.pointerPress = pressed;
   p.rawPointerPress = over;
   p.pointerClick = clickHandler;
+  p.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over);
+  ExecuteEvents::Execute<IInitializePotentialDragHandler>(p.pointerDrag.Get(), p,
+                                                          &IInitializePotentialDragHandler::OnInitializePotentialDrag);
 }
 
 void EventSystem::PointerUp(PointerEventData& p) {
@@ -198,12 +375,25 @@ void EventSystem::PointerUp(PointerEventData& p) {
   GameObject* pressedClick = p.pointerClick.Get();
   if (pressedClick && pressedClick == clickHandler && p.eligibleForClick) {
     ExecuteEvents::Execute<IPointerClickHandler>(pressedClick, p, &IPointerClickHandler::OnPointerClick);
+  } else if (p.pointerDrag && p.dragging) {
+    ExecuteEvents::ExecuteHierarchy<IDropHandler>(p.pointerCurrentRaycast.gameObject.Get(), p, &IDropHandler::OnDrop);
   }
   p.eligibleForClick = false;
   if (p.pointerPress) p.lastPress = p.pointerPress;
   p.pointerPress = nullptr;
   p.rawPointerPress = nullptr;
   p.pointerClick = nullptr;
+  if (p.pointerDrag && p.dragging) {
+    ExecuteEvents::Execute<IEndDragHandler>(p.pointerDrag.Get(), p, &IEndDragHandler::OnEndDrag);
+  }
+  p.dragging = false;
+  p.pointerDrag = nullptr;
+  // A touch leaves with its finger; the mouse keeps hovering.
+  if (p.pointerId >= 0) {
+    EnterAndExit(p, nullptr);
+  } else {
+    EnterAndExit(p, p.pointerCurrentRaycast.gameObject.Get());
+  }
 }
 
 }  // namespace engine

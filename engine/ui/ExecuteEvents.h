@@ -15,16 +15,17 @@ namespace engine {
 
 class ExecuteEvents {
  public:
-  template <typename Handler>
-  using Method = void (Handler::*)(PointerEventData&);
+  template <typename Handler, typename Data>
+  using Method = void (Handler::*)(Data&);
 
   // Calls the method on every handler of the object; true when there was one.
-  template <typename Handler>
-  static bool Execute(GameObject* target, PointerEventData& data, Method<Handler> method);
+  // A destroyed object or one being destroyed reads as absent.
+  template <typename Handler, typename Data, typename Arg>
+  static bool Execute(GameObject* target, Data& data, Method<Handler, Arg> method);
 
   // Execute on the object, else the nearest parent that handles it; gives the object that did.
-  template <typename Handler>
-  static GameObject* ExecuteHierarchy(GameObject* root, PointerEventData& data, Method<Handler> method);
+  template <typename Handler, typename Data, typename Arg>
+  static GameObject* ExecuteHierarchy(GameObject* root, Data& data, Method<Handler, Arg> method);
 
   template <typename Handler>
   static bool CanHandleEvent(const GameObject* go);
@@ -37,8 +38,8 @@ class ExecuteEvents {
   static void ReportException(const Component* c, const char* what);
 };
 
-template <typename Handler>
-bool ExecuteEvents::Execute(GameObject* target, PointerEventData& data, Method<Handler> method) {
+template <typename Handler, typename Data, typename Arg>
+bool ExecuteEvents::Execute(GameObject* target, Data& data, Method<Handler, Arg> method) {
   if (!target || target->IsDestroying()) return false;
   std::vector<Ref<Component>> handlers;
   for (const auto& c : target->Components()) {
@@ -50,7 +51,7 @@ bool ExecuteEvents::Execute(GameObject* target, PointerEventData& data, Method<H
     if (!c) continue;  // destroyed by an earlier handler
     Handler* h = dynamic_cast<Handler*>(c);
     try {
-      (h->*method)(data);
+      (h->*method)(static_cast<Arg&>(data));
     } catch (const std::exception& e) {
       ReportException(c, e.what());
     } catch (...) {
@@ -60,8 +61,8 @@ bool ExecuteEvents::Execute(GameObject* target, PointerEventData& data, Method<H
   return !handlers.empty();
 }
 
-template <typename Handler>
-GameObject* ExecuteEvents::ExecuteHierarchy(GameObject* root, PointerEventData& data, Method<Handler> method) {
+template <typename Handler, typename Data, typename Arg>
+GameObject* ExecuteEvents::ExecuteHierarchy(GameObject* root, Data& data, Method<Handler, Arg> method) {
   for (Transform* t = root ? root->transform() : nullptr; t; t = t->Parent()) {
     GameObject* go = t->gameObject();
     if (Execute<Handler>(go, data, method)) return go;

@@ -9,6 +9,7 @@
 #include "engine/Serializer.h"
 #include "engine/Texture2D.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/RectTransform.h"
@@ -106,6 +107,10 @@ bool Graphic::Raycast(const Vector2& screenPoint, const Camera* eventCamera) con
       if (c->IsDestroying()) continue;
       if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->isActiveAndEnabled()) {
         sortsOnItsOwn = sortsOnItsOwn || canvas->overrideSorting();
+      }
+      if (auto* group = dynamic_cast<CanvasGroup*>(c.get()); group && group->isActiveAndEnabled()) {
+        if (!group->blocksRaycasts) return false;
+        sortsOnItsOwn = sortsOnItsOwn || group->ignoreParentGroups;
       }
       auto* filter = dynamic_cast<ICanvasRaycastFilter*>(c.get());
       if (!filter) continue;

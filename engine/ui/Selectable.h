@@ -1,5 +1,6 @@
 // Selectable: the base of controls that take pointer presses while they are
-// interactable; it tracks whether the pointer is held down on it.
+// interactable; it tracks whether the pointer is held down on it or hovers
+// over it, and selects itself in the current event system when pressed.
 #pragma once
 
 #include "engine/Component.h"
@@ -9,7 +10,13 @@ namespace engine {
 
 class Graphic;
 
-class Selectable : public Behaviour, public IPointerDownHandler, public IPointerUpHandler {
+class Selectable : public Behaviour,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler,
+                   public ISelectHandler,
+                   public IDeselectHandler {
  public:
   std::string TypeName() const override { return "Selectable"; }
   void Transfer(Serializer& s) override;
@@ -26,17 +33,26 @@ class Selectable : public Behaviour, public IPointerDownHandler, public IPointer
   // The left button is held down on the control.
   bool IsPressed() const { return m_pointerDown && IsActive() && IsInteractable(); }
 
+  bool IsHighlighted() const { return m_pointerInside; }
+  bool HasSelection() const { return m_hasSelection; }
+
   void OnPointerDown(PointerEventData& eventData) override;
   void OnPointerUp(PointerEventData& eventData) override;
+  void OnPointerEnter(PointerEventData& eventData) override;
+  void OnPointerExit(PointerEventData& eventData) override;
+  void OnSelect(BaseEventData& eventData) override;
+  void OnDeselect(BaseEventData& eventData) override;
 
  protected:
   Selectable() = default;
-  void OnDisable() override { m_pointerDown = false; }
+  void OnDisable() override;
 
  private:
   bool m_interactable = true;
   Ref<Graphic> m_targetGraphic;
   bool m_pointerDown = false;
+  bool m_pointerInside = false;
+  bool m_hasSelection = false;
 };
 
 }  // namespace engine

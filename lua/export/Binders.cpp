@@ -23,6 +23,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportWeb(b);
     ExportChat(b);
     ExportSdk(b);
+    ExportListeners(b);
     return b;
   }();
   return table;

@@ -46,6 +46,10 @@ void ExportEngineEvents(BinderTable& b) {
         .template Method<&EventSystem::InjectPointerDown>("InjectPointerDown", Defaults(-1))
         .template Method<&EventSystem::InjectPointerUp>("InjectPointerUp", Defaults(-1))
         .template Method<&EventSystem::InjectClick>("InjectClick", Defaults(-1))
+        .template Method<&EventSystem::InjectPointerMove>("InjectPointerMove", Defaults(-1))
+        .template Method<&EventSystem::InjectScroll>("InjectScroll")
+        .template Method<&EventSystem::IsPointerOverGameObject>("IsPointerOverGameObject", Defaults(-1))
+        .template Getter<&EventSystem::currentSelectedGameObject>("currentSelectedGameObject")
         .template Method<&EventSystem::RaycastAll>("RaycastAll")
         .template Method<&EventSystem::GetPointer>("GetPointer");
   });

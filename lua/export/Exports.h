@@ -26,6 +26,7 @@ void ExportPlatform(cobalt::lua::BinderTable& binders);      // the platform ser
 void ExportWeb(cobalt::lua::BinderTable& binders);           // the scripts' WebSocket proxy
 void ExportChat(cobalt::lua::BinderTable& binders);          // the chat facade and the chat data types
 void ExportSdk(cobalt::lua::BinderTable& binders);           // the platform SDK's facades and records
+void ExportListeners(cobalt::lua::BinderTable& binders);     // pointer listeners, the event trigger listener, the long-press button
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();

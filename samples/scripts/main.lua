@@ -18,6 +18,9 @@ local banner  -- the banner instance, kept under the main UI root for the run
 local effect, effectAge  -- the effect instance and how long it has run
 local button  -- the full-screen demo button
 local firstTap  -- unscaled time of the first tap on it
+local HOLD_AT, HOLD_SECONDS = 0.3, 0.7  -- the listener's press: when, and how long held
+local listened  -- what the button's click listener saw, in order
+local holdStep = 0  -- 1 pressed, 2 released, 3 tapped, 4 reported
 
 local function log(text)
   LuaLogger.Log("demo: " .. text)
@@ -133,7 +136,58 @@ local function instanceButton()
     buttonEx.onClick:AddListener(function()
       log(string.format("demo button clicked at %.2f s", engine.Time.unscaledTime))
     end)
+    listened = {}
+    local function note(text) listened[#listened + 1] = text end
+    ClickListener.AddPointerDown(buttonEx, function() note("down") end)
+    ClickListener.AddPointerUp(buttonEx, function() note("up") end)
+    ClickListener.AddClick(buttonEx, function() note("click") end, false)
+    ClickListener.AddLongPressDown(buttonEx, function(_, seconds)
+      note(string.format("long press at %.1f s", seconds))
+    end, 0.6)
   end, true)
+end
+
+-- The click listener on the button: a press held past its long-press time
+-- never clicks; a short tap after it does.
+local function holdButton()
+  if IsNull(button) or not listened or holdStep >= 4 then return end
+  local centre = {x = engine.Screen.width / 2, y = engine.Screen.height / 2}
+  local now = engine.Time.unscaledTime
+  local E = engine.EventSystems.EventSystem
+  if holdStep == 0 and now >= HOLD_AT then
+    holdStep, firstTap = 1, firstTap or -1
+    listened = {}  -- the earlier taps on the button are not the listener's demo
+    E.InjectPointerDown(centre)
+  elseif holdStep == 1 and now >= HOLD_AT + HOLD_SECONDS then
+    holdStep = 2
+    E.InjectPointerUp(centre)
+  elseif holdStep == 2 and now >= HOLD_AT + HOLD_SECONDS + 0.2 then
+    holdStep = 3
+    listened[#listened + 1] = "|"
+    E.InjectClick(centre)
+  elseif holdStep == 3 then
+    holdStep = 4
+    local held, tapped = {}, false
+    local inTap = false
+    for _, what in ipairs(listened) do
+      if what == "|" then
+        inTap = true
+      elseif inTap then
+        tapped = tapped or what == "click"
+      else
+        held[#held + 1] = what
+      end
+    end
+    local clicked = false
+    for _, what in ipairs(held) do clicked = clicked or what == "click" end
+    local seen = {}
+    for _, what in ipairs(held) do
+      if what ~= "click" then seen[#seen + 1] = what end
+    end
+    log(string.format("listener %s, %s; %s", table.concat(seen, ", "), clicked and "clicked" or "no click",
+                      tapped and "tap clicked" or "tap not clicked"))
+    ClickListener.RemoveAll(button.transform)
+  end
 end
 
 local function tapButton()
@@ -239,6 +293,7 @@ function main()
     watchEffect(dt)
     if frames == 1 then log(string.format("first update: dt %.4f", dt)) end
     tapButton()
+    holdButton()
     if not killed and elapsed >= RUN_SECONDS then
       killed = true
       log(string.format("%d frames in %.1f s: ending the application", frames, elapsed))

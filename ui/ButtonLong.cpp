@@ -1,0 +1,64 @@
+#include "ui/ButtonLong.h"
+
+#include <utility>
+
+#include "engine/Serializer.h"
+#include "engine/Time.h"
+
+namespace Lumora::GameFramework {
+
+void ButtonLong::Transfer(engine::Serializer& s) {
+  ButtonEx::Transfer(s);
+  s.Field("m_number", m_number);
+}
+
+void ButtonLong::AddLongListener(std::function<void(int)> action) {
+  if (!onPressAndHold) onPressAndHold.emplace();
+  onPressAndHold->AddListener(std::move(action));
+}
+
+void ButtonLong::AddLongEndListener(std::function<void(int)> action) {
+  if (!onPressAndHoldEnd) onPressAndHoldEnd.emplace();
+  onPressAndHoldEnd->AddListener(std::move(action));
+}
+
+void ButtonLong::OnPointerDown(engine::PointerEventData& eventData) {
+  ButtonEx::OnPointerDown(eventData);
+  m_isLong = true;
+  m_curNub = 0;
+  m_nextTime = engine::Time::GameTime() + m_curve.Evaluate(0.0f);
+}
+
+void ButtonLong::Update() {
+  if (!m_isLong || engine::Time::GameTime() < m_nextTime) return;
+  ++m_curNub;
+  m_nextTime = engine::Time::GameTime() + m_curve.Evaluate(static_cast<float>(m_curNub));
+  if (onPressAndHold) onPressAndHold->Invoke(m_curNub);
+  if (m_number > 0 && m_curNub >= m_number) EndHold();
+}
+
+void ButtonLong::EndHold() {
+  if (!m_isLong) return;
+  m_isLong = false;
+  if (onPressAndHoldEnd) onPressAndHoldEnd->Invoke(m_curNub);
+}
+
+void ButtonLong::OnPointerClick(engine::PointerEventData& eventData) {
+  if (m_isLong) {
+    EndHold();
+    if (m_curNub > 0) return;
+  }
+  ButtonEx::OnPointerClick(eventData);
+}
+
+void ButtonLong::OnPointerExit(engine::PointerEventData& eventData) {
+  ButtonEx::OnPointerExit(eventData);
+  EndHold();
+}
+
+void ButtonLong::OnDisable() {
+  ButtonEx::OnDisable();
+  EndHold();
+}
+
+}  // namespace Lumora::GameFramework

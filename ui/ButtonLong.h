@@ -1,0 +1,49 @@
+// ButtonLong: an extended button that, while held, raises numbered hold
+// events at delays read from a curve (the count as time), an end event when
+// the hold stops (a click, a pointer exit, disabling, or m_number events),
+// and swallows the click after a hold with at least one event. The hold
+// starts with any press, interactable or not. Game time is the scaled time
+// at the start of the frame. Main thread.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "engine/AnimationCurve.h"
+#include "engine/ui/UIEvent.h"
+#include "ui/ButtonEx.h"
+
+namespace Lumora::GameFramework {
+
+class ButtonLong : public ButtonEx {
+ public:
+  class LongCallback : public engine::UIEvent<int> {};
+
+  std::string TypeName() const override { return "ButtonLong"; }
+  void Transfer(engine::Serializer& s) override;
+
+  // Each creates its event on first use.
+  void AddLongListener(std::function<void(int)> action);
+  void AddLongEndListener(std::function<void(int)> action);
+
+  void OnPointerDown(engine::PointerEventData& eventData) override;
+  void OnPointerClick(engine::PointerEventData& eventData) override;
+  void OnPointerExit(engine::PointerEventData& eventData) override;
+
+  int m_number = 1;  // hold events after which the hold ends; 0 or less: no limit
+  engine::AnimationCurve m_curve;
+  std::optional<LongCallback> onPressAndHold;
+  std::optional<LongCallback> onPressAndHoldEnd;
+  bool m_isLong = false;
+  int m_curNub = 0;
+  float m_nextTime = 0.0f;
+
+ protected:
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  void EndHold();
+};
+
+}  // namespace Lumora::GameFramework
