@@ -1,6 +1,8 @@
 #include "ui/ClickListener.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "core/GameConfig.h"
 #include "core/GameData.h"
@@ -47,21 +49,47 @@ void PressListenerCore::Transfer(engine::Serializer& s) {
   s.Field("m_clickSoundName", m_clickSoundName);
 }
 
+namespace {
+
+// The objects whose listeners are passing an event on right now. Listeners
+// that pass to each other (two non-blocking ones over each other, a target
+// pointing back) would hand one event round for ever: an object already in
+// the chain does not get it again.
+std::vector<const engine::GameObject*>& PassChain() {
+  static std::vector<const engine::GameObject*> chain;
+  return chain;
+}
+
+bool InPassChain(const engine::GameObject* go) {
+  const auto& chain = PassChain();
+  return std::find(chain.begin(), chain.end(), go) != chain.end();
+}
+
+struct PassChainEntry {
+  explicit PassChainEntry(const engine::GameObject* go) { PassChain().push_back(go); }
+  ~PassChainEntry() { PassChain().pop_back(); }
+  PassChainEntry(const PassChainEntry&) = delete;
+  PassChainEntry& operator=(const PassChainEntry&) = delete;
+};
+
+}  // namespace
+
 template <typename Handler, typename Arg>
 void PressListenerCore::PassEvent(PointerEventData& eventData, void (Handler::*method)(Arg&)) {
+  engine::GameObject* own = gameObject();
+  const PassChainEntry entry(own);
   if (!isBlockEvent) {
     if (engine::EventSystem* system = engine::EventSystem::current()) {
       system->RaycastAll(eventData, results);
-      engine::GameObject* own = gameObject();
       for (const engine::RaycastResult& hit : results) {
         engine::GameObject* go = hit.gameObject.Get();
         if (!go || go == own) continue;
-        engine::ExecuteEvents::Execute<Handler>(go, eventData, method);
+        if (!InPassChain(go)) engine::ExecuteEvents::Execute<Handler>(go, eventData, method);
         break;
       }
     }
   }
-  if (engine::GameObject* target = m_EventTarget.Get()) {
+  if (engine::GameObject* target = m_EventTarget.Get(); target && !InPassChain(target)) {
     engine::ExecuteEvents::Execute<Handler>(target, eventData, method);
   }
 }

@@ -230,6 +230,23 @@ TEST_F(ClickListenerTest, NotBlockingPassesEveryEventToTheObjectBelow) {
   EXPECT_EQ(log, (std::vector<std::string>{"Below:down", "Below:up", "Item:click", "Below:submit", "Below:click"}));
 }
 
+TEST_F(ClickListenerTest, TwoListenersThatPassToEachOtherRunOnceEach) {
+  // Each one's first other hit is the other: without a guard they would hand
+  // the same event back and forth until the stack ran out.
+  engine::Image* below = NewImage("Below", Vector2(300, 300), Vector2::Zero());
+  below->transform()->SetSiblingIndex(0);
+  ClickListener::AddPointerDown(item, Note("down"));
+  ClickListener::AddPointerDown(below, Note("down"));
+  ClickListener::AddClick(below, Note("click"), false);
+  ClickListener::SetIsBlockEvent(item, false);
+  ClickListener::SetIsBlockEvent(below, false);
+  // And a target that points back at the listener itself.
+  ClickListener::AddEventTarget(below, item->transform());
+  EventSystem::InjectClick(kCentre);
+  Step(1, kDt);
+  EXPECT_EQ(log, (std::vector<std::string>{"Item:down", "Below:down", "Below:click"}));
+}
+
 TEST_F(ClickListenerTest, RemoveAllOnABareObjectLeavesNoListener) {
   engine::Image* bare = NewImage("Bare", Vector2(10, 10), Vector2(300, 0));
   ClickListener::RemoveAll(bare);
