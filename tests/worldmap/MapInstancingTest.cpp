@@ -210,6 +210,22 @@ TEST_F(MapInstancingTest, ATreeKeepsItsPivotOnItsAnchor) {
   EXPECT_EQ(Draws().size(), before) << "1.2 is at or above the hide scale 1, though the size is capped at 0.5";
 }
 
+TEST_F(MapInstancingTest, CellBytesOfTreesReadSigned) {
+  MapInstancingTree tree;
+  tree.Init(&owner);
+  owner.hideFrom = 15.0f;
+  // Half a cell west of the chunk's edge, and a tree owner-hidden at x 15.5.
+  const std::vector<MapItemData> items{MapItemData(2, 255, 3, -50, 0, 1, kMax), MapItemData(2, 255, 3, 50, 0, 1, kMax)};
+  tree.AddChunk(1, 16, 16, &items);
+  tree.Draw();
+  ASSERT_EQ(Draws().size(), 1u);
+  ASSERT_EQ(Draws()[0].count, 1);
+  // Key 2's template has no offset: the pivot (a quarter in, at the bottom) stands at (14.5, 19).
+  const Vector3 at = Draws()[0].matrices[0].MultiplyPoint(Vector3(0.25f - 0.5f, -0.5f, 0));
+  EXPECT_NEAR(at.x, 14.5f, 1e-4f);
+  EXPECT_NEAR(at.z, 19.0f, 1e-4f);
+}
+
 TEST_F(MapInstancingTest, OnlyTheFirstMaterialOfferedIsKept) {
   MapInstancingTree tree;
   tree.Init(&owner);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/SystemInfo.h"
 #include "engine/Transform.h"
@@ -191,6 +192,36 @@ TEST_F(MapItemTest, SceneObjectsAreKeyedByTheirCell) {
   const std::vector<MapItemData> mountain{MapItemData(3, 5, 5, 2, 1, 1, 3.0e38f)};
   manager->AddItems(MapItemLayerType::Surface, 0, 0, 0, 0, mountain);
   EXPECT_TRUE(manager->Items(MapItemType::Mountain)->contains(3 + 64 * 4 + 10000000));
+}
+
+TEST_F(MapItemTest, AJumpOfHalfAMapShowsEveryChunkAgainAtItsNewOffset) {
+  mf::MapDescription m = LayerMap();
+  m.chunks = {{0, 0, {{5, 4, 4, 0, 0}}, {}, {}, {}}};
+  Load(m);
+  MakeManager(false);
+  const auto& buildings = *manager->Items(MapItemType::Building);
+  const int32_t id = manager->GetItemID(MapItemLayerType::Item, 4, 4);
+  manager->Refresh(Vector3(8, 0, 8));
+  ASSERT_TRUE(buildings.contains(id));
+  EXPECT_EQ(buildings.at(id)->LocalPosition(), Vector3(4, 0, 4));
+  // Two maps east: the same chunk ids, hidden first, then shown in the new copy.
+  manager->Refresh(Vector3(8 + 128, 0, 8));
+  ASSERT_TRUE(buildings.contains(id));
+  EXPECT_EQ(buildings.at(id)->LocalPosition(), Vector3(4 + 128, 0, 4));
+  EXPECT_EQ(buildings.at(id)->Reference, 1);
+}
+
+TEST_F(MapItemTest, TreesPastAChunksLowEdgeStandInTheSameCellBothWays) {
+  Load(LayerMap());
+  MakeManager(false, false);
+  // Bred half a cell west of chunk (16, 16)'s edge: x byte 255, dx −50.
+  const std::vector<MapItemData> tree{MapItemData(1, 255, 3, -50, 0, 1, 3.0e38f)};
+  manager->AddItems(MapItemLayerType::Item, 0, 0, 16, 16, tree);
+  const auto& trees = *manager->Items(MapItemType::Tree);
+  ASSERT_EQ(trees.size(), 1u);
+  EXPECT_TRUE(trees.contains(14 + 64 * 19));
+  EXPECT_EQ(trees.begin()->second->LocalPosition(), Vector3(14.5f, 0, 19));
+  EXPECT_NE(engine::ComponentRegistry::Find("MapItemManager"), nullptr) << "scenes and templates carry the manager";
 }
 
 TEST_F(MapItemTest, HiddenCellsReachIntoTheirNeighbours) {

@@ -33,6 +33,8 @@ class MapResourceObject final : public ResourceObject {
   FadeStatus Status() const { return m_status; }
   float HideScale() const { return m_hideScale; }
   const engine::Vector3& InitScale() const { return m_initScale; }
+  // The remembered local position (applied to the instance when it arrives).
+  const engine::Vector3& LocalPosition() const { return m_position; }
 
   int32_t Reference = 0;
 
