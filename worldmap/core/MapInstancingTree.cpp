@@ -44,6 +44,7 @@ void MapInstancingTree::OnAddItemData(uint8_t key, engine::GameObject* prefab) {
   const engine::Vector3 euler = t->LocalEulerAngles();
   data.rotate = engine::Vector3(Degrees360(euler.x), Degrees360(euler.y), Degrees360(euler.z));
   data.scale = t->LocalScale();
+  data.rotation = engine::Quaternion::Euler(data.rotate);
   m_datas[key] = data;
 }
 
@@ -72,7 +73,7 @@ void MapInstancingTree::OnBuildItemBatch(const ChunkData& chunk, const MapItemDa
   if (it == m_datas.end()) return;
   const SpriteData& d = it->second;
   const float s = std::min(m_scale, m_maxScale) * item.scale;
-  const engine::Quaternion r = engine::Quaternion::Euler(d.rotate);
+  const engine::Quaternion& r = d.rotation;
   const engine::Vector3 anchor(cx + d.position.x + m_position.x, d.position.y + m_position.y,
                                cz + d.position.z + m_position.z);
   // Keeps the sprite's pivot, not the quad's centre, on the anchor.

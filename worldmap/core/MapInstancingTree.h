@@ -7,6 +7,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/Quaternion.h"
 #include "engine/Vector.h"
 #include "worldmap/core/MapInstancingBase.h"
 
@@ -22,6 +23,8 @@ class MapInstancingTree final : public MapInstancingBase {
     engine::Vector3 position;
     engine::Vector3 rotate;  // Euler degrees, each in [0, 360)
     engine::Vector3 scale;
+    // rotate as a rotation, made once rather than per instance and rebuild.
+    engine::Quaternion rotation;
   };
 
   void Init(IInstancingItemManager* layer) override;
