@@ -30,9 +30,10 @@ MapItemLayer::MapItemLayer(MapItemLayerType layerType, MapItemConfig& config, Ma
   }
 }
 
+// Deferred: a layer may go while the scene is tearing its objects down.
 MapItemLayer::~MapItemLayer() {
   for (auto& [key, prototype] : m_prototypes) {
-    if (engine::GameObject* go = prototype.Get()) engine::Object::DestroyImmediate(go);
+    if (engine::GameObject* go = prototype.Get()) engine::Object::Destroy(go);
   }
 }
 
@@ -193,7 +194,7 @@ engine::GameObject* MapItemLayer::LoadItem(uint8_t key) {
 
 void MapItemLayer::UnloadItem(uint8_t key) {
   if (auto it = m_prototypes.find(key); it != m_prototypes.end()) {
-    if (engine::GameObject* go = it->second.Get()) engine::Object::DestroyImmediate(go);
+    if (engine::GameObject* go = it->second.Get()) engine::Object::Destroy(go);
     m_prototypes.erase(it);
   }
   if (LoadModule* loader = LoadModule::Instance()) loader->UnloadAsset(GetItemPath(key), false);

@@ -4,6 +4,8 @@
 // instanced, keyed per type by layer and cell, and the cells whose trees
 // Lua hides. Its map controller calls Init once, Refresh every frame,
 // SetScale on zoom, SetRootOffset with the floating origin, Dispose at the end.
+// The configuration given to Init must outlive Dispose (destroying the
+// component disposes it): hiding the chunks reads it.
 #pragma once
 
 #include <array>
