@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/Material.h"
 #include "engine/Object.h"
 #include "engine/Serializer.h"
 #include "engine/Sprite.h"
@@ -21,8 +22,7 @@ struct AtlasData {
     void Transfer(engine::Serializer& s);
   };
 
-  // The engine has no material type of its own yet: any object asset.
-  engine::Ref<engine::Object> material;
+  engine::Ref<engine::Material> material;
   std::vector<SpriteData> sprites;
 
   void Transfer(engine::Serializer& s);

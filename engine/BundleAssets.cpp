@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "engine/AssetBundle.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Mesh.h"
 #include "engine/ObjectTree.h"
 #include "engine/Scene.h"
 #include "engine/Material.h"
@@ -21,7 +23,7 @@ namespace engine {
 namespace {
 
 // What an entry becomes.
-enum class Kind { Any, Text, Data, Template, Texture, Sprite, Shader, Compute, Variants, Material, Unknown };
+enum class Kind { Any, Text, Data, Template, Texture, Sprite, Shader, Compute, Variants, Material, Mesh, Unknown };
 
 Kind RequestedKind(std::type_index type) {
   if (type == typeid(Object) || type == typeid(Asset)) return Kind::Any;
@@ -34,6 +36,7 @@ Kind RequestedKind(std::type_index type) {
   if (type == typeid(ComputeShader)) return Kind::Compute;
   if (type == typeid(ShaderVariantCollection)) return Kind::Variants;
   if (type == typeid(Material)) return Kind::Material;
+  if (type == typeid(Mesh)) return Kind::Mesh;
   return Kind::Unknown;
 }
 
@@ -70,7 +73,38 @@ Kind DataKind(const Json& doc) {
   if (ComputeShader::IsDescription(doc)) return Kind::Compute;
   if (ShaderVariantCollection::IsDescription(doc)) return Kind::Variants;
   if (Material::IsDescription(doc)) return Kind::Material;
+  if (doc.is_object() && doc.value("kind", std::string()) == "Mesh") return Kind::Mesh;
   return Kind::Data;
+}
+
+// {"kind": "Mesh", "vertices": [[x, y, z], ...], "uv": [[u, v], ...], "triangles": [0, 1, 2, ...]};
+// null (logged) when an array is malformed.
+Mesh* MeshFromJson(const std::string& name, const Json& doc) {
+  std::vector<Vector3> vertices;
+  std::vector<Vector2> uv;
+  std::vector<int> triangles;
+  const auto number = [](const Json& v) { return v.is_number(); };
+  for (const Json& v : doc.value("vertices", Json::array())) {
+    if (!v.is_array() || v.size() != 3 || !std::all_of(v.begin(), v.end(), number)) return nullptr;
+    vertices.emplace_back(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+  }
+  for (const Json& v : doc.value("uv", Json::array())) {
+    if (!v.is_array() || v.size() != 2 || !std::all_of(v.begin(), v.end(), number)) return nullptr;
+    uv.emplace_back(v[0].get<float>(), v[1].get<float>());
+  }
+  for (const Json& v : doc.value("triangles", Json::array())) {
+    if (!v.is_number_integer()) return nullptr;
+    triangles.push_back(v.get<int>());
+  }
+  auto* mesh = new Mesh(name);
+  mesh->SetVertices(std::move(vertices));
+  mesh->SetUVs(std::move(uv));
+  if (!triangles.empty() && !mesh->SetTriangles(std::move(triangles))) {
+    Object::DestroyImmediate(mesh);
+    return nullptr;
+  }
+  mesh->RecalculateBounds();
+  return mesh;
 }
 
 Object* Cached(Record& r, const std::string& name, Kind kind) {
@@ -97,7 +131,7 @@ Object* FromEntry(const std::shared_ptr<AssetBundle>& bundle, Record& r, const A
     }
     case AssetType::DataAsset: {
       if (want != Kind::Any && want != Kind::Data && want != Kind::Shader && want != Kind::Compute &&
-          want != Kind::Variants && want != Kind::Material) {
+          want != Kind::Variants && want != Kind::Material && want != Kind::Mesh) {
         return nullptr;
       }
       if (want != Kind::Any) {
@@ -117,6 +151,10 @@ Object* FromEntry(const std::shared_ptr<AssetBundle>& bundle, Record& r, const A
         case Kind::Compute: made = ComputeShader::FromJson(*doc); break;
         case Kind::Variants: made = ShaderVariantCollection::FromJson(entry.name, *doc); break;
         case Kind::Material: made = Material::FromJson(entry.name, *doc); break;
+        case Kind::Mesh:
+          made = MeshFromJson(entry.name, *doc);
+          if (!made) Debug::LogError(fmt::format("mesh '{}' is not a valid mesh description", entry.name));
+          break;
         default: made = Asset::Create<DataAsset>(entry.name, std::move(*doc)); break;
       }
       return Keep(r, entry.name, kind, made);
@@ -261,6 +299,8 @@ std::optional<std::type_index> BundleAssets::TypeByName(std::string_view name) {
       {"Shader", typeid(Shader)},
       {"ComputeShader", typeid(ComputeShader)},
       {"ShaderVariantCollection", typeid(ShaderVariantCollection)},
+      {"Material", typeid(Material)},
+      {"Mesh", typeid(Mesh)},
   };
   for (const auto& [n, t] : kTypes) {
     if (n == name) return t;

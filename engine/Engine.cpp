@@ -8,6 +8,7 @@
 #include "engine/Asset.h"
 #include "engine/EngineComponents.h"
 #include "engine/GameObject.h"
+#include "engine/Graphics.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
@@ -15,6 +16,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/Shader.h"
 #include "engine/TweenRunner.h"
 #include "engine/audio/AudioMiddleware.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
@@ -39,6 +41,8 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
   m_screenWidth = m_options.screenWidth;
   m_screenHeight = m_options.screenHeight;
   Input::Reset();
+  Graphics::BeginFrame();
+  Shader::ClearGlobals();
   Random::InitState(m_options.randomSeed);
   m_tweens = std::make_unique<TweenRunner>();
   m_audio = std::make_unique<HeadlessAudio>();
@@ -62,6 +66,7 @@ Engine::~Engine() {
   m_scenes.clear();
   m_dontDestroy.reset();
   Asset::DestroyAll();
+  Graphics::BeginFrame();
   Mesh::DestroyAll();
   m_audio.reset();
   if (PlayerPrefs::Bound() == m_prefs.get()) PlayerPrefs::Bind(nullptr);
@@ -88,6 +93,8 @@ void Engine::Tick(float dt) {
   t.unscaledTime += dt;
   ++t.frameCount;
 
+  Graphics::BeginFrame();
+  Shader::SetGlobalVector("_Time", Vector4(t.gameTime / 20.0f, t.gameTime, t.gameTime * 2.0f, t.gameTime * 3.0f));
   Input::BeginFrame();
   RunPendingLoads();
   RunStarts();

@@ -9,6 +9,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TrailRenderer.h"
 #include "engine/VisualEffect.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -51,6 +52,8 @@ void RegisterEngineComponentTypes() {
   ComponentRegistry::Register<TrailRenderer>("TrailRenderer");
   ComponentRegistry::Register<VisualEffect>("VisualEffect");
   ComponentRegistry::Register<Animation>("Animation");
+  ComponentRegistry::Register<MeshFilter>("MeshFilter");
+  ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
 }
 
 }  // namespace engine

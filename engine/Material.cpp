@@ -163,4 +163,34 @@ void Material::CopyPropertiesFromMaterial(const Material& other) {
   m_renderQueue = other.m_renderQueue;
 }
 
+MaterialSnapshot Material::Snapshot() const {
+  MaterialSnapshot s;
+  s.source = Ref<Material>(const_cast<Material*>(this));
+  s.name = Name();
+  s.shaderName = shader() ? shader()->Name() : std::string();
+  s.floats = m_floats;
+  s.colors = m_colors;
+  s.vectors = m_vectors;
+  s.matrices = m_matrices;
+  s.textures = m_textures;
+  s.keywords = m_keywords;
+  s.renderQueue = m_renderQueue;
+  return s;
+}
+
+float MaterialSnapshot::GetFloat(std::string_view property) const { return Read(floats, property, 0.0f); }
+
+Vector4 MaterialSnapshot::GetVector(std::string_view property) const {
+  return Read(vectors, property, Vector4::Zero());
+}
+
+Color MaterialSnapshot::GetColor(std::string_view property) const {
+  return Read(colors, property, Color(0.0f, 0.0f, 0.0f, 0.0f));
+}
+
+Texture2D* MaterialSnapshot::GetTexture(std::string_view property) const {
+  auto it = textures.find(property);
+  return it == textures.end() ? nullptr : it->second.Get();
+}
+
 }  // namespace engine

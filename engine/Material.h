@@ -19,8 +19,32 @@
 
 namespace engine {
 
+class Material;
 class Shader;
 class Texture2D;
+
+// A material's state at one moment, as a recorded call keeps it: later
+// changes to the material do not reach it. Reads like the material.
+struct MaterialSnapshot {
+  template <typename T>
+  using Table = std::map<std::string, T, std::less<>>;
+
+  Ref<Material> source;  // the material copied (null once it is gone)
+  std::string name;
+  std::string shaderName;
+  Table<float> floats;
+  Table<Color> colors;
+  Table<Vector4> vectors;
+  Table<Matrix4x4> matrices;
+  Table<Ref<Texture2D>> textures;
+  std::vector<std::string> keywords;
+  int renderQueue = -1;
+
+  float GetFloat(std::string_view property) const;
+  Vector4 GetVector(std::string_view property) const;
+  Color GetColor(std::string_view property) const;
+  Texture2D* GetTexture(std::string_view property) const;
+};
 
 class Material final : public Asset {
  public:
@@ -78,6 +102,9 @@ class Material final : public Asset {
 
   // Takes over every property, keyword and the queue of the other material (not its shader or name).
   void CopyPropertiesFromMaterial(const Material& other);
+
+  // A copy of the current state, for whatever records a draw.
+  MaterialSnapshot Snapshot() const;
 
  private:
   friend class Asset;

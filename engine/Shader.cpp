@@ -128,4 +128,80 @@ ShaderVariantCollection* ShaderVariantCollection::FromJson(std::string name, con
   return Create(std::move(name), std::move(variants));
 }
 
+namespace {
+
+struct GlobalProperties {
+  std::map<std::string, Vector4, std::less<>> vectors;
+  std::map<std::string, float, std::less<>> floats;
+};
+
+GlobalProperties& Globals() {
+  static GlobalProperties globals;
+  return globals;
+}
+
+struct PropertyIds {
+  std::map<std::string, int, std::less<>> ids;
+  std::vector<std::string> names;
+};
+
+PropertyIds& Ids() {
+  static PropertyIds ids;
+  return ids;
+}
+
+}  // namespace
+
+void Shader::SetGlobalVector(std::string_view name, const Vector4& value) {
+  auto& vectors = Globals().vectors;
+  auto it = vectors.find(name);
+  if (it == vectors.end()) {
+    vectors.emplace(std::string(name), value);
+  } else {
+    it->second = value;
+  }
+}
+
+Vector4 Shader::GetGlobalVector(std::string_view name) {
+  const auto& vectors = Globals().vectors;
+  auto it = vectors.find(name);
+  return it == vectors.end() ? Vector4::Zero() : it->second;
+}
+
+void Shader::SetGlobalFloat(std::string_view name, float value) {
+  auto& floats = Globals().floats;
+  auto it = floats.find(name);
+  if (it == floats.end()) {
+    floats.emplace(std::string(name), value);
+  } else {
+    it->second = value;
+  }
+}
+
+float Shader::GetGlobalFloat(std::string_view name) {
+  const auto& floats = Globals().floats;
+  auto it = floats.find(name);
+  return it == floats.end() ? 0.0f : it->second;
+}
+
+void Shader::ClearGlobals() {
+  Globals().vectors.clear();
+  Globals().floats.clear();
+}
+
+int Shader::PropertyToID(std::string_view name) {
+  PropertyIds& ids = Ids();
+  if (auto it = ids.ids.find(name); it != ids.ids.end()) return it->second;
+  const int id = static_cast<int>(ids.names.size());
+  ids.names.emplace_back(name);
+  ids.ids.emplace(std::string(name), id);
+  return id;
+}
+
+const std::string& Shader::IDToProperty(int id) {
+  static const std::string none;
+  const PropertyIds& ids = Ids();
+  return id >= 0 && static_cast<size_t>(id) < ids.names.size() ? ids.names[static_cast<size_t>(id)] : none;
+}
+
 }  // namespace engine

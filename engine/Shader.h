@@ -16,6 +16,7 @@
 
 #include "engine/Asset.h"
 #include "engine/Serializer.h"
+#include "engine/Vector.h"
 
 namespace engine {
 
@@ -29,6 +30,19 @@ class Shader final : public Asset {
 
   // The live shader of that name, the earliest made first; null when there is none.
   static Shader* Find(std::string_view name);
+
+  // Global shader properties, seen by every material that does not set its
+  // own. The engine sets "_Time" as each frame begins: (t / 20, t, 2t, 3t),
+  // t the scaled game time since start-up.
+  static void SetGlobalVector(std::string_view name, const Vector4& value);
+  static Vector4 GetGlobalVector(std::string_view name);
+  static void SetGlobalFloat(std::string_view name, float value);
+  static float GetGlobalFloat(std::string_view name);
+  // Forgets every global property (a new engine starts without them).
+  static void ClearGlobals();
+  // A process-wide id per property name, the same for every call.
+  static int PropertyToID(std::string_view name);
+  static const std::string& IDToProperty(int id);
 
   const std::vector<std::string>& properties() const { return m_properties; }
   const std::vector<std::string>& keywords() const { return m_keywords; }

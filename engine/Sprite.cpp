@@ -63,6 +63,12 @@ Vector4 Sprite::innerUV() const {
                  (m_rect.YMax() - m_border.w) / h);
 }
 
+std::array<Vector2, 4> Sprite::uvPoints() const {
+  const Rect uv = uvRect();
+  return {Vector2(uv.XMin(), uv.YMax()), Vector2(uv.XMax(), uv.YMax()), Vector2(uv.XMin(), uv.YMin()),
+          Vector2(uv.XMax(), uv.YMin())};
+}
+
 bool Sprite::OverrideGeometry(const std::vector<Vector2>& vertices, const std::vector<std::uint16_t>& triangles) {
   if (triangles.size() % 3 != 0) {
     Debug::LogError("Sprite.OverrideGeometry: the triangle list is not a multiple of three");

@@ -3,6 +3,7 @@
 // belongs to whoever loaded it).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ class Sprite final : public Asset {
   // The texture rect as (uMin, vMin, uMax, vMax), and the same inside the border.
   Vector4 outerUV() const;
   Vector4 innerUV() const;
+  // The rect's corners in texture coordinates: top-left, top-right,
+  // bottom-left, bottom-right.
+  std::array<Vector2, 4> uvPoints() const;
   // Trimmed transparent margins (left, bottom, right, top) in pixels; zero unless set.
   const Vector4& padding() const { return m_padding; }
   void SetPadding(const Vector4& padding) { m_padding = padding; }

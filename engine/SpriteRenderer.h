@@ -4,6 +4,7 @@
 
 #include "engine/Color.h"
 #include "engine/Component.h"
+#include "engine/Material.h"
 #include "engine/Sprite.h"
 
 namespace engine {
@@ -22,11 +23,15 @@ class SpriteRenderer : public Behaviour {
   void SetFlipX(bool flip) { m_flipX = flip; }
   bool flipY() const { return m_flipY; }
   void SetFlipY(bool flip) { m_flipY = flip; }
+  // The material shared with every renderer that holds it; null without one.
+  Material* sharedMaterial() const { return m_material.Get(); }
+  void SetSharedMaterial(Material* material) { m_material = material; }
   int sortingOrder() const { return m_sortingOrder; }
   void SetSortingOrder(int order) { m_sortingOrder = order; }
 
  private:
   Ref<Sprite> m_sprite;
+  Ref<Material> m_material;
   Color m_color = Color::White();
   bool m_flipX = false;
   bool m_flipY = false;

@@ -13,6 +13,8 @@
 #include "engine/AssetBundle.h"
 #include "engine/AsyncOperation.h"
 #include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/Mesh.h"
 #include "engine/ResourceAssets.h"
 #include "engine/Scene.h"
 #include "engine/Shader.h"
@@ -99,7 +101,28 @@ TEST_F(BundleAssetsTest, EntriesReadAsTheTypeAskedForAndOnlyAsThat) {
   EXPECT_EQ(BundleAssets::LoadAllAssets(bundle, typeid(Shader)).size(), 1u);
   EXPECT_EQ(BundleAssets::TypeByName("Sprite"), std::type_index(typeid(Sprite)));
   EXPECT_EQ(BundleAssets::TypeByName(""), std::type_index(typeid(Object)));
-  EXPECT_FALSE(BundleAssets::TypeByName("Material"));
+  // References in templates name materials and meshes too.
+  EXPECT_EQ(BundleAssets::TypeByName("Material"), std::type_index(typeid(Material)));
+  EXPECT_EQ(BundleAssets::TypeByName("Mesh"), std::type_index(typeid(Mesh)));
+  EXPECT_FALSE(BundleAssets::TypeByName("Camera"));
+}
+
+TEST_F(BundleAssetsTest, MeshDescriptionsReadAsMeshes) {
+  AssetBundleBuilder b;
+  b.Add("tile", AssetType::DataAsset,
+        Bytes(R"({"kind": "Mesh", "vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 1]], "uv": [[0, 0], [1, 0], [0, 1]],
+                  "triangles": [0, 2, 1]})"));
+  b.Add("broken", AssetType::DataAsset, Bytes(R"({"kind": "Mesh", "vertices": [[0, 0]]})"));
+  auto bundle = Open(b);
+  auto* mesh = BundleAssets::LoadAsset<Mesh>(bundle, "tile");
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->vertexCount(), 3);
+  EXPECT_EQ(mesh->uv()[1], Vector2(1, 0));
+  EXPECT_EQ(mesh->GetTriangles(0), (std::vector<int>{0, 2, 1}));
+  EXPECT_EQ(BundleAssets::LoadAsset<Mesh>(bundle, "tile"), mesh) << "made once";
+  EXPECT_NE(BundleAssets::LoadAsset<DataAsset>(bundle, "tile"), nullptr) << "its description, as a material's reads";
+  EXPECT_EQ(BundleAssets::LoadAsset<Mesh>(bundle, "broken"), nullptr);
+  EXPECT_TRUE(m_log.Contains("mesh 'broken' is not a valid mesh description"));
 }
 
 TEST_F(BundleAssetsTest, ObjectsAreMadeOnceAndGoWithTheirBundle) {

@@ -33,6 +33,8 @@ class MapItemConfig {
   // The terrain file's reader, opened on first use and kept until Dispose;
   // none while the file is missing.
   engine::BinaryReader* ChunkReader();
+  // A reader over other bytes in place of the terrain file (fuzzing, tools).
+  void SetChunkReader(std::unique_ptr<engine::BinaryReader> reader) { m_reader = std::move(reader); }
 
   // The cell's MapMaskType value; None for a cell the mask does not hold.
   int32_t GetGridMask(int32_t x, int32_t z, bool needClamp) const;

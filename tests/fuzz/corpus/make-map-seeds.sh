@@ -34,3 +34,7 @@ printf '\x01\x02\x00\x00' > "$here/MapSetting/newer-version"
 { printf '\x23\x00\x00\x00'; cat "${files}_terrain.bytes"; } > "$here/MapTerrainChunk/second-block"
 { printf '\xff\xff\xff\xff'; cat "${files}_terrain.bytes"; } > "$here/MapTerrainChunk/negative-position"
 { printf '\x00\x00\x00\x00'; printf '\xff\xff\xff\x7f'; } > "$here/MapTerrainChunk/huge-count"
+
+# The chunk build takes the same inputs as the terrain-chunk reader.
+mkdir -p "$here/MapChunkBuild"
+cp "$here"/MapTerrainChunk/* "$here/MapChunkBuild/"

@@ -1,0 +1,61 @@
+#include "engine/render/MaterialPropertyBlock.h"
+
+#include <algorithm>
+
+#include "engine/Texture2D.h"
+
+namespace engine {
+namespace {
+
+template <typename Map>
+auto& Slot(Map& map, std::string_view name) {
+  auto it = map.find(name);
+  if (it == map.end()) it = map.emplace(std::string(name), typename Map::mapped_type{}).first;
+  return it->second;
+}
+
+}  // namespace
+
+void MaterialPropertyBlock::SetFloat(std::string_view name, float value) { Slot(m_floats, name) = value; }
+
+float MaterialPropertyBlock::GetFloat(std::string_view name) const {
+  auto it = m_floats.find(name);
+  return it == m_floats.end() ? 0.0f : it->second;
+}
+
+void MaterialPropertyBlock::SetVector(std::string_view name, const Vector4& value) { Slot(m_vectors, name) = value; }
+
+Vector4 MaterialPropertyBlock::GetVector(std::string_view name) const {
+  auto it = m_vectors.find(name);
+  return it == m_vectors.end() ? Vector4::Zero() : it->second;
+}
+
+void MaterialPropertyBlock::SetVectorArray(std::string_view name, const Vector4* values, size_t count) {
+  std::vector<Vector4>& array = Slot(m_arrays, name);
+  if (array.size() < count) array.resize(count);
+  std::copy(values, values + count, array.begin());
+}
+
+const std::vector<Vector4>& MaterialPropertyBlock::GetVectorArray(std::string_view name) const {
+  static const std::vector<Vector4> none;
+  auto it = m_arrays.find(name);
+  return it == m_arrays.end() ? none : it->second;
+}
+
+void MaterialPropertyBlock::SetTexture(std::string_view name, Texture2D* value) {
+  Slot(m_textures, name) = Ref<Texture2D>(value);
+}
+
+Texture2D* MaterialPropertyBlock::GetTexture(std::string_view name) const {
+  auto it = m_textures.find(name);
+  return it == m_textures.end() ? nullptr : it->second.Get();
+}
+
+void MaterialPropertyBlock::Clear() {
+  m_floats.clear();
+  m_vectors.clear();
+  m_arrays.clear();
+  m_textures.clear();
+}
+
+}  // namespace engine

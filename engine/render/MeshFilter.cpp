@@ -1,0 +1,10 @@
+#include "engine/render/MeshFilter.h"
+
+namespace engine {
+
+void MeshFilter::Transfer(Serializer& s) {
+  Component::Transfer(s);
+  s.Field("mesh", m_mesh);
+}
+
+}  // namespace engine

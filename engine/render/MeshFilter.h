@@ -1,0 +1,33 @@
+// MeshFilter holds the mesh an object shows; MeshRenderer draws it with its
+// materials. Data only, like every renderer here.
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Mesh.h"
+#include "engine/Renderer.h"
+
+namespace engine {
+
+class MeshFilter : public Component {
+ public:
+  MeshFilter() = default;
+  std::string TypeName() const override { return "MeshFilter"; }
+  void Transfer(Serializer& s) override;
+
+  // The mesh shared with every filter that holds it; null without one.
+  Mesh* sharedMesh() const { return m_mesh.Get(); }
+  void SetSharedMesh(Mesh* mesh) { m_mesh = mesh; }
+
+ private:
+  Ref<Mesh> m_mesh;
+};
+
+class MeshRenderer : public Renderer {
+ public:
+  MeshRenderer() = default;
+  std::string TypeName() const override { return "MeshRenderer"; }
+};
+
+}  // namespace engine

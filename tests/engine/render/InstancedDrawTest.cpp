@@ -1,0 +1,95 @@
+// The recorded instanced draws of a frame, the global "_Time" vector,
+// property blocks, material snapshots, the built-in quad and the sprite's
+// corner UVs.
+#include <gtest/gtest.h>
+
+#include "common/EngineFixture.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Graphics.h"
+#include "engine/Shader.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Texture2D.h"
+#include "engine/Time.h"
+#include "engine/render/BuiltinMeshes.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/MeshFilter.h"
+
+namespace {
+
+using namespace engine;
+
+class InstancedDrawTest : public testing_support::EngineTest {};
+
+TEST_F(InstancedDrawTest, DrawsAreRecordedForTheirFrameWithSnapshots) {
+  Mesh* quad = BuiltinMeshes::Get("Quad.fbx");
+  ASSERT_NE(quad, nullptr);
+  Material* material = Material::Create("Trees", nullptr);
+  material->SetFloat("_Cutoff", 0.5f);
+  MaterialPropertyBlock block;
+  const Vector4 values[3] = {Vector4(1, 2, 3, 4), Vector4(5, 6, 7, 8), Vector4(9, 9, 9, 9)};
+  block.SetVectorArray("_Fade", values, 3);
+  const Matrix4x4 matrices[2] = {Matrix4x4::Translate(Vector3(1, 0, 0)), Matrix4x4::Translate(Vector3(2, 0, 0))};
+  Step();
+  Graphics::DrawMeshInstanced(quad, 0, material, matrices, 2, &block, ShadowCastingMode::Off, false, 3);
+  Graphics::DrawMeshInstanced(quad, 0, material, matrices, 0, &block);     // nothing to draw
+  Graphics::DrawMeshInstanced(nullptr, 0, material, matrices, 1, &block);  // no mesh
+  material->SetFloat("_Cutoff", 0.9f);
+  block.SetVectorArray("_Fade", values, 1);
+  ASSERT_EQ(Graphics::InstancedDraws().size(), 1u);
+  const InstancedDraw& draw = Graphics::InstancedDraws()[0];
+  EXPECT_EQ(draw.count, 2);
+  EXPECT_EQ(draw.matrices[1], matrices[1]);
+  EXPECT_EQ(draw.material.GetFloat("_Cutoff"), 0.5f) << "the material as it was";
+  EXPECT_EQ(draw.material.source.Get(), material);
+  EXPECT_EQ(draw.properties.GetVectorArray("_Fade")[0], values[0]);
+  EXPECT_EQ(draw.castShadows, ShadowCastingMode::Off);
+  EXPECT_FALSE(draw.receiveShadows);
+  EXPECT_EQ(draw.layer, 3);
+  // A shorter array overwrites the front and keeps the length.
+  EXPECT_EQ(block.GetVectorArray("_Fade").size(), 3u);
+  EXPECT_EQ(block.GetVectorArray("_Fade")[2], values[2]);
+  EXPECT_TRUE(block.GetVectorArray("_Offset").empty());
+  Step();
+  EXPECT_TRUE(Graphics::InstancedDraws().empty()) << "a new frame forgets the last one's draws";
+}
+
+TEST_F(InstancedDrawTest, TheTimeVectorFollowsTheScaledGameTime) {
+  Step(3, 0.5f);
+  EXPECT_EQ(Shader::GetGlobalVector("_Time"), Vector4(1.5f / 20.0f, 1.5f, 3.0f, 4.5f));
+  Time::SetTimeScale(2.0f);
+  Step(1, 0.5f);
+  EXPECT_FLOAT_EQ(Shader::GetGlobalVector("_Time").y, 2.5f);
+  Time::SetTimeScale(1.0f);
+  EXPECT_EQ(Shader::PropertyToID("_Time"), Shader::PropertyToID("_Time"));
+  EXPECT_NE(Shader::PropertyToID("_Time"), Shader::PropertyToID("_Fade"));
+  EXPECT_EQ(Shader::IDToProperty(Shader::PropertyToID("_Fade")), "_Fade");
+}
+
+TEST_F(InstancedDrawTest, TheQuadAndTheSpriteCorners) {
+  Mesh* quad = BuiltinMeshes::Get("Quad.fbx");
+  EXPECT_EQ(quad, BuiltinMeshes::Get("Quad.fbx"));
+  EXPECT_EQ(BuiltinMeshes::Get("Cube.fbx"), nullptr);
+  EXPECT_EQ(quad->bounds().center, Vector3(0, 0, 0));
+  EXPECT_EQ(quad->bounds().Size(), Vector3(1, 1, 0));
+  Texture2D* texture = Texture2D::Create(200, 100);
+  Sprite* sprite = Sprite::Create(texture, Rect(50, 25, 100, 50), Vector2(0.5f, 0.5f));
+  const auto uv = sprite->uvPoints();
+  EXPECT_EQ(uv[0], Vector2(0.25f, 0.75f));  // top-left
+  EXPECT_EQ(uv[1], Vector2(0.75f, 0.75f));  // top-right
+  EXPECT_EQ(uv[2], Vector2(0.25f, 0.25f));  // bottom-left
+  EXPECT_EQ(uv[3], Vector2(0.75f, 0.25f));  // bottom-right
+}
+
+TEST_F(InstancedDrawTest, TemplatesCanCarryMeshRenderers) {
+  for (const char* name : {"MeshFilter", "MeshRenderer"}) {
+    const ComponentRegistry::TypeInfo* info = ComponentRegistry::Find(name);
+    ASSERT_NE(info, nullptr) << name;
+    auto* go = GameObject::Create("tile");
+    Component* added = info->add(*go);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->TypeName(), name);
+  }
+}
+
+}  // namespace
