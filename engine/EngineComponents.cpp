@@ -1,7 +1,9 @@
 #include "engine/EngineComponents.h"
 
 #include "engine/Animation.h"
+#include "engine/Animator.h"
 #include "engine/Camera.h"
+#include "engine/MeshRenderer.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/ParticleSystem.h"
 #include "engine/PolygonCollider2D.h"
@@ -42,6 +44,8 @@ void RegisterEngineComponentTypes() {
   ComponentRegistry::Register<TrailRenderer>("TrailRenderer");
   ComponentRegistry::Register<VisualEffect>("VisualEffect");
   ComponentRegistry::Register<Animation>("Animation");
+  ComponentRegistry::Register<Animator>("Animator");
+  ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
 }
 
 }  // namespace engine
