@@ -97,6 +97,7 @@ bool AvatarRig::Play(const std::string& animName, float ratio) {
   m_playing = true;
   m_lastEventTime = 0.0f;
   m_lastEventIndex = 0;
+  m_wrapped = false;
   m_currentTime = m_clip->duration * ratio;
   m_shaderOffset.z = m_clip->xOffset;
   engine::Ref<AvatarRig> self(this);
@@ -166,6 +167,7 @@ void AvatarRig::OnUpdate(float dt) {
   const float duration = m_clip->duration;
   if (m_currentTime >= duration) {
     if (m_clip->loop) {
+      m_wrapped = true;
       m_currentTime = duration > 0.0f
                           ? std::clamp(m_currentTime - duration * std::floor(m_currentTime / duration), 0.0f, duration)
                           : 0.0f;
@@ -295,9 +297,13 @@ const std::vector<AvatarRig::EventData>* AvatarRig::Events(const std::string& an
 }
 
 void AvatarRig::RunEvents() {
-  if (!m_enableEvent || !m_clip) return;
+  if (!m_enableEvent || !m_clip) {
+    m_wrapped = false;
+    return;
+  }
   auto it = m_events.find(m_clip->name);
   if (it == m_events.end()) {
+    m_wrapped = false;
     m_lastEventTime = m_currentTime;
     return;
   }
@@ -306,7 +312,8 @@ void AvatarRig::RunEvents() {
   const float last = m_lastEventTime;
   const int size = static_cast<int>(list.size());
   const int start = std::clamp(m_lastEventIndex, 0, size);
-  const bool wrapped = time < last;
+  const bool wrapped = time < last || m_wrapped;
+  m_wrapped = false;
   const int walkStart = wrapped ? 0 : start;
   int index = walkStart;
   while (index < size && list[static_cast<size_t>(index)].time <= time) ++index;

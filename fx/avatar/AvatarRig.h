@@ -131,6 +131,8 @@ class AvatarRig : public engine::Behaviour, public IAvatarRig, public IVisibleOb
   bool m_enableEvent = true;
   bool m_autoPlayNext = true;
   const engine::Texture2D* m_groupedTexture = nullptr;
+  // The clock wrapped in this tick: a full cycle lands where it began.
+  bool m_wrapped = false;
 };
 
 // Where a frame's texels lie: column and row of normalised clip time t.
