@@ -85,6 +85,11 @@ void Animator::SetRuntimeAnimatorController(RuntimeAnimatorController* controlle
   m_controller = controller;
   m_clip = nullptr;
   m_normalizedTime = 0.0f;
+  // The controller's first clip is the default state.
+  if (controller && !controller->animationClips().empty()) {
+    m_clip = controller->animationClips().front();
+    m_fresh = true;
+  }
 }
 
 bool Animator::hasBoundPlayables() const {
@@ -129,15 +134,7 @@ std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int /*layer*/
   return {AnimatorClipInfo{m_clip, 1.0f}};
 }
 
-void Animator::OnEnable() {
-  // The controller's first clip is the default state.
-  if (!m_clip && m_controller && !m_controller->animationClips().empty()) {
-    m_clip = m_controller->animationClips().front();
-    m_normalizedTime = 0.0f;
-    m_fresh = true;
-  }
-  AnimationPhase::Add(this, this);
-}
+void Animator::OnEnable() { AnimationPhase::Add(this, this); }
 
 void Animator::OnDisable() { AnimationPhase::Remove(this); }
 
