@@ -80,20 +80,29 @@ void BM_RigTickJobVersusDirect(benchmark::State& state) {
   constexpr float kDt = 0.033333335f;
   double directTime = 0.0;
   double jobTime = 0.0;
+  double tickTime = 0.0;
+  double scheduleTime = 0.0;
   for (auto _ : state) {
     auto start = Clock::now();
     for (AvatarRig* rig : direct) rig->OnUpdate(kDt);
     directTime += Seconds(Clock::now() - start);
     start = Clock::now();
     for (AvatarRig* rig : job) rig->OnUpdate(kDt);
+    const auto ticked = Clock::now();
     group->Update();
+    const auto scheduled = Clock::now();
     group->Complete();
-    jobTime += Seconds(Clock::now() - start);
+    const auto end = Clock::now();
+    jobTime += Seconds(end - start);
+    tickTime += Seconds(ticked - start);
+    scheduleTime += Seconds(scheduled - ticked);
   }
   state.counters["job_over_direct"] = jobTime / directTime;
   state.counters["direct_ms"] = directTime * 1e3 / static_cast<double>(state.iterations());
   state.counters["job_ms"] = jobTime * 1e3 / static_cast<double>(state.iterations());
   state.counters["slots"] = group->SlotCount();
+  state.counters["tick_ms"] = tickTime * 1e3 / static_cast<double>(state.iterations());
+  state.counters["schedule_ms"] = scheduleTime * 1e3 / static_cast<double>(state.iterations());
   for (AvatarRig* rig : direct) engine::Object::DestroyImmediate(rig->gameObject());
   for (AvatarRig* rig : job) engine::Object::DestroyImmediate(rig->gameObject());
   engine::JobSystem::Shutdown();

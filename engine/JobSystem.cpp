@@ -150,21 +150,23 @@ void JobSystem::SetInline(bool runInline) { State().runInline = runInline; }
 
 bool JobSystem::IsInline() { return State().runInline; }
 
-JobHandle JobSystem::Schedule(const TransformAccessArray& transforms, TransformJob execute, int batch) {
+JobHandle JobSystem::Schedule(const TransformAccessArray& transforms, TransformJob execute, int batch,
+                              bool readPoses) {
   auto job = std::make_shared<detail::TransformJobState>();
   job->execute = std::move(execute);
   job->batch = std::max(1, batch);
   const int n = transforms.length();
-  job->transforms.reserve(static_cast<size_t>(n));
+  job->transforms = transforms.refs();
   job->slots.resize(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    Transform* t = transforms[i];
-    job->transforms.emplace_back(t);
-    if (!t) continue;
-    TransformAccess& a = job->slots[static_cast<size_t>(i)];
-    a.localPosition = t->LocalPosition();
-    a.localRotation = t->LocalRotation();
-    a.localScale = t->LocalScale();
+  if (readPoses) {
+    for (int i = 0; i < n; ++i) {
+      Transform* t = job->transforms[static_cast<size_t>(i)].Get();
+      if (!t) continue;
+      TransformAccess& a = job->slots[static_cast<size_t>(i)];
+      a.localPosition = t->LocalPosition();
+      a.localRotation = t->LocalRotation();
+      a.localScale = t->LocalScale();
+    }
   }
   job->batchCount = (n + job->batch - 1) / job->batch;
   State().pending.push_back(job);

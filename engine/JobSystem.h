@@ -61,6 +61,7 @@ class TransformAccessArray {
   // The last slot moves into index.
   void RemoveAtSwapBack(int index);
   Transform* operator[](int index) const;
+  const std::vector<Ref<Transform>>& refs() const { return m_transforms; }
   void Dispose();
 
  private:
@@ -98,8 +99,10 @@ class JobSystem {
   static bool IsInline();
 
   // Main thread. `batch` slots per work item. The job must only read data
-  // it owns or that nobody changes until it completes.
-  static JobHandle Schedule(const TransformAccessArray& transforms, TransformJob execute, int batch = 32);
+  // it owns or that nobody changes until it completes. A job that only
+  // writes (readPoses false) sees identity poses instead of a snapshot.
+  static JobHandle Schedule(const TransformAccessArray& transforms, TransformJob execute, int batch = 32,
+                            bool readPoses = true);
   // The transform-job sync point: completes every job not yet completed.
   static void CompleteAll();
   // Jobs scheduled and not yet completed.

@@ -86,8 +86,10 @@ void AvatarRigBoneGroup::Update() {
   m_job.TexelCount = static_cast<size_t>(texture->width()) * static_cast<size_t>(texture->height());
   m_job.Offsets = offsets;
   const AvatarBoneTransformJob job = m_job;
+  // The job writes every pose it touches: no snapshot to read.
   m_handle = engine::JobSystem::Schedule(
-      m_transforms, [job](int index, engine::TransformAccess& transform) { job.Execute(index, transform); });
+      m_transforms, [job](int index, engine::TransformAccess& transform) { job.Execute(index, transform); }, 64,
+      false);
 }
 
 void AvatarRigBoneGroup::Dispose() {
