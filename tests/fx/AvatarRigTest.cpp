@@ -240,10 +240,17 @@ TEST_F(AvatarRigTest, AnotherClipsEventsAddedOrRemovedWhileAClipRunsNeitherSkipN
   built.rig->OnUpdate(0.5f);  // fires w0.4
   // Another clip gains an earlier event, then loses one: the cursor stays.
   built.rig->AddEvent("idle", 0.1f, log.Handler(), "i0.1");
-  built.rig->OnUpdate(0.4f);  // 0.9: fires w0.8
+  built.rig->OnUpdate(0.4f);  // 0.9: fires w0.8, on time
+  EXPECT_EQ(log.fired, (std::vector<std::string>{"w0.4", "w0.8"}));
   built.rig->RemoveEvent("idle", "i0.9");
   built.rig->RemoveEvent("idle", "i0.1");
-  built.rig->OnUpdate(0.4f);  // 1.3: fires w1.2
+  built.rig->OnUpdate(0.4f);  // 1.3: fires w1.2 only
+  EXPECT_EQ(log.fired, (std::vector<std::string>{"w0.4", "w0.8", "w1.2"}));
+  // Removing another clip's passed event alone repeats nothing either.
+  built.rig->AddEvent("idle", 0.2f, log.Handler(), "i0.2");
+  built.rig->RemoveEvent("idle", "i0.2");
+  built.rig->RemoveEvent("idle", "missing");
+  built.rig->OnUpdate(0.05f);
   EXPECT_EQ(log.fired, (std::vector<std::string>{"w0.4", "w0.8", "w1.2"}));
   // The running clip's own changes move the cursor: a removed passed event
   // repeats nothing, an added earlier one waits for the next cycle.
