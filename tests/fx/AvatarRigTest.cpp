@@ -7,7 +7,10 @@
 
 #include "engine/Half.h"
 #include "engine/VectorMath.h"
+#include "engine/Animation.h"
 #include "fx/RigTestSupport.h"
+#include "fx/avatar/AvatarRigCurve.h"
+#include "render/visibility/VisibleObject.h"
 
 namespace rig_testing {
 namespace {
@@ -307,6 +310,55 @@ TEST_F(AvatarRigTest, TheControllerFlagEnablesAndDisablesAndEnableRaisesTheSwitc
   EXPECT_EQ(speed, 2.0f);
   built.rig->onSwitchEnable.Clear();
   built.rig->onSpeedChange.Clear();
+}
+
+}  // namespace
+}  // namespace rig_testing
+
+namespace rig_testing {
+namespace {
+
+using Lumora::GameFramework::AvatarRigCurve;
+using Lumora::GameFramework::VisibleObject;
+
+TEST_F(AvatarRigTest, ACurveSwitchesItemsAtKeyTimesRestoresThemOnTheNextClipAndDetachesWhenDestroyed) {
+  Built built = MakeRig(MakeConfig(MakeTexture()), {"b0"});
+  GameObject* sword = GameObject::Create("Sword", built.rig->transform());
+  GameObject* go = built.rig->gameObject();
+  go->SetActive(false);
+  auto* animation = go->AddComponent<engine::Animation>();
+  animation->SetPlayAutomatically(false);
+  animation->AddClip(engine::AnimationClip("walk", 2.0f), "walk");
+  auto* curve = go->AddComponent<AvatarRigCurve>();
+  curve->avatar = built.rig;
+  curve->animation = animation;
+  AvatarRigCurve::ItemData item;
+  item.item = static_cast<engine::Object*>(sword);
+  item.active = true;
+  item.frames = {{0.5f, false}, {1.0f, true}};
+  curve->clips = {{"walk", {item}}};
+  go->SetActive(true);
+  auto* visible = sword->GetComponent<VisibleObject>();
+  ASSERT_NE(visible, nullptr);
+
+  built.rig->SetSpeed(0.5f);
+  built.rig->Play("walk", 0.25f);
+  EXPECT_TRUE(animation->IsPlaying("walk"));
+  EXPECT_FLOAT_EQ(animation->GetState("walk")->normalizedTime(), 0.25f);
+  EXPECT_FLOAT_EQ(animation->GetState("walk")->speed(), 0.5f);
+  built.rig->OnUpdate(0.2f);  // 0.6 s
+  EXPECT_FALSE(visible->AnimationVisible());
+  EXPECT_FALSE(sword->activeSelf());
+  built.rig->Play("idle", 0.0f);  // the leave state of walk's items
+  EXPECT_TRUE(visible->AnimationVisible());
+  EXPECT_TRUE(sword->activeSelf());
+
+  built.rig->Play("walk", 0.0f);
+  engine::Object::DestroyImmediate(curve);
+  EXPECT_TRUE(built.rig->Events("walk")->empty());
+  EXPECT_EQ(built.rig->onPlayStart.Count(), 0);
+  built.rig->OnUpdate(2.0f);  // the rig goes on without calling the curve
+  EXPECT_TRUE(sword->activeSelf());
 }
 
 }  // namespace
