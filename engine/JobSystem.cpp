@@ -173,9 +173,11 @@ JobHandle JobSystem::Schedule(const TransformAccessArray& transforms, TransformJ
   if (State().runInline || job->batchCount <= 1) {
     job->Help();
   } else {
-    ThreadPool& pool = Pool();
     const int helpers = std::min(job->batchCount, State().workers);
-    for (int i = 0; i < helpers; ++i) pool.Post([job] { job->Help(); });
+    std::vector<std::function<void()>> work;
+    work.reserve(static_cast<size_t>(helpers));
+    for (int i = 0; i < helpers; ++i) work.emplace_back([job] { job->Help(); });
+    Pool().PostAll(std::move(work));
   }
   return JobHandle(job);
 }
