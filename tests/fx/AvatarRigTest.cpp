@@ -363,3 +363,46 @@ TEST_F(AvatarRigTest, ACurveSwitchesItemsAtKeyTimesRestoresThemOnTheNextClipAndD
 
 }  // namespace
 }  // namespace rig_testing
+
+namespace rig_testing {
+namespace {
+
+TEST_F(AvatarRigTest, AConfigurationReadsItsDataAssetAndBuildsItsLookupsOnFirstUse) {
+  const engine::Json data = engine::Json::parse(R"({
+    "clips": [{"name": "walk", "duration": 2, "xOffset": 0.25, "yOffset": 0.5, "yLength": 0.125, "bind": 2,
+               "loop": true, "autoPlayNext": false},
+              {"name": "idle", "duration": 1}],
+    "bones": ["hip", "head"],
+    "binePosesOffsets": [{"name": "tall", "bindPoses": [0.5, 2]}],
+    "transitions": [{"name": "walk", "destination": "idle"}],
+    "offsets": [[0, 0, 1], [0.5, 0.25, 0.125]]
+  })");
+  AvatarRigConfig* config = AvatarRigConfig::FromJson("cfg", data, MakeTexture());
+  const AvatarRigConfig::ClipConfig* clip = nullptr;
+  ASSERT_TRUE(config->FindClipConfig("walk", clip));
+  EXPECT_EQ(clip->bind, 2);
+  EXPECT_TRUE(clip->loop);
+  EXPECT_FALSE(clip->autoPlayNext);
+  EXPECT_FLOAT_EQ(clip->yLength, 0.125f);
+  ASSERT_TRUE(config->FindClipConfig("idle", clip));
+  EXPECT_TRUE(clip->autoPlayNext);
+  EXPECT_FALSE(config->FindClipConfig("run", clip));
+  int bone = -1;
+  EXPECT_TRUE(config->FindBoneIndex("head", bone));
+  EXPECT_EQ(bone, 1);
+  std::string next;
+  EXPECT_TRUE(config->FindNextAnimation("walk", next));
+  EXPECT_EQ(next, "idle");
+  EXPECT_FALSE(config->FindNextAnimation("idle", next));
+  EXPECT_EQ(next, "");
+  EXPECT_EQ(config->GetBindPoses("tall"), engine::Vector2(0.5f, 2.0f));
+  EXPECT_EQ(config->GetBindPoses("short"), engine::Vector2());
+  EXPECT_EQ(config->offsets.size(), 2u);
+  // An edit drops the lookups; the next use builds them from the arrays.
+  config->clips.push_back({"run", 1.0f, 0, 0, 0.5f, 0, true, true});
+  config->Edited();
+  EXPECT_TRUE(config->FindClipConfig("run", clip));
+}
+
+}  // namespace
+}  // namespace rig_testing
