@@ -12,6 +12,7 @@
 #include "core/Loom.h"
 #include "engine/Engine.h"
 #include "engine/HttpClient.h"
+#include "engine/JobSystem.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/WebSocket.h"
@@ -37,6 +38,7 @@ void ShutdownClient(std::unique_ptr<engine::Engine> engine) {
   engine::WebSocket::Shutdown();
   engine::HttpClient::Shutdown();
   Lumora::GameFramework::Loom::Shutdown();
+  engine::JobSystem::Shutdown();
 }
 
 int RunClient(const AppOptions& options) {

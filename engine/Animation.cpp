@@ -1,9 +1,23 @@
 #include "engine/Animation.h"
 
+#include <algorithm>
+
 #include "engine/Serializer.h"
 #include "engine/Time.h"
 
 namespace engine {
+
+void AnimationClip::AddEvent(const AnimationEvent& event) {
+  auto at = std::upper_bound(m_events.begin(), m_events.end(), event.time,
+                             [](float t, const AnimationEvent& e) { return t < e.time; });
+  m_events.insert(at, event);
+}
+
+void AnimationClip::SetEvents(std::vector<AnimationEvent> events) {
+  std::stable_sort(events.begin(), events.end(),
+                   [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+  m_events = std::move(events);
+}
 
 void Animation::Transfer(Serializer& s) {
   Behaviour::Transfer(s);
@@ -44,6 +58,11 @@ void Animation::AddClip(const AnimationClip& clip, const std::string& name) {
   if (m_defaultClip.empty()) m_defaultClip = name;
 }
 
+AnimationClip* Animation::GetClip(const std::string& name) {
+  AnimationState* state = GetState(name);
+  return state ? &state->m_clip : nullptr;
+}
+
 AnimationState* Animation::GetState(const std::string& name) {
   for (const auto& state : m_states) {
     if (state->m_name == name) return state.get();
@@ -59,6 +78,7 @@ bool Animation::Play(const std::string& name) {
     if (state.get() != target) state->m_enabled = false;
   }
   if (!target->m_enabled && target->m_normalizedTime >= 1.0f) target->m_normalizedTime = 0.0f;
+  if (!target->m_enabled) target->m_fresh = true;
   target->m_enabled = true;
   return true;
 }
@@ -90,9 +110,14 @@ void Animation::Start() {
   if (m_playAutomatically && !m_defaultClip.empty()) Play(m_defaultClip);
 }
 
-void Animation::Update() {
-  const float dt = Time::DeltaTime();
-  for (const auto& state : m_states) {
+void Animation::OnEnable() { AnimationPhase::Add(this, this); }
+
+void Animation::OnDisable() { AnimationPhase::Remove(this); }
+
+void Animation::AdvanceAnimation(float dt) {
+  // Indexes, not iterators: an event handler may add states.
+  for (size_t i = 0; i < m_states.size(); ++i) {
+    AnimationState* state = m_states[i].get();
     if (!state->m_enabled) continue;
     const float length = state->m_clip.length();
     if (length <= 0.0f) {
@@ -100,14 +125,28 @@ void Animation::Update() {
       state->m_enabled = false;
       continue;
     }
+    const double from = static_cast<double>(state->m_normalizedTime) * length;
+    const bool fresh = state->m_fresh;
+    state->m_fresh = false;
     state->m_normalizedTime += dt * state->m_speed / length;
+    const double to = static_cast<double>(state->m_normalizedTime) * length;
+    const bool loop = state->m_clip.loop();
     if (state->m_normalizedTime >= 1.0f) {
-      if (state->m_clip.loop()) {
+      if (loop) {
         state->m_normalizedTime -= static_cast<float>(static_cast<int>(state->m_normalizedTime));
       } else {
         state->m_normalizedTime = 1.0f;
         state->m_enabled = false;
       }
+    }
+    if (state->m_clip.events().empty()) continue;
+    const std::string name = state->m_name;
+    const auto due = AnimationPhase::DueEvents(state->m_clip.events(), length, loop, from, to, fresh);
+    for (const AnimationEvent& e : due) {
+      AnimationEventReceivers::Send(gameObject(), e);
+      // A handler that played another state ends this one's events.
+      AnimationState* again = GetState(name);
+      if (!again || (!again->m_enabled && loop)) break;
     }
   }
 }

@@ -1,18 +1,22 @@
 // The legacy Animation component: named states, each with a clip length and
-// a speed. Play(name) makes one state the playing one; every frame it
-// advances its normalised time by the scaled frame time times its speed over
-// its length, and stops at the end unless it loops.
+// a speed. Play(name) makes one state the playing one; in every animation
+// phase (engine/AnimationPhase.h) it advances its normalised time by the
+// scaled frame time times its speed over its length, sends the clip events it
+// passed, and stops at the end unless it loops.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/AnimationEvent.h"
+#include "engine/AnimationPhase.h"
 #include "engine/Component.h"
 
 namespace engine {
 
-// A clip as the legacy component knows it: a name and a length in seconds.
+// A clip: a name, a length in seconds, a loop flag and its events (kept in
+// time order; equal times keep the order they were added in).
 class AnimationClip {
  public:
   AnimationClip() = default;
@@ -21,11 +25,15 @@ class AnimationClip {
   float length() const { return m_length; }
   bool loop() const { return m_loop; }
   void SetLoop(bool loop) { m_loop = loop; }
+  const std::vector<AnimationEvent>& events() const { return m_events; }
+  void AddEvent(const AnimationEvent& event);
+  void SetEvents(std::vector<AnimationEvent> events);
 
  private:
   std::string m_name;
   float m_length = 0.0f;
   bool m_loop = false;
+  std::vector<AnimationEvent> m_events;
 };
 
 class AnimationState {
@@ -48,9 +56,10 @@ class AnimationState {
   float m_speed = 1.0f;
   float m_normalizedTime = 0.0f;
   bool m_enabled = false;
+  bool m_fresh = false;  // the next step also sends events at its start time
 };
 
-class Animation : public Behaviour {
+class Animation : public Behaviour, public AnimatedBehaviour {
  public:
   Animation() = default;
   std::string TypeName() const override { return "Animation"; }
@@ -59,6 +68,8 @@ class Animation : public Behaviour {
   // Adds (or replaces) the state of that name.
   void AddClip(const AnimationClip& clip, const std::string& name);
   AnimationState* GetState(const std::string& name);
+  // The state's clip, whose events this component sends.
+  AnimationClip* GetClip(const std::string& name);
   int GetClipCount() const { return static_cast<int>(m_states.size()); }
 
   // Plays the named state from where its normalised time stands (from the
@@ -77,8 +88,10 @@ class Animation : public Behaviour {
   const std::vector<std::string>& plays() const { return m_plays; }
 
  protected:
+  void OnEnable() override;
   void Start() override;
-  void Update() override;
+  void OnDisable() override;
+  void AdvanceAnimation(float dt) override;
 
  private:
   std::vector<std::unique_ptr<AnimationState>> m_states;

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <limits>
 
+#include "engine/AnimationPhase.h"
 #include "engine/Asset.h"
 #include "engine/EngineComponents.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
 #include "engine/Input.h"
+#include "engine/JobSystem.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Mesh.h"
@@ -57,6 +59,8 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
 
 Engine::~Engine() {
   // Tear-down without quit callbacks: objects are destroyed, preferences are not saved.
+  // Jobs still running land first: their transforms are about to go.
+  JobSystem::CompleteAll();
   // Tweens go first: their callbacks may hold what the objects' teardown frees.
   m_tweens.reset();
   m_routines.StopEverything();
@@ -101,6 +105,10 @@ void Engine::Tick(float dt) {
   RunPass(m_update, false);
   m_tweens->Step(t.deltaTime, t.unscaledDeltaTime);
   m_routines.Step();
+  // Animators and legacy animations advance and send their events; then the
+  // transform jobs still running land their writes.
+  AnimationPhase::Run(t.deltaTime);
+  JobSystem::CompleteAll();
   RunPass(m_lateUpdate, true);
   RunPendingDestroys();
   CanvasUpdateRegistry::PerformUpdate();

@@ -1,7 +1,8 @@
 // The headless engine: owns the scenes, the frame loop, routines, input,
 // time and stored preferences. One Tick per frame, in a fixed order:
-// input, scene loads, starts, updates, tweens, routines, late updates,
-// end-of-frame destruction, the canvas update pass, draw submission.
+// input, scene loads, starts, updates, tweens, routines, the animation phase,
+// the transform-job sync point, late updates, end-of-frame destruction, the
+// canvas update pass, draw submission.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "engine/EngineComponents.h"
 
 #include "engine/Animation.h"
+#include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/ParticleSystem.h"
@@ -53,6 +54,7 @@ void RegisterEngineComponentTypes() {
   ComponentRegistry::Register<VisualEffect>("VisualEffect");
   ComponentRegistry::Register<Animation>("Animation");
   ComponentRegistry::Register<MeshFilter>("MeshFilter");
+  ComponentRegistry::Register<Animator>("Animator");
   ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/Half.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -19,6 +20,8 @@ int BytesPerPixel(TextureFormat format) {
       return 3;
     case TextureFormat::RGBA32:
       return 4;
+    case TextureFormat::RGBAHalf:
+      return 8;
   }
   return 4;
 }
@@ -93,6 +96,10 @@ Color Texture2D::GetPixel(int x, int y) const {
       return Color32(p[0], p[1], p[2], 255);
     case TextureFormat::RGBA32:
       return Color32(p[0], p[1], p[2], p[3]);
+    case TextureFormat::RGBAHalf: {
+      const Half4 h = ReadHalf4(p, 0);
+      return Color(HalfToFloat(h.x), HalfToFloat(h.y), HalfToFloat(h.z), HalfToFloat(h.w));
+    }
   }
   return Color();
 }
@@ -116,6 +123,11 @@ void Texture2D::SetPixel(int x, int y, const Color& color) {
       p[2] = c.b;
       p[3] = c.a;
       break;
+    case TextureFormat::RGBAHalf: {
+      const Half4 h{FloatToHalf(color.r), FloatToHalf(color.g), FloatToHalf(color.b), FloatToHalf(color.a)};
+      std::memcpy(p, &h, sizeof h);
+      break;
+    }
   }
 }
 

@@ -13,7 +13,8 @@
 
 namespace engine {
 
-enum class TextureFormat { Alpha8 = 1, RGB24 = 3, RGBA32 = 4 };
+// RGBAHalf: four IEEE halves per texel (bone textures), read exactly as floats.
+enum class TextureFormat { Alpha8 = 1, RGB24 = 3, RGBA32 = 4, RGBAHalf = 17 };
 
 // Bytes per pixel of a format.
 int BytesPerPixel(TextureFormat format);
@@ -40,7 +41,8 @@ class Texture2D final : public Asset {
   bool Reinitialize(int width, int height, TextureFormat format);
 
   // (0, 0) is bottom-left; coordinates outside are clamped to the edge.
-  // Alpha8 reads as white with its alpha; RGB24 reads with alpha 1.
+  // Alpha8 reads as white with its alpha; RGB24 reads with alpha 1; RGBAHalf
+  // reads its halves exactly (and SetPixel rounds to the nearest half).
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, const Color& color);
   // The colour at texture coordinates (0..1), blended from the four nearest

@@ -25,6 +25,21 @@ void ThreadPool::Post(std::function<void()> job) {
   m_wake.notify_one();
 }
 
+void ThreadPool::PostAll(std::vector<std::function<void()>> jobs) {
+  if (jobs.empty()) return;
+  const size_t count = jobs.size();
+  {
+    std::lock_guard lock(m_mutex);
+    for (auto& job : jobs) m_jobs.push_back(std::move(job));
+    if (m_workers.empty() && !m_stopping) StartWorkers();
+  }
+  if (count == 1) {
+    m_wake.notify_one();
+  } else {
+    m_wake.notify_all();
+  }
+}
+
 void ThreadPool::Shutdown() {
   std::vector<std::thread> workers;
   {

@@ -24,6 +24,9 @@ class ThreadPool {
   // Any thread. Starts the workers when none run (the first job, or the
   // first after Shutdown).
   void Post(std::function<void()> job);
+  // Several jobs under one lock, waking as many workers (a fan-out: the
+  // poster is not held up by workers taking the first ones).
+  void PostAll(std::vector<std::function<void()>> jobs);
   // Finishes the queued jobs, then joins the workers; the next Post starts
   // them again. Safe to call more than once; not from a worker. A job posted
   // while it runs is run by the leaving workers or waits for the next Post.

@@ -2,20 +2,54 @@
 
 #include "assets/config/GameSettingData.h"
 #include "core/ProcessState.h"
+#include "engine/AnimationEvent.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/JobSystem.h"
 #include "engine/WallClockTicks.h"
-#include "fx/AvatarRigUpdater.h"
+#include "fx/avatar/AnimatorProxy.h"
+#include "fx/avatar/AnimatorSequence.h"
+#include "fx/avatar/AvatarRig.h"
+#include "fx/avatar/AvatarRigCurve.h"
+#include "fx/avatar/AvatarRigEventCtrl.h"
+#include "fx/avatar/AvatarRigUpdater.h"
+#include "fx/sprite/AnimationPlayList.h"
+#include "fx/sprite/AnimatorEventCtrl.h"
 #include "fx/vfx/ObjectRandomShowManager.h"
 #include "fx/vfx/TrailResets.h"
 #include "fx/vfx/VFXModule.h"
 #include "fx/vfx/VFXQualitySetting.h"
+#include "fx/vfx/VFXStripPlayer.h"
 
 namespace Lumora::GameFramework {
 
 void RegisterFxLayer() {
   GameSettingData::AddApplyStep(
       [](const GameSettingData& settings) { AvatarRigUpdater::GlobalEnableJobSystem = settings.EnableBoneJobSystem; });
-  ProcessState::AddReset("AvatarRigUpdater", [] { AvatarRigUpdater::GlobalEnableJobSystem = true; });
+  ProcessState::AddReset("AvatarRigUpdater", [] {
+    AvatarRigUpdater::DestroyInstance();
+    AvatarRigUpdater::GlobalEnableJobSystem = true;
+  });
+  engine::ComponentRegistry::Register<AvatarRig>("AvatarRig");
+  engine::ComponentRegistry::Register<AvatarRigCurve>("AvatarRigCurve");
+  engine::ComponentRegistry::Register<AnimatorProxy>("AnimatorProxy");
+  engine::ComponentRegistry::Register<AvatarRigEventCtrl>("AvatarRigEventCtrl");
+  engine::ComponentRegistry::Register<AnimatorSequence>("AnimatorSequence");
+  engine::ComponentRegistry::Register<AnimatorSequenceEx>("AnimatorSequenceEx");
+  engine::ComponentRegistry::Register<AnimatorEventCtrl>("AnimatorEventCtrl");
+  engine::ComponentRegistry::Register<AnimationPlayList>("AnimationPlayList");
+  engine::ComponentRegistry::Register<LookAtIK>("LookAtIK");
+  engine::ComponentRegistry::Register<LookAtIKController>("LookAtIKController");
+  engine::ComponentRegistry::Register<VFX::VFXStripPlayerAnimator>("VFXStripPlayerAnimator");
+  engine::ComponentRegistry::Register<VFX::VFXStripPlayerAvatarRig>("VFXStripPlayerAvatarRig");
+  engine::ComponentRegistry::Register<VFX::VFXStripPlayerSimple>("VFXStripPlayerSimple");
+  engine::ComponentRegistry::Register<VFX::VFXStripAnimatorEventReceiver>("VFXStripAnimatorEventReceiver");
+  ProcessState::AddReset("Animation event registries", [] {
+    AvatarRigEventCtrl::ResetRegistries();
+    AnimatorEventCtrl::ResetRegistries();
+    VFX::VFXStripLoader::Instance()._instances.clear();
+    engine::AnimationEventReceivers::Clear();
+    engine::JobSystem::SetInline(false);
+  });
 
   // The effect components, so that effect templates carry them.
   engine::ComponentRegistry::Register<VFX::VFXQualitySetting>("VFXQualitySetting");

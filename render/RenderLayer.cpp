@@ -3,11 +3,13 @@
 #include "assets/config/GameSettingData.h"
 #include "assets/config/QualityLevelState.h"
 #include "core/ProcessState.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/javabridge/JavaBridge.h"
 #include "render/BuildingWithLighting.h"
 #include "render/quality/HeadlessVkSetPlugin.h"
 #include "render/quality/QualityHelper.h"
 #include "render/quality/VkSetHelper.h"
+#include "render/visibility/VisibleObject.h"
 
 namespace Lumora::GameFramework {
 
@@ -25,6 +27,7 @@ void RegisterRenderLayer() {
     engine::javabridge::JavaBridge::ClearCalls();
     VulkanSet::HeadlessVkSetPlugin::Install();
   });
+  engine::ComponentRegistry::Register<VisibleObject>("VisibleObject");
   ProcessState::AddReset("BuildingWithLighting",
                          [] { BuildingWithLighting::DefaultLayer = BuildingWithLighting::kAllLayers; });
 }

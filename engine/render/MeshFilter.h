@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Mesh.h"
 #include "engine/Renderer.h"
+#include "engine/render/MaterialPropertyBlock.h"
 
 namespace engine {
 
@@ -24,10 +25,23 @@ class MeshFilter : public Component {
   Ref<Mesh> m_mesh;
 };
 
+// Its property block is what a shader reads on top of the material.
 class MeshRenderer : public Renderer {
  public:
   MeshRenderer() = default;
   std::string TypeName() const override { return "MeshRenderer"; }
+  // Copies the renderer's block into block.
+  void GetPropertyBlock(MaterialPropertyBlock& block) const { block = m_block; }
+  void SetPropertyBlock(const MaterialPropertyBlock& block) {
+    m_block = block;
+    ++m_blockWrites;
+  }
+  const MaterialPropertyBlock& propertyBlock() const { return m_block; }
+  int blockWrites() const { return m_blockWrites; }
+
+ private:
+  MaterialPropertyBlock m_block;
+  int m_blockWrites = 0;
 };
 
 }  // namespace engine

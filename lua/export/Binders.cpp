@@ -24,6 +24,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportChat(b);
     ExportSdk(b);
     ExportListeners(b);
+    ExportAnimation(b);
     return b;
   }();
   return table;

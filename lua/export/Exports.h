@@ -27,6 +27,7 @@ void ExportWeb(cobalt::lua::BinderTable& binders);           // the scripts' Web
 void ExportChat(cobalt::lua::BinderTable& binders);          // the chat facade and the chat data types
 void ExportSdk(cobalt::lua::BinderTable& binders);           // the platform SDK's facades and records
 void ExportListeners(cobalt::lua::BinderTable& binders);     // pointer listeners, the event trigger listener, the long-press button
+void ExportAnimation(cobalt::lua::BinderTable& binders);     // animator, proxies, clip-event controllers
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();

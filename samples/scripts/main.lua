@@ -5,6 +5,8 @@ local DATA_ASSET = "config/demo_settings.asset"
 local TEMPLATE = "demo/prefabs/banner.prefab"
 local EFFECT = "demo/effects/sparks.prefab"
 local EFFECT_SECONDS = 1
+local STRIP_TEMPLATE = "demo/prefabs/strip_avatar.prefab"
+local STRIP_SECONDS = 1
 local BUTTON_TEMPLATE = "demo/prefabs/demo_button.prefab"
 local SECOND_TAP_AFTER = 0.05  -- seconds of unscaled time between the two taps
 local DOWNLOAD = "ambience"  -- a small bundle of the split assets
@@ -16,6 +18,7 @@ local TEXTS = {
 }
 local banner  -- the banner instance, kept under the main UI root for the run
 local effect, effectAge  -- the effect instance and how long it has run
+local stripAvatar, stripAge  -- the animated strip template and how long it has run
 local button  -- the full-screen demo button
 local firstTap  -- unscaled time of the first tap on it
 local HOLD_AT, HOLD_SECONDS = 0.3, 0.7  -- the listener's press: when, and how long held
@@ -116,6 +119,32 @@ local function watchEffect(dt)
   end
   LuaHelper.ReleaseGameObject(effect)
   effect = nil
+end
+
+-- An animator whose looping clip loads and unloads an effect strip's slot
+-- on its events; released after a second (the strip logs its slot).
+local function instanceStripAvatar()
+  if not LuaHelper.HasAsset(STRIP_TEMPLATE) then
+    log("the template " .. STRIP_TEMPLATE .. " is not in this content")
+    return
+  end
+  LuaHelper.LoadGameObject(STRIP_TEMPLATE, nil, function(go)
+    if IsNull(go) then
+      log("template " .. STRIP_TEMPLATE .. " gave no instance")
+      return
+    end
+    stripAvatar, stripAge = go, 0
+    log("strip avatar " .. go.name .. " playing")
+  end, true)
+end
+
+local function watchStripAvatar(dt)
+  if IsNull(stripAvatar) then return end
+  stripAge = stripAge + dt
+  if stripAge < STRIP_SECONDS then return end
+  log(string.format("strip avatar released after %.1f s", stripAge))
+  LuaHelper.ReleaseGameObject(stripAvatar)
+  stripAvatar = nil
 end
 
 -- A full-screen button tapped twice at the screen centre: the click guard of
@@ -283,6 +312,7 @@ function main()
   loadData()
   instanceTemplate()
   instanceEffect()
+  instanceStripAvatar()
   instanceButton()
   download()
   sound()
@@ -291,6 +321,7 @@ function main()
     elapsed = elapsed + dt
     frames = frames + 1
     watchEffect(dt)
+    watchStripAvatar(dt)
     if frames == 1 then log(string.format("first update: dt %.4f", dt)) end
     tapButton()
     holdButton()

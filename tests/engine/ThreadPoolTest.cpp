@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "common/EngineFixture.h"
 
@@ -42,6 +44,18 @@ TEST(ThreadPoolTest, APostAfterShutdownStartsTheWorkersAgain) {
   pool.Shutdown();
   EXPECT_EQ(done.load(), 2);
   EXPECT_EQ(pool.ThreadCount(), 3u);
+}
+
+TEST(ThreadPoolTest, PostAllRunsEveryJobOnTheWorkers) {
+  ThreadPool pool(3);
+  std::atomic<int> done{0};
+  std::vector<std::function<void()>> jobs;
+  for (int i = 0; i < 7; ++i) jobs.emplace_back([&done] { done.fetch_add(1); });
+  pool.PostAll(std::move(jobs));
+  pool.PostAll({});
+  EXPECT_EQ(pool.RunningThreads(), 3u);
+  pool.Shutdown();
+  EXPECT_EQ(done.load(), 7);
 }
 
 TEST(ThreadPoolTest, AThrowingJobIsLoggedAndItsWorkerTakesTheNextJob) {

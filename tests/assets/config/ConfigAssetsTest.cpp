@@ -22,7 +22,7 @@
 #include "engine/DevicePlatform.h"
 #include "engine/HttpClient.h"
 #include "engine/PlayerPrefs.h"
-#include "fx/AvatarRigUpdater.h"
+#include "fx/avatar/AvatarRigUpdater.h"
 #include "platform/SoundConfig.h"
 #include "render/BuildingWithLighting.h"
 #include "render/quality/QualityHelper.h"
