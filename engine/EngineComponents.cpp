@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ void RegisterEngineComponentTypes() {
   ComponentRegistry::Register<Camera>("Camera");
   ComponentRegistry::Register<PolygonCollider2D>("PolygonCollider2D");
   ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
+  ComponentRegistry::Register<Slider>("Slider");
   ComponentRegistry::Register<Mask>("Mask");
   ComponentRegistry::Register<Canvas>("Canvas");
   ComponentRegistry::Register<CanvasRenderer>("CanvasRenderer");
