@@ -234,7 +234,7 @@ class TweenInterface {
   uint32_t m_id = 0;
   engine::Ref<engine::GameObject> m_gameObject;
   TweenObjectBase* _tween = nullptr;
-  std::unique_ptr<TweenObjectBase> _owned;  // the kinds made new for each tween
+  std::shared_ptr<TweenObjectBase> _owned;  // the kinds made new for each tween (shared: handles cross to Lua by reference)
   bool m_pause = false;
   LoopMode _loopMode = LoopMode::None;
   OnCompleteDel _completeHandle;
