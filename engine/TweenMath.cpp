@@ -15,11 +15,6 @@ constexpr float kBack = 1.70158f;
 constexpr float kBackInOut = 1.525f;
 constexpr float kBounce = 7.5625f;
 
-float Clamp01(float t) {
-  if (std::isnan(t)) return 0.0f;
-  return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-}
-
 float Exp2(float x) { return std::exp2(x); }
 
 float Pow5(float v) { return v * v * v * v * v; }
@@ -31,27 +26,6 @@ std::optional<AnimationCurve> s_PunchCurve;
 }  // namespace
 
 double TweenMath::Lerp(double a, double b, float t) { return a + (b - a) * static_cast<double>(Clamp01(t)); }
-
-namespace {
-
-float BlendFactor(float deltaTime, float timeTotal) {
-  if (timeTotal == 0.0f) return 1.0f;
-  return Clamp01(deltaTime / timeTotal);
-}
-
-}  // namespace
-
-Vector3 TweenMath::Lerp(const Vector3& start, const Vector3& target, float deltaTime, float timeTotal) {
-  const float k = BlendFactor(deltaTime, timeTotal);
-  return Vector3(start.x + (target.x - start.x) * k, start.y + (target.y - start.y) * k,
-                 start.z + (target.z - start.z) * k);
-}
-
-Color TweenMath::Lerp(const Color& start, const Color& target, float deltaTime, float timeTotal) {
-  const float k = BlendFactor(deltaTime, timeTotal);
-  return Color(start.r + (target.r - start.r) * k, start.g + (target.g - start.g) * k,
-               start.b + (target.b - start.b) * k, start.a + (target.a - start.a) * k);
-}
 
 float TweenMath::EaseOutQuad(float t) { return -t * (t - 2.0f); }
 float TweenMath::EaseInQuad(float t) { return t * t; }
@@ -203,50 +177,11 @@ const AnimationCurve& TweenMath::PunchCurve() {
   return *s_PunchCurve;
 }
 
-float TweenMath::EvaluateEase(int easeType, float t, float overshoot, float period, const AnimationCurve* curve) {
-  t = Clamp01(t);
+float TweenMath::EvaluateCurveEase(int easeType, float t, const AnimationCurve* curve) {
   switch (easeType) {
-    case 0: return t;
-    case 2: return EaseOutQuad(t);
-    case 3: return EaseInQuad(t);
-    case 4: return EaseInOutQuad(t);
-    case 5: return EaseInCubic(t);
-    case 6: return EaseOutCubic(t);
-    case 7: return EaseInOutCubic(t);
-    case 8: return EaseInQuart(t);
-    case 9: return EaseOutQuart(t);
-    case 10: return EaseInOutQuart(t);
-    case 11: return EaseInQuint(t);
-    case 12: return EaseOutQuint(t);
-    case 13: return EaseInOutQuint(t);
-    case 14: return EaseInSine(t);
-    case 15: return EaseOutSine(t);
-    case 16: return EaseInOutSine(t);
-    case 17: return EaseInExpo(t);
-    case 18: return EaseOutExpo(t);
-    case 19: return EaseInOutExpo(t);
-    case 20: return EaseInCirc(t);
-    case 21: return EaseOutCirc(t);
-    case 22: return EaseInOutCirc(t);
-    case 23: return EaseInBounce(t);
-    case 24: return EaseOutBounce(t);
-    case 25: return EaseInOutBounce(t);
-    case 26: return EaseInBack(t, overshoot);
-    case 27: return EaseOutBack(t, overshoot);
-    case 28: return EaseInOutBack(t, overshoot);
-    case 29: return EaseInElastic(t, overshoot, period);
-    case 30: return EaseOutElastic(t, overshoot, period);
-    case 31: return EaseInOutElastic(t, overshoot, period);
-    case 32: return EaseSpring(t);
     case 33: return ShakeCurve().Evaluate(t);
     case 34: return PunchCurve().Evaluate(t);
-    case 36: return t < 0.0f ? 0.0f : t;
-    case 37: {
-      const float r = t - 2.0f * std::floor(t / 2.0f);
-      return 1.0f - std::abs(std::fmin(std::fmax(r, 0.0f), 2.0f) - 1.0f);
-    }
-    case 38: return curve ? curve->Evaluate(t) : t;
-    default: return t;  // 1 (linear), 35 (once) and any number not listed
+    default: return curve ? curve->Evaluate(t) : t;
   }
 }
 

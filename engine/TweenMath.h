@@ -77,11 +77,26 @@ class TweenMath {
   static double Lerp(double a, double b, float t);
   // start + (target - start) * k, k = deltaTime / timeTotal clamped to 0..1;
   // k is 1 when timeTotal is 0, so a tween of no duration lands on target.
-  static Vector3 Lerp(const Vector3& start, const Vector3& target, float deltaTime, float timeTotal);
-  static Color Lerp(const Color& start, const Color& target, float deltaTime, float timeTotal);
+  static Vector3 Lerp(const Vector3& start, const Vector3& target, float deltaTime, float timeTotal) {
+    const float k = BlendFactor(deltaTime, timeTotal);
+    return Vector3(start.x + (target.x - start.x) * k, start.y + (target.y - start.y) * k,
+                   start.z + (target.z - start.z) * k);
+  }
+  static Color Lerp(const Color& start, const Color& target, float deltaTime, float timeTotal) {
+    const float k = BlendFactor(deltaTime, timeTotal);
+    return Color(start.r + (target.r - start.r) * k, start.g + (target.g - start.g) * k,
+                 start.b + (target.b - start.b) * k, start.a + (target.a - start.a) * k);
+  }
+  // deltaTime / timeTotal clamped to 0..1; 1 when timeTotal is 0 (NaN counts as 0).
+  static float BlendFactor(float deltaTime, float timeTotal) {
+    return timeTotal == 0.0f ? 1.0f : Clamp01(deltaTime / timeTotal);
+  }
+  // NaN counts as 0: both comparisons fail for it.
+  static float Clamp01(float t) { return t > 0.0f ? (t < 1.0f ? t : 1.0f) : 0.0f; }
 
   // Clamps t to 0..1 (NaN counts as 0) and eases it by number; numbers not
-  // listed ease linearly, 38 evaluates the curve (t without one).
+  // listed ease linearly, 38 evaluates the curve (t without one). Inline, so
+  // that a caller's loop over one number keeps the dispatch out of the loop.
   static float EvaluateEase(int easeType, float t, float overshoot, float period, const AnimationCurve* curve);
   static float EvaluateEase(EaseType easeType, float t, float overshoot, float period,
                             const AnimationCurve* curve) {
@@ -126,6 +141,52 @@ class TweenMath {
   // The cached curves of 33 and 34 (built on first use).
   static const AnimationCurve& ShakeCurve();
   static const AnimationCurve& PunchCurve();
+  // 33, 34 and 38 on their curves, t already clamped.
+  static float EvaluateCurveEase(int easeType, float t, const AnimationCurve* curve);
 };
+
+inline float TweenMath::EvaluateEase(int easeType, float t, float overshoot, float period,
+                                     const AnimationCurve* curve) {
+  t = Clamp01(t);
+  switch (easeType) {
+    case 2: return EaseOutQuad(t);
+    case 3: return EaseInQuad(t);
+    case 4: return EaseInOutQuad(t);
+    case 5: return EaseInCubic(t);
+    case 6: return EaseOutCubic(t);
+    case 7: return EaseInOutCubic(t);
+    case 8: return EaseInQuart(t);
+    case 9: return EaseOutQuart(t);
+    case 10: return EaseInOutQuart(t);
+    case 11: return EaseInQuint(t);
+    case 12: return EaseOutQuint(t);
+    case 13: return EaseInOutQuint(t);
+    case 14: return EaseInSine(t);
+    case 15: return EaseOutSine(t);
+    case 16: return EaseInOutSine(t);
+    case 17: return EaseInExpo(t);
+    case 18: return EaseOutExpo(t);
+    case 19: return EaseInOutExpo(t);
+    case 20: return EaseInCirc(t);
+    case 21: return EaseOutCirc(t);
+    case 22: return EaseInOutCirc(t);
+    case 23: return EaseInBounce(t);
+    case 24: return EaseOutBounce(t);
+    case 25: return EaseInOutBounce(t);
+    case 26: return EaseInBack(t, overshoot);
+    case 27: return EaseOutBack(t, overshoot);
+    case 28: return EaseInOutBack(t, overshoot);
+    case 29: return EaseInElastic(t, overshoot, period);
+    case 30: return EaseOutElastic(t, overshoot, period);
+    case 31: return EaseInOutElastic(t, overshoot, period);
+    case 32: return EaseSpring(t);
+    case 33:
+    case 34:
+    case 38: return EvaluateCurveEase(easeType, t, curve);
+    // 36 is t for t >= 0 and 37 folds t into 0..2, both t once clamped; 0, 1
+    // (linear), 35 (once) and any number not listed are t too.
+    default: return t;
+  }
+}
 
 }  // namespace engine

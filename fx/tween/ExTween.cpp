@@ -58,8 +58,28 @@ void TweenRtPosObj::Destroy() {
   if (_owner) _owner->TweenRtPosPool.Recycle(this);
 }
 
+bool TweenRtPosObj::DrivesTransform() const {
+  switch (_moveType) {
+    case MoveType::Position:
+    case MoveType::LocalPosition:
+    case MoveType::LocalPositionLookAt:
+    case MoveType::Scale:
+    case MoveType::Rotate:
+    case MoveType::LocalRotate: return true;
+    default: return false;
+  }
+}
+
+bool TweenRtPosObj::IsDestroy() const {
+  if (!DrivesTransform()) return !gameObject;
+  m_live = _transform.Get();
+  return m_live == nullptr;
+}
+
 bool TweenRtPosObj::Excute(float dt) {
   _dt += dt;
+  engine::Transform* tr = m_live ? m_live : (DrivesTransform() ? _transform.Get() : nullptr);
+  m_live = nullptr;
   switch (_moveType) {
     case MoveType::Anchored:
       if (engine::RectTransform* rt = _rectTransform.Get()) {
@@ -68,15 +88,15 @@ bool TweenRtPosObj::Excute(float dt) {
       }
       break;
     case MoveType::Position:
-      if (engine::Transform* t = _transform.Get()) t->SetPosition(TweenMath::Lerp(_startV3, _targetV3, _dt, _time));
+      if (engine::Transform* t = tr) t->SetPosition(TweenMath::Lerp(_startV3, _targetV3, _dt, _time));
       break;
     case MoveType::LocalPosition:
-      if (engine::Transform* t = _transform.Get()) {
+      if (engine::Transform* t = tr) {
         t->SetLocalPosition(TweenMath::Lerp(_startV3, _targetV3, _dt, _time));
       }
       break;
     case MoveType::LocalPositionLookAt:
-      if (engine::Transform* t = _transform.Get()) {
+      if (engine::Transform* t = tr) {
         if (_dt < _time) {
           // The look-ahead point is in the parent's space; look-at takes a world point.
           Vector3 ahead = TweenMath::Lerp(_startV3, _targetV3, _dt + 0.01f, _time);
@@ -87,15 +107,15 @@ bool TweenRtPosObj::Excute(float dt) {
       }
       break;
     case MoveType::Scale:
-      if (engine::Transform* t = _transform.Get()) t->SetLocalScale(TweenMath::Lerp(_startV3, _targetV3, _dt, _time));
+      if (engine::Transform* t = tr) t->SetLocalScale(TweenMath::Lerp(_startV3, _targetV3, _dt, _time));
       break;
     case MoveType::Rotate:
-      if (engine::Transform* t = _transform.Get()) {
+      if (engine::Transform* t = tr) {
         t->SetEulerAngles(TweenMath::Lerp(_startV3, _targetV3, _dt, _time));
       }
       break;
     case MoveType::LocalRotate:
-      if (engine::Transform* t = _transform.Get()) {
+      if (engine::Transform* t = tr) {
         t->SetLocalEulerAngles(TweenMath::Lerp(_startV3, _targetV3, _dt, _time));
       }
       break;

@@ -17,6 +17,7 @@
 // TweenObjectPool; TweenInterface; ExTween.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -109,22 +110,35 @@ class TweenFuncPosObj : public TweenObjectBase {
 // Positions, scales, turns, sizes and colours (pooled).
 class TweenRtPosObj : public TweenObjectBase {
  public:
+  // The transform kinds check their transform (it lives exactly as long as
+  // its object, or until the object's transform is replaced) and keep it for
+  // the step that follows in the same frame, so that a step resolves it once.
+  bool IsDestroy() const override;
   void Destroy() override;
   bool Excute(float dt) override;
   void DoPingPong() override;
 
-  engine::Ref<engine::RectTransform> _rectTransform;
+  // What every step reads comes first, within the object's first cache line.
+  float _time = 0.0f;
+  MoveType _moveType = MoveType::Position;
   engine::Ref<engine::Transform> _transform;
+
+ private:
+  mutable engine::Transform* m_live = nullptr;  // from IsDestroy, used once by the next Excute
+
+ public:
   engine::Vector3 _startV3;
   engine::Vector3 _targetV3;
+  engine::Ref<engine::RectTransform> _rectTransform;
   engine::Ref<engine::SpriteRenderer> _spriteRenderer;
   engine::Ref<engine::Graphic> _graphic;
   engine::Color _startColor;
   engine::Color _targetColor;
-  float _time = 0.0f;
-  MoveType _moveType = MoveType::Position;
 
   ExTween* _owner = nullptr;
+
+ private:
+  bool DrivesTransform() const;
 };
 
 // A number rolled in a text, with thousands separators (made new).
@@ -170,34 +184,42 @@ class TweenSliderDirectObj : public TweenObjectBase {
   bool _twice = false;
 };
 
-// Spare objects of one kind. The pool owns every object it ever made; Create
+// Spare objects of one kind. The pool owns every object it ever made (in
+// blocks, so that objects made one after another sit side by side); Create
 // hands out the last spare one (or a new one), Recycle takes it back without
 // any check or clearing.
 template <typename T>
 class TweenObjectPool {
  public:
   T* Create() {
-    if (pool.empty()) {
-      m_made.push_back(std::make_unique<T>());
-      return m_made.back().get();
-    }
+    if (pool.empty()) return Make();
     T* t = pool.back();
     pool.pop_back();
     return t;
   }
   void Recycle(T* obj) { pool.push_back(obj); }
-  // Makes room so that `count` objects can be handed out and taken back
-  // without the pool's own lists growing.
+  // Makes `count` objects spare at once, so that that many can be handed out
+  // and taken back without allocating.
   void Reserve(size_t count) {
-    m_made.reserve(count);
     pool.reserve(count);
+    const size_t first = pool.size();
+    while (pool.size() < count) pool.push_back(Make());
+    // Handed out from the back: the first made goes first.
+    std::reverse(pool.begin() + static_cast<std::ptrdiff_t>(first), pool.end());
   }
-  size_t MadeCount() const { return m_made.size(); }
+  size_t MadeCount() const { return m_made; }
 
   std::vector<T*> pool;
 
  private:
-  std::vector<std::unique_ptr<T>> m_made;
+  static constexpr size_t kBlock = 64;
+  T* Make() {
+    if (m_made % kBlock == 0) m_blocks.push_back(std::make_unique<T[]>(kBlock));
+    return &m_blocks.back()[m_made++ % kBlock];
+  }
+
+  std::vector<std::unique_ptr<T[]>> m_blocks;
+  size_t m_made = 0;
 };
 
 // --- handle ---------------------------------------------------------------------------
@@ -231,14 +253,15 @@ class TweenInterface {
   void Destroy();
 
  private:
-  uint32_t m_id = 0;
-  engine::Ref<engine::GameObject> m_gameObject;
+  // What the runner's walk reads comes first.
   TweenObjectBase* _tween = nullptr;
-  std::shared_ptr<TweenObjectBase> _owned;  // the kinds made new for each tween (shared: handles cross to Lua by reference)
+  bool m_isDestroy = false;
   bool m_pause = false;
   LoopMode _loopMode = LoopMode::None;
+  uint32_t m_id = 0;
+  engine::Ref<engine::GameObject> m_gameObject;
+  std::shared_ptr<TweenObjectBase> _owned;  // the kinds made new for each tween (shared: handles cross to Lua by reference)
   OnCompleteDel _completeHandle;
-  bool m_isDestroy = false;
 };
 
 // --- runner ---------------------------------------------------------------------------
