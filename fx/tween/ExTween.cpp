@@ -249,20 +249,6 @@ void TweenInterface::SDCancel() {
   m_id = 0;
 }
 
-void TweenInterface::Excute(float dt) {
-  if (!_tween || _tween->IsDestroy()) {
-    m_isDestroy = true;
-    return;
-  }
-  if (m_pause) return;
-  if (!_tween->Excute(dt)) return;
-  switch (_loopMode) {
-    case LoopMode::PingPong: _tween->PingPongInit(); break;
-    case LoopMode::Loop: _tween->LoopInit(); break;
-    case LoopMode::None: m_isDestroy = true; break;
-  }
-}
-
 void TweenInterface::Destroy() {
   if (m_gameObject && _completeHandle) {
     // Taken first: the callback may start tweens that reuse this handle.

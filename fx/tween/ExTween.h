@@ -264,6 +264,21 @@ class TweenInterface {
   OnCompleteDel _completeHandle;
 };
 
+// Inline: the runner's walk calls it for every live tween each frame.
+inline void TweenInterface::Excute(float dt) {
+  if (!_tween || _tween->IsDestroy()) {
+    m_isDestroy = true;
+    return;
+  }
+  if (m_pause) return;
+  if (!_tween->Excute(dt)) return;
+  switch (_loopMode) {
+    case LoopMode::PingPong: _tween->PingPongInit(); break;
+    case LoopMode::Loop: _tween->LoopInit(); break;
+    case LoopMode::None: m_isDestroy = true; break;
+  }
+}
+
 // --- runner ---------------------------------------------------------------------------
 
 class ExTween : public engine::Behaviour {
