@@ -12,6 +12,7 @@
 
 #include "common/EngineFixture.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectTree.h"
 #include "engine/Random.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
@@ -277,6 +278,28 @@ TEST_F(MatrixTweenTest, TheRandomFadeDrawsAtEveryEnable) {
   engine::Random::InitState(1234);
   ui->SetActive(true);
   EXPECT_EQ(fade->ForwardDelay, delays[0]);
+}
+
+TEST_F(MatrixTweenTest, ScreenTemplatesCarryTheComponentsWithTheirSettings) {
+  // A fade on the template's own canvas group, referenced by id, played as the screen appears.
+  const char* screen = R"({
+    "name": "Screen",
+    "components": [
+      {"type": "CanvasGroup", "id": 5, "alpha": 1},
+      {"type": "MatrixTweenAlpha", "TargetComponent": {"ref": 5}, "TargetComponentType": 5,
+       "AlphaFrom": 0, "AlphaTo": 1, "ForwardDuration": 0.25, "IgnoreTimeScale": false}
+    ]
+  })";
+  GameObject* go = engine::InstantiateTree(engine::Json::parse(screen), nullptr);
+  ASSERT_NE(go, nullptr);
+  auto* fade = go->GetComponent<MatrixTweenAlpha>();
+  auto* group = go->GetComponent<engine::CanvasGroup>();
+  ASSERT_NE(fade, nullptr);
+  EXPECT_EQ(fade->TargetComponent.Get(), group);
+  EXPECT_FALSE(fade->IgnoreTimeScale);
+  EXPECT_EQ(group->alpha, 0.0f);  // enabled with the screen: played forward
+  Step(1, 0.25f);
+  EXPECT_EQ(group->alpha, 1.0f);
 }
 
 class TweenCurvePlayerTest : public MatrixTweenTest {
