@@ -22,9 +22,9 @@ void SimpleBezierCurve::Refresh() {
   AllocateArray(m_SegmentLengths, m_SegmentCount);
   AllocateArray(m_SegmentTimeDuration, m_SegmentCount);
   for (int i = 0, s = 0; s < n - 3; ++i, s += 3) {
-    const Vector3& p0 = m_Points[static_cast<size_t>(s)];
-    const float estimate = EstimateCurveLength(p0, m_Points[static_cast<size_t>(s + 1)],
-                                               m_Points[static_cast<size_t>(s + 2)], m_Points[static_cast<size_t>(s + 3)]);
+    const size_t at = static_cast<size_t>(s);
+    const Vector3& p0 = m_Points[at];
+    const float estimate = EstimateCurveLength(p0, m_Points[at + 1], m_Points[at + 2], m_Points[at + 3]);
     const float samples = std::ceil(estimate * static_cast<float>(m_EstimateAccuracy));
     float length = 0.0f;
     if (samples >= 2.0f) {

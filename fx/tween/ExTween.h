@@ -260,7 +260,8 @@ class TweenInterface {
   LoopMode _loopMode = LoopMode::None;
   uint32_t m_id = 0;
   engine::Ref<engine::GameObject> m_gameObject;
-  std::shared_ptr<TweenObjectBase> _owned;  // the kinds made new for each tween (shared: handles cross to Lua by reference)
+  // The kinds made new for each tween (shared: handles cross to Lua by reference).
+  std::shared_ptr<TweenObjectBase> _owned;
   OnCompleteDel _completeHandle;
 };
 

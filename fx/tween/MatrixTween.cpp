@@ -228,11 +228,12 @@ TweenHandle MatrixTweenTransformBase::Play(const engine::Vector3& from, const en
   Write(*t, from);
   engine::Ref<engine::Transform> ref(t);
   engine::Ref<MatrixTweenTransformBase> self(this);
-  return TweenPackage::Value(t->gameObject(), from, to, duration).SetOnUpdateVector([ref, self](const engine::Vector3& v) {
+  auto write = [ref, self](const engine::Vector3& v) {
     engine::Transform* target = ref.Get();
     MatrixTweenTransformBase* me = self.Get();
     if (target && me) me->Write(*target, v);
-  });
+  };
+  return TweenPackage::Value(t->gameObject(), from, to, duration).SetOnUpdateVector(write);
 }
 
 void MatrixTweenPosition::Transfer(engine::Serializer& s) {

@@ -78,8 +78,9 @@ template <typename T, typename C>
 void BindMatrixTween(C& c) {
   c.template Field<&T::TargetComponent>("TargetComponent")
       .template Property<[](const T& t) { return static_cast<int>(t.TargetComponentType); },
-                         [](T& t, int v) { t.TargetComponentType = static_cast<UITween::MatrixTweenComponentType>(v); }>(
-          "TargetComponentType")
+                         [](T& t, int v) {
+                           t.TargetComponentType = static_cast<UITween::MatrixTweenComponentType>(v);
+                         }>("TargetComponentType")
       .template Field<&T::GroupSign>("GroupSign")
       .template Field<&T::AutoActiveForwardAnimation>("AutoActiveForwardAnimation")
       .template Field<&T::IgnoreTimeScale>("IgnoreTimeScale")

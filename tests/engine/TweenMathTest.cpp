@@ -95,7 +95,8 @@ double Reference(int n, double t) {
     case 31: {
       if (t == 0 || t == 1) return t;
       const double a = (u - 1 - p / 4) * 2 * kPi / p;
-      return u < 1 ? -0.5 * std::pow(2.0, 10 * (u - 1)) * std::sin(a) : 0.5 * std::pow(2.0, -10 * (u - 1)) * std::sin(a) + 1;
+      return u < 1 ? -0.5 * std::pow(2.0, 10 * (u - 1)) * std::sin(a)
+                   : 0.5 * std::pow(2.0, -10 * (u - 1)) * std::sin(a) + 1;
     }
     case 32:
       return (1 + 1.2 * (1 - t)) * (t + std::pow(1 - t, 2.2) * std::sin(t * kPi * (0.2 + 2.5 * t * t * t)));

@@ -284,7 +284,8 @@ TEST_F(BezierControllerTest, ReferencesSwitchToWorldAndDynamicSegmentsFlip) {
   GameObject* ref = GameObject::Create("ref");
   ref->transform()->SetPosition(Vector3(0, 10, 0));
   c->m_IsEnableTransformReference = true;
-  c->m_TransformReferenceSettings->m_TransformReferences = {engine::Ref<engine::Transform>(), ref->transform(), engine::Ref<engine::Transform>()};
+  const engine::Ref<engine::Transform> none;
+  c->m_TransformReferenceSettings->m_TransformReferences = {none, ref->transform(), none};
   c->StartAnimation(false);
   EXPECT_FALSE(c->m_IsLocalTransform);
   EXPECT_EQ(c->Curve()->GetPathPointOrDefaultAt(0), Vector3(100, 0, 0));  // its own position
@@ -360,8 +361,10 @@ TEST_F(FollowersTest, TheFillMarkerClampsAndFlips) {
   GameObject* track = GameObject::Create("track", nullptr, std::make_unique<engine::RectTransform>(), true);
   auto* trackRect = static_cast<engine::RectTransform*>(track->transform());
   trackRect->SetSizeDelta(engine::Vector2(200, 20));
-  auto* image = GameObject::Create("fill", nullptr, std::make_unique<engine::RectTransform>(), true)->AddComponent<ImageEx>();
-  GameObject* marker = GameObject::Create("marker", track->transform(), std::make_unique<engine::RectTransform>(), true);
+  GameObject* fill = GameObject::Create("fill", nullptr, std::make_unique<engine::RectTransform>(), true);
+  auto* image = fill->AddComponent<ImageEx>();
+  GameObject* marker =
+      GameObject::Create("marker", track->transform(), std::make_unique<engine::RectTransform>(), true);
   auto* follow = marker->AddComponent<FollowImageFillAmount>();
   follow->imageEx = image;
   follow->parentRect = trackRect;

@@ -290,7 +290,8 @@ TEST_F(ExTweenTest, TheWrappingSliderRunsTwoLegsThroughTheEnd) {
   auto* slider = ui->AddComponent<engine::Slider>();
   slider->SetValue(0.8f);
   // Each leg gets its share of the wrapped distance: 0.2 of 0.4 each.
-  auto* legs = dynamic_cast<TweenEx::TweenSliderDirectObj*>(ExTween::SliderMoveDirect(slider, 0.2f, 1.0f, true)->tween());
+  TweenInterface* direct = ExTween::SliderMoveDirect(slider, 0.2f, 1.0f, true);
+  auto* legs = dynamic_cast<TweenEx::TweenSliderDirectObj*>(direct->tween());
   ASSERT_NE(legs, nullptr);
   EXPECT_NEAR(legs->_time, 0.5f, 1e-6f);
   EXPECT_NEAR(legs->_remainTime, 0.5f, 1e-6f);
