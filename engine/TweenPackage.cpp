@@ -5,9 +5,12 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "engine/TweenMath.h"
 #include "engine/TweenRunner.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 namespace {
@@ -76,8 +79,26 @@ std::vector<TweenRunner::Tween*> TweenRunner::Running() {
   return out;
 }
 
+namespace {
+
+float& Axis(Vector3& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+
+}  // namespace
+
 void TweenRunner::Begin(Tween& t) {
   t.started = true;
+  switch (t.kind) {
+    case Kind::GraphicAlpha:
+      if (const Graphic* g = t.graphic.Get()) t.fromValue = g->color().a;
+      return;
+    case Kind::CanvasGroupAlpha:
+      if (const CanvasGroup* c = t.canvasGroup.Get()) t.fromValue = c->alpha;
+      return;
+    case Kind::ObjectAlpha:
+      if (const SpriteRenderer* r = t.spriteRenderer.Get()) t.fromValue = r->color().a;
+      return;
+    default: break;
+  }
   GameObject* go = t.object.Get();
   if (!go) return;
   const Transform* tr = go->transform();
@@ -86,30 +107,63 @@ void TweenRunner::Begin(Tween& t) {
     case Kind::Move: t.from = tr->Position(); break;
     case Kind::MoveLocal: t.from = tr->LocalPosition(); break;
     case Kind::RotateAround: t.startRotation = tr->LocalRotation(); break;
-    case Kind::Float:
-    case Kind::Vector: break;
+    case Kind::Rotate:
+    case Kind::RotateLocal:
+      t.from = t.kind == Kind::Rotate ? tr->EulerAngles() : tr->LocalEulerAngles();
+      if (t.axisIndex >= 0) {
+        // One axis turns; the others keep their start angles.
+        const float target = Axis(t.to, t.axisIndex);
+        t.to = t.from;
+        Axis(t.to, t.axisIndex) = target;
+      }
+      break;
+    default: break;
   }
 }
 
 void TweenRunner::Apply(Tween& t, float eased) {
+  const float alpha = t.fromValue + (t.toValue - t.fromValue) * eased;
+  switch (t.kind) {
+    case Kind::GraphicAlpha:
+      if (Graphic* g = t.graphic.Get()) {
+        Color c = g->color();
+        c.a = alpha;
+        g->SetColor(c);
+      }
+      return;
+    case Kind::CanvasGroupAlpha:
+      if (CanvasGroup* group = t.canvasGroup.Get()) group->alpha = alpha;
+      return;
+    case Kind::ObjectAlpha:
+      if (SpriteRenderer* r = t.spriteRenderer.Get()) {
+        Color c = r->color();
+        c.a = alpha;
+        r->SetColor(c);
+      }
+      return;
+    default: break;
+  }
   GameObject* go = t.object.Get();
   Transform* tr = go ? go->transform() : nullptr;
-  const Vector3 v = t.from + (t.to - t.from) * eased;
+  if (!tr) return;
+  Vector3 v = t.from + (t.to - t.from) * eased;
+  if (t.axisIndex >= 0 && (t.kind == Kind::Scale || t.kind == Kind::Move || t.kind == Kind::MoveLocal)) {
+    // One axis moves; the others stay wherever anything else puts them.
+    Vector3 now = t.kind == Kind::Scale ? tr->LocalScale()
+                                        : (t.kind == Kind::Move ? tr->Position() : tr->LocalPosition());
+    Axis(now, t.axisIndex) = Axis(v, t.axisIndex);
+    v = now;
+  }
   switch (t.kind) {
-    case Kind::Scale:
-      if (tr) tr->SetLocalScale(v);
-      break;
-    case Kind::Move:
-      if (tr) tr->SetPosition(v);
-      break;
-    case Kind::MoveLocal:
-      if (tr) tr->SetLocalPosition(v);
-      break;
+    case Kind::Scale: tr->SetLocalScale(v); break;
+    case Kind::Move: tr->SetPosition(v); break;
+    case Kind::MoveLocal: tr->SetLocalPosition(v); break;
     case Kind::RotateAround:
-      if (tr) tr->SetLocalRotation(t.startRotation * Quaternion::AngleAxis(t.degrees * eased, t.axis));
+      tr->SetLocalRotation(t.startRotation * Quaternion::AngleAxis(t.degrees * eased, t.axis));
       break;
-    case Kind::Float:
-    case Kind::Vector: break;
+    case Kind::Rotate: tr->SetEulerAngles(v); break;
+    case Kind::RotateLocal: tr->SetLocalEulerAngles(v); break;
+    default: break;
   }
 }
 
@@ -140,13 +194,15 @@ void TweenRunner::Step(double dt, double unscaledDt) {
       continue;
     }
     double step = t->ignoreTimeScale ? unscaledDt : dt;
-    if (!t->started) {
+    if (!t->started || t->delay > 0.0) {
+      // Before the first run, or before a later run that was given a delay.
       t->delay -= step;
       if (t->delay > 0.0) continue;
       step = -t->delay;
       t->delay = 0.0;
-      Begin(*t);
+      if (!t->started) Begin(*t);
     }
+    t->stepped = true;
     t->elapsed += step;
     // A sum of float frame times may fall a hair short of the duration.
     const bool legDone = t->time <= 0.0 || t->elapsed >= t->time - 1e-6;
@@ -158,6 +214,13 @@ void TweenRunner::Step(double dt, double unscaledDt) {
     if (t->kind == Kind::Float) {
       const float value = t->fromValue + (t->toValue - t->fromValue) * eased;
       if (t->onUpdate) Callback(*t, "update", [&] { t->onUpdate(value); });
+    } else if (t->kind == Kind::Color) {
+      const Color value(t->fromColor.r + (t->toColor.r - t->fromColor.r) * eased,
+                        t->fromColor.g + (t->toColor.g - t->fromColor.g) * eased,
+                        t->fromColor.b + (t->toColor.b - t->fromColor.b) * eased,
+                        t->fromColor.a + (t->toColor.a - t->fromColor.a) * eased);
+      if (t->onUpdateColor) Callback(*t, "update", [&] { t->onUpdateColor(value); });
+      if (t->onUpdate && !t->ended) Callback(*t, "update", [&] { t->onUpdate(eased); });
     } else {
       if (t->onUpdate) Callback(*t, "update", [&] { t->onUpdate(eased); });
       if (t->onUpdateVector && !t->ended && t->kind != Kind::RotateAround) {
@@ -174,6 +237,8 @@ void TweenRunner::Step(double dt, double unscaledDt) {
     }
     t->elapsed = t->time > 0.0 ? std::max(0.0, t->elapsed - t->time) : 0.0;
     if (t->loop == Loop::PingPong) t->backwards = !t->backwards;
+    // Raised after the reset, so that a delay it sets waits before the next run.
+    if (t->completeOnRepeat && t->onComplete) Callback(*t, "completion", t->onComplete);
   }
   m_stepping = false;
   Remove();
@@ -218,10 +283,23 @@ TweenHandle& TweenHandle::SetPeriod(float period) {
 
 TweenHandle& TweenHandle::SetDelay(float seconds) {
   auto* t = Find(m_id);
-  if (t && seconds > 0.0f && t->elapsed == 0.0) {
+  if (!t || seconds <= 0.0f) return *this;
+  if (!t->stepped) {
     t->delay = seconds;
     t->started = false;
+  } else {
+    t->delay = seconds;  // waited before its next run; start values kept
   }
+  return *this;
+}
+
+TweenHandle& TweenHandle::SetOnCompleteOnRepeat(bool onRepeat) {
+  if (auto* t = Find(m_id)) t->completeOnRepeat = onRepeat;
+  return *this;
+}
+
+TweenHandle& TweenHandle::SetOnUpdateColor(std::function<void(const Color&)> onUpdate) {
+  if (auto* t = Find(m_id)) t->onUpdateColor = std::move(onUpdate);
   return *this;
 }
 
@@ -308,6 +386,89 @@ TweenHandle TweenPackage::Value(GameObject* object, const Vector3& from, const V
   if (auto* t = Find(h.id())) {
     t->from = from;
     t->to = to;
+  }
+  return h;
+}
+
+namespace {
+
+TweenHandle AxisTween(TweenRunner::Kind kind, GameObject* object, int axis, float to, float time) {
+  TweenHandle h = Make(kind, object, time, true);
+  if (auto* t = Find(h.id())) {
+    t->axisIndex = axis < 0 || axis > 2 ? -1 : axis;
+    Vector3 v = t->to;
+    if (t->axisIndex >= 0) Axis(v, t->axisIndex) = to;
+    t->to = v;
+  }
+  return h;
+}
+
+}  // namespace
+
+TweenHandle TweenPackage::MoveAxis(GameObject* object, int axis, float to, float time) {
+  return AxisTween(TweenRunner::Kind::Move, object, axis, to, time);
+}
+
+TweenHandle TweenPackage::MoveLocalAxis(GameObject* object, int axis, float to, float time) {
+  return AxisTween(TweenRunner::Kind::MoveLocal, object, axis, to, time);
+}
+
+TweenHandle TweenPackage::ScaleAxis(GameObject* object, int axis, float to, float time) {
+  return AxisTween(TweenRunner::Kind::Scale, object, axis, to, time);
+}
+
+TweenHandle TweenPackage::RotateAxis(GameObject* object, int axis, float degrees, float time) {
+  return AxisTween(TweenRunner::Kind::RotateLocal, object, axis, degrees, time);
+}
+
+TweenHandle TweenPackage::Rotate(GameObject* object, const Vector3& euler, float time) {
+  TweenHandle h = Make(TweenRunner::Kind::Rotate, object, time, true);
+  if (auto* t = Find(h.id())) t->to = euler;
+  return h;
+}
+
+TweenHandle TweenPackage::RotateLocal(GameObject* object, const Vector3& euler, float time) {
+  TweenHandle h = Make(TweenRunner::Kind::RotateLocal, object, time, true);
+  if (auto* t = Find(h.id())) t->to = euler;
+  return h;
+}
+
+TweenHandle TweenPackage::Value(GameObject* object, const Color& from, const Color& to, float time) {
+  TweenHandle h = Make(TweenRunner::Kind::Color, object, time, false);
+  if (auto* t = Find(h.id())) {
+    t->fromColor = from;
+    t->toColor = to;
+  }
+  return h;
+}
+
+TweenHandle TweenPackage::Alpha(Graphic* graphic, float to, float time) {
+  TweenHandle h = Make(TweenRunner::Kind::GraphicAlpha, graphic ? graphic->gameObject() : nullptr, time, true);
+  if (auto* t = Find(h.id())) {
+    t->graphic = graphic;
+    t->toValue = to;
+    t->fromValue = graphic->color().a;
+  }
+  return h;
+}
+
+TweenHandle TweenPackage::Alpha(CanvasGroup* group, float to, float time) {
+  TweenHandle h = Make(TweenRunner::Kind::CanvasGroupAlpha, group ? group->gameObject() : nullptr, time, true);
+  if (auto* t = Find(h.id())) {
+    t->canvasGroup = group;
+    t->toValue = to;
+    t->fromValue = group->alpha;
+  }
+  return h;
+}
+
+TweenHandle TweenPackage::Alpha(GameObject* object, float to, float time) {
+  SpriteRenderer* renderer = object ? object->GetComponent<SpriteRenderer>() : nullptr;
+  TweenHandle h = Make(TweenRunner::Kind::ObjectAlpha, renderer ? object : nullptr, time, true);
+  if (auto* t = Find(h.id())) {
+    t->spriteRenderer = renderer;
+    t->toValue = to;
+    t->fromValue = renderer->color().a;
   }
   return h;
 }

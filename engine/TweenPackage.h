@@ -1,6 +1,7 @@
 // The tween package: values driven over time on scene objects: the local
-// scale, the world or local position, a turn about a local axis, or a plain
-// float or vector value handed to a callback.
+// scale, the world or local position (whole or one axis), Euler angles, a
+// turn about a local axis, the alpha of a graphic, canvas group or sprite
+// renderer, or a plain float, vector or colour value handed to a callback.
 //
 // Every tween has an id, counted from 1 in each engine; a TweenHandle names
 // one by id, its setters chain and do nothing once the tween has ended.
@@ -18,14 +19,40 @@
 // on. Without an engine nothing runs and the calls return no tween (id 0).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
+#include "engine/Color.h"
 #include "engine/Vector.h"
 
 namespace engine {
 
 class AnimationCurve;
+class CanvasGroup;
 class GameObject;
+class Graphic;
+
+// The package's action numbers, as far as the client names them (values not
+// named here are actions it never starts by number).
+enum class TweenAction : int32_t {
+  MOVE_X = 0,
+  MOVE_Y = 1,
+  MOVE_Z = 2,
+  MOVE_LOCAL_X = 3,
+  MOVE_LOCAL_Y = 4,
+  MOVE_LOCAL_Z = 5,
+  SCALE_X = 10,
+  SCALE_Y = 11,
+  SCALE_Z = 12,
+  ROTATE_X = 13,
+  ROTATE_Y = 14,
+  ROTATE_Z = 15,
+  MOVE = 35,
+  MOVE_LOCAL = 36,
+  ROTATE = 38,
+  ROTATE_LOCAL = 39,
+  SCALE = 40,
+};
 
 class TweenHandle {
  public:
@@ -44,8 +71,12 @@ class TweenHandle {
   TweenHandle& SetEaseCurve(const AnimationCurve& curve);
   TweenHandle& SetOvershoot(float overshoot);
   TweenHandle& SetPeriod(float period);
-  // Seconds before it starts; its start values are taken when it does.
+  // Seconds before it starts; its start values are taken when it does. Set
+  // once it has run (from a per-run completion), the wait comes before its
+  // next run and the start values stay.
   TweenHandle& SetDelay(float seconds);
+  // Raises the completion at the end of every run of a loop, not only the last.
+  TweenHandle& SetOnCompleteOnRepeat(bool onRepeat);
   // Runs that many legs back and forth (0 or less: for ever).
   TweenHandle& SetLoopPingPong(int legs);
   // Runs that many times from the start (0 or less: for ever).
@@ -55,6 +86,8 @@ class TweenHandle {
   TweenHandle& SetOnUpdate(std::function<void(float)> onUpdate);
   // The value of a vector tween; the new scale or position of those tweens.
   TweenHandle& SetOnUpdateVector(std::function<void(const Vector3&)> onUpdate);
+  // The value of a colour tween.
+  TweenHandle& SetOnUpdateColor(std::function<void(const Color&)> onUpdate);
   TweenHandle& SetOnComplete(std::function<void()> onComplete);
 
   void Pause();
@@ -78,6 +111,24 @@ class TweenPackage {
   // owns it: cancelling by object and its destruction end it.
   static TweenHandle Value(GameObject* object, float from, float to, float time);
   static TweenHandle Value(GameObject* object, const Vector3& from, const Vector3& to, float time);
+
+  // One axis (0 x, 1 y, 2 z) of the world position, local position or local
+  // scale to `to`; the other axes are left to whatever else moves them.
+  static TweenHandle MoveAxis(GameObject* object, int axis, float to, float time);
+  static TweenHandle MoveLocalAxis(GameObject* object, int axis, float to, float time);
+  static TweenHandle ScaleAxis(GameObject* object, int axis, float to, float time);
+  // One local Euler angle to `degrees`, the others kept at their start.
+  static TweenHandle RotateAxis(GameObject* object, int axis, float degrees, float time);
+  // The world (local) Euler angles blended to `euler`.
+  static TweenHandle Rotate(GameObject* object, const Vector3& euler, float time);
+  static TweenHandle RotateLocal(GameObject* object, const Vector3& euler, float time);
+  // A colour handed to SetOnUpdateColor's callback.
+  static TweenHandle Value(GameObject* object, const Color& from, const Color& to, float time);
+  // The alpha of a graphic, a canvas group, or the sprite renderer of an
+  // object, from its alpha at the start to `to`.
+  static TweenHandle Alpha(Graphic* graphic, float to, float time);
+  static TweenHandle Alpha(CanvasGroup* group, float to, float time);
+  static TweenHandle Alpha(GameObject* object, float to, float time);
 
   // Calls `onComplete` once after `seconds` of scaled time (no object owns
   // it); cancelling it by id, or all tweens, means it is never called.

@@ -9,15 +9,36 @@
 #include <vector>
 
 #include "engine/AnimationCurve.h"
+#include "engine/Color.h"
 #include "engine/GameObject.h"
 #include "engine/Quaternion.h"
 #include "engine/Vector.h"
 
 namespace engine {
 
+class CanvasGroup;
+class Graphic;
+class SpriteRenderer;
+
 class TweenRunner {
  public:
-  enum class Kind { Scale, Move, MoveLocal, RotateAround, Float, Vector };
+  // Scale, Move and MoveLocal drive one axis when `axis` is 0..2; Rotate and
+  // RotateLocal blend Euler angles (one axis likewise); the alpha kinds take
+  // their start alpha once, at their first start.
+  enum class Kind {
+    Scale,
+    Move,
+    MoveLocal,
+    RotateAround,
+    Float,
+    Vector,
+    Color,
+    Rotate,
+    RotateLocal,
+    GraphicAlpha,
+    CanvasGroupAlpha,
+    ObjectAlpha,
+  };
   enum class Loop { Once, Clamp, PingPong };
 
   struct Tween {
@@ -29,6 +50,7 @@ class TweenRunner {
     double delay = 0.0;
     double elapsed = 0.0;  // within the current leg
     bool started = false;  // start values taken
+    bool stepped = false;  // has run at least one step
     int ease = 1;
     float overshoot = 1.0f;
     float period = 0.3f;
@@ -38,16 +60,24 @@ class TweenRunner {
     bool backwards = false;
     bool paused = false;
     bool ignoreTimeScale = false;
+    bool completeOnRepeat = false;  // the completion at the end of every run
     bool ended = false;
     Vector3 from;
     Vector3 to;
     float fromValue = 0.0f;
     float toValue = 0.0f;
     Vector3 axis;
+    int axisIndex = -1;  // the one axis driven; -1: all
+    Color fromColor;
+    Color toColor;
+    Ref<Graphic> graphic;
+    Ref<CanvasGroup> canvasGroup;
+    Ref<SpriteRenderer> spriteRenderer;
     float degrees = 0.0f;
     Quaternion startRotation = Quaternion::Identity();
     std::function<void(float)> onUpdate;
     std::function<void(const Vector3&)> onUpdateVector;
+    std::function<void(const Color&)> onUpdateColor;
     std::function<void()> onComplete;
   };
 

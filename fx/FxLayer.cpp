@@ -14,6 +14,10 @@
 #include "fx/avatar/AvatarRigUpdater.h"
 #include "fx/sprite/AnimationPlayList.h"
 #include "fx/sprite/AnimatorEventCtrl.h"
+#include "fx/motion/Followers.h"
+#include "fx/motion/SimpleBezierCurveController.h"
+#include "fx/tween/MatrixTween.h"
+#include "fx/tween/TweenCurvePlayer.h"
 #include "fx/vfx/ObjectRandomShowManager.h"
 #include "fx/vfx/TrailResets.h"
 #include "fx/vfx/VFXModule.h"
@@ -59,6 +63,27 @@ void RegisterFxLayer() {
   engine::ComponentRegistry::Register<VFXStripTrailManifest>("VFXStripTrailManifest");
   engine::ComponentRegistry::Register<TrailsController>("TrailsController");
   engine::ComponentRegistry::Register<ObjectRandomShowManager>("ObjectRandomShowManager");
+  // The tween and motion components, so that screen templates carry them.
+  engine::ComponentRegistry::Register<UITween::MatrixTweenActive>("MatrixTweenActive");
+  engine::ComponentRegistry::Register<UITween::MatrixTweenComponentEnable>("MatrixTweenComponentEnable");
+  engine::ComponentRegistry::Register<UITween::MatrixTweenAlpha>("MatrixTweenAlpha");
+  engine::ComponentRegistry::Register<UITween::MatrixTweenColor>("MatrixTweenColor");
+  engine::ComponentRegistry::Register<UITween::MatrixTweenPosition>("MatrixTweenPosition");
+  engine::ComponentRegistry::Register<UITween::MatrixTweenRotation>("MatrixTweenRotation");
+  engine::ComponentRegistry::Register<UITween::MatrixTweenScale>("MatrixTweenScale");
+  engine::ComponentRegistry::Register<UITween::MatrixTweenValue>("MatrixTweenValue");
+  engine::ComponentRegistry::Register<UITween::MatrixTweenSkeletonColor>("MatrixTweenSkeletonColor");
+  engine::ComponentRegistry::Register<UITween::SimpleTweenAlpha>("SimpleTweenAlpha");
+  engine::ComponentRegistry::Register<UITween::MatrixTweenManager>("MatrixTweenManager");
+  engine::ComponentRegistry::Register<TweenCurvePlayer>("TweenCurvePlayer");
+  engine::ComponentRegistry::Register<SimpleBezierCurveController>("SimpleBezierCurveController");
+  engine::ComponentRegistry::Register<FollowImageFillAmount>("FollowImageFillAmount");
+  engine::ComponentRegistry::Register<KeepRotationController>("KeepRotationController");
+  engine::ComponentRegistry::Register<PositionFollowController>("PositionFollowController");
+  engine::ComponentRegistry::Register<RotationFixed>("RotationFixed");
+  engine::ComponentRegistry::Register<SimpleRotateController>("SimpleRotateController");
+  engine::ComponentRegistry::Register<TransformFollowController>("TransformFollowController");
+  engine::ComponentRegistry::Register<TransformFollowOnce>("TransformFollowOnce");
   ProcessState::AddReset("VFXModule loader", [] {
     VFX::VFXModule::ResetAssetLoader();
     engine::WallClockTicks::ResetSource();

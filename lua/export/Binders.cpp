@@ -25,6 +25,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportSdk(b);
     ExportListeners(b);
     ExportAnimation(b);
+    ExportTweens(b);
     return b;
   }();
   return table;

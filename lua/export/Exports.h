@@ -28,6 +28,7 @@ void ExportChat(cobalt::lua::BinderTable& binders);          // the chat facade 
 void ExportSdk(cobalt::lua::BinderTable& binders);           // the platform SDK's facades and records
 void ExportListeners(cobalt::lua::BinderTable& binders);     // pointer listeners, the event trigger listener, the long-press button
 void ExportAnimation(cobalt::lua::BinderTable& binders);     // animator, proxies, clip-event controllers
+void ExportTweens(cobalt::lua::BinderTable& binders);        // tweens, UI tween components, Bezier paths, followers
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();

@@ -12,6 +12,7 @@ local SECOND_TAP_AFTER = 0.05  -- seconds of unscaled time between the two taps
 local DOWNLOAD = "ambience"  -- a small bundle of the split assets
 local RUN_SECONDS = 2
 local TITLE_KEY = "demo_title"
+local SLIDE_SECONDS = 0.5  -- the banner's slide on the scripts' tween runner
 -- The demo's own language table, answered to the text controls (event 900).
 local TEXTS = {
   [TITLE_KEY] = "Welcome to <hyl=dock_7>Dock 7</hyl>, <like>!",
@@ -73,6 +74,19 @@ local function showTitle(go)
                     links == 1 and "" or "s", emoji))
 end
 
+-- The banner slides up on the scripts' tween runner; where it ended is
+-- logged when the tween completes, and the banner goes.
+local function slideBanner(go)
+  local from = go.transform.localPosition
+  local to = {x = from.x, y = from.y + 40, z = from.z}
+  ExTween.MoveLocal(go, to, SLIDE_SECONDS):SetOnComplete(function()
+    local p = go.transform.localPosition
+    log(string.format("banner slid to (%.1f, %.1f, %.1f)", p.x, p.y, p.z))
+    LuaHelper.ReleaseGameObject(go)
+    if banner == go then banner = nil end
+  end)
+end
+
 local function instanceTemplate()
   if not LuaHelper.HasAsset(TEMPLATE) then
     log("the template " .. TEMPLATE .. " is not in this content")
@@ -87,6 +101,7 @@ local function instanceTemplate()
     banner = go
     log("instance " .. go.name .. " made under " .. (IsNull(root) and "the scene root" or root.gameObject.name))
     showTitle(go)
+    slideBanner(go)
   end, true)
 end
 

@@ -274,7 +274,7 @@ TEST_F(TweenEnginesTest, EveryEngineStartsFromIdOneWithNoTweens) {
   EXPECT_EQ(TweenPackage::Value(nullptr, 0.0f, 1.0f, 1.0f).id(), 1);
 }
 
-TEST(TweenMathTest, EasesClampTheirTimeAndDrawLinearOrTheCurve) {
+TEST(TweenMathTest, EasesClampTheirTimeAndDrawByNumberOrTheCurve) {
   using engine::TweenMath;
   const float nan = std::numeric_limits<float>::quiet_NaN();
   engine::AnimationCurve square;
@@ -288,7 +288,8 @@ TEST(TweenMathTest, EasesClampTheirTimeAndDrawLinearOrTheCurve) {
   };
   const Case cases[] = {
       {1, 0.3f, 0.3f},  {0, 0.3f, 0.3f},  {1, -2.0f, 0.0f}, {1, 7.0f, 1.0f},  {1, nan, 0.0f},
-      {5, 0.4f, 0.4f},  {31, 0.9f, 0.9f}, {38, 0.5f, square.Evaluate(0.5f)},  {38, 2.0f, square.Evaluate(1.0f)},
+      {5, 0.4f, 0.064f}, {31, 0.9f, TweenMath::EaseInOutElastic(0.9f, 1.0f, 0.3f)},
+      {38, 0.5f, square.Evaluate(0.5f)},  {38, 2.0f, square.Evaluate(1.0f)},
       {38, nan, square.Evaluate(0.0f)},
   };
   for (const Case& c : cases) {
