@@ -112,4 +112,12 @@ void Animation::Update() {
   }
 }
 
+bool Animation::PlayAt(const std::string& name, float normalizedTime) {
+  AnimationState* state = GetState(name);
+  if (!state) return false;
+  Play(name);
+  state->SetNormalizedTime(normalizedTime);
+  return true;
+}
+
 }  // namespace engine

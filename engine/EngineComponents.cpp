@@ -16,7 +16,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RecyclingScrollRect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -42,6 +44,12 @@ void RegisterEngineComponentTypes() {
   ComponentRegistry::Register<TrailRenderer>("TrailRenderer");
   ComponentRegistry::Register<VisualEffect>("VisualEffect");
   ComponentRegistry::Register<Animation>("Animation");
+  ComponentRegistry::Register<LayoutElement>("LayoutElement");
+  ComponentRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+  ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup");
+  ComponentRegistry::Register<GridLayoutGroup>("GridLayoutGroup");
+  ComponentRegistry::Register<ContentSizeFitter>("ContentSizeFitter");
+  ComponentRegistry::Register<RecyclingScrollRect>("RecyclingScrollRect");
 }
 
 }  // namespace engine

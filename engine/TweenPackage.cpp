@@ -86,6 +86,7 @@ void TweenRunner::Begin(Tween& t) {
     case Kind::Move: t.from = tr->Position(); break;
     case Kind::MoveLocal: t.from = tr->LocalPosition(); break;
     case Kind::RotateAround: t.startRotation = tr->LocalRotation(); break;
+    case Kind::RotateTo: t.from = tr->EulerAngles(); break;
     case Kind::Float:
     case Kind::Vector: break;
   }
@@ -107,6 +108,9 @@ void TweenRunner::Apply(Tween& t, float eased) {
       break;
     case Kind::RotateAround:
       if (tr) tr->SetLocalRotation(t.startRotation * Quaternion::AngleAxis(t.degrees * eased, t.axis));
+      break;
+    case Kind::RotateTo:
+      if (tr) tr->SetEulerAngles(v);
       break;
     case Kind::Float:
     case Kind::Vector: break;
@@ -282,6 +286,12 @@ TweenHandle TweenPackage::Move(GameObject* object, const Vector3& to, float time
 TweenHandle TweenPackage::MoveLocal(GameObject* object, const Vector3& to, float time) {
   TweenHandle h = Make(TweenRunner::Kind::MoveLocal, object, time, true);
   if (auto* t = Find(h.id())) t->to = to;
+  return h;
+}
+
+TweenHandle TweenPackage::Rotate(GameObject* object, const Vector3& toEuler, float time) {
+  TweenHandle h = Make(TweenRunner::Kind::RotateTo, object, time, true);
+  if (auto* t = Find(h.id())) t->to = toEuler;
   return h;
 }
 

@@ -72,6 +72,9 @@ class TweenPackage {
   // The object's world position to `to`.
   static TweenHandle Move(GameObject* object, const Vector3& to, float time);
   static TweenHandle MoveLocal(GameObject* object, const Vector3& to, float time);
+  // Turns the object to the world Euler angles `toEuler`, each angle eased
+  // from the one it starts at (no shortest-way wrap).
+  static TweenHandle Rotate(GameObject* object, const Vector3& toEuler, float time);
   // Turns the object by `degrees` about `axis` in its own (local) frame.
   static TweenHandle RotateAround(GameObject* object, const Vector3& axis, float degrees, float time);
   // A value handed to the update callback; the object (may be null) only

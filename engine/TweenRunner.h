@@ -17,7 +17,7 @@ namespace engine {
 
 class TweenRunner {
  public:
-  enum class Kind { Scale, Move, MoveLocal, RotateAround, Float, Vector };
+  enum class Kind { Scale, Move, MoveLocal, RotateAround, Float, Vector, RotateTo };
   enum class Loop { Once, Clamp, PingPong };
 
   struct Tween {
