@@ -21,6 +21,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportEffects(b);
     ExportPlatform(b);
     ExportWeb(b);
+    ExportEngineExtension(b);
     return b;
   }();
   return table;

@@ -24,6 +24,7 @@ void ExportLuaHelper(cobalt::lua::BinderTable& binders);     // the native facad
 void ExportEffects(cobalt::lua::BinderTable& binders);       // particle systems, trail resets, effect clock
 void ExportPlatform(cobalt::lua::BinderTable& binders);      // the platform services: sound
 void ExportWeb(cobalt::lua::BinderTable& binders);           // the scripts' WebSocket proxy
+void ExportEngineExtension(cobalt::lua::BinderTable& binders);  // the extension helpers, layout types
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();
