@@ -36,8 +36,12 @@ struct Fixture {
     state->DoString(R"(
       function setHelper() for i = 1, 1000 do t:SetPositionEx(i, 2, 3) end end
       function setProperty() for i = 1, 1000 do t.position = {x = i, y = 2, z = 3} end end
-      function getHelper() local s = 0 for i = 1, 1000 do local x, y, z = t:GetPositionEx() s = s + x + y + z end return s end
-      function getProperty() local s = 0 for i = 1, 1000 do local p = t.position s = s + p.x + p.y + p.z end return s end
+      function getHelper()
+        local s = 0 for i = 1, 1000 do local x, y, z = t:GetPositionEx() s = s + x + y + z end return s
+      end
+      function getProperty()
+        local s = 0 for i = 1, 1000 do local p = t.position s = s + p.x + p.y + p.z end return s
+      end
     )");
     setHelper = state->GetFunction("setHelper");
     setProperty = state->GetFunction("setProperty");

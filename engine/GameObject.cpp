@@ -93,7 +93,8 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
 
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
-    Debug::LogError(fmt::format("SetLayer: layer {} of '{}' is not in 0..31; it keeps layer {}", layer, Name(), m_layer));
+    Debug::LogError(
+        fmt::format("SetLayer: layer {} of '{}' is not in 0..31; it keeps layer {}", layer, Name(), m_layer));
     return;
   }
   m_layer = layer;

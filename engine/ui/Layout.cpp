@@ -516,8 +516,8 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
                                            (m_cellSize.x + m_spacing.x))));
     minRows = static_cast<int>(std::ceil(static_cast<float>(count) / static_cast<float>(cellCountX)));
   }
-  const float minSpace =
-      static_cast<float>(padding().vertical()) + (m_cellSize.y + m_spacing.y) * static_cast<float>(minRows) - m_spacing.y;
+  const float minSpace = static_cast<float>(padding().vertical()) +
+                         (m_cellSize.y + m_spacing.y) * static_cast<float>(minRows) - m_spacing.y;
   SetLayoutInputForAxis(minSpace, minSpace, -1.0f, 1);
 }
 

@@ -32,7 +32,9 @@ Camera* MainUICamera() { return GameConfig::gameData->MainUI->worldCamera(); }
 
 engine::RectTransform* MainUIRoot() { return GameConfig::gameData->MainUIRoot.operator->(); }
 
-Vector2 Project(const Camera* camera, const Vector3& world) { return RectTransformUtility::WorldToScreenPoint(camera, world); }
+Vector2 Project(const Camera* camera, const Vector3& world) {
+  return RectTransformUtility::WorldToScreenPoint(camera, world);
+}
 
 Vector2 ToLocal(const engine::RectTransform* rect, const Vector2& screen, const Camera* camera) {
   Vector2 local;

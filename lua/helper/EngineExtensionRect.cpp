@@ -109,7 +109,9 @@ void EngineExtension::GetAnchoredPositionX(Component* cmpt, float& x) { x = Rect
 
 void EngineExtension::GetAnchoredPositionY(Component* cmpt, float& y) { y = RectOf(cmpt).anchoredPosition().y; }
 
-void EngineExtension::SetAnchoredPosition(Component* cmpt, const Vector2& pos) { RectOf(cmpt).SetAnchoredPosition(pos); }
+void EngineExtension::SetAnchoredPosition(Component* cmpt, const Vector2& pos) {
+  RectOf(cmpt).SetAnchoredPosition(pos);
+}
 
 void EngineExtension::SetAnchoredPositionEx(Component* cmpt, float x, float y) {
   RectOf(cmpt).SetAnchoredPosition({x, y});

@@ -91,7 +91,9 @@ void EngineExtension::SetParentPure(Component* cmpt, Component* parent) {
   TransformOf(cmpt).SetParent(parent ? parent->transform() : nullptr);
 }
 
-void EngineExtension::SetParentPure(GameObject* obj, Component* parent) { SetParentPure(Need(obj).transform(), parent); }
+void EngineExtension::SetParentPure(GameObject* obj, Component* parent) {
+  SetParentPure(Need(obj).transform(), parent);
+}
 
 void EngineExtension::SetAsFrontSibling(Transform* tran, Transform* target) {
   Transform& t = Need(tran);
@@ -322,7 +324,9 @@ void EngineExtension::LookAt(Transform* target, float x, float y, float z) { Nee
 
 // ---------------------------------------------------------------- directions and facing
 
-void EngineExtension::GetForwardXYZ(Transform* tran, float& x, float& y, float& z) { Out(Need(tran).Forward(), x, y, z); }
+void EngineExtension::GetForwardXYZ(Transform* tran, float& x, float& y, float& z) {
+  Out(Need(tran).Forward(), x, y, z);
+}
 
 void EngineExtension::GetUpXYZ(Transform* tran, float& x, float& y, float& z) { Out(Need(tran).Up(), x, y, z); }
 
