@@ -88,7 +88,7 @@ void EngineExtension::SetParentAndInitTrans(GameObject* obj, Component* parent) 
 }
 
 void EngineExtension::SetParentPure(Component* cmpt, Component* parent) {
-  TransformOf(cmpt).SetParent(parent ? parent->transform() : nullptr);
+  TransformOf(cmpt).SetParent(Need(parent).transform());
 }
 
 void EngineExtension::SetParentPure(GameObject* obj, Component* parent) {

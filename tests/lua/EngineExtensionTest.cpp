@@ -127,6 +127,23 @@ TEST_F(EngineExtensionTest, SetAsFrontSiblingEndsDirectlyBeforeTheTarget) {
   ExpectNear(stranger->Position(), {5, 0, 0});
 }
 
+TEST_F(EngineExtensionTest, ReparentingKeepsOrResetsTheLocalTransform) {
+  Transform* parent = Node("parent");
+  parent->SetPosition({10, 0, 0});
+  Transform* pure = Node("pure");
+  pure->SetPosition({1, 2, 3});
+  EngineExtension::SetParentPure(pure->gameObject(), parent);
+  ExpectNear(pure->Position(), {1, 2, 3});
+  Transform* reset = Node("reset");
+  reset->SetPosition({1, 2, 3});
+  reset->SetLocalScale({2, 2, 2});
+  EngineExtension::SetParentAndInitTrans(reset, parent);
+  EXPECT_EQ(reset->Parent(), parent);
+  ExpectNear(reset->Position(), {10, 0, 0});
+  ExpectNear(reset->LocalScale(), {1, 1, 1});
+  EXPECT_THROW(EngineExtension::SetParentPure(pure, nullptr), engine::NullReferenceError);
+}
+
 TEST_F(EngineExtensionTest, SetForwardNormalisesAndAZeroVectorGivesIdentity) {
   Transform* t = Node("t");
   t->SetEulerAngles({10, 20, 30});
