@@ -21,6 +21,7 @@
 #include "lua/LuaLayer.h"
 #include "lua/LuaModule.h"
 #include "lua/export/LuaBinder.h"
+#include "lua/helper/EngineExtension.h"
 #include "net/NetLayer.h"
 #include "platform/PlatformLayer.h"
 #include "platform/sound/CameraDistanceSoundControl.h"
@@ -74,6 +75,7 @@ void RegisterClientLayers() {
     LaunchManager::CreateTasks = nullptr;
   });
   ProcessState::AddReset("LaunchManager", [] { LaunchManager::DestroyInstance(); });
+  ProcessState::AddReset("EngineExtension", [] { EngineExtension::ResetState(); });
 }
 
 }  // namespace Lumora::GameFramework

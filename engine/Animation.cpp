@@ -151,4 +151,12 @@ void Animation::AdvanceAnimation(float dt) {
   }
 }
 
+bool Animation::PlayAt(const std::string& name, float normalizedTime) {
+  AnimationState* state = GetState(name);
+  if (!state) return false;
+  Play(name);
+  state->SetNormalizedTime(normalizedTime);
+  return true;
+}
+
 }  // namespace engine

@@ -77,6 +77,9 @@ class Animation : public Behaviour, public AnimatedBehaviour {
   bool Play(const std::string& name);
   // Plays the default clip.
   bool Play();
+  // Plays the named state and sets its normalised time; false (nothing
+  // played) without such a state.
+  bool PlayAt(const std::string& name, float normalizedTime);
   void Stop();
   bool isPlaying() const;
   bool IsPlaying(const std::string& name) const;

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Mathf.h"
 #include "engine/Serializer.h"
+#include "engine/Texture2D.h"
 #include "engine/Transform.h"
 
 namespace engine {
@@ -29,7 +30,14 @@ void Camera::Transfer(Serializer& s) {
   s.Field("depth", m_depth);
   s.Field("cullingMask", m_cullingMask);
   s.Field("rect", m_rect);
+  int flags = static_cast<int>(m_clearFlags);
+  s.Field("clearFlags", flags);
+  if (flags >= 1 && flags <= 4) m_clearFlags = static_cast<CameraClearFlags>(flags);
 }
+
+Texture2D* Camera::targetTexture() const { return m_targetTexture.Get(); }
+
+void Camera::SetTargetTexture(Texture2D* texture) { m_targetTexture = texture; }
 
 Camera* Camera::main() {
   for (Camera* c : Enabled()) {

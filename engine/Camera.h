@@ -22,6 +22,11 @@
 
 namespace engine {
 
+class Texture2D;
+
+// What a camera clears before it draws.
+enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+
 class Camera : public Behaviour {
  public:
   Camera() = default;
@@ -51,6 +56,12 @@ class Camera : public Behaviour {
   // Bit n shows layer n.
   int cullingMask() const { return m_cullingMask; }
   void SetCullingMask(int mask) { m_cullingMask = mask; }
+
+  CameraClearFlags clearFlags() const { return m_clearFlags; }
+  void SetClearFlags(CameraClearFlags flags) { m_clearFlags = flags; }
+  // The texture the camera draws into instead of the screen; null: the screen.
+  Texture2D* targetTexture() const;
+  void SetTargetTexture(Texture2D* texture);
 
   // The viewport rectangle, normalised over the screen.
   const Rect& rect() const { return m_rect; }
@@ -99,6 +110,8 @@ class Camera : public Behaviour {
   int m_cullingMask = -1;
   Rect m_rect{0.0f, 0.0f, 1.0f, 1.0f};
   float m_aspect = 0.0f;  // 0: from the pixel rectangle
+  CameraClearFlags m_clearFlags = CameraClearFlags::Skybox;
+  Ref<Texture2D> m_targetTexture;
 };
 
 }  // namespace engine

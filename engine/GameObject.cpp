@@ -91,6 +91,15 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
   return nullptr;
 }
 
+void GameObject::SetLayer(int layer) {
+  if (layer < 0 || layer > 31) {
+    Debug::LogError(
+        fmt::format("SetLayer: layer {} of '{}' is not in 0..31; it keeps layer {}", layer, Name(), m_layer));
+    return;
+  }
+  m_layer = layer;
+}
+
 void GameObject::SetActive(bool active) {
   if (m_activeSelf == active) return;
   m_activeSelf = active;

@@ -45,7 +45,8 @@ class GameObject final : public Object {
   void SetActive(bool active);
 
   int layer() const { return m_layer; }
-  void SetLayer(int layer) { m_layer = layer; }
+  // 0..31; any other layer is logged and not set.
+  void SetLayer(int layer);
   const std::string& tag() const { return m_tag; }
   void SetTag(std::string tag) { m_tag = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return m_tag == tag; }

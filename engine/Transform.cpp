@@ -234,4 +234,12 @@ void Transform::DestroyNow() {
   CancelDestroy();
 }
 
+void Transform::SetForward(const Vector3& forward) {
+  SetRotation(forward.SqrMagnitude() == 0.0f ? Quaternion::Identity() : Quaternion::LookRotation(forward));
+}
+
+void Transform::SetUp(const Vector3& up) {
+  SetRotation(up.SqrMagnitude() == 0.0f ? Quaternion::Identity() : Quaternion::FromToRotation(Vector3::Up(), up));
+}
+
 }  // namespace engine

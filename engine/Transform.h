@@ -56,6 +56,10 @@ class Transform : public Component {
   void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
   Vector3 LossyScale() const;
   Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+  // The look rotation along `forward` with world up; a zero vector gives identity.
+  void SetForward(const Vector3& forward);
+  // The rotation that takes world up to `up`; a zero vector gives identity.
+  void SetUp(const Vector3& up);
   Vector3 Up() const { return Rotation() * Vector3::Up(); }
   Vector3 Right() const { return Rotation() * Vector3::Right(); }
 

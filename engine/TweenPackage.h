@@ -119,7 +119,8 @@ class TweenPackage {
   static TweenHandle ScaleAxis(GameObject* object, int axis, float to, float time);
   // One local Euler angle to `degrees`, the others kept at their start.
   static TweenHandle RotateAxis(GameObject* object, int axis, float degrees, float time);
-  // The world (local) Euler angles blended to `euler`.
+  // The world (local) Euler angles blended to `euler`, each angle eased from
+  // the one it starts at (no shortest-way wrap).
   static TweenHandle Rotate(GameObject* object, const Vector3& euler, float time);
   static TweenHandle RotateLocal(GameObject* object, const Vector3& euler, float time);
   // A colour handed to SetOnUpdateColor's callback.

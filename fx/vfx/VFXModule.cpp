@@ -17,7 +17,6 @@
 #include "engine/WallClockTicks.h"
 #include "fx/vfx/VFXQualitySetting.h"
 #include "fx/vfx/VFXRecords.h"
-#include "lua/EngineExtension.h"
 #include "render/quality/QualityHelper.h"
 
 namespace Lumora::VFX {
@@ -293,7 +292,7 @@ void VFXModule::PlayAnimationImpl(int taskId, const std::string& animationName, 
   // The time is seconds into the clip; the state takes it normalised.
   engine::AnimationState* state = animation->GetState(animationName);
   const float length = state ? state->length() : 0.0f;
-  GameFramework::EngineExtension::Play(animation, animationName, length > 0.0f ? time / length : 0.0f);
+  animation->PlayAt(animationName, length > 0.0f ? time / length : 0.0f);
 }
 
 void VFXModule::OverWriteVFXImportanceLevelImpl(int taskId, VFXImportanceLevel importLevel) {

@@ -26,6 +26,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportListeners(b);
     ExportAnimation(b);
     ExportTweens(b);
+    ExportEngineExtension(b);
     return b;
   }();
   return table;

@@ -18,6 +18,7 @@
 #include "core/NativeHelper.h"
 #include "core/PathHelper.h"
 #include "core/SafeActionHelp.h"
+#include "engine/Camera.h"
 #include "engine/StringFormat.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -151,6 +152,7 @@ void ExportCore(BinderTable& b) {
         .template Field<&GameData::MainUIScaler>("MainUIScaler")
         .template Field<&GameData::MainUIRoot>("MainUIRoot")
         .template Field<&GameData::RootCache>("RootCache")
+        .template Field<&GameData::UICamera>("UICamera")
         .template Field<&GameData::ShareUIRoot>("ShareUIRoot")
         .template Field<&GameData::NeverSleep>("NeverSleep")
         .template Field<&GameData::ManualGC>("ManualGC")

@@ -78,6 +78,8 @@ void ExportEngineData(BinderTable& b) {
         .template Property<&Camera::farClipPlane, &Camera::SetFarClipPlane>("farClipPlane")
         .template Property<&Camera::depth, &Camera::SetDepth>("depth")
         .template Property<&Camera::cullingMask, &Camera::SetCullingMask>("cullingMask")
+        .template Property<&Camera::clearFlags, &Camera::SetClearFlags>("clearFlags")
+        .template Property<&Camera::targetTexture, &Camera::SetTargetTexture>("targetTexture")
         .template Property<&Camera::rect, &Camera::SetRect>("rect")
         .template Property<&Camera::aspect, &Camera::SetAspect>("aspect")
         .template Getter<&Camera::pixelRect>("pixelRect")

@@ -29,6 +29,7 @@ void ExportSdk(cobalt::lua::BinderTable& binders);           // the platform SDK
 void ExportListeners(cobalt::lua::BinderTable& binders);     // pointer listeners, the event trigger listener, the long-press button
 void ExportAnimation(cobalt::lua::BinderTable& binders);     // animator, proxies, clip-event controllers
 void ExportTweens(cobalt::lua::BinderTable& binders);        // tweens, UI tween components, Bezier paths, followers
+void ExportEngineExtension(cobalt::lua::BinderTable& binders);  // the extension helpers, layout types
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();

@@ -87,6 +87,17 @@ local function slideBanner(go)
   end)
 end
 
+-- The banner a little down from where the template put it, and where its
+-- title lands in main-UI coordinates (through the UI camera).
+local function placeBanner(go, root)
+  local title = go.transform:Find("TxtTitle")
+  if IsNull(title) or IsNull(root) then return end
+  go.transform:SetAnchoredPositionY(go.transform:GetAnchoredPositionY() - 40)
+  local path = table.concat(title:GetPath(root.parent), "/")
+  local pos = title:GetUIPosition()
+  log(string.format("banner title %s at (%.0f, %.0f)", path, pos.x, pos.y))
+end
+
 local function instanceTemplate()
   if not LuaHelper.HasAsset(TEMPLATE) then
     log("the template " .. TEMPLATE .. " is not in this content")
@@ -101,6 +112,7 @@ local function instanceTemplate()
     banner = go
     log("instance " .. go.name .. " made under " .. (IsNull(root) and "the scene root" or root.gameObject.name))
     showTitle(go)
+    placeBanner(go, root)
     slideBanner(go)
   end, true)
 end

@@ -1,0 +1,15 @@
+#include "engine/ui/RecyclingScrollRect.h"
+
+#include "engine/Serializer.h"
+
+namespace engine {
+
+void RecyclingScrollRect::Transfer(Serializer& s) {
+  Behaviour::Transfer(s);
+  s.Field("PaddingLeft", PaddingLeft);
+  s.Field("PaddingRight", PaddingRight);
+  s.Field("PaddingTop", PaddingTop);
+  s.Field("PaddingBottom", PaddingBottom);
+}
+
+}  // namespace engine
