@@ -297,20 +297,28 @@ TEST_F(TCPConnectionTest, ARefusedConnectReportsAndFailsWhatWasPendingAsInvalid)
     tcp::acceptor closed(io, tcp::endpoint(asio::ip::address_v4::loopback(), 0));
     port = closed.local_endpoint().port();
   }
-  OwnerLog log;
-  auto connection = TCPConnection::Create("127.0.0.1", port);
-  log.Attach(*connection);
-  auto callback = std::make_shared<LockedAnswerCallback>();
-  ASSERT_TRUE(connection->AsyncConnect());
-  proto::Quest quest("waiting");
-  connection->SendQuest(quest, callback);
-  EXPECT_EQ(CallsOnceThere(*callback, 1), std::vector<std::string>{"exception 20012"});
-  ASSERT_TRUE(WaitUntil([&] { return log.Connects() == 1; }));
-  EXPECT_EQ(log.connects[0], (std::pair<int64_t, bool>{0, false}));
-  EXPECT_TRUE(log.Closes().empty());
-  EXPECT_EQ(connection->Status(), TCPConnection::ClientStatus::Closed);
-  EXPECT_EQ(recorder->Entries(), std::vector<std::string>{"message: Connect to 127.0.0.1:" + std::to_string(port) +
-                                                          " failed. Due to SocketError: ConnectionRefused"});
+  // The refusal may come before the quest is queued; then the attempt is made again.
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    recorder->Clear();
+    OwnerLog log;
+    auto connection = TCPConnection::Create("127.0.0.1", port);
+    log.Attach(*connection);
+    auto callback = std::make_shared<LockedAnswerCallback>();
+    ASSERT_TRUE(connection->AsyncConnect());
+    proto::Quest quest("waiting");
+    const bool queued = connection->SendQuest(quest, callback);
+    EXPECT_EQ(CallsOnceThere(*callback, 1), std::vector<std::string>{"exception 20012"});
+    ASSERT_TRUE(WaitUntil([&] { return log.Connects() == 1; }));
+    EXPECT_EQ(log.connects[0], (std::pair<int64_t, bool>{0, false}));
+    EXPECT_TRUE(log.Closes().empty());
+    EXPECT_EQ(connection->Status(), TCPConnection::ClientStatus::Closed);
+    if (!queued) continue;
+    ASSERT_TRUE(WaitUntil([&] { return recorder->Count() == 1; }));
+    EXPECT_EQ(recorder->Entries(), std::vector<std::string>{"message: Connect to 127.0.0.1:" + std::to_string(port) +
+                                                            " failed. Due to SocketError: ConnectionRefused"});
+    return;
+  }
+  ADD_FAILURE() << "the connect was refused before every quest";
 }
 
 // A peer whose accept queue is full: the kernel drops further SYNs, so a connect hangs. The
