@@ -2,11 +2,12 @@
 // the float samples, then AudioConvert::ConvertToAmrwb over the loaded converter, which reads
 // the image and copies its result out) against the encoder called directly on the same 16-bit
 // samples. The counter "overhead_ratio" is the first time over the second (1.0 = no cost
-// beyond encoding).
+// beyond encoding). Both are timed in the thread's CPU time, which other load on the machine
+// does not stretch.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <vo-amrwbenc/enc_if.h>
 
-#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -36,6 +37,12 @@ std::shared_ptr<engine::AudioClip> SpeechLikeClip() {
   return clip;
 }
 
+double ThreadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 size_t EncodeDirectly(const std::vector<int16_t>& pcm) {
   void* encoder = E_IF_init();
   unsigned char frame[64];
@@ -59,22 +66,34 @@ void BM_VoiceConvert60s(benchmark::State& state) {
   }
   double through = 0;
   double direct = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
+  bool throughFirst = true;  // alternated, so that neither path always runs on a warm cache
+  const auto timeThrough = [&] {
+    const double t0 = ThreadCpuMilliseconds();
     const std::vector<uint8_t> wav = com::tdnn::rtm::AudioRecorder::BuildWav(*clip);
     auto amr = com::tdnn::rtm::AudioConvert::ConvertToAmrwb(wav);
     benchmark::DoNotOptimize(amr);
-    const auto t1 = std::chrono::steady_clock::now();
+    through += ThreadCpuMilliseconds() - t0;
+  };
+  const auto timeDirect = [&] {
+    const double t0 = ThreadCpuMilliseconds();
     benchmark::DoNotOptimize(EncodeDirectly(pcm));
-    const auto t2 = std::chrono::steady_clock::now();
-    through += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    direct += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    direct += ThreadCpuMilliseconds() - t0;
+  };
+  for (auto _ : state) {
+    if (throughFirst) {
+      timeThrough();
+      timeDirect();
+    } else {
+      timeDirect();
+      timeThrough();
+    }
+    throughFirst = !throughFirst;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["through_ms"] = through / n;
   state.counters["direct_ms"] = direct / n;
   state.counters["overhead_ratio"] = direct > 0 ? through / direct : 0;
 }
-BENCHMARK(BM_VoiceConvert60s)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VoiceConvert60s)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 }  // namespace
