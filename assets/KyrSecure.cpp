@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "core/Debuger.h"
+#include "engine/NativeLibrary.h"
 
 namespace Lumora::GameFramework::Security {
 
@@ -20,16 +20,7 @@ void Zero(std::vector<uint8_t>& buffer) {
 
 bool KyrSecure::IsRuntimeSupported() { return true; }
 
-std::string KyrSecure::LibraryPath(const std::string& name) {
-  if (name.find('/') != std::string::npos) return name;
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const std::filesystem::path beside = exe.parent_path().parent_path() / "lib" / name;
-    if (std::filesystem::is_regular_file(beside, ec)) return beside.string();
-  }
-  return name;  // the system's search path
-}
+std::string KyrSecure::LibraryPath(const std::string& name) { return engine::NativeLibraryPath(name); }
 
 bool KyrSecure::EnsureAndroidLibraryLoaded() {
   if (m_androidLibraryLoadAttempted) return m_androidLibraryLoaded;

@@ -50,8 +50,9 @@ class KyrSecure {
   // Names the key file for the library (through its environment variable).
   static void SetKeyFile(const std::string& path);
 
-  // Where the library is loaded from: a name with a "/" as it is; else the
-  // executable's "../lib" folder when it holds the file; else the bare name.
+  // Where the library is loaded from (engine::NativeLibraryPath): a name with a
+  // "/" as it is; else the executable's "../lib" folder when it holds the file;
+  // else the bare name.
   static std::string LibraryPath(const std::string& name);
 
   // For tests: forget the load and load `libraryName` on the next call.

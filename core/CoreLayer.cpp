@@ -13,6 +13,7 @@
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/WebSocket.h"
+#include "engine/audio/Microphone.h"
 #include "lua/binding/LuaDebuggerSwitch.h"
 
 namespace Lumora::GameFramework {
@@ -25,6 +26,7 @@ void RegisterCoreLayer() {
     engine::WebSocket::SetFactory(nullptr);
     engine::WebSocket::SetCaFile("");
   });
+  ProcessState::AddReset("engine.Microphone", [] { engine::Microphone::Uninstall(); });
   // The filter only: listeners and the standard-error switch belong to whoever set them.
   ProcessState::AddReset("engine.Logger", [] { engine::Logger::SetFilter(engine::LogType::Log); });
   ProcessState::AddReset("LuaDebuggerSwitch", [] { LuaDebuggerSwitch = false; });

@@ -1,6 +1,8 @@
 #include "net/NetLayer.h"
 
 #include "core/ProcessState.h"
+#include "net/chat/AudioConvert.h"
+#include "net/chat/AudioRecorderNative.h"
 #include "net/chat/ChatModule.h"
 #include "net/chat/ChatProxy.h"
 #include "net/chat/RTMConfig.h"
@@ -25,6 +27,8 @@ void RegisterNetLayer() {
   });
   // Registered after the RPC pieces, so reset before them: the clients go first.
   ProcessState::AddReset("com.tdnn.rtm.RTMConfig", [] { com::tdnn::rtm::RTMConfig::Reset(); });
+  ProcessState::AddReset("com.tdnn.rtm.AudioRecorderNative", [] { com::tdnn::rtm::AudioRecorderNative::Reset(); });
+  ProcessState::AddReset("com.tdnn.rtm.AudioConvert", [] { com::tdnn::rtm::AudioConvert::Reset(); });
   ProcessState::AddReset("com.tdnn.rtm.RTMControlCenter", [] { com::tdnn::rtm::RTMControlCenter::ResetProcessState(); });
   ProcessState::AddReset("Lumora.GameFramework.ChatProxy", [] {
     ChatProxy::ResetProcessState();
