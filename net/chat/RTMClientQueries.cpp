@@ -84,6 +84,19 @@ void HistoryParams(proto::Quest& quest, bool byMessageId, bool desc, int count, 
   if (mtypes) quest.Param("mtypes", U8List(*mtypes));
 }
 
+// The answer step of a query: a failure or a missing answer goes to fail,
+// a present answer to read.
+template <typename Fail, typename Read>
+AnswerDelegate AnswerStep(Fail fail, Read read) {
+  return [fail = std::move(fail), read = std::move(read)](std::shared_ptr<proto::Answer> answer, int errorCode) {
+    if (errorCode != 0 || !answer) {
+      fail(errorCode != 0 ? errorCode : RpcErrorCode::InvalidPackage);
+      return;
+    }
+    read(*answer);
+  };
+}
+
 }  // namespace
 
 // ---- sending ----------------------------------------------------------------------------------------
@@ -160,19 +173,15 @@ bool RTMClient::HistoryQuery(const char* method, const char* idKey, bool byMessa
   const int64_t ownUid = uid;
   return SendQuery(
       quest,
-      [callback, fail, id, p2p, logFailure, ownUid](std::shared_ptr<proto::Answer> answer, int errorCode) {
-        if (errorCode != 0 || !answer) {
-          fail(errorCode != 0 ? errorCode : RpcErrorCode::InvalidPackage);
-          return;
-        }
+      AnswerStep(fail, [callback, fail, id, p2p, logFailure, ownUid](const proto::Answer& answer) {
         HistoryMessageResult result;
         try {
-          result = BuildHistoryMessageResult(p2p ? 0 : id, *answer);
+          result = BuildHistoryMessageResult(p2p ? 0 : id, answer);
           if (p2p) AdjustP2PDirection(result, ownUid, id);
         } catch (const std::exception& e) {
           if (logFailure) {
             engine::Debug::LogError("[RTM] GetGroupMessage BuildHistoryMessageResult failed. groupId=" +
-                                    std::to_string(id) + ", answer=" + Value(answer->Payload()).DebugString() +
+                                    std::to_string(id) + ", answer=" + Value(answer.Payload()).DebugString() +
                                     ", ex=" + common::ExceptionFullText(e));
           }
           fail(RpcErrorCode::InvalidPackage);
@@ -181,7 +190,7 @@ bool RTMClient::HistoryQuery(const char* method, const char* idKey, bool byMessa
         if (callback) {
           callback(result.count, result.lastCursorId, result.beginMsec, result.endMsec, std::move(result.messages), 0);
         }
-      },
+      }),
       fail, timeout);
 }
 
@@ -238,20 +247,16 @@ bool RTMClient::CountQuery(const char* method, const char* idKey, CountDelegate 
   };
   return SendQuery(
       quest,
-      [callback, fail](std::shared_ptr<proto::Answer> answer, int errorCode) {
-        if (errorCode != 0 || !answer) {
-          fail(errorCode != 0 ? errorCode : RpcErrorCode::InvalidPackage);
-          return;
-        }
+      AnswerStep(fail, [callback, fail](const proto::Answer& answer) {
         int32_t count = 0;
         try {
-          count = answer->Want<int32_t>("count");
+          count = answer.Want<int32_t>("count");
         } catch (const std::exception&) {
           fail(RpcErrorCode::InvalidPackage);
           return;
         }
         if (callback) callback(count, 0);
-      },
+      }),
       fail, timeout);
 }
 
@@ -280,22 +285,18 @@ bool RTMClient::GetUnread(UnreadDelegate callback, bool clear, int timeout) {
   };
   return SendQuery(
       quest,
-      [callback, fail](std::shared_ptr<proto::Answer> answer, int errorCode) {
-        if (errorCode != 0 || !answer) {
-          fail(errorCode != 0 ? errorCode : RpcErrorCode::InvalidPackage);
-          return;
-        }
+      AnswerStep(fail, [callback](const proto::Answer& answer) {
         std::shared_ptr<IdList> p2p, group;
         try {
-          p2p = ListOf<int64_t>(answer->Want("p2p"));
-          group = ListOf<int64_t>(answer->Want("group"));
+          p2p = ListOf<int64_t>(answer.Want("p2p"));
+          group = ListOf<int64_t>(answer.Want("group"));
         } catch (const std::exception&) {
           // What was read before the failure goes along.
           if (callback) callback(std::move(p2p), nullptr, RpcErrorCode::InvalidPackage);
           return;
         }
         if (callback) callback(std::move(p2p), std::move(group), 0);
-      },
+      }),
       fail, timeout);
 }
 
@@ -360,20 +361,16 @@ bool RTMClient::DataGet(DataGetDelegate callback, const std::string& key, int ti
   };
   return SendQuery(
       quest,
-      [callback, fail](std::shared_ptr<proto::Answer> answer, int errorCode) {
-        if (errorCode != 0 || !answer) {
-          fail(errorCode != 0 ? errorCode : RpcErrorCode::InvalidPackage);
-          return;
-        }
+      AnswerStep(fail, [callback, fail](const proto::Answer& answer) {
         std::optional<std::string> value;
         try {
-          value = answer->Get<std::optional<std::string>>("val", std::nullopt);
+          value = answer.Get<std::optional<std::string>>("val", std::nullopt);
         } catch (const std::exception&) {
           fail(RpcErrorCode::InvalidPackage);
           return;
         }
         if (callback) callback(std::move(value), 0);
-      },
+      }),
       fail, timeout);
 }
 
@@ -420,20 +417,16 @@ bool RTMClient::ConversationQuery(const char* method, bool p2p, ConversationDele
   const int64_t ownUid = uid;
   return SendQuery(
       quest,
-      [callback, fail, p2p, ownUid](std::shared_ptr<proto::Answer> answer, int errorCode) {
-        if (errorCode != 0 || !answer) {
-          fail(errorCode != 0 ? errorCode : RpcErrorCode::InvalidPackage);
-          return;
-        }
+      AnswerStep(fail, [callback, fail, p2p, ownUid](const proto::Answer& answer) {
         auto list = std::make_shared<ConversationList>();
         try {
-          BuildConversationList(*answer, p2p, ownUid, *list);
+          BuildConversationList(answer, p2p, ownUid, *list);
         } catch (const std::exception&) {
           fail(RpcErrorCode::InvalidPackage);
           return;
         }
         if (callback) callback(std::move(list), 0);
-      },
+      }),
       fail, timeout);
 }
 
@@ -469,20 +462,16 @@ bool RTMClient::GetUserRoomLastMessage(RoomMessageDelegate callback, std::option
   };
   return SendQuery(
       quest,
-      [callback, fail](std::shared_ptr<proto::Answer> answer, int errorCode) {
-        if (errorCode != 0 || !answer) {
-          fail(errorCode != 0 ? errorCode : RpcErrorCode::InvalidPackage);
-          return;
-        }
+      AnswerStep(fail, [callback](const proto::Answer& answer) {
         auto rooms = std::make_shared<HistoryMessageMap>();
         int32_t code = 0;
         try {
-          BuildRoomLastMessages(*answer, *rooms);
+          BuildRoomLastMessages(answer, *rooms);
         } catch (const std::exception&) {
           code = RpcErrorCode::InvalidPackage;  // the rooms read so far go along
         }
         if (callback) callback(std::move(rooms), code);
-      },
+      }),
       fail, timeout);
 }
 
@@ -526,20 +515,16 @@ bool RTMClient::Translate(TranslateDelegate callback, const std::string& text, c
   };
   return SendQuery(
       quest,
-      [callback, fail](std::shared_ptr<proto::Answer> answer, int errorCode) {
-        if (errorCode != 0 || !answer) {
-          fail(errorCode != 0 ? errorCode : RpcErrorCode::InvalidPackage);
-          return;
-        }
+      AnswerStep(fail, [callback](const proto::Answer& answer) {
         auto info = std::make_shared<TranslatedInfo>();
         int32_t code = 0;
         try {
-          BuildTranslatedInfo(*answer, *info);
+          BuildTranslatedInfo(answer, *info);
         } catch (const std::exception&) {
           code = RpcErrorCode::InvalidPackage;  // the fields read so far go along
         }
         if (callback) callback(std::move(info), code);
-      },
+      }),
       fail, timeout);
 }
 
