@@ -24,22 +24,8 @@ using Lumora::GameFramework::AvatarRigEventCtrl;
 using Lumora::GameFramework::LookAtIK;
 using Lumora::GameFramework::LookAtIKController;
 
-class AnimationLuaTest : public LuaHostTest {
+class AnimationLuaTest : public LuaScriptTest {
  protected:
-  void SetUp() override {
-    LuaHostTest::SetUp();
-    InitModule();
-  }
-  void Run(const std::string& code) { lua->State()->DoString(code); }
-  template <typename T>
-  void SetGlobal(const char* name, T value) {
-    cobalt::lua::PushValue(lua->State()->L(), value);
-    lua_setglobal(lua->State()->L(), name);
-  }
-  template <typename T>
-  T Global(const char* name) {
-    return lua->State()->GetGlobal<T>(name);
-  }
   engine::Animator* MakeAnimator() {
     auto* controller = engine::RuntimeAnimatorController::Create("lua_ctrl");
     engine::AnimationClip idle("idle", 1.0f);

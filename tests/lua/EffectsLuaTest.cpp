@@ -16,23 +16,7 @@ using Lumora::GameFramework::ClearTrailRenderer;
 using Lumora::GameFramework::TimeController;
 using Lumora::GameFramework::TrailsController;
 
-class EffectsLuaTest : public LuaHostTest {
- protected:
-  void SetUp() override {
-    LuaHostTest::SetUp();
-    InitModule();
-  }
-  void Run(const std::string& code) { lua->State()->DoString(code); }
-  template <typename T>
-  void SetGlobal(const char* name, T value) {
-    cobalt::lua::PushValue(lua->State()->L(), value);
-    lua_setglobal(lua->State()->L(), name);
-  }
-  template <typename T>
-  T Global(const char* name) {
-    return lua->State()->GetGlobal<T>(name);
-  }
-};
+class EffectsLuaTest : public LuaScriptTest {};
 
 TEST_F(EffectsLuaTest, AParticleSystemsModulesAndCallsReachTheSystem) {
   auto* ps = engine::GameObject::Create("Sparks")->AddComponent<engine::ParticleSystem>();

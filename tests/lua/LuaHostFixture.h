@@ -26,6 +26,7 @@
 #include "engine/AssetBundle.h"
 #include "lua/LuaEventMgr.h"
 #include "lua/LuaModule.h"
+#include "lua/binding/Convert.h"
 #include "tools/CobaltPack.h"
 #include "tools/ScriptBundle.h"
 
@@ -132,6 +133,26 @@ class LuaHostTest : public testing_support::CoreTest {
   LuaModule* lua = nullptr;
   std::shared_ptr<ScriptedSource> source;
   std::vector<std::string> recorded;
+};
+
+// The module started, for tests that run script text against native objects
+// handed over as globals.
+class LuaScriptTest : public LuaHostTest {
+ protected:
+  void SetUp() override {
+    LuaHostTest::SetUp();
+    InitModule();
+  }
+  void Run(const std::string& code) { lua->State()->DoString(code); }
+  template <typename T>
+  void SetGlobal(const char* name, T value) {
+    cobalt::lua::PushValue(lua->State()->L(), value);
+    lua_setglobal(lua->State()->L(), name);
+  }
+  template <typename T>
+  T Global(const char* name) {
+    return lua->State()->GetGlobal<T>(name);
+  }
 };
 
 }  // namespace lua_testing

@@ -19,23 +19,7 @@ using namespace lua_testing;
 using engine::GameObject;
 using engine::Vector3;
 
-class TweensLuaTest : public LuaHostTest {
- protected:
-  void SetUp() override {
-    LuaHostTest::SetUp();
-    InitModule();
-  }
-  void Run(const std::string& code) { lua->State()->DoString(code); }
-  template <typename T>
-  void SetGlobal(const char* name, T value) {
-    cobalt::lua::PushValue(lua->State()->L(), value);
-    lua_setglobal(lua->State()->L(), name);
-  }
-  template <typename T>
-  T Global(const char* name) {
-    return lua->State()->GetGlobal<T>(name);
-  }
-};
+class TweensLuaTest : public LuaScriptTest {};
 
 TEST_F(TweensLuaTest, ScriptsMoveWithExTweenAndHearTheCompletion) {
   GameObject* go = GameObject::Create("moved");
