@@ -80,7 +80,12 @@ bool Screen::FullScreen() {
 }
 Resolution Screen::CurrentResolution() {
   const Engine* e = Engine::Current();
-  return e ? Resolution{e->m_options.screenWidth, e->m_options.screenHeight, 60} : Resolution{};
+  if (!e) return Resolution{};
+  if (e->m_currentResolution.width > 0) return e->m_currentResolution;
+  return Resolution{e->m_options.screenWidth, e->m_options.screenHeight, 60};
+}
+void Screen::SetCurrentResolution(int width, int height) {
+  if (Engine* e = Engine::Current()) e->m_currentResolution = {width, height, 60};
 }
 Resolution Screen::AppliedResolution() {
   const Engine* e = Engine::Current();

@@ -47,8 +47,10 @@ class Screen {
   // Sets the render size (Width and Height follow) and records what was asked.
   static void SetResolution(int width, int height, bool fullScreen = true);
   static bool FullScreen();
-  // The display's own mode: the size the engine started with, at 60 Hz.
+  // The display's own mode: the size the engine started with, at 60 Hz,
+  // until a test or the platform sets another (a window smaller than it).
   static Resolution CurrentResolution();
+  static void SetCurrentResolution(int width, int height);
   // The size last given to SetResolution; zero until then.
   static Resolution AppliedResolution();
   static int SetResolutionCount();

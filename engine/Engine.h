@@ -178,6 +178,7 @@ class Engine {
   int m_screenHeight = 0;
   bool m_fullScreen = true;
   Resolution m_appliedResolution;
+  Resolution m_currentResolution;  // width 0: the size the engine started with
   int m_setResolutionCount = 0;
   bool m_quitRequested = false;
   bool m_hasQuit = false;

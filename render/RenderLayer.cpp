@@ -10,12 +10,14 @@
 #include "render/quality/QualityHelper.h"
 #include "render/quality/VkSetHelper.h"
 #include "render/visibility/VisibleObject.h"
+#include "ui/ScreenAdaptation.h"
 
 namespace Lumora::GameFramework {
 
 void RegisterRenderLayer() {
   QualityLevelState::Install({&QualityHelper::CurrentSettingLevel, &QualityHelper::QualityLevel,
                               &QualityHelper::InitCustomData});
+  ScreenResolutionMonitor::applyQualitySettingLevel = &QualityHelper::ApplyQualitySettingLevel;
   GameSettingData::AddApplyStep(
       [](const GameSettingData& settings) { BuildingWithLighting::DefaultLayer = settings.DayNightLightingLayerMask; });
   ProcessState::AddReset("QualityHelper", [] { QualityHelper::Reset(); });

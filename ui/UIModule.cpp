@@ -15,9 +15,12 @@
 #include "ui/EventsScrollRect.h"
 #include "ui/ImageAnimation.h"
 #include "ui/ImageEx.h"
+#include "ui/ScreenAdaptation.h"
 #include "ui/TextEx.h"
 #include "ui/UIDragEventPass.h"
+#include "ui/UIFollow.h"
 #include "ui/UIHierarchy.h"
+#include "ui/UIScale.h"
 #include "ui/ViewBase.h"
 
 namespace Lumora::GameFramework {
@@ -46,6 +49,18 @@ void UIModule::RegisterComponentTypes() {
   ComponentRegistry::Register<ClickListener2D>("ClickListener2D");
   ComponentRegistry::Register<EventsScrollRect>("EventsScrollRect");
   ComponentRegistry::Register<ClickListener3D>("ClickListener3D");
+  ComponentRegistry::Register<CityUIFollowManager>("CityUIFollowManager");
+  ComponentRegistry::Register<CityUIFollow>("CityUIFollow");
+  ComponentRegistry::Register<WorldUIFollow>("WorldUIFollow");
+  ComponentRegistry::Register<UIFollowModelController>("UIFollowModelController");
+  ComponentRegistry::Register<UIScaleManager>("UIScaleManager");
+  ComponentRegistry::Register<UIScaleCamera>("UIScaleCamera");
+  ComponentRegistry::Register<UIScale>("UIScale");
+  ComponentRegistry::Register<UISizeLimit>("UISizeLimit");
+  ComponentRegistry::Register<ScreenResolutionMonitor>("ScreenResolutionMonitor");
+  ComponentRegistry::Register<UINotchAdapter>("UINotchAdapter");
+  ComponentRegistry::Register<UINotchRecover>("UINotchRecover");
+  ComponentRegistry::Register<CameraScreenAdapter>("CameraScreenAdapter");
 }
 
 UIModule::UIModule() { RegisterComponentTypes(); }

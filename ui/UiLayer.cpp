@@ -7,6 +7,8 @@
 #include "ui/ClickListener2D.h"
 #include "ui/EmojiImage.h"
 #include "ui/TextEx.h"
+#include "ui/UIFollow.h"
+#include "ui/UIScale.h"
 
 namespace Lumora::GameFramework {
 
@@ -17,6 +19,11 @@ void RegisterUiLayer() {
   ProcessState::AddReset("ButtonEx", [] { ButtonEx::ResetStatics(); });
   ProcessState::AddReset("ClickListener2D", [] { ClickListener2D::ResetInstance(); });
   ProcessState::AddReset("ClickListener3D", [] { ClickListener3D::ResetInstance(); });
+  ProcessState::AddReset("CityUIFollow", [] { CityUIFollow::ResetStatics(); });
+  ProcessState::AddReset("UIScale", [] {
+    UIScaleManager::ResetStatics();
+    UIScaleCamera::ResetStatics();
+  });
   ProcessState::AddReset("StencilMaterial", [] { engine::StencilMaterial::ClearAll(); });
   ProcessState::AddReset("TextEx", [] {
     TextEx::EmjRectDic.clear();

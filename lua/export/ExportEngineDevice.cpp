@@ -61,7 +61,11 @@ void ExportEngineDevice(BinderTable& b) {
         .template StaticGetter<&Screen::Height>("height")
         .template StaticGetter<&Screen::Dpi>("dpi")
         .template StaticProperty<&Screen::SleepTimeout, &Screen::SetSleepTimeout>("sleepTimeout")
-        .template Method<&Screen::SetResolution>("SetResolution");
+        .template Method<&Screen::SetResolution>("SetResolution")
+        .template StaticGetter<&Screen::FullScreen>("fullScreen")
+        .template StaticGetter<[] { return Screen::CurrentResolution().width; }>("currentResolutionWidth")
+        .template StaticGetter<[] { return Screen::CurrentResolution().height; }>("currentResolutionHeight")
+        .template Method<&Screen::SetCurrentResolution>("SetCurrentResolution");
   });
 
   b.StaticClass<SystemInfo>("engine.SystemInfo", [](auto& c) {

@@ -8,6 +8,7 @@ local EFFECT_SECONDS = 1
 local STRIP_TEMPLATE = "demo/prefabs/strip_avatar.prefab"
 local STRIP_SECONDS = 1
 local BUTTON_TEMPLATE = "demo/prefabs/demo_button.prefab"
+local SCREEN_TEMPLATE = "demo/prefabs/screen_watch.prefab"
 local SECOND_TAP_AFTER = 0.05  -- seconds of unscaled time between the two taps
 local DOWNLOAD = "ambience"  -- a small bundle of the split assets
 local RUN_SECONDS = 2
@@ -25,6 +26,7 @@ local firstTap  -- unscaled time of the first tap on it
 local HOLD_AT, HOLD_SECONDS = 0.3, 0.7  -- the listener's press: when, and how long held
 local listened  -- what the button's click listener saw, in order
 local holdStep = 0  -- 1 pressed, 2 released, 3 tapped, 4 reported
+local screenWatch, screenFrames  -- the screen monitor's instance, and frames since it came
 
 local function log(text)
   LuaLogger.Log("demo: " .. text)
@@ -331,6 +333,35 @@ local function webSocketEcho()
   end)
 end
 
+-- The screen monitor: once it has started, the screen turns to a tall
+-- portrait, and event 9 reports how the main canvas adapted.
+local function watchScreen()
+  if not LuaHelper.HasAsset(SCREEN_TEMPLATE) then
+    log("the template " .. SCREEN_TEMPLATE .. " is not in this content")
+    return
+  end
+  LuaHelper.RegisterFunc(9, function()
+    local data = GameConfig.gameData
+    local match = data.MainUIScaler.matchWidthOrHeight < 0.5 and "width" or "height"
+    -- The origin size: the render resolution may be scaled below it.
+    log(string.format("screen %d x %d (event 9): %s matching, UI root size-delta y %.1f",
+      GameConfig.originWidth, GameConfig.originHeight, match, data.MainUIRoot.sizeDelta.y))
+  end)
+  LuaHelper.LoadGameObject(SCREEN_TEMPLATE, nil, function(go)
+    if IsNull(go) then
+      log("template " .. SCREEN_TEMPLATE .. " gave no instance")
+      return
+    end
+    screenWatch, screenFrames = go, 0
+  end, true)
+end
+
+local function turnScreen()
+  if IsNull(screenWatch) or not screenFrames then return end
+  screenFrames = screenFrames + 1
+  if screenFrames == 2 then engine.Screen.SetResolution(1080, 2640, true) end
+end
+
 function main()
   log("main started, resource version " .. tostring(HotFixConfig.resVersion))
   chatGate()
@@ -343,6 +374,7 @@ function main()
   instanceButton()
   download()
   sound()
+  watchScreen()
   local elapsed, frames, killed = 0, 0, false
   LuaHelper.RegisterLuaUpdate(function(dt)
     elapsed = elapsed + dt
@@ -352,11 +384,13 @@ function main()
     if frames == 1 then log(string.format("first update: dt %.4f", dt)) end
     tapButton()
     holdButton()
+    turnScreen()
     if not killed and elapsed >= RUN_SECONDS then
       killed = true
       log(string.format("%d frames in %.1f s: ending the application", frames, elapsed))
       if not IsNull(banner) then LuaHelper.ReleaseGameObject(banner) end
       if not IsNull(button) then LuaHelper.ReleaseGameObject(button) end
+      if not IsNull(screenWatch) then LuaHelper.ReleaseGameObject(screenWatch) end
       LuaHelper.KillApplication()
     end
   end)
