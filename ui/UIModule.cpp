@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/AdaptablePreferred.h"
 #include "ui/ButtonEx.h"
 #include "ui/ButtonLong.h"
 #include "ui/ClickListener.h"
@@ -15,9 +16,14 @@
 #include "ui/EventsScrollRect.h"
 #include "ui/ImageAnimation.h"
 #include "ui/ImageEx.h"
+#include "ui/TextCountdown.h"
 #include "ui/TextEx.h"
+#include "ui/Typewriter.h"
 #include "ui/UIDragEventPass.h"
+#include "ui/UIFontDirty.h"
+#include "ui/UIFlipText.h"
 #include "ui/UIHierarchy.h"
+#include "ui/UITweenNumber.h"
 #include "ui/ViewBase.h"
 
 namespace Lumora::GameFramework {
@@ -46,6 +52,15 @@ void UIModule::RegisterComponentTypes() {
   ComponentRegistry::Register<ClickListener2D>("ClickListener2D");
   ComponentRegistry::Register<EventsScrollRect>("EventsScrollRect");
   ComponentRegistry::Register<ClickListener3D>("ClickListener3D");
+  ComponentRegistry::Register<TextCountdown>("TextCountdown");
+  ComponentRegistry::Register<TextCountdownFull>("TextCountdownFull");
+  ComponentRegistry::Register<TextCountdownI18N>("TextCountdownI18N");
+  ComponentRegistry::Register<Typewriter>("Typewriter");
+  ComponentRegistry::Register<UITweenNumber>("UITweenNumber");
+  ComponentRegistry::Register<UIFlipText>("UIFlipText");
+  ComponentRegistry::Register<TextAdaptablePreferred>("TextAdaptablePreferred");
+  ComponentRegistry::Register<GroupAdaptablePreferred>("GroupAdaptablePreferred");
+  ComponentRegistry::Register<UIFontDirty>("UIFontDirty");
 }
 
 UIModule::UIModule() { RegisterComponentTypes(); }

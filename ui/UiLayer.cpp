@@ -6,6 +6,7 @@
 #include "ui/ButtonEx.h"
 #include "ui/ClickListener2D.h"
 #include "ui/EmojiImage.h"
+#include "ui/TextCountdown.h"
 #include "ui/TextEx.h"
 
 namespace Lumora::GameFramework {
@@ -18,6 +19,7 @@ void RegisterUiLayer() {
   ProcessState::AddReset("ClickListener2D", [] { ClickListener2D::ResetInstance(); });
   ProcessState::AddReset("ClickListener3D", [] { ClickListener3D::ResetInstance(); });
   ProcessState::AddReset("StencilMaterial", [] { engine::StencilMaterial::ClearAll(); });
+  ProcessState::AddReset("TextCountdownFull", [] { TextCountdownFull::ResetI18NDayTimeFormat(); });
   ProcessState::AddReset("TextEx", [] {
     TextEx::EmjRectDic.clear();
     TextEx::customEmoji.clear();
