@@ -18,6 +18,7 @@
 #include "ui/ImageEx.h"
 #include "ui/TextCountdown.h"
 #include "ui/TextEx.h"
+#include "ui/TextInRectPositionEx.h"
 #include "ui/Typewriter.h"
 #include "ui/UIDragEventPass.h"
 #include "ui/UIFontDirty.h"
@@ -61,6 +62,7 @@ void UIModule::RegisterComponentTypes() {
   ComponentRegistry::Register<TextAdaptablePreferred>("TextAdaptablePreferred");
   ComponentRegistry::Register<GroupAdaptablePreferred>("GroupAdaptablePreferred");
   ComponentRegistry::Register<UIFontDirty>("UIFontDirty");
+  ComponentRegistry::Register<TextInRectPositionEx>("TextInRectPositionEx");
 }
 
 UIModule::UIModule() { RegisterComponentTypes(); }

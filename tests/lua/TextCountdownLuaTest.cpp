@@ -9,8 +9,10 @@
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "lua/LuaHostFixture.h"
+#include "lua/binding/ClassBuilder.h"
 #include "ui/TextCountdown.h"
 #include "ui/TextEx.h"
+#include "ui/UITweenNumber.h"
 
 namespace {
 
@@ -58,6 +60,32 @@ TEST_F(TextCountdownLuaTest, ANonTextDayFormatRaisesToTheCaller) {
   lua->State()->DoString(R"(RegisterFunc(906, function() return 42 end))");
   TextCountdownFull* full = TextCountdownFull::CreateTextCountdown(NewText());
   EXPECT_THROW(full->SetTextWithDayHourMinute(90061), std::bad_any_cast);
+}
+
+TEST_F(TextCountdownLuaTest, ScriptsDriveTheExportedWidgets) {
+  TextEx* clock = NewText();
+  TextEx* number = NewText();
+  auto* tween = number->gameObject()->AddComponent<UITweenNumber>();
+  tween->m_RunMode = UITweenNumber::RunMode::Manual;
+  cobalt::lua::PushValue(lua->State()->L(), clock);
+  lua_setglobal(lua->State()->L(), "clock");
+  cobalt::lua::PushValue(lua->State()->L(), tween);
+  lua_setglobal(lua->State()->L(), "tween");
+  lua->State()->DoString(R"(
+    local countdown = TextCountdownFull.CreateTextCountdown(clock)
+    countdown:SetTextWithHourMinuteSecond(125, false)
+    local plain = TextCountdown.CreateTextCountdown(clock)
+    tween:SetFormatTextFunc(function(n) return n .. "%" end)
+    tween:SetOnNumberChanged(function(n) Record("changed " .. n) end)
+    tween:SetOnAnimationEnd(function() Record("end " .. tween.CurrentNumber) end)
+    tween:Play(0, 10, 1)
+    tween:UpdateAnimation(0.5)
+    Record(tostring(tween.IsPlaying))
+    tween:UpdateAnimation(0.5)
+  )");
+  EXPECT_EQ(Shown(clock), "00:02:05");
+  EXPECT_EQ(number->text(), "10%");
+  EXPECT_EQ(recorded, (std::vector<std::string>{"changed 5", "true", "changed 10", "end 10"}));
 }
 
 }  // namespace

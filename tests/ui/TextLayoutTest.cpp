@@ -14,6 +14,7 @@
 #include "engine/ui/TextGenerator.h"
 #include "ui/AdaptablePreferred.h"
 #include "ui/TextEx.h"
+#include "ui/TextInRectPositionEx.h"
 #include "ui/UIFontDirty.h"
 
 namespace {
@@ -155,6 +156,84 @@ TEST_F(TextLayoutTest, EveryFontRebuiltInAFrameGetsItsTextsRefreshedOnce) {
   Step();
   EXPECT_EQ(c->fontTextureChanges(), cNow + 1);
   EXPECT_EQ(a->fontTextureChanges(), beforeA + 1);
+}
+
+class TextInRectTest : public TextLayoutTest {
+ protected:
+  // A text inside a 400 x 100 frame, placed by the component.
+  TextInRectPositionEx* Place(TextInRectPositionEx::Direction direction, float percent) {
+    engine::GameObject* frame =
+        engine::GameObject::Create("Frame", nullptr, std::make_unique<engine::RectTransform>(), true);
+    auto* frameRect = static_cast<engine::RectTransform*>(frame->transform());
+    frameRect->SetSizeDelta(Vector2(400.0f, 100.0f));
+    TextEx* text = NewText("Tide", engine::Font::Load("Arial"), Vector2(100.0f, 30.0f));
+    text->transform()->SetParent(frame->transform());
+    auto* place = text->gameObject()->AddComponent<TextInRectPositionEx>();
+    place->maskRectRange = frameRect;
+    place->direction = direction;
+    place->space = 10.0f;
+    place->posPercent = percent;
+    Step();
+    return place;
+  }
+  static float X(TextInRectPositionEx* place) {
+    return static_cast<engine::RectTransform*>(place->transform())->anchoredPosition().x;
+  }
+  static float PreferredWidth(TextInRectPositionEx* place) { return place->ctrlText->preferredWidth(); }
+};
+
+TEST_F(TextInRectTest, EndPointsByDirection) {
+  TextInRectPositionEx* left = Place(TextInRectPositionEx::Direction::Left, 0.5f);
+  const float pw = PreferredWidth(left);
+  EXPECT_FLOAT_EQ(left->startPos().x, -(200.0f + pw + 2.0f));
+  EXPECT_FLOAT_EQ(left->endPos().x, -190.0f);
+  EXPECT_FLOAT_EQ(X(left), (-(200.0f + pw + 2.0f) - 190.0f) / 2.0f);
+  EXPECT_EQ(static_cast<engine::RectTransform*>(left->transform())->pivot(), Vector2(0.0f, 0.5f));
+  // With a text 100 wide these are -302, -190 and -246.
+  EXPECT_FLOAT_EQ(TextInRectPositionEx::GetValueByPercent(-302.0f, -190.0f, 0.5f), -246.0f);
+  EXPECT_FLOAT_EQ(TextInRectPositionEx::GetValueByPercent(-302.0f, -190.0f, 1.5f), -134.0f);
+
+  TextInRectPositionEx* right = Place(TextInRectPositionEx::Direction::Right, 0.0f);
+  EXPECT_FLOAT_EQ(right->startPos().x, 200.0f);
+  EXPECT_FLOAT_EQ(right->endPos().x, -190.0f);
+  EXPECT_FLOAT_EQ(X(right), 200.0f);
+
+  TextInRectPositionEx* top = Place(TextInRectPositionEx::Direction::Top, 1.0f);
+  EXPECT_FLOAT_EQ(top->endPos().y, 40.0f);
+  EXPECT_FLOAT_EQ(top->startPos().y, 50.0f + top->ctrlText->preferredHeight() + 2.0f);
+  TextInRectPositionEx* bottom = Place(TextInRectPositionEx::Direction::Bottom, 0.0f);
+  EXPECT_FLOAT_EQ(bottom->startPos().y, -50.0f);
+}
+
+TEST_F(TextInRectTest, MovesOnlyBeyondTheThresholdAndFollowsLayoutChanges) {
+  TextInRectPositionEx* left = Place(TextInRectPositionEx::Direction::Left, 0.5f);
+  const float at = X(left);
+  left->posPercent = 0.5004f;
+  Step();
+  EXPECT_FLOAT_EQ(X(left), at);
+  left->posPercent = 0.0f;
+  Step();
+  EXPECT_FLOAT_EQ(X(left), left->startPos().x);
+  // A longer text: the start moves further out at once.
+  const float before = left->startPos().x;
+  left->ctrlText->SetText("Tide and harbor");
+  EXPECT_LT(left->startPos().x, before);
+  EXPECT_FLOAT_EQ(X(left), left->startPos().x);
+  // Disabled: the disable fraction.
+  left->posPercentOnDisable = 1.0f;
+  left->SetEnabled(false);
+  EXPECT_FLOAT_EQ(X(left), -190.0f);
+}
+
+TEST_F(TextInRectTest, WithoutATextOneErrorAndNoMove) {
+  engine::GameObject* go =
+      engine::GameObject::Create("Bare", nullptr, std::make_unique<engine::RectTransform>(), true);
+  auto* place = go->AddComponent<TextInRectPositionEx>();
+  place->posPercent = 1.0f;
+  Step(3);
+  EXPECT_EQ(m_log.Messages(engine::LogType::Error).size(), 1u);
+  EXPECT_EQ(static_cast<engine::RectTransform*>(go->transform())->anchoredPosition(), Vector2(0.0f, 0.0f));
+  m_log.Clear();
 }
 
 }  // namespace
