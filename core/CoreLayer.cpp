@@ -15,6 +15,7 @@
 #include "engine/WebSocket.h"
 #include "engine/audio/Microphone.h"
 #include "lua/binding/LuaDebuggerSwitch.h"
+#include "lua/binding/StringPool.h"
 
 namespace Lumora::GameFramework {
 
@@ -30,6 +31,7 @@ void RegisterCoreLayer() {
   // The filter only: listeners and the standard-error switch belong to whoever set them.
   ProcessState::AddReset("engine.Logger", [] { engine::Logger::SetFilter(engine::LogType::Log); });
   ProcessState::AddReset("LuaDebuggerSwitch", [] { LuaDebuggerSwitch = false; });
+  ProcessState::AddReset("cobalt.lua.StringPool", [] { cobalt::lua::StringPool::Clear(); });
   ProcessState::AddReset("Debuger", [] { Debuger::LogLevel = Debuger::Level::LOG; });
   ProcessState::AddReset("DebugerDontUse",
                          [] { DontUse::DebugerDontUse::LogLevel = DontUse::DebugerDontUse::Level::LOG; });

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/AdaptablePreferred.h"
 #include "ui/ButtonEx.h"
 #include "ui/ButtonLong.h"
 #include "ui/ClickListener.h"
@@ -16,11 +17,18 @@
 #include "ui/ImageAnimation.h"
 #include "ui/ImageEx.h"
 #include "ui/ScreenAdaptation.h"
+#include "ui/TextCountdown.h"
 #include "ui/TextEx.h"
+#include "ui/TextInRectPositionEx.h"
+#include "ui/Typewriter.h"
 #include "ui/UIDragEventPass.h"
 #include "ui/UIFollow.h"
 #include "ui/UIHierarchy.h"
 #include "ui/UIScale.h"
+#include "ui/UIFontDirty.h"
+#include "ui/UIFlipText.h"
+#include "ui/UIHierarchy.h"
+#include "ui/UITweenNumber.h"
 #include "ui/ViewBase.h"
 
 namespace Lumora::GameFramework {
@@ -61,6 +69,16 @@ void UIModule::RegisterComponentTypes() {
   ComponentRegistry::Register<UINotchAdapter>("UINotchAdapter");
   ComponentRegistry::Register<UINotchRecover>("UINotchRecover");
   ComponentRegistry::Register<CameraScreenAdapter>("CameraScreenAdapter");
+  ComponentRegistry::Register<TextCountdown>("TextCountdown");
+  ComponentRegistry::Register<TextCountdownFull>("TextCountdownFull");
+  ComponentRegistry::Register<TextCountdownI18N>("TextCountdownI18N");
+  ComponentRegistry::Register<Typewriter>("Typewriter");
+  ComponentRegistry::Register<UITweenNumber>("UITweenNumber");
+  ComponentRegistry::Register<UIFlipText>("UIFlipText");
+  ComponentRegistry::Register<TextAdaptablePreferred>("TextAdaptablePreferred");
+  ComponentRegistry::Register<GroupAdaptablePreferred>("GroupAdaptablePreferred");
+  ComponentRegistry::Register<UIFontDirty>("UIFontDirty");
+  ComponentRegistry::Register<TextInRectPositionEx>("TextInRectPositionEx");
 }
 
 UIModule::UIModule() { RegisterComponentTypes(); }

@@ -6,6 +6,7 @@
 #include "ui/ButtonEx.h"
 #include "ui/ClickListener2D.h"
 #include "ui/EmojiImage.h"
+#include "ui/TextCountdown.h"
 #include "ui/TextEx.h"
 #include "ui/UIFollow.h"
 #include "ui/UIScale.h"
@@ -25,6 +26,7 @@ void RegisterUiLayer() {
     UIScaleCamera::ResetStatics();
   });
   ProcessState::AddReset("StencilMaterial", [] { engine::StencilMaterial::ClearAll(); });
+  ProcessState::AddReset("TextCountdownFull", [] { TextCountdownFull::ResetI18NDayTimeFormat(); });
   ProcessState::AddReset("TextEx", [] {
     TextEx::EmjRectDic.clear();
     TextEx::customEmoji.clear();

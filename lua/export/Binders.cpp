@@ -12,6 +12,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportEngineUI(b);
     ExportUI(b);
     ExportImageButton(b);
+    ExportTextWidgets(b);
     ExportEngineEvents(b);
     ExportCore(b);
     ExportAssets(b);

@@ -15,6 +15,7 @@ void ExportEngineDevice(cobalt::lua::BinderTable& binders);  // engine applicati
 void ExportEngineUI(cobalt::lua::BinderTable& binders);      // engine UI controls
 void ExportUI(cobalt::lua::BinderTable& binders);            // the program's UI controls and text helpers
 void ExportImageButton(cobalt::lua::BinderTable& binders);   // the extended image and button, frame animations
+void ExportTextWidgets(cobalt::lua::BinderTable& binders);   // countdowns, typewriter, flip text, tweened numbers
 void ExportEngineEvents(cobalt::lua::BinderTable& binders);  // event system, UI events, web requests
 void ExportCore(cobalt::lua::BinderTable& binders);          // configuration, log fronts, helpers, callbacks
 void ExportAssets(cobalt::lua::BinderTable& binders);        // load priorities, content networks, module callbacks

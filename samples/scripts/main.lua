@@ -9,6 +9,8 @@ local STRIP_TEMPLATE = "demo/prefabs/strip_avatar.prefab"
 local STRIP_SECONDS = 1
 local BUTTON_TEMPLATE = "demo/prefabs/demo_button.prefab"
 local SCREEN_TEMPLATE = "demo/prefabs/screen_watch.prefab"
+local TIMER_TEMPLATE = "demo/prefabs/timer.prefab"
+local COUNTDOWN_SECONDS = 2  -- the countdown shown on the timer, one step a second
 local SECOND_TAP_AFTER = 0.05  -- seconds of unscaled time between the two taps
 local DOWNLOAD = "ambience"  -- a small bundle of the split assets
 local RUN_SECONDS = 2
@@ -174,6 +176,59 @@ local function watchStripAvatar(dt)
   log(string.format("strip avatar released after %.1f s", stripAge))
   LuaHelper.ReleaseGameObject(stripAvatar)
   stripAvatar = nil
+end
+
+-- The timer template: a full countdown on its first text, counted down each
+-- second of the run, and a tweened number from 0 to 100 over one second.
+local timer  -- the timer instance, kept for the run
+local countdown, countdownFirst, countdownLeft
+local numberEnded  -- the number the tween ended on
+
+local function showCountdown()
+  countdown:SetTextWithHourMinuteSecond(countdownLeft, false)
+  -- The pooled text is padded with U+0000 to a power-of-two length.
+  return (countdown.Text.text:gsub("%z", ""))
+end
+
+local function reportTimer()
+  if countdownLeft ~= 0 or not numberEnded then return end
+  log(string.format("countdown %s \226\134\146 %s, tweened number ended on %d", countdownFirst, showCountdown(),
+                    numberEnded))
+  numberEnded = nil
+end
+
+local function instanceTimer()
+  if not LuaHelper.HasAsset(TIMER_TEMPLATE) then
+    log("the template " .. TIMER_TEMPLATE .. " is not in this content")
+    return
+  end
+  LuaHelper.LoadGameObject(TIMER_TEMPLATE, nil, function(go)
+    if IsNull(go) then
+      log("template " .. TIMER_TEMPLATE .. " gave no instance")
+      return
+    end
+    timer = go
+    local clock = go.transform:Find("TxtCountdown").gameObject:GetComponent(engine.UI.TextEx)
+    countdown = TextCountdownFull.CreateTextCountdown(clock)
+    countdownLeft = COUNTDOWN_SECONDS
+    countdownFirst = showCountdown()
+    local number = go.transform:Find("TxtNumber").gameObject:GetComponent(UITweenNumber)
+    number:SetOnAnimationEnd(function()
+      numberEnded = number.CurrentNumber
+      reportTimer()
+    end)
+    number:Play(0, 100, 1)
+  end, true)
+end
+
+-- On the run's own clock, so that the last second is shown before the run ends.
+local function watchTimer(elapsed)
+  if not countdown or countdownLeft == 0 then return end
+  local left = math.max(COUNTDOWN_SECONDS - math.floor(elapsed), 0)
+  if left == countdownLeft then return end
+  countdownLeft = left
+  showCountdown()
+  reportTimer()
 end
 
 -- A full-screen button tapped twice at the screen centre: the click guard of
@@ -372,6 +427,7 @@ function main()
   instanceEffect()
   instanceStripAvatar()
   instanceButton()
+  instanceTimer()
   download()
   sound()
   watchScreen()
@@ -381,6 +437,7 @@ function main()
     frames = frames + 1
     watchEffect(dt)
     watchStripAvatar(dt)
+    watchTimer(elapsed)
     if frames == 1 then log(string.format("first update: dt %.4f", dt)) end
     tapButton()
     holdButton()
@@ -391,6 +448,7 @@ function main()
       if not IsNull(banner) then LuaHelper.ReleaseGameObject(banner) end
       if not IsNull(button) then LuaHelper.ReleaseGameObject(button) end
       if not IsNull(screenWatch) then LuaHelper.ReleaseGameObject(screenWatch) end
+      if not IsNull(timer) then LuaHelper.ReleaseGameObject(timer) end
       LuaHelper.KillApplication()
     end
   end)
