@@ -27,6 +27,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportAnimation(b);
     ExportTweens(b);
     ExportEngineExtension(b);
+    ExportWorldMap(b);
     return b;
   }();
   return table;

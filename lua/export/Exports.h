@@ -30,6 +30,7 @@ void ExportListeners(cobalt::lua::BinderTable& binders);     // pointer listener
 void ExportAnimation(cobalt::lua::BinderTable& binders);     // animator, proxies, clip-event controllers
 void ExportTweens(cobalt::lua::BinderTable& binders);        // tweens, UI tween components, Bezier paths, followers
 void ExportEngineExtension(cobalt::lua::BinderTable& binders);  // the extension helpers, layout types
+void ExportWorldMap(cobalt::lua::BinderTable& binders);  // world data and fog, map levels of detail
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();
