@@ -7,6 +7,8 @@
 #include "worldmap/core/MapInstancingBase.h"
 #include "worldmap/core/MapItemManager.h"
 #include "worldmap/core/MapMaskCodeParser.h"
+#include "worldmap/world/MapLod.h"
+#include "worldmap/world/WorldDataHelper.h"
 
 namespace Lumora::GameFramework {
 
@@ -16,8 +18,17 @@ void RegisterWorldmapLayer() {
   ProcessState::AddReset("MapHelper", [] { MapHelper::ResetCaches(); });
   ProcessState::AddReset("MapMaskCodeParserHelper", [] { MapMaskCodeParserHelper::Reset(); });
   ProcessState::AddReset("MapInstancingBase.BatchPool", [] { MapInstancingBase::ClearBatchPool(); });
+  ProcessState::AddReset("WorldDataHelper", [] { WorldDataHelper::Reset(); });
+  ProcessState::AddReset("MapLodObjectManager", [] { MapLodObjectManager::DestroyInstance(); });
+  ProcessState::AddReset("MapScaleObjectManager", [] { MapScaleObjectManager::DestroyInstance(); });
+  ProcessState::AddReset("MapScaleUIManager", [] { MapScaleUIManager::DestroyInstance(); });
   // Scenes and templates carry the map components.
   engine::ComponentRegistry::Register<MapItemManager>("MapItemManager");
+  engine::ComponentRegistry::Register<MapLodObject>("MapLodObject");
+  engine::ComponentRegistry::Register<MapLodCamera>("MapLodCamera");
+  engine::ComponentRegistry::Register<MapScaleObject>("MapScaleObject");
+  engine::ComponentRegistry::Register<MapScaleUI>("MapScaleUI");
+  engine::ComponentRegistry::Register<MapScale3DUI>("MapScale3DUI");
 }
 
 }  // namespace Lumora::GameFramework

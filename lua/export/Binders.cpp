@@ -29,6 +29,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportTweens(b);
     ExportEngineExtension(b);
     ExportUIFollow(b);
+    ExportWorldMap(b);
     return b;
   }();
   return table;

@@ -32,6 +32,7 @@ void ExportAnimation(cobalt::lua::BinderTable& binders);     // animator, proxie
 void ExportTweens(cobalt::lua::BinderTable& binders);        // tweens, UI tween components, Bezier paths, followers
 void ExportEngineExtension(cobalt::lua::BinderTable& binders);  // the extension helpers, layout types
 void ExportUIFollow(cobalt::lua::BinderTable& binders);      // world-following UI, the screen monitor
+void ExportWorldMap(cobalt::lua::BinderTable& binders);  // world data and fog, map levels of detail
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();
