@@ -306,7 +306,20 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::IsPointInsidePolygon>("IsPointInsidePolygon")
         .template Method<&H::IsRectOverlapping>("IsRectOverlapping")
         .template Method<&H::GetUITopNotch>("GetUITopNotch")
-        .template Method<&H::GetUITopNotchEx>("GetUITopNotchEx");
+        .template Method<&H::GetUITopNotchEx>("GetUITopNotchEx")
+        .template Method<&H::GetUISafeArea>("GetUISafeArea")
+        .template Method<&H::OpenUV2>("OpenUV2")
+        .template Method<&H::RegisterButtonDisable>("RegisterButtonDisable")
+        .template Method<static_cast<engine::Vector2 (*)(const engine::Vector3&)>(&H::GetUIRectPosition)>(
+            "GetUIRectPosition")
+        .template Method<static_cast<engine::Vector2 (*)(const engine::Vector3&, engine::Canvas*)>(
+            &H::GetUIRectPosition)>("GetUIRectPosition")
+        .template Method<&H::GetUIRectPositionByScreenPos>("GetUIRectPositionByScreenPos")
+        .template Method<&H::ScreenToUIPosition>("ScreenToUIPosition")
+        .template Method<&H::GetUIPositionMouse>("GetUIPositionMouse")
+        .template Method<&H::GetUIPosition>("GetUIPosition")
+        .template Method<&H::GetUIPositionEx>("GetUIPositionEx")
+        .template Method<&H::GetUIPositionCamera>("GetUIPositionCamera");
     // Rotation math and coordinate conversion.
     c.template Method<&H::AngleAxis>("AngleAxis")
         .template Method<&H::AngleAxisXYZ>("AngleAxisXYZ")
@@ -333,6 +346,9 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::GetBase64String>("GetBase64String")
         .template Method<&H::GetStringFromBase64>("GetStringFromBase64")
         .template Method<&H::SetErrorPanel>("SetErrorPanel")
+        .template StaticProperty<&H::SystemCopyBuffer, &H::SetSystemCopyBuffer>("SystemCopyBuffer")
+        .template StaticProperty<&H::EngineSystemCopyBuffer, &H::SetEngineSystemCopyBuffer>("EngineSystemCopyBuffer")
+        .template Method<&H::EliminateEmj>("EliminateEmj")
         .template Method<static_cast<void (*)(engine::Transform*, int)>(&H::SetLayer)>("SetLayer")
         .template Method<static_cast<void (*)(engine::GameObject*, int)>(&H::SetLayer)>("SetLayer");
   });

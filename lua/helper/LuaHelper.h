@@ -320,6 +320,27 @@ class LuaHelper {
   static bool IsRectOverlapping(engine::RectTransform* rect1, engine::RectTransform* rect2);
   static float GetUITopNotch(engine::RectTransform* UIRoot);
   static float GetUITopNotchEx(engine::RectTransform* UIRoot, float maxNotchHeight);
+  // The unsafe bands at the top and bottom in UI units; UIRoot null: the
+  // main UI canvas's rectangle.
+  static void GetUISafeArea(engine::RectTransform* UIRoot, float& topHeight, float& bottomHeight);
+  // The canvas's extra shader channels become exactly the first and second
+  // extra texture coordinates (3).
+  static void OpenUV2(engine::Canvas* canvas);
+  // Replaces ButtonEx's disabled-click handler.
+  static void RegisterButtonDisable(std::function<void(const std::string&)> onClickDisable);
+  // UI positions: a local point of a UI rectangle, (0, 0) when the screen
+  // point's ray misses it. The world-point form with no canvas does not check
+  // GameConfig.IsInited; the mouse and camera forms give (0, 0) before it.
+  static engine::Vector2 GetUIRectPosition(const engine::Vector3& worldPos);
+  static engine::Vector2 GetUIRectPosition(const engine::Vector3& worldPos, engine::Canvas* canvas);
+  static void GetUIRectPositionByScreenPos(const engine::Vector2& screenPos, engine::RectTransform* component,
+                                           float& x, float& y);
+  static engine::Vector2 ScreenToUIPosition(engine::RectTransform* parent, const engine::Vector3& screenPos,
+                                            engine::Camera* camera);
+  static engine::Vector2 GetUIPositionMouse();
+  static engine::Vector2 GetUIPosition(const engine::Vector3& targetPos, engine::Canvas* canvas);
+  static void GetUIPositionEx(const engine::Vector3& targetPos, engine::Canvas* canvas, float& x, float& y);
+  static engine::Vector2 GetUIPositionCamera(const engine::Vector3& targetPos, engine::Camera* camera);
 
   // ---- rotation math and coordinate conversion (angles in degrees)
   static engine::Vector3 AngleAxis(const engine::Vector3& direct, float angle);
@@ -368,6 +389,12 @@ class LuaHelper {
   // Throws std::runtime_error for text that is not Base64.
   static std::string GetStringFromBase64(const std::string& str);
   static bool SetErrorPanel(bool enable);
+  // The device clipboard (DevicePlatform) and the engine's own copy buffer.
+  static std::string SystemCopyBuffer();
+  static void SetSystemCopyBuffer(const std::string& text);
+  static std::string EngineSystemCopyBuffer();
+  static void SetEngineSystemCopyBuffer(const std::string& text);
+  static std::string EliminateEmj(const std::string& str);
   // Every object of the tree (inactive included).
   static void SetLayer(engine::Transform* tran, int layerNumber);
   // Only the objects of the tree that carry a renderer.

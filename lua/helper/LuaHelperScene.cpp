@@ -4,12 +4,20 @@
 #include <vector>
 
 #include "core/Debuger.h"
+#include "core/GameConfig.h"
+#include "core/GameData.h"
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/DevicePlatform.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "lua/helper/EngineExtension.h"
 #include "lua/helper/LuaHelper.h"
+#include "ui/ButtonEx.h"
 #include "ui/UITopNotch.h"
 
 namespace Lumora::GameFramework {
@@ -33,6 +41,25 @@ engine::GameObject* FirstInPreOrder(engine::GameObject* go, const std::string& n
 void AllInPreOrder(engine::GameObject* go, const std::string& name, std::vector<engine::GameObject*>& out) {
   if (go->Name() == name) out.push_back(go);
   for (engine::Transform* child : go->transform()->Children()) AllInPreOrder(child->gameObject(), name, out);
+}
+
+GameData& Data(const char* entry) {
+  GameData* data = GameConfig::gameData.Get();
+  if (!data) throw engine::NullReferenceError(fmt::format("{}: the scene settings are not set", entry));
+  return *data;
+}
+
+engine::Vector2 LocalPoint(const engine::RectTransform* rect, const engine::Vector2& screen,
+                           const engine::Camera* camera) {
+  engine::Vector2 local;
+  if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screen, camera, local)) return {};
+  return local;
+}
+
+engine::Vector2 WorldToLocal(const engine::RectTransform* rect, const engine::Camera& camera,
+                             const engine::Vector3& world) {
+  const engine::Vector3 s = camera.WorldToScreenPoint(world);
+  return LocalPoint(rect, {s.x, s.y}, &camera);
 }
 
 }  // namespace
@@ -121,6 +148,72 @@ float LuaHelper::GetUITopNotch(engine::RectTransform* UIRoot) { return Lumora::G
 
 float LuaHelper::GetUITopNotchEx(engine::RectTransform* UIRoot, float maxNotchHeight) {
   return Lumora::GameFramework::GetUITopNotchEx(UIRoot, maxNotchHeight);
+}
+
+void LuaHelper::GetUISafeArea(engine::RectTransform* UIRoot, float& topHeight, float& bottomHeight) {
+  if (!UIRoot) {
+    engine::Canvas* canvas = Data("GetUISafeArea").MainUI.Get();
+    UIRoot = &NotNull(canvas ? canvas->rectTransform() : nullptr, "GetUISafeArea", "the main UI canvas");
+  }
+  const float h = static_cast<float>(engine::Screen::Height());
+  const engine::Rect safe = engine::DevicePlatform::Current().GetSafeArea();
+  const float r = UIRoot->sizeDelta().y;
+  topHeight = (h - safe.y - safe.height) / h * r;
+  bottomHeight = safe.y / h * r;
+}
+
+void LuaHelper::OpenUV2(engine::Canvas* canvas) { NotNull(canvas, "OpenUV2", "canvas").SetAdditionalShaderChannels(3); }
+
+void LuaHelper::RegisterButtonDisable(std::function<void(const std::string&)> onClickDisable) {
+  ButtonEx::onClickDisable = std::move(onClickDisable);
+}
+
+engine::Vector2 LuaHelper::GetUIRectPosition(const engine::Vector3& worldPos) {
+  GameData& data = Data("GetUIRectPosition");
+  engine::Camera& camera = NotNull(data.UICamera.Get(), "GetUIRectPosition", "the UI camera");
+  return WorldToLocal(data.MainUIRoot.Get(), camera, worldPos);
+}
+
+engine::Vector2 LuaHelper::GetUIRectPosition(const engine::Vector3& worldPos, engine::Canvas* canvas) {
+  auto& c = NotNull(canvas, "GetUIRectPosition", "canvas");
+  engine::Camera& camera = NotNull(c.worldCamera(), "GetUIRectPosition", "the canvas's camera");
+  return WorldToLocal(c.rectTransform(), camera, worldPos);
+}
+
+void LuaHelper::GetUIRectPositionByScreenPos(const engine::Vector2& screenPos, engine::RectTransform* component,
+                                             float& x, float& y) {
+  NotNull(component, "GetUIRectPositionByScreenPos", "component");
+  const engine::Vector2 local = LocalPoint(component, screenPos, Data("GetUIRectPositionByScreenPos").UICamera.Get());
+  x = local.x;
+  y = local.y;
+}
+
+engine::Vector2 LuaHelper::ScreenToUIPosition(engine::RectTransform* parent, const engine::Vector3& screenPos,
+                                              engine::Camera* camera) {
+  return LocalPoint(&NotNull(parent, "ScreenToUIPosition", "parent"), {screenPos.x, screenPos.y}, camera);
+}
+
+engine::Vector2 LuaHelper::GetUIPositionMouse() {
+  if (!GameConfig::IsInited) return {};
+  GameData& data = Data("GetUIPositionMouse");
+  return LocalPoint(data.MainUIRoot.Get(), engine::Input::mousePosition(), data.UICamera.Get());
+}
+
+engine::Vector2 LuaHelper::GetUIPosition(const engine::Vector3& targetPos, engine::Canvas* canvas) {
+  return EngineExtension::GetUIPosition(targetPos, canvas);
+}
+
+void LuaHelper::GetUIPositionEx(const engine::Vector3& targetPos, engine::Canvas* canvas, float& x, float& y) {
+  const engine::Vector2 p = EngineExtension::GetUIPosition(targetPos, canvas);
+  x = p.x;
+  y = p.y;
+}
+
+engine::Vector2 LuaHelper::GetUIPositionCamera(const engine::Vector3& targetPos, engine::Camera* camera) {
+  if (!GameConfig::IsInited) return {};
+  GameData& data = Data("GetUIPositionCamera");
+  const engine::Vector3 s = NotNull(camera, "GetUIPositionCamera", "camera").WorldToScreenPoint(targetPos);
+  return LocalPoint(data.MainUIRoot.Get(), {s.x, s.y}, data.UICamera.Get());
 }
 
 }  // namespace Lumora::GameFramework

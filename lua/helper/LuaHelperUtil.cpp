@@ -12,11 +12,13 @@
 #include "core/NativeHelper.h"
 #include "engine/Base64.h"
 #include "engine/DevicePlatform.h"
+#include "engine/GUIUtility.h"
 #include "engine/GameObject.h"
 #include "engine/Renderer.h"
 #include "engine/Transform.h"
 #include "engine/Utf.h"
 #include "lua/helper/LuaHelper.h"
+#include "ui/TextEx.h"
 
 namespace Lumora::GameFramework {
 
@@ -76,6 +78,15 @@ bool LuaHelper::SetErrorPanel(bool enable) {
   GameConfig::gameData->ErrorPanelEnable = enable;
   return enable;
 }
+
+std::string LuaHelper::SystemCopyBuffer() { return engine::DevicePlatform::Current().GetClipboardText(); }
+void LuaHelper::SetSystemCopyBuffer(const std::string& text) {
+  engine::DevicePlatform::Current().SetClipboardText(text);
+}
+std::string LuaHelper::EngineSystemCopyBuffer() { return engine::GUIUtility::systemCopyBuffer(); }
+void LuaHelper::SetEngineSystemCopyBuffer(const std::string& text) { engine::GUIUtility::SetSystemCopyBuffer(text); }
+
+std::string LuaHelper::EliminateEmj(const std::string& str) { return TextEx::EliminateEmj(str); }
 
 void LuaHelper::SetLayer(engine::Transform* tran, int layerNumber) {
   if (!tran) return;

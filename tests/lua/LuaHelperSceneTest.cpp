@@ -7,14 +7,20 @@
 #include <vector>
 
 #include "core/CoreFixture.h"
+#include "core/GameConfig.h"
+#include "core/GameData.h"
 #include "engine/Application.h"
 #include "engine/DevicePlatform.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "lua/LuaHelperFixture.h"
 #include "lua/binding/ClassBuilder.h"
+#include "ui/ButtonEx.h"
+#include "ui/MainUI.h"
 
 namespace {
 
@@ -58,6 +64,9 @@ class LuaHelperSceneTest : public helper_testing::ScriptHost<testing_support::Co
     }
     lua_pop(L, 1);
     return out;
+  }
+  static engine::Camera* NewCameraObject() {
+    return GameObject::Create("camera")->AddComponent<engine::Camera>();
   }
   static RectTransform* Rect(const char* name, engine::Vector2 size, engine::Vector2 at) {
     GameObject* go = GameObject::Create(name, nullptr, std::make_unique<RectTransform>(), true);
@@ -166,6 +175,69 @@ TEST_F(LuaHelperSceneTest, SortingOrderTurnsOnTheCanvasOwnSorting) {
   Run("SortingOrder");
   EXPECT_TRUE(canvas->overrideSorting());
   EXPECT_EQ(canvas->sortingOrder(), 7);
+}
+
+TEST_F(LuaHelperSceneTest, TheSafeAreaBandsInUIUnits) {
+  RectTransform* uiRoot = Rect("UIRoot", {500, 1000}, {0, 0});
+  Set("uiRoot", uiRoot);
+  engine::Screen::SetResolution(1000, 2000);
+  Run("SafeArea");
+  EXPECT_EQ(Global<float>("top"), 0.0f) << "the whole screen by default";
+  EXPECT_EQ(Global<float>("bottom"), 0.0f);
+  auto& device = engine::DevicePlatform::Install(std::make_unique<engine::ScriptedDevicePlatform>());
+  device.SetSafeArea(engine::Rect(0, 100, 1000, 1700));  // 200 px unsafe at the top, 100 at the bottom
+  Run("SafeArea");
+  EXPECT_FLOAT_EQ(Global<float>("top"), 100.0f);
+  EXPECT_FLOAT_EQ(Global<float>("bottom"), 50.0f);
+}
+
+TEST_F(LuaHelperSceneTest, OpenUV2ReplacesTheExtraChannels) {
+  GameObject* go = GameObject::Create("Canvas", nullptr, std::make_unique<RectTransform>(), true);
+  auto* canvas = go->AddComponent<engine::Canvas>();
+  canvas->SetAdditionalShaderChannels(8 | 1);
+  Set("canvas", static_cast<engine::Component*>(canvas));
+  Run("OpenUV2");
+  EXPECT_EQ(canvas->additionalShaderChannels(), 3);
+}
+
+TEST_F(LuaHelperSceneTest, UIPositionsOfTheMainUI) {
+  Set("camera", NewCameraObject());
+  Lumora::GameFramework::GameConfig::IsInited = false;
+  Run("PositionsBeforeInitialisation");
+
+  GameObject* root = GameObject::Create("Root");
+  auto* data = root->AddComponent<Lumora::GameFramework::GameData>();
+  Lumora::GameFramework::BuildMainUI(root, data);
+  Lumora::GameFramework::GameConfig::gameData = data;
+  engine::Canvas::ForceUpdateCanvases();
+  engine::Camera* ui = data->UICamera.Get();
+  ASSERT_NE(ui, nullptr);
+  // The world point and the screen point at the main UI root's centre.
+  const engine::Vector3 centre = data->MainUIRoot->transform()->Position();
+  const engine::Vector3 screen = ui->WorldToScreenPoint(centre);
+  state->SetGlobal("WORLD", centre);
+  state->SetGlobal("SCREEN", engine::Vector2{screen.x, screen.y});
+  Set("uiRoot", data->MainUIRoot.Get());
+  Set("canvas", static_cast<engine::Component*>(data->MainUI.Get()));
+  Run("PositionsInTheMainUI");
+  const auto centreLocal = Global<engine::Vector2>("centre");
+  EXPECT_NEAR(centreLocal.x, 0.0f, 1e-3f) << "the one-argument form runs without IsInited";
+  EXPECT_NEAR(centreLocal.y, 0.0f, 1e-3f);
+  EXPECT_NEAR(Global<engine::Vector2>("centre2").x, 0.0f, 1e-3f);
+  EXPECT_NEAR(Global<float>("sx"), 0.0f, 1e-3f);
+  EXPECT_NEAR(Global<float>("sy"), 0.0f, 1e-3f);
+  EXPECT_EQ(Global<engine::Vector2>("mouse"), (engine::Vector2{0, 0})) << "not initialised yet";
+  Lumora::GameFramework::GameConfig::IsInited = true;
+  Run("PositionsInTheMainUI");
+  EXPECT_NE(Global<engine::Vector2>("mouse"), (engine::Vector2{0, 0})) << "the mouse at the screen's origin";
+}
+
+TEST_F(LuaHelperSceneTest, TheDisabledClickHandlerIsReplaced) {
+  Run("ButtonDisable");
+  ASSERT_TRUE(Lumora::GameFramework::ButtonEx::onClickDisable);
+  Lumora::GameFramework::ButtonEx::onClickDisable("key_locked");
+  EXPECT_EQ(recorded, (std::vector<std::string>{"disabled key_locked"}));
+  Lumora::GameFramework::ButtonEx::onClickDisable = nullptr;
 }
 
 }  // namespace

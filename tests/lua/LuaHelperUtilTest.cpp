@@ -10,6 +10,7 @@
 #include "core/GameConfig.h"
 #include "core/GameData.h"
 #include "engine/DevicePlatform.h"
+#include "engine/GUIUtility.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/Utf.h"
@@ -17,6 +18,7 @@
 #include "lua/LuaHelperFixture.h"
 #include "lua/binding/ClassBuilder.h"
 #include "lua/helper/LuaHelper.h"
+#include "ui/TextEx.h"
 
 namespace {
 
@@ -96,6 +98,21 @@ TEST_F(LuaHelperUtilTest, VibrationReachesTheDevice) {
   EXPECT_EQ(device.Vibrations()[0], 40);
   EXPECT_EQ(device.Vibrations()[1], 15);
   engine::DevicePlatform::Uninstall();
+}
+
+TEST_F(LuaHelperUtilTest, TheClipboardAndTheEngineCopyBufferAreApart) {
+  Run("CopyBuffers");
+  EXPECT_EQ(engine::DevicePlatform::Current().GetClipboardText(), "device \xE4\xB8\xAD");
+  EXPECT_EQ(engine::GUIUtility::systemCopyBuffer(), "engine");
+  engine::DevicePlatform::Current().SetClipboardText("");
+  engine::GUIUtility::SetSystemCopyBuffer("");
+}
+
+TEST_F(LuaHelperUtilTest, EliminateEmjIsTheExtendedTextRule) {
+  const std::string text = "a\xF0\x9F\x98\x80" "b[e]1f600[/e]c";
+  state->SetGlobal("TEXT", text);
+  Run("EliminateEmj");
+  EXPECT_EQ(state->GetGlobal<std::string>("eliminated"), TextEx::EliminateEmj(text));
 }
 
 }  // namespace

@@ -64,3 +64,30 @@ function cases.Destroy()
   found = LuaHelper.FindGameObject("Root")
   hidden = LuaHelper.FindGameObject("Leaf")
 end
+
+function cases.SafeArea()
+  top, bottom = LuaHelper.GetUISafeArea(uiRoot)
+end
+
+function cases.OpenUV2()
+  LuaHelper.OpenUV2(canvas)
+end
+
+function cases.PositionsBeforeInitialisation()
+  local m = LuaHelper.GetUIPositionMouse()
+  assert(m.x == 0 and m.y == 0, "the mouse position is (0, 0) before initialisation")
+  local c = LuaHelper.GetUIPositionCamera({x = 1, y = 2, z = 3}, camera)
+  assert(c.x == 0 and c.y == 0, "the camera position is (0, 0) before initialisation")
+end
+
+function cases.PositionsInTheMainUI()
+  centre = LuaHelper.GetUIRectPosition(WORLD)
+  centre2 = LuaHelper.GetUIRectPosition(WORLD, canvas)
+  mouse = LuaHelper.GetUIPositionMouse()
+  sx, sy = LuaHelper.GetUIRectPositionByScreenPos(SCREEN, uiRoot)
+end
+
+function cases.ButtonDisable()
+  LuaHelper.RegisterButtonDisable(function(key) Record("first " .. key) end)
+  LuaHelper.RegisterButtonDisable(function(key) Record("disabled " .. key) end)
+end

@@ -65,3 +65,14 @@ function cases.Vibration()
   LuaHelper.Vibrate_iOS(2)
   LuaHelper.Vibrate()
 end
+
+function cases.CopyBuffers()
+  LuaHelper.SystemCopyBuffer = "device \u{4E2D}"
+  LuaHelper.EngineSystemCopyBuffer = "engine"
+  assert(LuaHelper.SystemCopyBuffer == "device \u{4E2D}")
+  assert(LuaHelper.EngineSystemCopyBuffer == "engine", "two buffers apart")
+end
+
+function cases.EliminateEmj()
+  eliminated = LuaHelper.EliminateEmj(TEXT)
+end
