@@ -10,7 +10,9 @@
 
 #include "engine/Asset.h"
 #include "engine/Camera.h"
+#include "engine/Color.h"
 #include "engine/GameObject.h"
+#include "engine/Material.h"
 #include "engine/Shader.h"
 #include "engine/StringFormat.h"
 #include "engine/Sprite.h"
@@ -335,6 +337,14 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::IsPosInsideScreen>("IsPosInsideScreen")
         .template Method<&H::IsPosInsideCameraViewPort>("IsPosInsideCameraViewPort")
         .template Method<&H::IsPointInRectangle>("IsPointInRectangle");
+    // Materials and camera settings.
+    c.template Method<&H::SetMaterialFloat>("SetMaterialFloat")
+        .template Method<&H::SetMaterialColor>("SetMaterialColor")
+        .template Method<&H::SetMaterialTexture>("SetMaterialTexture")
+        .template Method<&H::GetMaterialMainTexture>("GetMaterialMainTexture")
+        .template Method<&H::GetMaterialColor>("GetMaterialColor")
+        .template Method<&H::NewMaterial>("NewMaterial")
+        .template Method<&H::SetCameraClearFlags>("SetCameraClearFlags");
     // Device and text utilities.
     c.template Method<static_cast<void (*)()>(&H::Vibrate)>("Vibrate")
         .template Method<static_cast<void (*)(int)>(&H::Vibrate)>("Vibrate")

@@ -18,6 +18,8 @@
 //                          geometry: positions, polygons, overlap, notch
 //   LuaHelperMath.cpp      rotation math, screen/world conversion, camera
 //                          visibility tests, the band around a segment
+//   LuaHelperRender.cpp    material properties, new materials, camera
+//                          clear flags
 //   LuaHelperUtil.cpp      null tests, vibration, emoji filter, Base64, the
 //                          error panel switch, layers
 //
@@ -48,6 +50,8 @@
 
 namespace engine {
 class Camera;
+struct Color;
+class Material;
 class Canvas;
 class GameObject;
 class RectTransform;
@@ -375,6 +379,17 @@ class LuaHelper {
   static bool IsPointInRectangle(float centerStartX, float centerStartY, float centerEndX, float centerEndY,
                                  float pointX, float pointY, float rectHalfHeight,
                                  engine::Vector2& centralAxisPosition);
+
+  // ---- materials: a missing material (or texture) does nothing
+  static void SetMaterialFloat(engine::Material* mat, const std::string& propertyName, float value);
+  static void SetMaterialColor(engine::Material* mat, const std::string& propertyName, const engine::Color& value);
+  static void SetMaterialTexture(engine::Material* mat, const std::string& propertyName, engine::Texture2D* texture);
+  // Null for a missing material or one without "_MainTex".
+  static engine::Texture2D* GetMaterialMainTexture(engine::Material* mat);
+  static engine::Color GetMaterialColor(engine::Material* mat, const std::string& propertyName);
+  // A new material for LoadModule's shader; an unknown shader throws.
+  static engine::Material* NewMaterial(const std::string& shaderName);
+  static void SetCameraClearFlags(engine::Camera* cam, int clearFlagsIndex);
 
   // ---- device and text utilities
   static void Vibrate();

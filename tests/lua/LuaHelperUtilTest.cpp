@@ -11,7 +11,11 @@
 #include "core/GameData.h"
 #include "engine/DevicePlatform.h"
 #include "engine/GUIUtility.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/Shader.h"
+#include "engine/Texture2D.h"
 #include "engine/Transform.h"
 #include "engine/Utf.h"
 #include "engine/render/MeshFilter.h"
@@ -113,6 +117,30 @@ TEST_F(LuaHelperUtilTest, EliminateEmjIsTheExtendedTextRule) {
   state->SetGlobal("TEXT", text);
   Run("EliminateEmj");
   EXPECT_EQ(state->GetGlobal<std::string>("eliminated"), TextEx::EliminateEmj(text));
+}
+
+TEST_F(LuaHelperUtilTest, MaterialSettersAndTheMainTexture) {
+  engine::Shader* noMain = engine::Shader::Create("Test/NoMain", {"_BaseMap", "_Tint", "_Cutoff"});
+  engine::Shader* main = engine::Shader::Create("Test/Main", {"_MainTex"});
+  engine::Material* mat = engine::Material::Create(noMain);
+  engine::Material* withMain = engine::Material::Create(main);
+  engine::Texture2D* tex = engine::Texture2D::Create(2, 2);
+  withMain->SetMainTexture(tex);
+  auto* cam = GameObject::Create("camera")->AddComponent<engine::Camera>();
+  Set("mat", mat);
+  Set("withMain", withMain);
+  Set("tex", tex);
+  Set("cam", static_cast<engine::Component*>(cam));
+  Run("Materials");
+  EXPECT_FLOAT_EQ(mat->GetFloat("_Cutoff"), 0.25f);
+  EXPECT_EQ(mat->GetTexture("_BaseMap"), tex);
+  EXPECT_EQ(cam->clearFlags(), engine::CameraClearFlags::SolidColor);
+  lua_getglobal(state->L(), "mainTex");
+  EXPECT_EQ(cobalt::lua::Convert<engine::Texture2D*>::Get(state->L(), -1), tex);
+  lua_pop(state->L(), 1);
+  for (engine::Object* o : std::initializer_list<engine::Object*>{mat, withMain, tex, noMain, main}) {
+    engine::Object::DestroyImmediate(o);
+  }
 }
 
 }  // namespace

@@ -76,3 +76,20 @@ end
 function cases.EliminateEmj()
   eliminated = LuaHelper.EliminateEmj(TEXT)
 end
+
+function cases.Materials()
+  LuaHelper.SetMaterialFloat(mat, "_Cutoff", 0.25)
+  LuaHelper.SetMaterialColor(mat, "_Tint", {r = 1, g = 0.5, b = 0.25, a = 1})
+  LuaHelper.SetMaterialTexture(mat, "_BaseMap", tex)
+  LuaHelper.SetMaterialTexture(mat, "_Other", nil)
+  LuaHelper.SetMaterialFloat(nil, "_Cutoff", 1)
+  LuaHelper.SetMaterialTexture(nil, "_BaseMap", tex)
+  local c = LuaHelper.GetMaterialColor(mat, "_Tint")
+  assert(c.g == 0.5 and c.b == 0.25, "the colour read back")
+  assert(LuaHelper.GetMaterialMainTexture(mat) == nil, "no _MainTex: nil though a texture is bound elsewhere")
+  assert(LuaHelper.GetMaterialMainTexture(nil) == nil)
+  mainTex = LuaHelper.GetMaterialMainTexture(withMain)
+  LuaHelper.SetCameraClearFlags(cam, 2)
+  local ok = pcall(LuaHelper.SetCameraClearFlags, nil, 2)
+  assert(not ok, "a nil camera is a Lua error")
+end
