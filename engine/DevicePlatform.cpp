@@ -54,6 +54,21 @@ fs::path PackagedFile(std::string_view relativePath) {
 
 }  // namespace
 
+Rect DevicePlatform::GetSafeArea() const {
+  if (m_safeArea) return *m_safeArea;
+  return Rect(0.0f, 0.0f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+}
+
+namespace {
+std::string& ProcessClipboard() {
+  static std::string text;
+  return text;
+}
+}  // namespace
+
+std::string DevicePlatform::GetClipboardText() { return ProcessClipboard(); }
+void DevicePlatform::SetClipboardText(const std::string& text) { ProcessClipboard() = text; }
+
 DevicePlatform& DevicePlatform::Current() {
   if (!g_platform) g_platform = std::make_unique<LinuxDevicePlatform>();
   return *g_platform;

@@ -93,6 +93,12 @@ class DevicePlatform {
   virtual bool IsPCEditionOrChromeOS() = 0;
   // Screen cut-outs in pixels, origin bottom-left; empty without a notch.
   virtual std::vector<Rect> GetScreenCutouts() = 0;
+  // The safe area in pixels, origin bottom-left: the whole screen unless set.
+  Rect GetSafeArea() const;
+  void SetSafeArea(std::optional<Rect> area) { m_safeArea = area; }
+  // The device clipboard's text; on Linux one text for the whole process.
+  virtual std::string GetClipboardText();
+  virtual void SetClipboardText(const std::string& text);
 
  protected:
   void MarkRestartRequested() { m_restartRequested = true; }
@@ -100,6 +106,7 @@ class DevicePlatform {
  private:
   static void InstallPlatform(std::unique_ptr<DevicePlatform> platform);
   bool m_restartRequested = false;
+  std::optional<Rect> m_safeArea;
 };
 
 // Parses "ll[_CC][.codeset][@modifier]" and BCP 47 style "ll-Scrp-CC".

@@ -44,6 +44,10 @@ class Canvas : public Behaviour {
   int sortingOrder() const { return m_sortingOrder; }
   void SetSortingOrder(int order) { m_sortingOrder = order; }
   bool overrideSorting() const { return m_overrideSorting; }
+  // Extra vertex channels the canvas's shaders get, as flags (1: the second
+  // texture coordinates, 2: the third, ...).
+  int additionalShaderChannels() const { return m_additionalShaderChannels; }
+  void SetAdditionalShaderChannels(int channels) { m_additionalShaderChannels = channels; }
   void SetOverrideSorting(bool value) { m_overrideSorting = value; }
   // The order this canvas actually sorts by.
   int EffectiveSortingOrder() const;
@@ -90,6 +94,7 @@ class Canvas : public Behaviour {
   float m_planeDistance = 100.0f;
   int m_sortingOrder = 0;
   bool m_overrideSorting = false;
+  int m_additionalShaderChannels = 0;
   bool m_pixelPerfect = false;
   float m_scaleFactor = 1.0f;
   float m_referencePixelsPerUnit = 100.0f;

@@ -68,6 +68,22 @@ void ExportEngineData(BinderTable& b) {
     BindObjectMembers(c);
   });
 
+  // Materials: property bags on their shader.
+  b.Class<Material>("engine.Material", [](auto& c) {
+    c.template Property<&Material::renderQueue, &Material::SetRenderQueue>("renderQueue")
+        .template Property<&Material::mainTexture, &Material::SetMainTexture>("mainTexture")
+        .template SelfMethod<[](Material& m, const std::string& n) { return m.HasProperty(n); }>("HasProperty")
+        .template SelfMethod<[](Material& m, const std::string& n) { return m.GetFloat(n); }>("GetFloat")
+        .template SelfMethod<[](Material& m, const std::string& n, float v) { m.SetFloat(n, v); }>("SetFloat")
+        .template SelfMethod<[](Material& m, const std::string& n) { return m.GetColor(n); }>("GetColor")
+        .template SelfMethod<[](Material& m, const std::string& n, const Color& v) { m.SetColor(n, v); }>(
+            "SetColor")
+        .template SelfMethod<[](Material& m, const std::string& n) { return m.GetTexture(n); }>("GetTexture")
+        .template SelfMethod<[](Material& m, const std::string& n, Texture2D* t) { m.SetTexture(n, t); }>(
+            "SetTexture");
+    BindObjectMembers(c);
+  });
+
   b.Class<Camera>("engine.Camera", [](auto& c) {
     c.template StaticGetter<&Camera::main>("main")
         .template StaticGetter<[] { return static_cast<int>(Camera::allCameras().size()); }>("allCamerasCount")

@@ -9,11 +9,17 @@
 #include <vector>
 
 #include "engine/Asset.h"
+#include "engine/Camera.h"
+#include "engine/Color.h"
 #include "engine/GameObject.h"
+#include "engine/Material.h"
 #include "engine/Shader.h"
 #include "engine/StringFormat.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
+#include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "lua/binding/ClassBuilder.h"
 #include "lua/binding/LuaFunction.h"
 #include "lua/export/Exports.h"
@@ -103,6 +109,21 @@ int HttpPostFormData(lua_State* L) {
     auto action = cobalt::lua::Convert<LuaHelper::TextAction>::Get(L, 3);
     LuaHelper::HttpPostFormData(url, fields, std::move(action));
     return 0;
+  });
+}
+
+// IsNull(obj): nil only; a destroyed object is not null here (unlike the
+// binding layer's global IsNull).
+int IsNull(lua_State* L) {
+  lua_pushboolean(L, lua_isnoneornil(L, 1));
+  return 1;
+}
+
+// IsNullObject(obj): nil or a destroyed engine object.
+int IsNullObject(lua_State* L) {
+  return cobalt::lua::detail::Guard(L, [L] {
+    lua_pushboolean(L, cobalt::lua::detail::ObjectAt<engine::Object>(L, 1) == nullptr);
+    return 1;
   });
 }
 
@@ -274,6 +295,72 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::StartWatch>("StartWatch")
         .template Method<&H::StopWatch>("StopWatch")
         .template Method<&H::WriteLog>("WriteLog");
+    // Scene objects and UI geometry.
+    c.template Method<&H::FindChildFromName>("FindChildFromName")
+        .template Method<&H::FindChildByName>("FindChildByName")
+        .template Method<&H::FindAllChildByName>("FindAllChildByName")
+        .template Method<&H::FindGameObject>("FindGameObject")
+        .template Method<&H::Destroy>("Destroy", cobalt::lua::Defaults(0.0f))
+        .template Method<&H::DestroyImmediate>("DestroyImmediate", cobalt::lua::Defaults(false))
+        .template Method<&H::UIRtInit>("UIRtInit")
+        .template Method<&H::SetCanvasSortingOrder>("SetCanvasSortingOrder")
+        .template Method<&H::IsPointInPolygon>("IsPointInPolygon")
+        .template Method<&H::IsPointInsidePolygon>("IsPointInsidePolygon")
+        .template Method<&H::IsRectOverlapping>("IsRectOverlapping")
+        .template Method<&H::GetUITopNotch>("GetUITopNotch")
+        .template Method<&H::GetUITopNotchEx>("GetUITopNotchEx")
+        .template Method<&H::GetUISafeArea>("GetUISafeArea")
+        .template Method<&H::OpenUV2>("OpenUV2")
+        .template Method<&H::RegisterButtonDisable>("RegisterButtonDisable")
+        .template Method<static_cast<engine::Vector2 (*)(const engine::Vector3&)>(&H::GetUIRectPosition)>(
+            "GetUIRectPosition")
+        .template Method<static_cast<engine::Vector2 (*)(const engine::Vector3&, engine::Canvas*)>(
+            &H::GetUIRectPosition)>("GetUIRectPosition")
+        .template Method<&H::GetUIRectPositionByScreenPos>("GetUIRectPositionByScreenPos")
+        .template Method<&H::ScreenToUIPosition>("ScreenToUIPosition")
+        .template Method<&H::GetUIPositionMouse>("GetUIPositionMouse")
+        .template Method<&H::GetUIPosition>("GetUIPosition")
+        .template Method<&H::GetUIPositionEx>("GetUIPositionEx")
+        .template Method<&H::GetUIPositionCamera>("GetUIPositionCamera");
+    // Rotation math and coordinate conversion.
+    c.template Method<&H::AngleAxis>("AngleAxis")
+        .template Method<&H::AngleAxisXYZ>("AngleAxisXYZ")
+        .template Method<&H::GetVectorAngleXYZ>("GetVectorAngleXYZ")
+        .template Method<&H::CalculateVectorRotatedAngel>("CalculateVectorRotatedAngel")
+        .template Method<&H::CalculateRotateAngleTowardsTarget>("CalculateRotateAngleTowardsTarget")
+        .template Method<&H::ScreenToWorldPoint>("ScreenToWorldPoint")
+        .template Method<&H::ScreenToWorldPointForOrthoCam>("ScreenToWorldPointForOrthoCam")
+        .template Method<&H::ScreenToWorldPointForOrthoCam2D>("ScreenToWorldPointForOrthoCam2D")
+        .template Method<&H::GetCameraRayPosition>("GetCameraRayPosition")
+        .template Method<&H::WorldToScreenPoint>("WorldToScreenPoint")
+        .template Method<&H::IsPointInsideCamera>("IsPointInsideCamera")
+        .template Method<&H::IsPosInsideScreen>("IsPosInsideScreen")
+        .template Method<&H::IsPosInsideCameraViewPort>("IsPosInsideCameraViewPort")
+        .template Method<&H::IsPointInRectangle>("IsPointInRectangle");
+    // Materials and camera settings.
+    c.template Method<&H::SetMaterialFloat>("SetMaterialFloat")
+        .template Method<&H::SetMaterialColor>("SetMaterialColor")
+        .template Method<&H::SetMaterialTexture>("SetMaterialTexture")
+        .template Method<&H::GetMaterialMainTexture>("GetMaterialMainTexture")
+        .template Method<&H::GetMaterialColor>("GetMaterialColor")
+        .template Method<&H::NewMaterial>("NewMaterial")
+        .template Method<&H::SetCameraClearFlags>("SetCameraClearFlags");
+    // Device and text utilities.
+    c.template Method<static_cast<void (*)()>(&H::Vibrate)>("Vibrate")
+        .template Method<static_cast<void (*)(int)>(&H::Vibrate)>("Vibrate")
+        .template Method<&H::Vibrate_Android>("Vibrate_Android")
+        .template Method<&H::Vibrate_iOS>("Vibrate_iOS")
+        .Raw("IsNull", &IsNull, cobalt::lua::MemberKind::StaticMethod)
+        .Raw("IsNullObject", &IsNullObject, cobalt::lua::MemberKind::StaticMethod)
+        .template Method<&H::FilterEmoji>("FilterEmoji")
+        .template Method<&H::GetBase64String>("GetBase64String")
+        .template Method<&H::GetStringFromBase64>("GetStringFromBase64")
+        .template Method<&H::SetErrorPanel>("SetErrorPanel")
+        .template StaticProperty<&H::SystemCopyBuffer, &H::SetSystemCopyBuffer>("SystemCopyBuffer")
+        .template StaticProperty<&H::EngineSystemCopyBuffer, &H::SetEngineSystemCopyBuffer>("EngineSystemCopyBuffer")
+        .template Method<&H::EliminateEmj>("EliminateEmj")
+        .template Method<static_cast<void (*)(engine::Transform*, int)>(&H::SetLayer)>("SetLayer")
+        .template Method<static_cast<void (*)(engine::GameObject*, int)>(&H::SetLayer)>("SetLayer");
   });
 }
 

@@ -14,6 +14,14 @@
 //   LuaHelperSound.cpp     sound
 //   LuaHelperWeb.cpp       preferences, notifications, web requests (through
 //                          HttpNetWork), MD5, the reachability probe, timing
+//   LuaHelperScene.cpp     child finds, destruction, components, UI
+//                          geometry: positions, polygons, overlap, notch
+//   LuaHelperMath.cpp      rotation math, screen/world conversion, camera
+//                          visibility tests, the band around a segment
+//   LuaHelperRender.cpp    material properties, new materials, camera
+//                          clear flags
+//   LuaHelperUtil.cpp      null tests, vibration, emoji filter, Base64, the
+//                          error panel switch, layers
 //
 // Callbacks handed in are called with no user parameter: their `param` is nil.
 #pragma once
@@ -41,7 +49,12 @@
 #include "lua/binding/Stack.h"
 
 namespace engine {
+class Camera;
+struct Color;
+class Material;
+class Canvas;
 class GameObject;
+class RectTransform;
 class Sprite;
 class Texture2D;
 class Transform;
@@ -287,6 +300,120 @@ class LuaHelper {
   static void StartWatch(const std::string& message);
   static double StopWatch(const std::string& message);
   static void WriteLog(const std::string& title, const std::string& text);
+
+  // ---- scene objects and UI geometry
+  // Direct children only, in child order.
+  static engine::GameObject* FindChildFromName(engine::GameObject* parent, const std::string& name);
+  // Pre-order over parent and its subtree: parent itself first.
+  static engine::GameObject* FindChildByName(engine::GameObject* parent, const std::string& name);
+  // Every match of the subtree, parent and inactive objects included, pre-order.
+  static std::vector<engine::GameObject*> FindAllChildByName(engine::GameObject* parent, const std::string& name);
+  // Active objects only.
+  static engine::GameObject* FindGameObject(const std::string& name);
+  static void Destroy(engine::Object* obj, float t);
+  static void DestroyImmediate(engine::Object* obj, bool allowDestroyingAssets);
+  // Stretches the object's UI rectangle over its parent; without one logs
+  // "transform failed" and changes nothing.
+  static void UIRtInit(engine::GameObject* go);
+  static void SetCanvasSortingOrder(engine::Canvas* canvas, int sortingOrder);
+  // Even-odd test in the x-y plane; no corners gives false.
+  static bool IsPointInsidePolygon(const std::vector<engine::Vector3>& polygonCorners, const engine::Vector3& point);
+  static bool IsPointInPolygon(const std::vector<engine::Vector3>& polygonCorners,
+                               const std::vector<engine::Vector3>& points);
+  // A corner of one inside the other, both ways; crossing rectangles do not count.
+  static bool IsRectOverlapping(engine::RectTransform* rect1, engine::RectTransform* rect2);
+  static float GetUITopNotch(engine::RectTransform* UIRoot);
+  static float GetUITopNotchEx(engine::RectTransform* UIRoot, float maxNotchHeight);
+  // The unsafe bands at the top and bottom in UI units; UIRoot null: the
+  // main UI canvas's rectangle.
+  static void GetUISafeArea(engine::RectTransform* UIRoot, float& topHeight, float& bottomHeight);
+  // The canvas's extra shader channels become exactly the first and second
+  // extra texture coordinates (3).
+  static void OpenUV2(engine::Canvas* canvas);
+  // Replaces ButtonEx's disabled-click handler.
+  static void RegisterButtonDisable(std::function<void(const std::string&)> onClickDisable);
+  // UI positions: a local point of a UI rectangle, (0, 0) when the screen
+  // point's ray misses it. The world-point form with no canvas does not check
+  // GameConfig.IsInited; the mouse and camera forms give (0, 0) before it.
+  static engine::Vector2 GetUIRectPosition(const engine::Vector3& worldPos);
+  static engine::Vector2 GetUIRectPosition(const engine::Vector3& worldPos, engine::Canvas* canvas);
+  static void GetUIRectPositionByScreenPos(const engine::Vector2& screenPos, engine::RectTransform* component,
+                                           float& x, float& y);
+  static engine::Vector2 ScreenToUIPosition(engine::RectTransform* parent, const engine::Vector3& screenPos,
+                                            engine::Camera* camera);
+  static engine::Vector2 GetUIPositionMouse();
+  static engine::Vector2 GetUIPosition(const engine::Vector3& targetPos, engine::Canvas* canvas);
+  static void GetUIPositionEx(const engine::Vector3& targetPos, engine::Canvas* canvas, float& x, float& y);
+  static engine::Vector2 GetUIPositionCamera(const engine::Vector3& targetPos, engine::Camera* camera);
+
+  // ---- rotation math and coordinate conversion (angles in degrees)
+  static engine::Vector3 AngleAxis(const engine::Vector3& direct, float angle);
+  static void AngleAxisXYZ(float angleX, float angleY, float angleZ, float x, float y, float z, float& newX,
+                           float& newY, float& newZ);
+  static float GetVectorAngleXYZ(float v1x, float v1y, float v1z, float v2x, float v2y, float v2z);
+  // The signed turn from (x1, z1) to (x2, z2), in (-360, 0].
+  static float CalculateVectorRotatedAngel(float x1, float z1, float x2, float z2);
+  // Heading towards (targetX, targetZ) in (0, 360]: right of forward in
+  // (0, 180], left in [180, 360), no movement 360. An object without a parent
+  // takes the identity as its parent's rotation.
+  static float HeadingAngle(engine::Transform* transform, float targetX, float targetZ);
+  static float CalculateRotateAngleTowardsTarget(engine::GameObject* sourceGameObject, float targetPosX,
+                                                 float targetPosZ);
+  // At depth 4 for an orthographic camera, 99 (then onto y = 0) for a
+  // perspective one; zero for a missing camera.
+  static engine::Vector3 ScreenToWorldPoint(engine::Camera* camera, float x, float y);
+  static void ScreenToWorldPointForOrthoCam(engine::Camera* camera, float posScreen_x, float posScreen_y, float& x,
+                                            float& y, float& z);
+  static void ScreenToWorldPointForOrthoCam2D(engine::Camera* camera, float posScreen_x, float posScreen_y, float& x,
+                                              float& y, float& z);
+  static engine::Vector3 GetCameraRayPosition(engine::Camera* camera, const engine::Vector3& position);
+  static void WorldToScreenPoint(engine::Camera* camera, float wx, float wy, float wz, float& sx, float& sy);
+  // Against the 640 x 960 design size, bounds included.
+  static bool IsPointInsideCamera(engine::Camera* main, float x, float y, float z);
+  // Against the device's pixels, bounds excluded.
+  static bool IsPosInsideScreen(engine::Camera* main, float x, float y, float z);
+  static bool IsPosInsideCameraViewPort(engine::Camera* main, float x, float y, float z);
+  // Within rectHalfHeight of the segment (a capsule); the axis position is
+  // the unclamped foot on the axis line. A zero-length segment is the disc
+  // around its start, whose foot is the start.
+  static bool IsPointInRectangle(float centerStartX, float centerStartY, float centerEndX, float centerEndY,
+                                 float pointX, float pointY, float rectHalfHeight,
+                                 engine::Vector2& centralAxisPosition);
+
+  // ---- materials: a missing material (or texture) does nothing
+  static void SetMaterialFloat(engine::Material* mat, const std::string& propertyName, float value);
+  static void SetMaterialColor(engine::Material* mat, const std::string& propertyName, const engine::Color& value);
+  static void SetMaterialTexture(engine::Material* mat, const std::string& propertyName, engine::Texture2D* texture);
+  // Null for a missing material or one without "_MainTex".
+  static engine::Texture2D* GetMaterialMainTexture(engine::Material* mat);
+  static engine::Color GetMaterialColor(engine::Material* mat, const std::string& propertyName);
+  // A new material for LoadModule's shader; an unknown shader throws.
+  static engine::Material* NewMaterial(const std::string& shaderName);
+  static void SetCameraClearFlags(engine::Camera* cam, int clearFlagsIndex);
+
+  // ---- device and text utilities
+  static void Vibrate();
+  static void Vibrate(int value);
+  static void Vibrate_Android(int milliseconds);
+  static void Vibrate_iOS(int type);
+  // Removes, pattern by pattern, the characters of EmojiPatten: surrogate
+  // code units (so every supplementary character), private use, unassigned,
+  // U+2702..U+27B0. Invalid UTF-8 reads as one U+FFFD per bad byte.
+  static std::string FilterEmoji(const std::string& str);
+  static std::string GetBase64String(const std::string& str);
+  // Throws std::runtime_error for text that is not Base64.
+  static std::string GetStringFromBase64(const std::string& str);
+  static bool SetErrorPanel(bool enable);
+  // The device clipboard (DevicePlatform) and the engine's own copy buffer.
+  static std::string SystemCopyBuffer();
+  static void SetSystemCopyBuffer(const std::string& text);
+  static std::string EngineSystemCopyBuffer();
+  static void SetEngineSystemCopyBuffer(const std::string& text);
+  static std::string EliminateEmj(const std::string& str);
+  // Every object of the tree (inactive included).
+  static void SetLayer(engine::Transform* tran, int layerNumber);
+  // Only the objects of the tree that carry a renderer.
+  static void SetLayer(engine::GameObject* go, int layerNumber);
 };
 
 // The appending UTF-8 text writer that GetOneStreamWriter hands out. Text is

@@ -78,6 +78,22 @@ local function showTitle(go)
                     links == 1 and "" or "s", emoji))
 end
 
+-- The facade on the banner: its title found by name, the two rectangles'
+-- overlap, a chat text's emoji filtered and a Base64 round trip.
+local function facadeChecks(go)
+  local title = LuaHelper.FindChildByName(go, "TxtTitle")
+  if IsNull(title) then
+    log("the banner has no TxtTitle")
+    return
+  end
+  local overlapping = LuaHelper.IsRectOverlapping(go.transform, title.transform)
+  local filtered = LuaHelper.FilterEmoji("hi\u{1F600} there")
+  local text = "\u{6A2A}\u{5E45} banner"
+  local roundTrip = LuaHelper.GetStringFromBase64(LuaHelper.GetBase64String(text)) == text
+  log(string.format('found %s, overlapping %s, filtered "%s", base64 %s', title.name, tostring(overlapping),
+                    filtered, roundTrip and "ok" or "failed"))
+end
+
 -- The banner slides up on the scripts' tween runner; where it ended is
 -- logged when the tween completes, and the banner goes.
 local function slideBanner(go)
@@ -116,6 +132,7 @@ local function instanceTemplate()
     banner = go
     log("instance " .. go.name .. " made under " .. (IsNull(root) and "the scene root" or root.gameObject.name))
     showTitle(go)
+    facadeChecks(go)
     placeBanner(go, root)
     slideBanner(go)
   end, true)
