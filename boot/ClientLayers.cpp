@@ -26,6 +26,7 @@
 #include "platform/PlatformLayer.h"
 #include "platform/sound/CameraDistanceSoundControl.h"
 #include "render/RenderLayer.h"
+#include "render/postprocess/PostProcessHandle.h"
 #include "ui/UiLayer.h"
 #include "worldmap/WorldmapLayer.h"
 #include "worldmap/core/MapConfigHelper.h"
@@ -64,6 +65,7 @@ void RegisterClientLayers() {
   ModuleManager::InstallLookup();
   LuaModule::bindExports = &LuaBinder::Bind;
   MapConfigHelper::entryComponentExists = [] { return GameMain::Instance() != nullptr; };
+  PostProcessHandle::entryComponentExists = [] { return GameMain::Instance() != nullptr; };
   RegisterLaunchComponentTypes();
   CameraDistanceSoundControl::gameRunning = [] { return GameMain::Instance() != nullptr; };
   ProcessState::AddReset("CameraDistanceSoundControl", [] { CameraDistanceSoundControl::gameRunning = nullptr; });

@@ -8,6 +8,8 @@
 #include "engine/Mathf.h"
 #include "engine/Serializer.h"
 #include "engine/Texture2D.h"
+#include "engine/render/CommandBuffer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/Transform.h"
 
 namespace engine {
@@ -37,7 +39,63 @@ void Camera::Transfer(Serializer& s) {
 
 Texture2D* Camera::targetTexture() const { return m_targetTexture.Get(); }
 
-void Camera::SetTargetTexture(Texture2D* texture) { m_targetTexture = texture; }
+void Camera::SetTargetTexture(Texture2D* texture) {
+  m_targetTexture = texture;
+  m_colorBuffer.Reset();
+  m_depthBuffer.Reset();
+  if (!texture) m_targetRenderTexture.Reset();
+}
+
+RenderTexture* Camera::targetRenderTexture() const { return m_targetRenderTexture.Get(); }
+
+void Camera::SetTargetRenderTexture(RenderTexture* texture) {
+  m_targetRenderTexture = texture;
+  m_colorBuffer.Reset();
+  m_depthBuffer.Reset();
+}
+
+void Camera::SetTargetBuffers(RenderTexture* color, RenderTexture* depth) {
+  m_targetRenderTexture.Reset();
+  m_colorBuffer = color;
+  m_depthBuffer = depth;
+}
+
+RenderTexture* Camera::targetColorBuffer() const { return m_colorBuffer.Get(); }
+RenderTexture* Camera::targetDepthBuffer() const { return m_depthBuffer.Get(); }
+
+void Camera::AddCommandBuffer(CameraEvent stage, std::shared_ptr<CommandBuffer> buffer) {
+  if (buffer) m_commandBuffers[static_cast<int>(stage)].push_back(std::move(buffer));
+}
+
+void Camera::RemoveCommandBuffer(CameraEvent stage, const std::shared_ptr<CommandBuffer>& buffer) {
+  std::erase(m_commandBuffers[static_cast<int>(stage)], buffer);
+}
+
+void Camera::RemoveCommandBuffers(CameraEvent stage) { m_commandBuffers[static_cast<int>(stage)].clear(); }
+
+void Camera::RemoveAllCommandBuffers() {
+  for (auto& list : m_commandBuffers) list.clear();
+}
+
+const std::vector<std::shared_ptr<CommandBuffer>>& Camera::GetCommandBuffers(CameraEvent stage) const {
+  return m_commandBuffers[static_cast<int>(stage)];
+}
+
+int Camera::commandBufferCount() const {
+  size_t n = 0;
+  for (const auto& list : m_commandBuffers) n += list.size();
+  return static_cast<int>(n);
+}
+
+int Camera::AddStageCallback(CameraEvent stage, StageCallback callback, std::string owner) {
+  const int id = m_nextStageId++;
+  m_stageCallbacks.push_back({id, stage, std::move(owner), std::make_shared<StageCallback>(std::move(callback))});
+  return id;
+}
+
+void Camera::RemoveStageCallback(int id) {
+  std::erase_if(m_stageCallbacks, [id](const StageEntry& e) { return e.id == id; });
+}
 
 Camera* Camera::main() {
   for (Camera* c : Enabled()) {

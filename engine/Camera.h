@@ -12,6 +12,9 @@
 // plane has no perspective projection: it maps to (0, 0, 0).
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -22,7 +25,27 @@
 
 namespace engine {
 
+class CommandBuffer;
+class RenderTexture;
+class Shader;
 class Texture2D;
+
+enum class DepthTextureMode { None = 0, Depth = 1, DepthNormals = 2 };
+
+// The stages a camera raises each frame it renders, in this order
+// (CameraRendering). Command buffers attach at any of them.
+enum class CameraEvent {
+  BeforeCulling = 0,
+  BeforeRendering,
+  AfterForwardOpaque,
+  AfterSkybox,
+  BeforeForwardAlpha,
+  AfterForwardAlpha,
+  BeforeImageEffects,
+  ImageStep,
+  AfterRendering,
+};
+inline constexpr int kCameraEventCount = 9;
 
 // What a camera clears before it draws.
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
@@ -62,6 +85,41 @@ class Camera : public Behaviour {
   // The texture the camera draws into instead of the screen; null: the screen.
   Texture2D* targetTexture() const;
   void SetTargetTexture(Texture2D* texture);
+
+  // Render textures as targets: one texture, or split colour and depth
+  // buffers. Setting a target texture (either kind, null included) clears the
+  // split buffers.
+  RenderTexture* targetRenderTexture() const;
+  void SetTargetRenderTexture(RenderTexture* texture);
+  void SetTargetBuffers(RenderTexture* color, RenderTexture* depth);
+  RenderTexture* targetColorBuffer() const;
+  RenderTexture* targetDepthBuffer() const;
+  DepthTextureMode depthTextureMode() const { return m_depthTextureMode; }
+  void SetDepthTextureMode(DepthTextureMode mode) { m_depthTextureMode = mode; }
+
+  // Command buffers run at their stage, in the order added; the camera
+  // shares them with whoever made them.
+  void AddCommandBuffer(CameraEvent stage, std::shared_ptr<CommandBuffer> buffer);
+  void RemoveCommandBuffer(CameraEvent stage, const std::shared_ptr<CommandBuffer>& buffer);
+  void RemoveCommandBuffers(CameraEvent stage);
+  void RemoveAllCommandBuffers();
+  const std::vector<std::shared_ptr<CommandBuffer>>& GetCommandBuffers(CameraEvent stage) const;
+  int commandBufferCount() const;
+
+  // Stage callbacks (the camera's components: before culling, after
+  // rendering, the image step with its source and destination). A callback
+  // that throws is logged with its owner and ends only itself. Returns an id.
+  using StageCallback = std::function<void(Camera& camera, RenderTexture* source, RenderTexture* destination)>;
+  int AddStageCallback(CameraEvent stage, StageCallback callback, std::string owner = {});
+  void RemoveStageCallback(int id);
+
+  // Renders once now, outside the frame (with one replacement shader for
+  // every object when given).
+  void Render();
+  void RenderWithShader(Shader* shader, std::string replacementTag);
+  // The replacement shader of the render under way; null otherwise.
+  Shader* replacementShader() const { return m_replacement; }
+  int renderCount() const { return m_renderCount; }
 
   // The viewport rectangle, normalised over the screen.
   const Rect& rect() const { return m_rect; }
@@ -112,6 +170,23 @@ class Camera : public Behaviour {
   float m_aspect = 0.0f;  // 0: from the pixel rectangle
   CameraClearFlags m_clearFlags = CameraClearFlags::Skybox;
   Ref<Texture2D> m_targetTexture;
+  Ref<RenderTexture> m_targetRenderTexture;
+  Ref<RenderTexture> m_colorBuffer;
+  Ref<RenderTexture> m_depthBuffer;
+  DepthTextureMode m_depthTextureMode = DepthTextureMode::None;
+  std::vector<std::shared_ptr<CommandBuffer>> m_commandBuffers[kCameraEventCount];
+  struct StageEntry {
+    int id = 0;
+    CameraEvent stage = CameraEvent::BeforeCulling;
+    std::string owner;
+    std::shared_ptr<StageCallback> run;
+  };
+  std::vector<StageEntry> m_stageCallbacks;
+  int m_nextStageId = 1;
+  Shader* m_replacement = nullptr;
+  int m_renderCount = 0;
+
+  friend class CameraRendering;
 };
 
 }  // namespace engine

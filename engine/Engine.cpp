@@ -21,6 +21,9 @@
 #include "engine/Shader.h"
 #include "engine/TweenRunner.h"
 #include "engine/audio/AudioMiddleware.h"
+#include "engine/render/CameraRendering.h"
+#include "engine/render/CommandBuffer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 
 namespace engine {
@@ -45,6 +48,8 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
   Input::Reset();
   Graphics::BeginFrame();
   Shader::ClearGlobals();
+  RenderTexture::ResetState();
+  CameraRendering::ResetState();
   Random::InitState(m_options.randomSeed);
   m_tweens = std::make_unique<TweenRunner>();
   m_audio = std::make_unique<HeadlessAudio>();
@@ -55,6 +60,7 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
   m_dontDestroy.reset(new Scene("DontDestroyOnLoad", Scene::kDontDestroyOnLoadHandle));
   m_dontDestroy->m_loaded = true;
   m_activeScene = NewScene("Untitled");
+  AddFrameEndHook([] { CameraRendering::RenderFrame(); }, "CameraRendering");
 }
 
 Engine::~Engine() {
@@ -98,6 +104,8 @@ void Engine::Tick(float dt) {
   ++t.frameCount;
 
   Graphics::BeginFrame();
+  Blits::BeginFrame();
+  CommandBuffer::BeginFrame();
   Shader::SetGlobalVector("_Time", Vector4(t.gameTime / 20.0f, t.gameTime, t.gameTime * 2.0f, t.gameTime * 3.0f));
   Input::BeginFrame();
   RunPendingLoads();

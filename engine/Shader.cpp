@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/Log.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 namespace {
@@ -133,6 +134,8 @@ namespace {
 struct GlobalProperties {
   std::map<std::string, Vector4, std::less<>> vectors;
   std::map<std::string, float, std::less<>> floats;
+  std::map<std::string, Ref<RenderTexture>, std::less<>> textures;
+  std::vector<std::string> keywords;
 };
 
 GlobalProperties& Globals() {
@@ -184,9 +187,39 @@ float Shader::GetGlobalFloat(std::string_view name) {
   return it == floats.end() ? 0.0f : it->second;
 }
 
+void Shader::SetGlobalTexture(std::string_view name, RenderTexture* texture) {
+  auto& textures = Globals().textures;
+  auto it = textures.find(name);
+  if (it == textures.end()) {
+    textures.emplace(std::string(name), texture);
+  } else {
+    it->second = texture;
+  }
+}
+
+RenderTexture* Shader::GetGlobalTexture(std::string_view name) {
+  const auto& textures = Globals().textures;
+  auto it = textures.find(name);
+  return it == textures.end() ? nullptr : it->second.Get();
+}
+
+void Shader::EnableKeyword(std::string_view keyword) {
+  auto& keywords = Globals().keywords;
+  if (std::find(keywords.begin(), keywords.end(), keyword) == keywords.end()) keywords.emplace_back(keyword);
+}
+
+void Shader::DisableKeyword(std::string_view keyword) { std::erase(Globals().keywords, keyword); }
+
+bool Shader::IsKeywordEnabled(std::string_view keyword) {
+  const auto& keywords = Globals().keywords;
+  return std::find(keywords.begin(), keywords.end(), keyword) != keywords.end();
+}
+
 void Shader::ClearGlobals() {
   Globals().vectors.clear();
   Globals().floats.clear();
+  Globals().textures.clear();
+  Globals().keywords.clear();
 }
 
 int Shader::PropertyToID(std::string_view name) {

@@ -20,6 +20,8 @@
 
 namespace engine {
 
+class RenderTexture;
+
 class Shader final : public Asset {
  public:
   static Shader* Create(std::string name, std::vector<std::string> properties = {},
@@ -38,6 +40,12 @@ class Shader final : public Asset {
   static Vector4 GetGlobalVector(std::string_view name);
   static void SetGlobalFloat(std::string_view name, float value);
   static float GetGlobalFloat(std::string_view name);
+  // Global render textures (held weakly) and keywords.
+  static void SetGlobalTexture(std::string_view name, RenderTexture* texture);
+  static RenderTexture* GetGlobalTexture(std::string_view name);
+  static void EnableKeyword(std::string_view keyword);
+  static void DisableKeyword(std::string_view keyword);
+  static bool IsKeywordEnabled(std::string_view keyword);
   // Forgets every global property (a new engine starts without them).
   static void ClearGlobals();
   // A process-wide id per property name, the same for every call.

@@ -6,6 +6,10 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/javabridge/JavaBridge.h"
 #include "render/BuildingWithLighting.h"
+#include "render/postprocess/PostProcessHandle.h"
+#include "render/postprocess/PostProcessManager.h"
+#include "render/postprocess/PostProcessManagerHost.h"
+#include "render/postprocess/TdRenderTextureManager.h"
 #include "render/quality/HeadlessVkSetPlugin.h"
 #include "render/quality/QualityHelper.h"
 #include "render/quality/VkSetHelper.h"
@@ -30,6 +34,13 @@ void RegisterRenderLayer() {
     VulkanSet::HeadlessVkSetPlugin::Install();
   });
   engine::ComponentRegistry::Register<VisibleObject>("VisibleObject");
+  engine::ComponentRegistry::Register<PostProcessHandle>("PostProcessHandle");
+  engine::ComponentRegistry::Register<PostProcessManager>("PostProcessManager");
+  engine::ComponentRegistry::Register<PostProcessManagerHost>("PostProcessManagerHost");
+  ProcessState::AddReset("PostProcessHandle", [] {
+    PostProcessHandle::ResetStatics();
+    TdRenderTextureManager::ResetInstance();
+  });
   ProcessState::AddReset("BuildingWithLighting",
                          [] { BuildingWithLighting::DefaultLayer = BuildingWithLighting::kAllLayers; });
 }

@@ -1,0 +1,148 @@
+#include "engine/render/CameraRendering.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Graphics.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/render/CommandBuffer.h"
+#include "engine/render/RenderTexture.h"
+
+namespace engine {
+namespace {
+
+struct GlobalCallback {
+  int id = 0;
+  bool after = false;
+  std::shared_ptr<std::function<void(Camera&)>> run;
+};
+
+struct RenderState {
+  std::vector<GlobalCallback> globals;
+  int nextId = 1;
+  FrameRecord last;
+  FrameRecord current;
+};
+
+RenderState& State() {
+  static RenderState state;
+  return state;
+}
+
+template <typename Fn>
+void Guarded(const std::string& owner, Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Logger::Write(LogType::Exception, fmt::format("{}: {}", owner, e.what()));
+  } catch (...) {
+    Logger::Write(LogType::Exception, fmt::format("{}: unknown exception", owner));
+  }
+}
+
+}  // namespace
+
+std::string FrameRecord::Summary() const {
+  return fmt::format(
+      "frame={} cameras={} imageSteps={} stageCallbacks={} commandBuffers={} blits={} draws={} "
+      "temporariesBorrowed={} temporariesReturned={} screenWrites={}",
+      frame, cameras, imageSteps, stageCallbacks, commandBuffers, blits, draws, temporariesBorrowed,
+      temporariesReturned, screenWrites);
+}
+
+void CameraRendering::RenderCamera(Camera& camera) {
+  RenderState& s = State();
+  const Ref<Camera> alive(&camera);
+  ++s.current.cameras;
+  ++camera.m_renderCount;
+  for (const auto& g : std::vector<GlobalCallback>(s.globals)) {
+    if (!g.after) Guarded("Camera.onPreRender", [&] { (*g.run)(camera); });
+  }
+  for (int stage = 0; stage < kCameraEventCount && alive; ++stage) {
+    const auto event = static_cast<CameraEvent>(stage);
+    RenderTexture* source = camera.targetColorBuffer() ? camera.targetColorBuffer() : camera.targetRenderTexture();
+    // Callbacks added during a stage wait for the next render.
+    const auto entries = camera.m_stageCallbacks;
+    bool ranImage = false;
+    for (const auto& entry : entries) {
+      if (entry.stage != event || !alive) continue;
+      const bool stillThere = std::any_of(camera.m_stageCallbacks.begin(), camera.m_stageCallbacks.end(),
+                                          [&](const auto& e) { return e.id == entry.id; });
+      if (!stillThere) continue;
+      ++s.current.stageCallbacks;
+      if (event == CameraEvent::ImageStep) ranImage = true;
+      Guarded(entry.owner.empty() ? "Camera stage callback" : entry.owner,
+              [&] { (*entry.run)(camera, source, nullptr); });
+    }
+    if (ranImage) ++s.current.imageSteps;
+    if (!alive) break;
+    const auto buffers = camera.GetCommandBuffers(event);
+    for (const auto& buffer : buffers) {
+      ++s.current.commandBuffers;
+      Guarded("CommandBuffer " + buffer->name(), [&] { buffer->Execute(); });
+    }
+  }
+  if (!alive) return;
+  for (const auto& g : std::vector<GlobalCallback>(s.globals)) {
+    if (g.after) Guarded("Camera.onPostRender", [&] { (*g.run)(camera); });
+  }
+}
+
+void CameraRendering::RenderFrame() {
+  RenderState& s = State();
+  s.current = FrameRecord{};
+  s.current.frame = Time::FrameCount();
+  const long long borrowed = RenderTexture::TemporaryBorrowTotal();
+  const long long returned = RenderTexture::TemporaryReturnTotal();
+  const long long screen = Blits::ScreenWriteTotal();
+  std::vector<Ref<Camera>> cameras(Camera::allCameras().begin(), Camera::allCameras().end());
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Ref<Camera>& a, const Ref<Camera>& b) { return a->depth() < b->depth(); });
+  for (const Ref<Camera>& camera : cameras) {
+    if (Camera* c = camera.Get(); c && c->isActiveAndEnabled()) RenderCamera(*c);
+  }
+  s.current.blits = static_cast<int>(Blits::Records().size());
+  s.current.draws = static_cast<int>(CommandBuffer::DrawRecords().size() + Graphics::InstancedDraws().size());
+  s.current.temporariesBorrowed = RenderTexture::TemporaryBorrowTotal() - borrowed;
+  s.current.temporariesReturned = RenderTexture::TemporaryReturnTotal() - returned;
+  s.current.screenWrites = static_cast<int>(Blits::ScreenWriteTotal() - screen);
+  s.last = s.current;
+}
+
+int CameraRendering::AddGlobalCallback(bool afterRender, std::function<void(Camera&)> callback) {
+  RenderState& s = State();
+  const int id = s.nextId++;
+  s.globals.push_back({id, afterRender, std::make_shared<std::function<void(Camera&)>>(std::move(callback))});
+  return id;
+}
+
+void CameraRendering::RemoveGlobalCallback(int id) {
+  std::erase_if(State().globals, [id](const GlobalCallback& g) { return g.id == id; });
+}
+
+const FrameRecord& CameraRendering::LastFrame() { return State().last; }
+
+void CameraRendering::ResetState() { State() = RenderState{}; }
+
+
+void Camera::Render() { CameraRendering::RenderCamera(*this); }
+
+void Camera::RenderWithShader(Shader* shader, std::string /*replacementTag*/) {
+  m_replacement = shader;
+  try {
+    CameraRendering::RenderCamera(*this);
+  } catch (...) {
+    m_replacement = nullptr;
+    throw;
+  }
+  m_replacement = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// The frame's camera pass: at the end of every frame (a frame-end hook the
+// engine adds first) each enabled camera, in depth order (ties in enabling
+// order), raises its stages in the order of CameraEvent: its stage callbacks
+// for the stage, then the command buffers attached there. Global callbacks
+// run before and after each camera. What the pass did is kept as a frame
+// record for tests and the client's log.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Camera;
+
+struct FrameRecord {
+  int frame = 0;
+  int cameras = 0;
+  int imageSteps = 0;  // cameras whose image step had a callback
+  int stageCallbacks = 0;
+  int commandBuffers = 0;
+  int blits = 0;
+  int draws = 0;
+  long long temporariesBorrowed = 0;
+  long long temporariesReturned = 0;
+  int screenWrites = 0;
+
+  // "cameras=2 stageCallbacks=3 ..." on one line.
+  std::string Summary() const;
+};
+
+class CameraRendering {
+ public:
+  // Renders every enabled camera; the engine's frame-end hook calls it.
+  static void RenderFrame();
+  // Renders one camera through all its stages.
+  static void RenderCamera(Camera& camera);
+
+  // Global callbacks around every camera's render. Returns an id.
+  static int AddGlobalCallback(bool afterRender, std::function<void(Camera&)> callback);
+  static void RemoveGlobalCallback(int id);
+
+  // The record of the last frame rendered.
+  static const FrameRecord& LastFrame();
+  // A new engine forgets the callbacks and records.
+  static void ResetState();
+};
+
+}  // namespace engine

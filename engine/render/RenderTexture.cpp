@@ -1,0 +1,123 @@
+#include "engine/render/RenderTexture.h"
+
+#include <algorithm>
+#include <set>
+
+namespace engine {
+namespace {
+
+struct PoolState {
+  std::vector<Ref<RenderTexture>> free;
+  std::vector<Ref<RenderTexture>> lent;
+  long long borrowed = 0;
+  long long returned = 0;
+  std::set<RenderTextureFormat> unsupported;
+  Ref<RenderTexture> active;
+  std::vector<BlitRecord> blits;
+  long long screenWrites = 0;
+};
+
+PoolState& State() {
+  static PoolState state;
+  return state;
+}
+
+}  // namespace
+
+RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureFormat format,
+                             RenderTextureReadWrite readWrite)
+    : Asset("RenderTexture"),
+      m_width(std::max(width, 1)),
+      m_height(std::max(height, 1)),
+      m_depth(depth),
+      m_format(format),
+      m_readWrite(readWrite) {}
+
+RenderTexture* RenderTexture::New(int width, int height, int depth, RenderTextureFormat format,
+                                  RenderTextureReadWrite readWrite) {
+  return Asset::Create<RenderTexture>(width, height, depth, format, readWrite);
+}
+
+bool RenderTexture::Create() {
+  m_created = true;
+  return true;
+}
+
+RenderTexture* RenderTexture::GetTemporary(int width, int height, int depth, RenderTextureFormat format,
+                                           RenderTextureReadWrite readWrite) {
+  PoolState& s = State();
+  std::erase_if(s.free, [](const Ref<RenderTexture>& t) { return !t; });
+  RenderTexture* found = nullptr;
+  for (auto it = s.free.begin(); it != s.free.end(); ++it) {
+    RenderTexture* t = it->Get();
+    if (t->m_width == std::max(width, 1) && t->m_height == std::max(height, 1) && t->m_depth == depth &&
+        t->m_format == format && t->m_readWrite == readWrite) {
+      found = t;
+      s.free.erase(it);
+      break;
+    }
+  }
+  if (!found) {
+    found = New(width, height, depth, format, readWrite);
+    found->m_temporary = true;
+  }
+  found->Create();
+  found->m_lent = true;
+  s.lent.push_back(found);
+  ++s.borrowed;
+  return found;
+}
+
+void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
+  if (!texture || !texture->m_temporary || !texture->m_lent) return;
+  PoolState& s = State();
+  texture->m_lent = false;
+  std::erase(s.lent, Ref<RenderTexture>(texture));
+  s.free.push_back(texture);
+  ++s.returned;
+}
+
+int RenderTexture::TemporaryLeakCount() {
+  PoolState& s = State();
+  std::erase_if(s.lent, [](const Ref<RenderTexture>& t) { return !t; });
+  return static_cast<int>(s.lent.size());
+}
+
+long long RenderTexture::TemporaryBorrowTotal() { return State().borrowed; }
+long long RenderTexture::TemporaryReturnTotal() { return State().returned; }
+
+bool RenderTexture::SupportsRenderTextureFormat(RenderTextureFormat format) {
+  return !State().unsupported.contains(format);
+}
+
+void RenderTexture::SetFormatSupported(RenderTextureFormat format, bool supported) {
+  if (supported) {
+    State().unsupported.erase(format);
+  } else {
+    State().unsupported.insert(format);
+  }
+}
+
+RenderTexture* RenderTexture::active() { return State().active.Get(); }
+void RenderTexture::SetActive(RenderTexture* texture) { State().active = texture; }
+
+void RenderTexture::ResetState() { State() = PoolState{}; }
+
+void Blits::Blit(RenderTexture* source, RenderTexture* destination, Material* material, int pass) {
+  PoolState& s = State();
+  BlitRecord record;
+  record.source = source;
+  record.destination = destination;
+  record.toScreen = destination == nullptr;
+  if (material) record.material = material->Snapshot();
+  record.pass = pass;
+  if (record.toScreen) ++s.screenWrites;
+  s.blits.push_back(std::move(record));
+  s.active = destination;
+}
+
+const std::vector<BlitRecord>& Blits::Records() { return State().blits; }
+long long Blits::ScreenWriteTotal() { return State().screenWrites; }
+void Blits::BeginFrame() { State().blits.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+// Render textures: engine-owned objects standing in for GPU render targets
+// (size, format, depth bits, filter and wrap modes, created or lost), the
+// temporary pool with its leak count, and blits between them, recorded per
+// frame with a snapshot of the material. Nothing is drawn; tests read the
+// records. Render-texture format support is a settable device fact.
+//
+// Index: formats and modes, RenderTexture, Blit records.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Asset.h"
+#include "engine/Material.h"
+
+namespace engine {
+
+enum class RenderTextureFormat {
+  ARGB32 = 0,
+  Depth = 1,
+  ARGBHalf = 2,
+  Default = 7,
+  R8 = 16,
+  RGB111110Float = 22,
+};
+enum class RenderTextureReadWrite { Default = 0, Linear = 1, sRGB = 2 };
+enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
+enum class TextureWrapMode { Repeat = 0, Clamp = 1, Mirror = 2 };
+
+class RenderTexture final : public Asset {
+ public:
+  // A new texture, not yet created; sizes below 1 become 1.
+  static RenderTexture* New(int width, int height, int depth,
+                            RenderTextureFormat format = RenderTextureFormat::Default,
+                            RenderTextureReadWrite readWrite = RenderTextureReadWrite::Default);
+
+  // Borrows a texture of that description from the pool (a free one that
+  // matches, else a new one), created. Each borrow must be returned with
+  // ReleaseTemporary; leakCount counts those not returned yet.
+  static RenderTexture* GetTemporary(int width, int height, int depth = 0,
+                                     RenderTextureFormat format = RenderTextureFormat::Default,
+                                     RenderTextureReadWrite readWrite = RenderTextureReadWrite::Default);
+  // Returns a borrowed texture; a texture the pool did not lend is left alone.
+  static void ReleaseTemporary(RenderTexture* texture);
+  static int TemporaryLeakCount();
+  static long long TemporaryBorrowTotal();
+  static long long TemporaryReturnTotal();
+
+  // The device facts: whether a format may be rendered into (all but
+  // those switched off).
+  static bool SupportsRenderTextureFormat(RenderTextureFormat format);
+  static void SetFormatSupported(RenderTextureFormat format, bool supported);
+
+  // The texture every draw goes to; null: the screen.
+  static RenderTexture* active();
+  static void SetActive(RenderTexture* texture);
+
+  // A new engine forgets the pool, the device facts and the active target.
+  static void ResetState();
+
+  int width() const { return m_width; }
+  int height() const { return m_height; }
+  int depth() const { return m_depth; }
+  RenderTextureFormat format() const { return m_format; }
+  RenderTextureReadWrite readWrite() const { return m_readWrite; }
+  FilterMode filterMode() const { return m_filterMode; }
+  void SetFilterMode(FilterMode mode) { m_filterMode = mode; }
+  TextureWrapMode wrapMode() const { return m_wrapMode; }
+  void SetWrapMode(TextureWrapMode mode) { m_wrapMode = mode; }
+
+  bool IsCreated() const { return m_created; }
+  bool Create();
+  // Loses the GPU side; Create makes it again.
+  void Release() { m_created = false; }
+  bool isTemporary() const { return m_temporary; }
+
+ private:
+  friend class Asset;
+  RenderTexture(int width, int height, int depth, RenderTextureFormat format, RenderTextureReadWrite readWrite);
+
+  int m_width = 1;
+  int m_height = 1;
+  int m_depth = 0;
+  RenderTextureFormat m_format = RenderTextureFormat::Default;
+  RenderTextureReadWrite m_readWrite = RenderTextureReadWrite::Default;
+  FilterMode m_filterMode = FilterMode::Bilinear;
+  TextureWrapMode m_wrapMode = TextureWrapMode::Repeat;
+  bool m_created = false;
+  bool m_temporary = false;
+  bool m_lent = false;
+};
+
+// One recorded blit: source and destination (null destination: the screen).
+struct BlitRecord {
+  Ref<RenderTexture> source;
+  Ref<RenderTexture> destination;
+  bool toScreen = false;
+  MaterialSnapshot material;  // no source for a plain copy
+  int pass = -1;
+};
+
+class Blits {
+ public:
+  // Records a blit of source into destination (null: the screen) with the
+  // material's pass (-1: every pass); without a material a plain copy.
+  static void Blit(RenderTexture* source, RenderTexture* destination, Material* material = nullptr, int pass = -1);
+  // This frame's blits, in call order; the engine forgets them as each frame begins.
+  static const std::vector<BlitRecord>& Records();
+  static long long ScreenWriteTotal();
+  static void BeginFrame();
+};
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#include "render/postprocess/IPostProcess.h"
+
+void IPostProcess::OnRenderHandle(engine::RenderTexture*& /*source*/, engine::RenderTexture*& /*target*/,
+                                  engine::RenderTexture*& /*depth*/, int& count) {
+  ++count;
+}
+
+std::string IPostProcess::GUIMessage() { return Title + ":" + (Enable ? "True" : "False"); }
+
+void IPostProcess::DoEnable(PostProcessHandle* /*handle*/) { Enable = true; }
+
+void IPostProcess::DoDisable() { Enable = false; }
+
+void IPostProcess::ReSize(const engine::Resolution& /*resolution*/) {}
