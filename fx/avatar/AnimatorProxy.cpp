@@ -109,8 +109,9 @@ void AnimatorProxy::ClearEvent() {
         if (clip->events().empty()) continue;
         std::vector<engine::AnimationEvent> events = clip->events();
         bool removed = false;
-        for (const auto& [key, info] : m_events) {
-          if (info.animName != clip->name()) continue;
+        for (const auto& entry : m_events) {
+          const auto& key = entry.first;
+          if (entry.second.animName != clip->name()) continue;
           auto found = std::find_if(events.begin(), events.end(),
                                     [&](const engine::AnimationEvent& e) { return e.stringParameter == key; });
           if (found != events.end()) {

@@ -91,7 +91,8 @@ class PostProcessHandle : public engine::Behaviour {
   void AddEffect(bool enable) {
     addLastFind = false;
     for (const auto& e : EffectList) {
-      if (e && typeid(*e.Get()) == typeid(T)) addLastFind = true;
+      const IPostProcess* p = e.Get();
+      if (p && typeid(*p) == typeid(T)) addLastFind = true;
     }
     if (addLastFind) return;
     T* effect = engine::Asset::Create<T>();
