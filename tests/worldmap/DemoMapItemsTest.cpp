@@ -7,18 +7,10 @@
 #include <filesystem>
 #include <set>
 
-#include "assets/AssetModule.h"
-#include "assets/CacheModule.h"
-#include "assets/KyrSecure.h"
-#include "assets/LoadModule.h"
-#include "assets/ResourceModule.h"
-#include "boot/ModuleManager.h"
+#include "common/PackedDemo.h"
 #include "common/TempDir.h"
-#include "core/ConfigData.h"
 #include "core/CoreFixture.h"
 #include "core/GameConfig.h"
-#include "core/TimerModule.h"
-#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
 #include "engine/Log.h"
@@ -32,29 +24,13 @@ namespace {
 using namespace Lumora::GameFramework;
 namespace fs = std::filesystem;
 
-fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
-
 class DemoMapItemsTest : public testing_support::CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
-    const fs::path demo = BuildDir() / "demo";
-    const fs::path key = BuildDir() / "demo-keys" / "kyrsecure.key";
-    if (!fs::exists(demo / "Resources" / "version.json") || !fs::exists(key)) GTEST_SKIP() << "no packed demo";
-    fs::copy(demo, engine::Application::StreamingAssetsPath(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    Security::KyrSecure::SetKeyFile(key.string());
-    Security::KyrSecure::Reset();
-    ConfigData::Reset();
-    auto& modules = ModuleManager::Instance();
-    modules.Add<TimerModule>(true);
-    modules.Add<AssetModule>(true);
-    modules.Add<CacheModule>(true);
-    modules.Add<LoadModule>(true);
-    modules.Add<ResourceModule>(true);
-    AssetModule::Instance()->Init();
-    LoadModule::Instance()->Init();
-    ResourceModule::Instance()->Init();
+    if (!testing_support::MountPackedDemo()) GTEST_SKIP() << "no packed demo";
+    testing_support::StartContentModules();
+    const fs::path demo = testing_support::PackedDemoDir();
     // The map files from the configuration folder, as a map without asset-bundle mode reads them.
     m_cwd = fs::current_path();
     for (const auto& file : fs::directory_iterator(demo / "maps")) {

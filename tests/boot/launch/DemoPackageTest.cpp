@@ -5,19 +5,13 @@
 
 #include <filesystem>
 
-#include "assets/AssetModule.h"
-#include "assets/CacheModule.h"
-#include "assets/KyrSecure.h"
 #include "assets/LoadModule.h"
 #include "assets/ResourceModule.h"
 #include "assets/config/LaunchLanguage.h"
 #include "assets/config/LaunchPrefabData.h"
 #include "assets/config/LoginLogoData.h"
-#include "boot/ModuleManager.h"
-#include "core/ConfigData.h"
+#include "common/PackedDemo.h"
 #include "core/CoreFixture.h"
-#include "core/TimerModule.h"
-#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "ui/UIHierarchy.h"
 #include "ui/UIModule.h"
@@ -27,31 +21,12 @@ namespace {
 using namespace Lumora::GameFramework;
 namespace fs = std::filesystem;
 
-// <build>/tests/<binary> -> <build>.
-fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
-
 class DemoPackageTest : public testing_support::CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
-    const fs::path demo = BuildDir() / "demo";
-    const fs::path key = BuildDir() / "demo-keys" / "kyrsecure.key";
-    if (!fs::exists(demo / "Resources" / "version.json") || !fs::exists(key)) GTEST_SKIP() << "no packed demo";
-    fs::copy(demo, engine::Application::StreamingAssetsPath(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    Security::KyrSecure::SetKeyFile(key.string());
-    Security::KyrSecure::Reset();
-    ConfigData::Reset();
-    auto& modules = ModuleManager::Instance();
-    modules.Add<TimerModule>(true);
-    modules.Add<AssetModule>(true);
-    modules.Add<CacheModule>(true);
-    modules.Add<LoadModule>(true);
-    modules.Add<ResourceModule>(true);
-    modules.Add<UIModule>(true);
-    AssetModule::Instance()->Init();
-    LoadModule::Instance()->Init();
-    ResourceModule::Instance()->Init();
+    if (!testing_support::MountPackedDemo()) GTEST_SKIP() << "no packed demo";
+    testing_support::StartContentModules<UIModule>();
   }
 };
 
