@@ -110,7 +110,7 @@ TEST_F(WebSocketProxyTest, ThePeersCloseCodeAndReasonReachTheClosedHandler) {
   Run("ProxyBeforeOpen");
   ASSERT_TRUE(Pump([&] { return Heard("p open"); }));
   gate->Close(4000, "server says bye");
-  ASSERT_TRUE(Pump([&] { return Heard("p closed 4000 server says bye"); }));
+  ASSERT_TRUE(Pump([&] { return Heard("p closed 4000 server says bye"); })) << testing::PrintToString(recorded);
   Run("ProxyIsConnect");
   EXPECT_EQ(recorded.back(), "connected false");
 }
