@@ -479,6 +479,10 @@ class ChatGate::Impl::Session final : public ChatGate::Impl::SessionBase {
     m_writing = true;
     if (next.close) {
       m_closing = true;
+      // Beast can stall a close that races the pending read for the peer's reply (each op
+      // holding the lock the other waits for); the timeout ends such a close with the socket
+      // closed, which the peer, already past the handshake, reads as the end.
+      m_ws.set_option(websocket::stream_base::timeout{std::chrono::seconds(2), websocket::stream_base::none(), false});
       m_ws.async_close(websocket::close_reason(static_cast<websocket::close_code>(next.code), next.reason),
                        [self](ErrorCode) {
                          self->m_writing = false;
