@@ -82,11 +82,12 @@ GameObject* CreateNode(const Json& node, Transform* parent, bool activeSelf, Ref
   return go;
 }
 
-void WriteNode(GameObject* go, ReferenceTable& refs, Json& out);
+void WriteNode(GameObject* go, ReferenceTable& refs, Json& out, bool withChildren = true);
 
-void AssignIds(GameObject* go, ReferenceTable& refs) {
+void AssignIds(GameObject* go, ReferenceTable& refs, bool withChildren = true) {
   refs.IdOf(go);
   for (const auto& c : go->Components()) refs.IdOf(c.get());
+  if (!withChildren) return;
   for (Transform* child : go->transform()->Children()) AssignIds(child->gameObject(), refs);
 }
 
@@ -95,7 +96,7 @@ const char* RegisteredName(const Component& c) {
   return info ? info->name.c_str() : nullptr;
 }
 
-void WriteNode(GameObject* go, ReferenceTable& refs, Json& out) {
+void WriteNode(GameObject* go, ReferenceTable& refs, Json& out, bool withChildren) {
   out = Json::object();
   out["name"] = go->Name();
   out["active"] = go->activeSelf();
@@ -126,6 +127,7 @@ void WriteNode(GameObject* go, ReferenceTable& refs, Json& out) {
   out["components"] = std::move(components);
   Json children = Json::array();
   for (Transform* child : go->transform()->Children()) {
+    if (!withChildren) break;
     if (child->gameObject()->IsDestroying()) continue;
     Json node;
     WriteNode(child->gameObject(), refs, node);
@@ -172,14 +174,29 @@ Json SerializeTree(GameObject* root) {
   return out;
 }
 
-GameObject* Instantiate(GameObject* original, Transform* parent, bool worldPositionStays) {
+namespace {
+
+GameObject* Copy(GameObject* original, Transform* parent, bool worldPositionStays, bool withChildren) {
   if (!original) return nullptr;
-  Json tree = SerializeTree(original);
+  ReferenceTable refs;
+  AssignIds(original, refs, withChildren);
+  Json tree;
+  WriteNode(original, refs, tree, withChildren);
   const Vector3 worldPos = original->transform()->Position();
   const Quaternion worldRot = original->transform()->Rotation();
   GameObject* copy = InstantiateTree(tree, parent, false);
   if (copy && worldPositionStays) copy->transform()->SetPositionAndRotation(worldPos, worldRot);
   return copy;
+}
+
+}  // namespace
+
+GameObject* Instantiate(GameObject* original, Transform* parent, bool worldPositionStays) {
+  return Copy(original, parent, worldPositionStays, true);
+}
+
+GameObject* InstantiateWithoutChildren(GameObject* original, Transform* parent, bool worldPositionStays) {
+  return Copy(original, parent, worldPositionStays, false);
 }
 
 void BuildSceneFromJson(const Json& scene) {

@@ -27,6 +27,10 @@ Json SerializeTree(GameObject* root);
 // A copy of a live object tree, fields and internal references included;
 // references to objects outside the tree stay as they are.
 GameObject* Instantiate(GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
+// A copy of the object alone: its components and fields, none of its
+// children (references to them stay references to the originals).
+GameObject* InstantiateWithoutChildren(GameObject* original, Transform* parent = nullptr,
+                                       bool worldPositionStays = false);
 
 // A scene's JSON: {"roots": [nodes]}. Builds its roots into the scene being loaded.
 void BuildSceneFromJson(const Json& scene);

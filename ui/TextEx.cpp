@@ -143,6 +143,7 @@ void TextEx::Awake() {
 }
 
 void TextEx::Update() {
+  StepScroll(engine::Time::DeltaTime());
   if (layoutDirtyIndex >= 1) {
     ++layoutDirtyIndex;
     if (layoutDirtyIndex >= 3) {
@@ -154,6 +155,10 @@ void TextEx::Update() {
 
 void TextEx::OnDestroy() {
   ClearJump();
+  // The pairs' copies are children and go with the object.
+  isScroll = false;
+  m_scrollList.clear();
+  m_scrollCache.clear();
   if (m_layoutCallbackId != 0) UnregisterDirtyLayoutCallback(m_layoutCallbackId);
   m_layoutCallbackId = 0;
   Text::OnDestroy();

@@ -7,9 +7,9 @@
 // engine is converted at the boundary.
 //
 // Index: data and records; the text pipeline; character maps; localised
-// text and fitting; hyperlink hit test; number jump; emoji (tables,
-// placeholders, overlay); the mesh (links, strike-through, ellipsis,
-// right-to-left lines).
+// text and fitting; hyperlink hit test; number jump; rolling digits
+// (TextExScroll.cpp); emoji (tables, placeholders, overlay); the mesh
+// (links, strike-through, ellipsis, right-to-left lines).
 #pragma once
 
 #include <cstdint>
@@ -34,6 +34,45 @@ namespace Lumora::GameFramework {
 
 class EmojiConfig;
 class EmojiImage;
+class TextEx;
+
+// One rolling digit position: two overlay copies of the owning text under
+// its transform, the leaving digit rising and fading out while the arriving
+// one rises into its place from below and fades in.
+class ScrollText {
+ public:
+  // Makes the two copies (the owner's object without its children, hidden).
+  explicit ScrollText(TextEx* owner);
+  // The glyph's top-left corner, its size and colour; "" for a padded place.
+  void Init(const engine::Vector3& glyphPos, const engine::Vector2& size, const engine::Color& color,
+            const std::u16string& cur, const std::u16string& tar);
+  // A duration of 0 or less ends at the first step.
+  void Start(float during);
+  // Adds dt and moves both copies; false once finished (both hidden then).
+  bool Step(float dt);
+  void Hide();
+
+  bool isRunning = false;
+  engine::Ref<TextEx> upText;
+  engine::Ref<TextEx> downText;
+  engine::Ref<engine::GameObject> srcObj;
+  engine::Ref<engine::Transform> srcTran;
+  engine::Vector3 mPos;
+  engine::Vector2 mSize;
+  std::u16string mCurText;
+  std::u16string mTarText;
+  engine::Color upColor;
+  engine::Color downColor;
+  engine::Vector3 upPos;
+  engine::Vector3 downPos;
+  float mTime = 0.0f;
+  float mDuring = 0.0f;
+  float moveSpeed = 0.0f;
+  float mPivot = 0.5f;
+
+ private:
+  void Place();
+};
 
 namespace ConstDefine {
 enum class TextFontColor : int {
@@ -146,6 +185,22 @@ class TextEx : public engine::Text {
   bool IsJumping() const { return jumpTaskID != 0; }
   // One frame of the jump started as generation; false once it has ended.
   bool StepJumpFor(int generation);
+
+  // Rolling digits: the first occurrence of curVal in the shown text outside
+  // colour-tag markup rolls to tarVal over scrollTime seconds a digit; the
+  // shorter of the two is padded with "0" (those places roll from or to
+  // nothing) and the text keeps the new value's place with invisible
+  // characters meanwhile. A running roll is finished first. Not found:
+  // nothing happens. A digit without a quad (cut off) shows the final text
+  // at once.
+  void ScrollVal(const std::string& curVal, const std::string& tarVal, float scrollTime);
+  // When rolling: ends it now and shows the final text (the new value unpadded).
+  void StopScroll();
+  bool IsScrolling() const { return isScroll; }
+  const std::vector<ScrollText>& scrollTexts() const { return m_scrollList; }
+  const std::vector<ScrollText>& scrollCache() const { return m_scrollCache; }
+  // Where value first stands in text outside colour-tag markup, or -1.
+  static int FindScrollValue(std::u16string_view text, std::u16string_view value);
 
   // The renderer's cull flag (the drawing hides while the object stays active).
   bool cull() const;
@@ -266,6 +321,20 @@ class TextEx : public engine::Text {
   engine::TextGenerator m_tempGenerator;  // the ellipsis, underline and strike glyphs
   // Ends the step routine of an earlier jump for good.
   int m_jumpGeneration = 0;
+
+  // Rolling digits.
+  void StepScroll(float dt);
+  std::u16string ScrollFinalText() const;
+  bool isScroll = false;
+  bool m_scrollWasRich = false;  // the rich-text flag before the roll
+  std::u16string old_text;
+  std::u16string curVal;
+  std::u16string tarVal;
+  int tarLength = 0;
+  int m_scrollPos = -1;
+  float scrollTime = 0.0f;
+  std::vector<ScrollText> m_scrollList;
+  std::vector<ScrollText> m_scrollCache;
 };
 
 }  // namespace Lumora::GameFramework

@@ -43,6 +43,23 @@ void CanvasRenderer::Clear() {
   m_indices.clear();
   m_material = nullptr;
   m_texture = nullptr;
+  m_popMaterials.clear();
+}
+
+void CanvasRenderer::SetPopMaterial(Material* material, int index) {
+  if (index < 0) return;
+  const auto at = static_cast<size_t>(index);
+  if (at >= m_popMaterials.size()) {
+    if (!material) return;
+    m_popMaterials.resize(at + 1);
+  }
+  m_popMaterials[at] = material;
+  while (!m_popMaterials.empty() && !m_popMaterials.back()) m_popMaterials.pop_back();
+}
+
+Material* CanvasRenderer::GetPopMaterial(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= m_popMaterials.size()) return nullptr;
+  return m_popMaterials[static_cast<size_t>(index)].Get();
 }
 
 void CanvasRenderer::SetTexture(Texture2D* texture) { m_texture = texture; }

@@ -1,7 +1,9 @@
 // CanvasRenderer: what a graphic hands to its canvas to draw: the mesh
 // recorded at its last rebuild (UI vertices in the graphic's local space and
 // triangles over them), the material and texture it is drawn with, and the
-// cull flag that hides the drawing while the object stays active. Every
+// cull flag that hides the drawing while the object stays active; a mask's
+// renderer also keeps the material drawn after the graphics below it (its
+// pop material, which clears the mask's stencil bit again). Every
 // graphic gets one on its object. A mesh may also be set whole from outside
 // (a graphic that builds its own).
 #pragma once
@@ -48,12 +50,20 @@ class CanvasRenderer final : public Component {
   void SetTexture(Texture2D* texture);
   int materialUpdateCount() const { return m_materialUpdates; }
 
+  // Materials drawn once the graphics below this one are drawn (a mask
+  // undoing its stencil write). Setting one at an index past the count grows
+  // the count; null at the last index shrinks it.
+  int popMaterialCount() const { return static_cast<int>(m_popMaterials.size()); }
+  void SetPopMaterial(Material* material, int index);
+  Material* GetPopMaterial(int index) const;
+
  private:
   bool m_cull = false;
   std::vector<UIVertex> m_vertices;
   std::vector<int> m_indices;
   Ref<Material> m_material;
   Ref<Texture2D> m_texture;
+  std::vector<Ref<Material>> m_popMaterials;
   int m_meshUpdates = 0;
   int m_materialUpdates = 0;
 };

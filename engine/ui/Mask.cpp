@@ -7,10 +7,12 @@
 #include <fmt/format.h>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Material.h"
 #include "engine/Serializer.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/StencilMaterial.h"
 
 namespace engine {
@@ -18,6 +20,84 @@ namespace engine {
 void Mask::Transfer(Serializer& s) {
   Behaviour::Transfer(s);
   s.Field("showMaskGraphic", showMaskGraphic);
+}
+
+Graphic* Mask::graphic() const { return gameObject()->GetComponent<Graphic>(); }
+
+void Mask::SetShowMaskGraphic(bool value) {
+  if (showMaskGraphic == value) return;
+  showMaskGraphic = value;
+  if (Graphic* g = graphic()) g->SetMaterialDirty();
+}
+
+Material* Mask::GetModifiedMaterial(Material* baseMaterial) {
+  Graphic* g = graphic();
+  if (!MaskEnabled() || !g || !baseMaterial) return baseMaterial;
+  const int depth = MaskUtilities::GetStencilDepth(transform(), MaskUtilities::FindRootSortOverrideCanvas(transform()));
+  if (depth >= kMaxStencilDepth) {
+    Debug::LogWarning(fmt::format("Mask on '{}': {} masks deep is past the stencil's {} bits; it masks nothing",
+                                  gameObject()->Name(), depth + 1, kMaxStencilDepth));
+    ReleaseMaterials();
+    g->canvasRenderer()->SetPopMaterial(nullptr, 0);
+    return baseMaterial;
+  }
+  const int colorMask = showMaskGraphic ? kColorWriteMaskAll : 0;
+  Material* mask = nullptr;
+  Material* unmask = nullptr;
+  if (depth == 0) {
+    mask = StencilMaterial::Add(baseMaterial, 1, StencilOp::Replace, CompareFunction::Always, colorMask, 255, 255);
+    unmask = StencilMaterial::Add(baseMaterial, 1, StencilOp::Zero, CompareFunction::Always, 0, 255, 255);
+  } else {
+    const int bit = 1 << depth;
+    const int below = bit - 1;  // the bits of the masks above
+    mask = StencilMaterial::Add(baseMaterial, bit | below, StencilOp::Replace, CompareFunction::Equal, colorMask, below,
+                                bit | below);
+    unmask = StencilMaterial::Add(baseMaterial, below, StencilOp::Replace, CompareFunction::Equal, 0, below,
+                                  bit | below);
+  }
+  // The new references first: a variant handed out again must not go with the old reference.
+  ReleaseMaterials();
+  m_MaskMaterial = mask;
+  m_UnmaskMaterial = unmask;
+  g->canvasRenderer()->SetPopMaterial(unmask, 0);
+  return mask;
+}
+
+void Mask::ReleaseMaterials() {
+  StencilMaterial::Remove(m_MaskMaterial.Get());
+  StencilMaterial::Remove(m_UnmaskMaterial.Get());
+  m_MaskMaterial = nullptr;
+  m_UnmaskMaterial = nullptr;
+}
+
+void Mask::OnEnable() {
+  if (Graphic* g = graphic()) g->SetMaterialDirty();
+  MaskUtilities::NotifyStencilStateChanged(this);
+}
+
+void Mask::OnDisable() {
+  ReleaseMaterials();
+  // The renderer as it is: none is added while the object may be going.
+  if (auto* r = gameObject()->GetComponent<CanvasRenderer>()) r->SetPopMaterial(nullptr, 0);
+  if (Graphic* g = graphic()) g->SetMaterialDirty();
+  MaskUtilities::NotifyStencilStateChanged(this);
+}
+
+void Mask::OnDestroy() {
+  ReleaseMaterials();
+  Behaviour::OnDestroy();
+}
+
+void MaskUtilities::NotifyStencilStateChanged(const Component* mask) {
+  if (!mask) return;
+  std::vector<Graphic*> graphics;
+  const auto visit = [&graphics](const auto& self, const Transform* t) -> void {
+    graphics.clear();
+    t->gameObject()->GetComponents<Graphic>(graphics);
+    for (Graphic* g : graphics) g->SetMaterialDirty();
+    for (const Transform* child : t->Children()) self(self, child);
+  };
+  visit(visit, mask->transform());
 }
 
 Transform* MaskUtilities::FindRootSortOverrideCanvas(const Transform* start) {

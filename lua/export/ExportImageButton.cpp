@@ -2,7 +2,9 @@
 // animations: ImageEx, ImageExJumpValue, ImagePolygonClick, ButtonEx,
 // ImageAnimation, ImageSequence, SimpleSpriteAnimation, and the 2D collider
 // the polygon click reads.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Camera.h"
 #include "engine/Material.h"
@@ -16,6 +18,53 @@
 #include "ui/ButtonEx.h"
 #include "ui/ImageAnimation.h"
 #include "ui/ImageEx.h"
+
+namespace cobalt::lua {
+
+// An animation pattern as a plain table {animationName=, prefix=, startIndex=,
+// endIndex=, zeroCount=}; a missing field reads as empty or 0.
+template <>
+struct Marshal<Lumora::GameFramework::SimpleSpriteAnimation::AnimationInitData> {
+  using Data = Lumora::GameFramework::SimpleSpriteAnimation::AnimationInitData;
+  static void Push(lua_State* L, const Data& d) {
+    if (!lua_checkstack(L, 3)) throw LuaException("Lua stack overflow");
+    lua_createtable(L, 0, 5);
+    Marshal<std::string>::Push(L, d.animationName);
+    lua_setfield(L, -2, "animationName");
+    Marshal<std::string>::Push(L, d.prefix);
+    lua_setfield(L, -2, "prefix");
+    Marshal<int>::Push(L, d.startIndex);
+    lua_setfield(L, -2, "startIndex");
+    Marshal<int>::Push(L, d.endIndex);
+    lua_setfield(L, -2, "endIndex");
+    Marshal<int>::Push(L, d.zeroCount);
+    lua_setfield(L, -2, "zeroCount");
+  }
+  static Data Get(lua_State* L, int index) {
+    if (!lua_istable(L, index)) detail::ThrowExpected(L, index, "table");
+    index = detail::AbsIndex(L, index);
+    if (!lua_checkstack(L, 2)) throw LuaException("Lua stack overflow");
+    Data d;
+    const auto field = [&](const char* key, auto& out) {
+      lua_getfield(L, index, key);
+      try {
+        if (!lua_isnil(L, -1)) out = Marshal<std::remove_reference_t<decltype(out)>>::Get(L, -1);
+      } catch (...) {
+        lua_pop(L, 1);
+        throw;
+      }
+      lua_pop(L, 1);
+    };
+    field("animationName", d.animationName);
+    field("prefix", d.prefix);
+    field("startIndex", d.startIndex);
+    field("endIndex", d.endIndex);
+    field("zeroCount", d.zeroCount);
+    return d;
+  }
+};
+
+}  // namespace cobalt::lua
 
 namespace Lumora::GameFramework::LuaExport {
 
@@ -71,6 +120,7 @@ void ExportImageButton(BinderTable& b) {
                                             cobalt::lua::Defaults(static_cast<const engine::Camera*>(nullptr)))
         .template Method<&Cross2>("Cross")
         .template Method<&Cross3>("Cross")
+        .template Method<&ImageEx::NewLineCut>("NewLineCut")
         .template Property<&SpriteNameOf, &SetSpriteNameOf>("SpriteName")
         .template Property<&FillAmountOf, &SetFillAmountOf>("FillAmount")
         .template Field<&ImageEx::IsGradualMat>("IsGradualMat")
@@ -166,6 +216,7 @@ void ExportImageButton(BinderTable& b) {
         .template Method<&S::SetCurrentPlaySpeed>("SetCurrentPlaySpeed")
         .template Method<&S::SetCurrentFPS>("SetCurrentFPS")
         .template Method<&S::OnCoTimer>("OnCoTimer")
+        .template Field<&S::animationInitDatas>("animationInitDatas")
         .template Field<&S::isLoop>("isLoop")
         .template Field<&S::isPlayOnAwake>("isPlayOnAwake")
         .template Field<&S::isPlayRamdomOnAwake>("isPlayRamdomOnAwake")

@@ -81,6 +81,8 @@ void ExportUI(BinderTable& b) {
         .template Method<&TextEx::JumpValUnit>("JumpValUnit")
         .template Method<&TextEx::JumpValKey>("JumpValKey")
         .template Method<&TextEx::ClearJump>("ClearJump")
+        .template Method<&TextEx::ScrollVal>("ScrollVal")
+        .template Method<&TextEx::StopScroll>("StopScroll")
         .template Method<&TextEx::IsSpace>("IsSpace")
         .template Method<&EndLine>("EndLine")
         .template Method<&EliminateEmj>("EliminateEmj")

@@ -104,6 +104,22 @@ TEST_F(ObjectTreeTest, CloneRemapsInternalReferencesAndKeepsExternalOnes) {
   EXPECT_EQ(copy->transform()->LocalPosition(), engine::Vector3(1, 2, 3));
 }
 
+TEST_F(ObjectTreeTest, ACopyWithoutChildrenKeepsItsReferencesToTheOriginalsChildren) {
+  GameObject* original = engine::InstantiateTree(Json::parse(kTree), nullptr);
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* copy = engine::InstantiateWithoutChildren(original, parent->transform());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->transform()->Parent(), parent->transform());
+  EXPECT_EQ(copy->transform()->ChildCount(), 0);
+  EXPECT_EQ(original->transform()->ChildCount(), 1);
+  auto* cw = copy->GetComponent<Widget>();
+  ASSERT_NE(cw, nullptr);
+  EXPECT_EQ(cw->count, 7);
+  GameObject* child = original->transform()->GetChild(0)->gameObject();
+  EXPECT_EQ(cw->target.Get(), child);
+  EXPECT_EQ(cw->buddy.Get(), child->GetComponent<Widget>());
+}
+
 TEST_F(ObjectTreeTest, UnknownTypesAndBadFieldsAreLoggedNotFatal) {
   GameObject* go = engine::InstantiateTree(
       Json::parse(R"({"name": "X", "components": [{"type": "Nope"}, {"type": "Widget", "count": "many"}]})"),

@@ -1,6 +1,6 @@
 // The extended image, button and frame animations as scripts drive them:
-// sprites by name (through a recording atlas hook), a fill jump, and the
-// buttons' disabled-click callback.
+// sprites by name (through a recording atlas hook), a fill jump, the line
+// cut, animation patterns, and the buttons' disabled-click callback.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -121,6 +121,27 @@ TEST_F(ImageButtonLuaTest, AScriptTurnsOffAGroupAndItsButtonStopsBeingInteractab
   EXPECT_FALSE(group->interactable);
   EXPECT_FALSE(button->IsInteractable());
   EXPECT_FLOAT_EQ(Global<float>("seen"), 0.5f);
+}
+
+TEST_F(ImageButtonLuaTest, AScriptCutsATriangleAndReadsAndWritesAnimationPatterns) {
+  Run(R"(
+    uvs, tris = engine.UI.ImageEx.NewLineCut({{x = 0, y = 0}, {x = 1, y = 0}, {x = 0, y = 1}}, {0, 1, 2},
+                                             {x = 0, y = 0.5}, 0)
+    uvCount, triCount = #uvs, #tris
+    crossY = uvs[4].y
+    anim.animationInitDatas = {{animationName = "walk", prefix = "w_", startIndex = 1, endIndex = 3, zeroCount = 2},
+                               {animationName = "idle", prefix = "i"}}
+    patterns = anim.animationInitDatas
+    second = patterns[2].prefix .. patterns[2].endIndex
+  )");
+  EXPECT_EQ(Global<int>("uvCount"), 5);
+  EXPECT_EQ(Global<int>("triCount"), 9);
+  EXPECT_FLOAT_EQ(Global<float>("crossY"), 0.5f);
+  ASSERT_EQ(anim->animationInitDatas.size(), 2u);
+  EXPECT_EQ(anim->animationInitDatas[0].animationName, "walk");
+  EXPECT_EQ(anim->animationInitDatas[0].zeroCount, 2);
+  EXPECT_EQ(anim->animationInitDatas[0].endIndex, 3);
+  EXPECT_EQ(Global<std::string>("second"), "i0");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The extended text control as scripts use it: a text by key answered by a
-// script handler of event 900, links, the jump and the emoji helpers.
+// script handler of event 900, links, the jump, the rolling digits and the
+// emoji helpers.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "lua/LuaHostFixture.h"
 #include "lua/binding/ClassBuilder.h"
 #include "ui/TextEx.h"
+#include "ui/UIModule.h"
 
 namespace {
 
@@ -78,6 +80,20 @@ TEST_F(TextExLuaTest, HelpersAnswerWithTheirOutValues) {
   EXPECT_TRUE(lua->State()->GetGlobal<std::optional<std::string>>("missing") == std::nullopt);
   EXPECT_GT(Global<float>("width"), 10.0f);
   EXPECT_EQ(Global<std::string>("jumped"), "n=10");
+}
+
+TEST_F(TextExLuaTest, AScriptRollsDigitsAndStopsTheRoll) {
+  Lumora::GameFramework::UIModule::RegisterComponentTypes();  // the digit pairs copy the text's object
+  Run(R"(
+    title.text = "Gold 99"
+    title:ScrollVal("99", "100", 1)
+    during = title.text
+    title:StopScroll()
+    after = title.text
+  )");
+  EXPECT_EQ(Global<std::string>("during"), "Gold <color=#00000000>100</color>");
+  EXPECT_EQ(Global<std::string>("after"), "Gold 100");
+  EXPECT_FALSE(text->IsScrolling());
 }
 
 }  // namespace
