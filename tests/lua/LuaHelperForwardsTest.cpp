@@ -20,6 +20,7 @@
 #include "lua/binding/ClassBuilder.h"
 #include "ui/UIFollow.h"
 #include "ui/UIScale.h"
+#include "worldmap/core/MapDefine.h"
 
 namespace {
 
@@ -141,6 +142,14 @@ TEST_F(LuaHelperForwardsTest, SetUIScaleWritesTheRatioOfAUIScaleOnly) {
   Run("SetUIScale");
   EXPECT_FLOAT_EQ(component->ratio, 0.25f);
   EXPECT_EQ(plain->gameObject()->GetComponent<UIScale>(), nullptr);
+}
+
+TEST_F(LuaHelperForwardsTest, TheTerrainViewOffsetIsTheMapCamerasCurrentOne) {
+  state->SetGlobal("expected", 8.0);
+  Run("TerrainViewOffset");
+  MapDefine::CameraViewOffset = 13;
+  state->SetGlobal("expected", 13.0);
+  Run("TerrainViewOffset");
 }
 
 }  // namespace

@@ -73,3 +73,8 @@ function cases.SetUIScale()
   LuaHelper.SetUIScale(scaled, 0.25)
   LuaHelper.SetUIScale(plain, 0.25)  -- no UIScale: nothing
 end
+
+function cases.TerrainViewOffset()
+  local got = LuaHelper.GetTerrainCameraViewOffset()
+  assert(got == expected, "view offset " .. tostring(got))
+end
