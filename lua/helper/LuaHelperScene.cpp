@@ -85,7 +85,8 @@ std::string TypeName(const std::type_index& type) {
 engine::Component* ComponentOfType(const engine::GameObject& go, const RuntimeType& t) {
   for (const auto& c : go.Components()) {
     if (!c || c->IsDestroying()) continue;
-    if (std::type_index(typeid(*c)) == t.type) return c.get();
+    const engine::Component& component = *c;
+    if (std::type_index(typeid(component)) == t.type) return c.get();
   }
   return nullptr;
 }
