@@ -22,6 +22,10 @@ int BytesPerPixel(TextureFormat format) {
       return 4;
     case TextureFormat::RGBAHalf:
       return 8;
+    case TextureFormat::RFloat:
+      return 4;
+    case TextureFormat::R8:
+      return 1;
   }
   return 4;
 }
@@ -43,6 +47,13 @@ Texture2D* Texture2D::whiteTexture() {
     white = t;
   }
   return white.Get();
+}
+
+int Texture2D::mipmapCount() const {
+  if (!m_mipChain) return 1;
+  int levels = 1;
+  for (int side = std::max(m_width, m_height); side > 1; side /= 2) ++levels;
+  return levels;
 }
 
 bool Texture2D::Reinitialize(int width, int height, TextureFormat format) {
@@ -100,6 +111,13 @@ Color Texture2D::GetPixel(int x, int y) const {
       const Half4 h = ReadHalf4(p, 0);
       return Color(HalfToFloat(h.x), HalfToFloat(h.y), HalfToFloat(h.z), HalfToFloat(h.w));
     }
+    case TextureFormat::RFloat: {
+      float r = 0.0f;
+      std::memcpy(&r, p, sizeof r);
+      return Color(r, 0.0f, 0.0f, 1.0f);
+    }
+    case TextureFormat::R8:
+      return Color32(p[0], 0, 0, 255);
   }
   return Color();
 }
@@ -128,6 +146,12 @@ void Texture2D::SetPixel(int x, int y, const Color& color) {
       std::memcpy(p, &h, sizeof h);
       break;
     }
+    case TextureFormat::RFloat:
+      std::memcpy(p, &color.r, sizeof color.r);
+      break;
+    case TextureFormat::R8:
+      p[0] = c.r;
+      break;
   }
 }
 

@@ -14,7 +14,8 @@
 namespace engine {
 
 // RGBAHalf: four IEEE halves per texel (bone textures), read exactly as floats.
-enum class TextureFormat { Alpha8 = 1, RGB24 = 3, RGBA32 = 4, RGBAHalf = 17 };
+// R8 and RFloat hold one channel (red), read with green and blue 0, alpha 1.
+enum class TextureFormat { Alpha8 = 1, RGB24 = 3, RGBA32 = 4, RGBAHalf = 17, RFloat = 18, R8 = 63 };
 
 // Bytes per pixel of a format.
 int BytesPerPixel(TextureFormat format);
@@ -66,6 +67,15 @@ class Texture2D final : public Asset {
   // pixels a side (checked before any pixel memory is taken).
   static Texture2D* DecodeNetworkTexture(std::span<const uint8_t> bytes, std::string name = {});
 
+  // The mipmap chain: with it, the levels down to 1 x 1 (only level 0 holds
+  // pixels here); without it, level 0 alone.
+  bool hasMipChain() const { return m_mipChain; }
+  void SetMipChain(bool value) { m_mipChain = value; }
+  int mipmapCount() const;
+  // The level streaming should load (0: the full size); kept as requested.
+  int requestedMipmapLevel() const { return m_requestedMipmapLevel; }
+  void SetRequestedMipmapLevel(int level) { m_requestedMipmapLevel = level; }
+
   // Uploads the pixels (counted, nothing else happens).
   void Apply() { ++m_uploadCount; }
   int uploadCount() const { return m_uploadCount; }
@@ -83,6 +93,8 @@ class Texture2D final : public Asset {
   std::vector<uint8_t> m_data;
   int m_uploadCount = 0;
   bool m_readable = true;
+  bool m_mipChain = false;
+  int m_requestedMipmapLevel = 0;
 };
 
 }  // namespace engine

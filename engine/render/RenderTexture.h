@@ -20,6 +20,7 @@ enum class RenderTextureFormat {
   Depth = 1,
   ARGBHalf = 2,
   Default = 7,
+  RFloat = 14,
   R8 = 16,
   RGB111110Float = 22,
 };

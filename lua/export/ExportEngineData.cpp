@@ -13,6 +13,7 @@
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Texture2D.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "lua/binding/ClassBuilder.h"
@@ -64,7 +65,20 @@ void ExportEngineData(BinderTable& b) {
         .template Method<&Texture2D::Apply>("Apply")
         .template SelfMethod<[](Texture2D& t, const std::vector<uint8_t>& png) { return t.LoadImage(png); }>(
             "LoadImage")
-        .template Method<&Texture2D::Reinitialize>("Reinitialize");
+        .template Method<&Texture2D::Reinitialize>("Reinitialize")
+        .template Getter<&Texture2D::mipmapCount>("mipmapCount")
+        .template Property<&Texture2D::requestedMipmapLevel, &Texture2D::SetRequestedMipmapLevel>(
+            "requestedMipmapLevel");
+    BindObjectMembers(c);
+  });
+
+  b.Class<RenderTexture>("engine.RenderTexture", [](auto& c) {
+    c.template Getter<&RenderTexture::width>("width")
+        .template Getter<&RenderTexture::height>("height")
+        .template Getter<&RenderTexture::depth>("depth")
+        .template Method<&RenderTexture::IsCreated>("IsCreated")
+        .template Method<&RenderTexture::Create>("Create")
+        .template Method<&RenderTexture::Release>("Release");
     BindObjectMembers(c);
   });
 

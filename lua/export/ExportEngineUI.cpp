@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -73,6 +74,12 @@ void ExportEngineUI(BinderTable& b) {
         .template Getter<&Image::preferredWidth>("preferredWidth")
         .template Getter<&Image::preferredHeight>("preferredHeight")
         .template Method<&Image::SetNativeSize>("SetNativeSize");
+  });
+
+  b.Class<RawImage>("engine.UI.RawImage", [](auto& c) {
+    c.template Property<&RawImage::texture, &RawImage::SetTexture>("texture")
+        .template Property<&RawImage::uvRect, &RawImage::SetUVRect>("uvRect")
+        .template Method<&RawImage::SetNativeSize>("SetNativeSize");
   });
 
   b.Class<Button>("engine.UI.Button", [](auto& c) {

@@ -18,7 +18,10 @@
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/Transform.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventData.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "lua/binding/ClassBuilder.h"
 #include "lua/binding/LuaFunction.h"
@@ -361,6 +364,28 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::EliminateEmj>("EliminateEmj")
         .template Method<static_cast<void (*)(engine::Transform*, int)>(&H::SetLayer)>("SetLayer")
         .template Method<static_cast<void (*)(engine::GameObject*, int)>(&H::SetLayer)>("SetLayer");
+    // Components, the event system's raycast, UI follow and zoom scale,
+    // render textures, texture scaling, raw images, enumeration numbers.
+    c.template Method<&H::GetOrAddComponent>("GetOrAddComponent")
+        .template Method<&H::GetOrAddComponentByComp>("GetOrAddComponentByComp")
+        .template Method<&H::RemoveIfComponentExit>("RemoveIfComponentExit")
+        .template Method<&H::RemoveIfComponentExitImme>("RemoveIfComponentExitImme")
+        .template Method<&H::EventSystem_RaycastAll>("EventSystem_RaycastAll")
+        .template Method<&H::AddUIFollow>("AddUIFollow")
+        .template Method<&H::RemoveUIFollow>("RemoveUIFollow")
+        .template Method<&H::SetUIFollowOffset>("SetUIFollowOffset")
+        .template Method<&H::AddUIScale>("AddUIScale")
+        .template Method<&H::RemoveUIScale>("RemoveUIScale")
+        .template Method<&H::SetUIScaleSize>("SetUIScaleSize")
+        .template Method<&H::SetUIScale>("SetUIScale")
+        .template Method<&H::GetTerrainCameraViewOffset>("GetTerrainCameraViewOffset")
+        .template Method<&H::SetMaterialTextureMipmap>("SetMaterialTextureMipmap")
+        .template Method<&H::CreateR8RenderTextureToCamera>("CreateR8RenderTextureToCamera")
+        .template Method<&H::ReleaseRenderTexture>("ReleaseRenderTexture")
+        .template Method<&H::ScaleTexture>("ScaleTexture")
+        .template Method<&H::SetUINavigationLine>("SetUINavigationLine")
+        .template Method<&H::LoadRawImage>("LoadRawImage")
+        .template Method<&H::GetEnumNumber>("GetEnumNumber");
   });
 }
 

@@ -15,13 +15,17 @@
 //   LuaHelperWeb.cpp       preferences, notifications, web requests (through
 //                          HttpNetWork), MD5, the reachability probe, timing
 //   LuaHelperScene.cpp     child finds, destruction, components, UI
-//                          geometry: positions, polygons, overlap, notch
+//                          geometry: positions, polygons, overlap, notch;
+//                          the event system's raycast, the UI follow and
+//                          zoom-scale registrations
 //   LuaHelperMath.cpp      rotation math, screen/world conversion, camera
-//                          visibility tests, the band around a segment
+//                          visibility tests, the band around a segment, the
+//                          map camera's view offset
 //   LuaHelperRender.cpp    material properties, new materials, camera
-//                          clear flags
+//                          clear flags, render textures, texture scaling
 //   LuaHelperUtil.cpp      null tests, vibration, emoji filter, Base64, the
-//                          error panel switch, layers
+//                          error panel switch, layers, raw images (pictures,
+//                          navigation lines), enumeration numbers, UI scale
 //
 // Callbacks handed in are called with no user parameter: their `param` is nil.
 #pragma once
@@ -50,6 +54,11 @@
 
 namespace engine {
 class Camera;
+class Component;
+class PointerEventData;
+class RawImage;
+class RenderTexture;
+struct RaycastResult;
 struct Color;
 class Material;
 class Canvas;
@@ -312,6 +321,24 @@ class LuaHelper {
   static engine::GameObject* FindGameObject(const std::string& name);
   static void Destroy(engine::Object* obj, float t);
   static void DestroyImmediate(engine::Object* obj, bool allowDestroyingAssets);
+  // Components by exact runtime type; adding needs a type the component
+  // registry knows (anything else throws).
+  static engine::Component* GetOrAddComponent(engine::GameObject* obj, RuntimeType t);
+  static engine::Component* GetOrAddComponentByComp(engine::Component* obj, RuntimeType t);
+  // Destroys the object's first component of type t, if any (deferred / at once).
+  static void RemoveIfComponentExit(engine::GameObject* obj, RuntimeType t);
+  static void RemoveIfComponentExitImme(engine::GameObject* obj, RuntimeType t);
+  // A new list from the current event system; throws without one.
+  static std::vector<engine::RaycastResult> EventSystem_RaycastAll(engine::PointerEventData* eventData);
+  // UI following world objects: the follow manager is found or created.
+  static int64_t AddUIFollow(engine::RectTransform* rect, engine::Transform* target, engine::Canvas* canvas,
+                             bool isFollow, float x, float y, float z);
+  static bool RemoveUIFollow(int64_t id);
+  static void SetUIFollowOffset(int64_t id, float x, float y, float z);
+  // UI scaled by the camera zoom: throws while no scale manager has woken.
+  static int64_t AddUIScale(engine::RectTransform* rect, float x, float y, float z, float ratio);
+  static bool RemoveUIScale(int64_t id);
+  static void SetUIScaleSize(int64_t id, float x, float y, float z);
   // Stretches the object's UI rectangle over its parent; without one logs
   // "transform failed" and changes nothing.
   static void UIRtInit(engine::GameObject* go);
@@ -379,6 +406,8 @@ class LuaHelper {
   static bool IsPointInRectangle(float centerStartX, float centerStartY, float centerEndX, float centerEndY,
                                  float pointX, float pointY, float rectHalfHeight,
                                  engine::Vector2& centralAxisPosition);
+  // The map camera's current view offset in cells.
+  static float GetTerrainCameraViewOffset();
 
   // ---- materials: a missing material (or texture) does nothing
   static void SetMaterialFloat(engine::Material* mat, const std::string& propertyName, float value);
@@ -390,6 +419,20 @@ class LuaHelper {
   // A new material for LoadModule's shader; an unknown shader throws.
   static engine::Material* NewMaterial(const std::string& shaderName);
   static void SetCameraClearFlags(engine::Camera* cam, int clearFlagsIndex);
+  // Sets the requested mip level of the main texture; throws without a 2D
+  // main texture. Returns mat.
+  static engine::Material* SetMaterialTextureMipmap(engine::Material* mat, int mipmapLevel);
+
+  // ---- render textures and texture scaling
+  // A width x height texture with a depth buffer of depth bits, made the
+  // camera's target: R8 when the device renders into it, else RFloat, else
+  // the default format. The caller releases and destroys it.
+  static engine::RenderTexture* CreateR8RenderTextureToCamera(engine::Camera* cam, int width, int height, int depth);
+  static void ReleaseRenderTexture(engine::RenderTexture* rt);
+  // A new texture in the source's format with a mip chain, each pixel the
+  // source's bilinear sample at its lower-left corner (x / w, y / h).
+  // Throws for an unreadable source or a side below 1.
+  static engine::Texture2D* ScaleTexture(engine::Texture2D* source, int targetWidth, int targetHeight);
 
   // ---- device and text utilities
   static void Vibrate();
@@ -414,6 +457,18 @@ class LuaHelper {
   static void SetLayer(engine::Transform* tran, int layerNumber);
   // Only the objects of the tree that carry a renderer.
   static void SetLayer(engine::GameObject* go, int layerNumber);
+  // The raw image as a textured line from (posX, posZ) along the forward:
+  // width set (height kept), right axis along the forward, the UV width
+  // width / lineSourceWidth. Throws for lineSourceWidth not above 0.
+  static void SetUINavigationLine(engine::RawImage* rawImage, float width, float lineSourceWidth, float posX,
+                                  float posZ, float forwardX, float forwardZ);
+  // The rectangle's UIScale gets the ratio; nothing without one.
+  static void SetUIScale(engine::RectTransform* tran, float ratio);
+  // False for an empty path, a missing file or one that does not decode (the
+  // image untouched); else a new texture of the picture is shown. The
+  // replaced texture is left to whoever made it.
+  static bool LoadRawImage(engine::RawImage* image, const Path& path);
+  static int GetEnumNumber(int enumValue);
 };
 
 // The appending UTF-8 text writer that GetOneStreamWriter hands out. Text is

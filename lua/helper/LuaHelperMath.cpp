@@ -10,6 +10,7 @@
 #include "engine/Quaternion.h"
 #include "engine/Transform.h"
 #include "lua/helper/LuaHelper.h"
+#include "worldmap/core/MapDefine.h"
 
 namespace Lumora::GameFramework {
 
@@ -157,5 +158,7 @@ bool LuaHelper::IsPointInRectangle(float centerStartX, float centerStartY, float
   centralAxisPosition = s + d * foot;
   return true;
 }
+
+float LuaHelper::GetTerrainCameraViewOffset() { return static_cast<float>(MapDefine::CameraViewOffset); }
 
 }  // namespace Lumora::GameFramework

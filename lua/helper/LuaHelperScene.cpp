@@ -1,6 +1,13 @@
-// The facade's scene objects and UI geometry: child finds, destruction and
-// the geometry of UI rectangles and polygons.
+// The facade's scene objects and UI geometry: child finds, destruction,
+// components, the geometry of UI rectangles and polygons, and the UI follow
+// and zoom-scale registrations.
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "core/Debuger.h"
@@ -8,16 +15,21 @@
 #include "core/GameData.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/DevicePlatform.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventData.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "lua/helper/EngineExtension.h"
 #include "lua/helper/LuaHelper.h"
 #include "ui/ButtonEx.h"
+#include "ui/UIFollow.h"
+#include "ui/UIScale.h"
 #include "ui/UITopNotch.h"
 
 namespace Lumora::GameFramework {
@@ -62,6 +74,39 @@ engine::Vector2 WorldToLocal(const engine::RectTransform* rect, const engine::Ca
   return LocalPoint(rect, {s.x, s.y}, &camera);
 }
 
+std::string TypeName(const std::type_index& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+// The object's first component of exactly that type (one being destroyed
+// counts as gone, as in GetComponent).
+engine::Component* ComponentOfType(const engine::GameObject& go, const RuntimeType& t) {
+  for (const auto& c : go.Components()) {
+    if (!c || c->IsDestroying()) continue;
+    const engine::Component& component = *c;
+    if (std::type_index(typeid(component)) == t.type) return c.get();
+  }
+  return nullptr;
+}
+
+engine::Component* GetOrAdd(engine::GameObject& go, const RuntimeType& t, const char* entry) {
+  if (engine::Component* found = ComponentOfType(go, t)) return found;
+  const engine::ComponentRegistry::TypeInfo* info = engine::ComponentRegistry::Find(t.type);
+  if (!info || !info->add) {
+    throw std::runtime_error(fmt::format("{}: {} cannot be added (not a registered component type)", entry,
+                                         TypeName(t.type)));
+  }
+  return info->add(go);
+}
+
+UIScaleManager& ScaleManager(const char* entry) {
+  UIScaleManager* manager = UIScaleManager::Instance();
+  if (!manager) throw std::runtime_error(fmt::format("{}: no UIScaleManager has woken", entry));
+  return *manager;
+}
+
 }  // namespace
 
 engine::GameObject* LuaHelper::FindChildFromName(engine::GameObject* parent, const std::string& name) {
@@ -86,6 +131,56 @@ engine::GameObject* LuaHelper::FindGameObject(const std::string& name) { return 
 void LuaHelper::Destroy(engine::Object* obj, float t) { engine::Object::Destroy(obj, t); }
 
 void LuaHelper::DestroyImmediate(engine::Object* obj, bool) { engine::Object::DestroyImmediate(obj); }
+
+engine::Component* LuaHelper::GetOrAddComponent(engine::GameObject* obj, RuntimeType t) {
+  return GetOrAdd(NotNull(obj, "GetOrAddComponent", "obj"), t, "GetOrAddComponent");
+}
+
+engine::Component* LuaHelper::GetOrAddComponentByComp(engine::Component* obj, RuntimeType t) {
+  engine::GameObject* go = NotNull(obj, "GetOrAddComponentByComp", "obj").gameObject();
+  return GetOrAdd(NotNull(go, "GetOrAddComponentByComp", "obj's object"), t, "GetOrAddComponentByComp");
+}
+
+void LuaHelper::RemoveIfComponentExit(engine::GameObject* obj, RuntimeType t) {
+  if (engine::Component* c = ComponentOfType(NotNull(obj, "RemoveIfComponentExit", "obj"), t)) {
+    engine::Object::Destroy(c);
+  }
+}
+
+void LuaHelper::RemoveIfComponentExitImme(engine::GameObject* obj, RuntimeType t) {
+  if (engine::Component* c = ComponentOfType(NotNull(obj, "RemoveIfComponentExitImme", "obj"), t)) {
+    engine::Object::DestroyImmediate(c);
+  }
+}
+
+std::vector<engine::RaycastResult> LuaHelper::EventSystem_RaycastAll(engine::PointerEventData* eventData) {
+  auto& data = NotNull(eventData, "EventSystem_RaycastAll", "eventData");
+  std::vector<engine::RaycastResult> results;
+  NotNull(engine::EventSystem::current(), "EventSystem_RaycastAll", "the current event system")
+      .RaycastAll(data, results);
+  return results;
+}
+
+int64_t LuaHelper::AddUIFollow(engine::RectTransform* rect, engine::Transform* target, engine::Canvas* canvas,
+                               bool isFollow, float x, float y, float z) {
+  return CityUIFollowManager::Instance()->AddItem(rect, target, canvas, {x, y, z}, isFollow);
+}
+
+bool LuaHelper::RemoveUIFollow(int64_t id) { return CityUIFollowManager::Instance()->RemoveItem(id); }
+
+void LuaHelper::SetUIFollowOffset(int64_t id, float x, float y, float z) {
+  CityUIFollowManager::Instance()->SetOffset(id, x, y, z);
+}
+
+int64_t LuaHelper::AddUIScale(engine::RectTransform* rect, float x, float y, float z, float ratio) {
+  return ScaleManager("AddUIScale").AddItem(rect, {x, y, z}, ratio);
+}
+
+bool LuaHelper::RemoveUIScale(int64_t id) { return ScaleManager("RemoveUIScale").RemoveItem(id); }
+
+void LuaHelper::SetUIScaleSize(int64_t id, float x, float y, float z) {
+  ScaleManager("SetUIScaleSize").SetScale(id, x, y, z);
+}
 
 void LuaHelper::UIRtInit(engine::GameObject* go) {
   auto* rect = dynamic_cast<engine::RectTransform*>(NotNull(go, "UIRtInit", "go").transform());

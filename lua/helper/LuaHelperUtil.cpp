@@ -1,5 +1,6 @@
 // The facade's device and text utilities: vibration, the emoji filter,
-// Base64 text, the error panel switch and layers.
+// Base64 text, the error panel switch, layers, raw images (pictures and
+// navigation lines), enumeration numbers and the UI scale ratio.
 #include <unicode/uchar.h>
 
 #include <span>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FileHelper.h"
 #include "core/GameConfig.h"
 #include "core/GameData.h"
 #include "core/NativeHelper.h"
@@ -14,11 +16,15 @@
 #include "engine/DevicePlatform.h"
 #include "engine/GUIUtility.h"
 #include "engine/GameObject.h"
+#include "engine/Quaternion.h"
 #include "engine/Renderer.h"
 #include "engine/Transform.h"
 #include "engine/Utf.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "lua/helper/LuaHelper.h"
 #include "ui/TextEx.h"
+#include "ui/UIScale.h"
 
 namespace Lumora::GameFramework {
 
@@ -99,5 +105,45 @@ void LuaHelper::SetLayer(engine::GameObject* go, int layerNumber) {
   go->GetComponentsInChildren<engine::Renderer>(renderers, true);
   for (engine::Renderer* r : renderers) r->gameObject()->SetLayer(layerNumber);
 }
+
+void LuaHelper::SetUINavigationLine(engine::RawImage* rawImage, float width, float lineSourceWidth, float posX,
+                                    float posZ, float forwardX, float forwardZ) {
+  if (!rawImage) throw engine::NullReferenceError("SetUINavigationLine: rawImage is null or destroyed");
+  engine::RectTransform* rect = rawImage->rectTransform();
+  if (!rect) throw std::runtime_error("SetUINavigationLine: the raw image has no UI rectangle");
+  if (!(lineSourceWidth > 0.0f)) {
+    throw std::runtime_error(fmt::format("SetUINavigationLine: lineSourceWidth {} is not above 0", lineSourceWidth));
+  }
+  rect->SetSizeDelta({width, rect->sizeDelta().y});
+  rect->SetAnchoredPosition({posX, posZ});
+  rect->SetRotation(engine::Quaternion::FromToRotation(engine::Vector3::Right(), {forwardX, forwardZ, 0.0f}));
+  engine::Rect uv = rawImage->uvRect();
+  uv.width = width / lineSourceWidth;
+  rawImage->SetUVRect(uv);
+}
+
+void LuaHelper::SetUIScale(engine::RectTransform* tran, float ratio) {
+  if (!tran) throw engine::NullReferenceError("SetUIScale: tran is null or destroyed");
+  if (UIScale* scale = tran->gameObject()->GetComponent<UIScale>()) scale->ratio = ratio;
+}
+
+bool LuaHelper::LoadRawImage(engine::RawImage* image, const Path& path) {
+  if (!image) throw engine::NullReferenceError("LoadRawImage: image is null or destroyed");
+  if (path.str().empty()) return false;
+  const auto bytes = FileHelper::ReadBytesFromFile(path.str());
+  if (!bytes) return false;
+  // Decoded into a texture of its own first, so a file that is not a picture
+  // leaves the image and its texture as they were.
+  engine::Texture2D* texture = engine::Texture2D::Create(100, 100);
+  texture->SetMipChain(true);
+  if (!texture->LoadImage(*bytes)) {
+    engine::Object::DestroyImmediate(texture);
+    return false;
+  }
+  image->SetTexture(texture);
+  return true;
+}
+
+int LuaHelper::GetEnumNumber(int enumValue) { return enumValue; }
 
 }  // namespace Lumora::GameFramework

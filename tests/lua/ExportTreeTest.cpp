@@ -248,6 +248,8 @@ TEST_F(ExportTreeTest, EveryBinderIsListedAndEveryBoundMemberIsReachable) {
   Bind();
   lua_State* L = state->L();
   Registry& r = Registry::Of(L);
+  // Preloaded types with binders (the render texture) register on require.
+  for (const std::string& p : r.PreloadPaths()) state->DoString("require('" + p + "')");
   const auto& binders = Lumora::GameFramework::LuaExport::Binders();
   for (const auto& [name, binder] : binders.Types()) {
     const ClassInfo* cls = r.ByFullName(name);
