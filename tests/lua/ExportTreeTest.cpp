@@ -249,6 +249,10 @@ TEST_F(ExportTreeTest, EveryBinderIsListedAndEveryBoundMemberIsReachable) {
   lua_State* L = state->L();
   Registry& r = Registry::Of(L);
   const auto& binders = Lumora::GameFramework::LuaExport::Binders();
+  // A bound preload is listed once a script requires it.
+  for (const std::string& path : r.PreloadPaths()) {
+    if (binders.FindType(path)) state->DoString("require('" + path + "')");
+  }
   for (const auto& [name, binder] : binders.Types()) {
     const ClassInfo* cls = r.ByFullName(name);
     ASSERT_NE(cls, nullptr) << "binder " << name << " names no listed type";
