@@ -12,6 +12,7 @@
 #include "engine/Material.h"
 #include "engine/Renderer.h"
 #include "engine/Texture2D.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RawImage.h"
@@ -157,6 +158,41 @@ TEST_F(EngineExtensionGraphicsLuaTest, GrayWhiteAndInteractableReadBackFromTheCo
   EXPECT_FALSE(img->raycastTarget());
   Run("btn:SetGrayAndRaycastTarget(false)");
   EXPECT_TRUE(img->raycastTarget());
+}
+
+TEST_F(EngineExtensionGraphicsLuaTest, ButtonsWithoutAnImage) {
+  // The extended-image helpers do nothing; the target-image ones raise the null-object error.
+  GameObject* go = UIObject("Bare");
+  auto* btn = go->AddComponent<engine::Button>();
+  Set("btn", btn);
+  Run(R"(
+    btn:SetGray(true); btn:SetGrayAndRaycastTarget(true); btn:SetSpriteName("ok")
+    btn:SetImageColor({r = 1, g = 0, b = 0, a = 1})
+    ok, err = pcall(function() btn:SetGraphicGray() end)
+  )");
+  EXPECT_FALSE(Global<bool>("ok"));
+  EXPECT_NE(Global<std::string>("err").find("null"), std::string::npos) << Global<std::string>("err");
+
+  auto* img = go->AddComponent<ImageEx>();
+  img->SetColor(Color(0.5f, 0.5f, 0.5f, 1));
+  Run("btn:SetGray(true)");
+  EXPECT_EQ(img->color(), ImageEx::GrayColor);
+  Run("btn:SetGray(false); btn:SetImageColor({r = 0, g = 0, b = 1, a = 1})");
+  EXPECT_EQ(img->color(), Color(0, 0, 1, 1));
+}
+
+TEST_F(EngineExtensionGraphicsLuaTest, ChangeMaterialOnTheMeshRenderer) {
+  Run("require('engine.MeshRenderer')");
+  GameObject* go = GameObject::Create("Rock");
+  auto* r = go->AddComponent<engine::MeshRenderer>();
+  Set("rock", go->transform());
+  Set("stone", Material::Create("Stone", nullptr));
+  Run("rock:ChangeMaterial(stone); count = rock.gameObject:GetComponent(engine.MeshRenderer).materialCount");
+  ASSERT_NE(r->sharedMaterial(), nullptr);
+  EXPECT_EQ(r->sharedMaterial()->Name(), "Stone");
+  EXPECT_EQ(Global<int>("count"), 1);
+  Set("empty", GameObject::Create("Empty")->transform());
+  Run("empty:ChangeMaterial(stone)");  // no mesh renderer: nothing
 }
 
 TEST_F(EngineExtensionGraphicsLuaTest, FirstGraphicHelpersDoNothingWithoutOne) {

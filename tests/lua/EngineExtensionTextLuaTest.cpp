@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "lua/LuaHostFixture.h"
 #include "lua/binding/ClassBuilder.h"
+#include "lua/helper/EngineExtension.h"
 #include "ui/TextEx.h"
 
 namespace {
@@ -171,6 +172,9 @@ TEST_F(EngineExtensionTextLuaTest, ShadowColoursReachOutlines) {
   EXPECT_EQ(shadow->effectColor(), Color(1, 0, 0, 1));
   Run("text:SetLineSpacing(1.5); s = text:GetLineSpacing()");
   EXPECT_EQ(Global<float>("s"), 1.5f);
+  // Native only: the generator of the preferred sizes.
+  EXPECT_EQ(Lumora::GameFramework::EngineExtension::GetCachedTextGeneratorForLayout(text),
+            &text->cachedTextGeneratorForLayout());
 }
 
 TEST_F(EngineExtensionTextLuaTest, LanguageResetReachesTextsUnderInactiveChildren) {
