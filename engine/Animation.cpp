@@ -1,6 +1,7 @@
 #include "engine/Animation.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/Serializer.h"
 #include "engine/Time.h"
@@ -81,6 +82,17 @@ bool Animation::Play(const std::string& name) {
   if (!target->m_enabled) target->m_fresh = true;
   target->m_enabled = true;
   return true;
+}
+
+std::vector<AnimationState*> Animation::states() const {
+  std::vector<AnimationState*> out;
+  out.reserve(m_states.size());
+  for (const auto& state : m_states) out.push_back(state.get());
+  return out;
+}
+
+bool Animation::RemoveClip(const std::string& name) {
+  return std::erase_if(m_states, [&name](const auto& state) { return state->m_name == name; }) > 0;
 }
 
 bool Animation::Play() { return Play(m_defaultClip); }

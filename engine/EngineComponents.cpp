@@ -7,6 +7,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Physics.h"
 #include "engine/PolygonCollider2D.h"
+#include "engine/Renderer.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TrailRenderer.h"
 #include "engine/VisualEffect.h"
@@ -26,6 +27,8 @@
 #include "engine/ui/RecyclingScrollRect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/SkeletonImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -68,6 +71,11 @@ void RegisterEngineComponentTypes() {
   ComponentRegistry::Register<GridLayoutGroup>("GridLayoutGroup");
   ComponentRegistry::Register<ContentSizeFitter>("ContentSizeFitter");
   ComponentRegistry::Register<RecyclingScrollRect>("RecyclingScrollRect");
+  ComponentRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+  ComponentRegistry::Register<Shadow>("Shadow");
+  ComponentRegistry::Register<Outline>("Outline");
+  ComponentRegistry::Register<SkeletonImage>("SkeletonImage");
+  ComponentRegistry::Register<SkeletonAnimation>("SkeletonAnimation");
 }
 
 }  // namespace engine

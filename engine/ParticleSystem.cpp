@@ -25,6 +25,8 @@ void ParticleSystem::Transfer(Serializer& s) {
   s.Field("emissionEnabled", m_emissionEnabled);
   s.Field("rateOverTime", m_rateOverTime);
   s.Field("bursts", m_bursts);
+  s.Field("startColor", m_startColor);
+  s.Field("shapeRadius", m_shapeRadius);
 }
 
 template <typename F>

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Renderer.h"
 #include "engine/Serializer.h"
@@ -40,6 +41,9 @@ class ParticleSystem : public Behaviour {
     void SetStartLifetime(float lifetime) { m_system->m_startLifetime = lifetime; }
     bool playOnAwake() const { return m_system->m_playOnAwake; }
     void SetPlayOnAwake(bool play) { m_system->m_playOnAwake = play; }
+    // A constant start colour (the only mode kept).
+    const Color& startColor() const { return m_system->m_startColor; }
+    void SetStartColor(const Color& color) { m_system->m_startColor = color; }
 
    private:
     ParticleSystem* m_system;
@@ -60,12 +64,24 @@ class ParticleSystem : public Behaviour {
     ParticleSystem* m_system;
   };
 
+  // The emission shape; only its radius is kept.
+  class ShapeModule {
+   public:
+    explicit ShapeModule(ParticleSystem* system) : m_system(system) {}
+    float radius() const { return m_system->m_shapeRadius; }
+    void SetRadius(float radius) { m_system->m_shapeRadius = radius; }
+
+   private:
+    ParticleSystem* m_system;
+  };
+
   ParticleSystem() = default;
   std::string TypeName() const override { return "ParticleSystem"; }
   void Transfer(Serializer& s) override;
 
   MainModule main() { return MainModule(this); }
   EmissionModule emission() { return EmissionModule(this); }
+  ShapeModule shape() { return ShapeModule(this); }
 
   // Starts (or resumes) emitting from the current time.
   void Play(bool withChildren = true);
@@ -108,6 +124,8 @@ class ParticleSystem : public Behaviour {
   float m_simulationSpeed = 1.0f;
   float m_startLifetime = 5.0f;
   bool m_playOnAwake = true;
+  Color m_startColor = Color::White();
+  float m_shapeRadius = 1.0f;
   bool m_emissionEnabled = true;
   float m_rateOverTime = 10.0f;
   std::vector<Burst> m_bursts;

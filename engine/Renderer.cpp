@@ -9,4 +9,28 @@ void Renderer::Transfer(Serializer& s) {
   s.Field("materials", m_materials);
 }
 
+void Renderer::SetSharedMaterial(Material* material) {
+  if (m_materials.empty()) {
+    m_materials.emplace_back(material);
+  } else {
+    m_materials.front() = Ref<Material>(material);
+  }
+  m_instanced = false;
+}
+
+void Renderer::SetSharedMaterials(std::vector<Ref<Material>> materials) {
+  m_materials = std::move(materials);
+  m_instanced = false;
+}
+
+Material* Renderer::material() {
+  Material* shared = sharedMaterial();
+  if (!shared || m_instanced) return shared;
+  Material* instance = Material::Create(*shared);
+  instance->SetName(shared->Name() + " (Instance)");
+  m_materials.front() = Ref<Material>(instance);
+  m_instanced = true;
+  return instance;
+}
+
 }  // namespace engine

@@ -1,5 +1,8 @@
 // Renderer: the base of the components that would draw something: an
-// enabled flag (the behaviour's) and the materials drawn with. Data only.
+// enabled flag (the behaviour's) and the materials drawn with, one per slot.
+// The shared materials are the assets as assigned; material() gives the
+// renderer its own copy of slot 0, made on first access and kept until a
+// shared material replaces it. Data only.
 #pragma once
 
 #include <vector>
@@ -14,15 +17,33 @@ class Renderer : public Behaviour {
   std::string TypeName() const override { return "Renderer"; }
   void Transfer(Serializer& s) override;
 
-  Material* material() const { return m_materials.empty() ? nullptr : m_materials.front().Get(); }
+  // Slot 0 as assigned (null without slots).
+  Material* sharedMaterial() const { return m_materials.empty() ? nullptr : m_materials.front().Get(); }
+  // Slot 0 (a renderer without slots gets one).
+  void SetSharedMaterial(Material* material);
   const std::vector<Ref<Material>>& sharedMaterials() const { return m_materials; }
-  void SetSharedMaterials(std::vector<Ref<Material>> materials) { m_materials = std::move(materials); }
+  void SetSharedMaterials(std::vector<Ref<Material>> materials);
+  // The renderer's own instance of slot 0: a copy of the shared material
+  // made on the first access (null without one).
+  Material* material();
+  // The number of slots; counting makes no instances.
+  int materialCount() const { return static_cast<int>(m_materials.size()); }
+  // Whether slot 0 holds the renderer's own instance.
+  bool hasInstancedMaterial() const { return m_instanced; }
 
  protected:
   Renderer() = default;
 
  private:
   std::vector<Ref<Material>> m_materials;
+  bool m_instanced = false;
+};
+
+// A renderer of a mesh deformed by bones; only its materials are kept.
+class SkinnedMeshRenderer : public Renderer {
+ public:
+  SkinnedMeshRenderer() = default;
+  std::string TypeName() const override { return "SkinnedMeshRenderer"; }
 };
 
 }  // namespace engine

@@ -121,6 +121,7 @@ void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
   if (position != now) {
     c->SetAnchoredPosition(position);
     UpdateBounds();
+    m_onValueChanged.Invoke(normalizedPosition());
   }
 }
 

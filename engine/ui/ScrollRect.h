@@ -13,6 +13,7 @@
 #include "engine/Rect.h"
 #include "engine/Vector.h"
 #include "engine/ui/EventData.h"
+#include "engine/ui/UIEvent.h"
 
 namespace engine {
 
@@ -51,6 +52,8 @@ class ScrollRect : public Behaviour,
   Vector2 normalizedPosition();
   void SetNormalizedPosition(const Vector2& value);
   void StopMovement() { m_velocity = Vector2::Zero(); }
+  // Raised with the normalised position whenever the content moves.
+  UIEvent<Vector2>& onValueChanged() { return m_onValueChanged; }
 
   void OnInitializePotentialDrag(PointerEventData& eventData) override;
   void OnBeginDrag(PointerEventData& eventData) override;
@@ -64,6 +67,7 @@ class ScrollRect : public Behaviour,
 
  private:
   void UpdateBounds();
+  UIEvent<Vector2> m_onValueChanged;
   Vector2 CalculateOffset(const Vector2& delta) const;
   void SetContentAnchoredPosition(Vector2 position);
 

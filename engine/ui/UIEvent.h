@@ -9,6 +9,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -64,6 +65,19 @@ class UIEvent {
     if (m_state && !m_state->IsPersistent(id)) {
       std::erase_if(m_state->listeners, [id](const auto& entry) { return entry.first == id; });
     }
+  }
+  // The last run-time listener the predicate accepts; false when none.
+  template <typename Pred>
+  bool RemoveLastListenerIf(Pred&& pred) {
+    if (!m_state) return false;
+    auto& list = m_state->listeners;
+    for (size_t i = list.size(); i-- > 0;) {
+      if (!m_state->IsPersistent(list[i].first) && pred(list[i].second)) {
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        return true;
+      }
+    }
+    return false;
   }
   void RemoveAllListeners() {
     if (m_state) {

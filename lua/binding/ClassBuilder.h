@@ -868,27 +868,35 @@ class BinderTable {
   }
   // A free function attached as a method to the class of its first
   // parameter's type, or to every class whose native type derives from it.
+  // With `only` (a class registered late, from the preload block) the
+  // helper attaches to that class alone, by the same rule.
   template <auto F>
   void Extension(std::string name) {
-    m_extensions.push_back([name](Registry& r, lua_State*) {
+    m_extensions.push_back([name](Registry& r, lua_State*, ClassInfo* only) {
       using P0 = std::tuple_element_t<0, typename detail::Sig<decltype(F)>::Params>;
       using SelfT = std::remove_cv_t<std::remove_pointer_t<std::remove_reference_t<P0>>>;
       using T = detail::MethodThunk<SelfT, F, NoDefaults, true>;
       const Overload ov = T::Make(nullptr);
       if (ClassInfo* cls = r.Find<SelfT>()) {
-        r.AddOverload(*cls, name, ov, MemberKind::Extension);
+        if (!only || cls == only) r.AddOverload(*cls, name, ov, MemberKind::Extension);
         return;
       }
-      for (const ClassInfo& c : r.Classes()) {
-        if (!c.throwPointer) continue;
-        bool derived = false;
+      const auto derives = [](const ClassInfo& c) {
+        if (!c.throwPointer) return false;
         try {
           c.throwPointer();
         } catch (SelfT*) {
-          derived = true;
+          return true;
         } catch (...) {
         }
-        if (derived) r.AddOverload(const_cast<ClassInfo&>(c), name, ov, MemberKind::Extension);
+        return false;
+      };
+      if (only) {
+        if (derives(*only)) r.AddOverload(*only, name, ov, MemberKind::Extension);
+        return;
+      }
+      for (const ClassInfo& c : r.Classes()) {
+        if (derives(c)) r.AddOverload(const_cast<ClassInfo&>(c), name, ov, MemberKind::Extension);
       }
     });
   }
@@ -902,7 +910,11 @@ class BinderTable {
     return it == m_delegates.end() ? nullptr : it->second;
   }
   void AttachExtensions(Registry& r, lua_State* L) const {
-    for (const auto& attach : m_extensions) attach(r, L);
+    for (const auto& attach : m_extensions) attach(r, L, nullptr);
+  }
+  // The helpers of one class registered after the others (a preload).
+  void AttachExtensionsTo(Registry& r, lua_State* L, ClassInfo& cls) const {
+    for (const auto& attach : m_extensions) attach(r, L, &cls);
   }
   const std::unordered_map<std::string, TypeBinder>& Types() const { return m_types; }
   const std::unordered_map<std::string, const DelegateType*>& Delegates() const { return m_delegates; }
@@ -927,7 +939,7 @@ class BinderTable {
 
   std::unordered_map<std::string, TypeBinder> m_types;
   std::unordered_map<std::string, const DelegateType*> m_delegates;
-  std::vector<std::function<void(Registry&, lua_State*)>> m_extensions;
+  std::vector<std::function<void(Registry&, lua_State*, ClassInfo*)>> m_extensions;
 };
 
 }  // namespace cobalt::lua

@@ -1,19 +1,36 @@
 // The extension helpers of EngineExtension, each a method of every exported
 // type its first parameter accepts (no manifest entry of their own), and the
-// engine's layout types, the recycling list and the camera members they use.
-// GetComponentOrAdd and ClockwiseAngle stay native.
+// engine's layout types, the recycling list, renderers, the legacy animation,
+// the skeletons and the camera members they use. GetComponentOrAdd,
+// ClockwiseAngle and GetCachedTextGeneratorForLayout (the text generator is
+// not an exported type) stay native.
 #include <string>
 
+#include "engine/Animation.h"
+#include "engine/Animator.h"
 #include "engine/Camera.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Renderer.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RecyclingScrollRect.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/SkeletonImage.h"
+#include "engine/ui/Text.h"
 #include "lua/binding/ClassBuilder.h"
 #include "lua/export/Exports.h"
 #include "lua/helper/EngineExtension.h"
+#include "ui/ButtonEx.h"
+#include "ui/ImageEx.h"
+#include "ui/TextCountdown.h"
+#include "ui/TextEx.h"
 
 namespace Lumora::GameFramework::LuaExport {
 
@@ -228,6 +245,213 @@ void ExportCameraHelpers(BinderTable& b) {
   b.Extension<&EE::IsInCameraFov>("IsInCameraFov");
 }
 
+// The skeleton helpers' defaults (isLoop false, isPlay true) as shorter forms.
+template <typename T>
+void PlaySpecify2(T* t, const std::string& name) {
+  EE::PlaySpecifySkeletonAnimation(t, name);
+}
+template <typename T>
+void PlaySpecify3(T* t, const std::string& name, bool isLoop) {
+  EE::PlaySpecifySkeletonAnimation(t, name, isLoop);
+}
+template <typename T>
+void PlaySpecify4(T* t, const std::string& name, bool isLoop, bool isPlay) {
+  EE::PlaySpecifySkeletonAnimation(t, name, isLoop, isPlay);
+}
+template <typename T>
+void PlayThenLoop3(T* t, const std::string& name, const std::string& loop) {
+  EE::PlayThenLoopSkeletonAnimation(t, name, loop);
+}
+template <typename T>
+void PlayThenLoop4(T* t, const std::string& name, const std::string& loop, bool isPlay) {
+  EE::PlayThenLoopSkeletonAnimation(t, name, loop, isPlay);
+}
+template <typename T>
+void PlayThenLoopEx3(T* t, const std::string& name, const std::string& loop) {
+  EE::PlayThenLoopSkeletonAnimationEx(t, name, loop);
+}
+template <typename T>
+void PlayThenLoopEx4(T* t, const std::string& name, const std::string& loop, bool isPlay) {
+  EE::PlayThenLoopSkeletonAnimationEx(t, name, loop, isPlay);
+}
+
+void ExportGraphicsHelpers(BinderTable& b) {
+  using GF = GameFramework::ImageEx;
+  using TX = GameFramework::TextEx;
+  using TC = GameFramework::TextCountdown;
+  using TF = GameFramework::TextCountdownFull;
+  b.Extension<&EE::IsActive>("IsActive");
+  b.Extension<Pick<void(Component*, bool)>(&EE::SetActive)>("SetActive");
+  b.Extension<Pick<void(GF*, bool)>(&EE::SetActive)>("SetActive");
+  b.Extension<Pick<void(GF*, bool, bool)>(&EE::SetActive)>("SetActive");
+  b.Extension<Pick<void(TX*, bool)>(&EE::SetActive)>("SetActive");
+  b.Extension<Pick<void(TX*, bool, bool)>(&EE::SetActive)>("SetActive");
+  b.Extension<Pick<void(TC*, bool)>(&EE::SetActive)>("SetActive");
+  b.Extension<Pick<void(TC*, bool, bool)>(&EE::SetActive)>("SetActive");
+  b.Extension<Pick<void(TF*, bool)>(&EE::SetActive)>("SetActive");
+  b.Extension<Pick<void(TF*, bool, bool)>(&EE::SetActive)>("SetActive");
+
+  b.Extension<Pick<void(Graphic*)>(&EE::SetGraphicGray)>("SetGraphicGray");
+  b.Extension<Pick<void(Button*)>(&EE::SetGraphicGray)>("SetGraphicGray");
+  b.Extension<Pick<void(Graphic*)>(&EE::SetGraphicWhite)>("SetGraphicWhite");
+  b.Extension<Pick<void(Button*)>(&EE::SetGraphicWhite)>("SetGraphicWhite");
+  b.Extension<Pick<void(Graphic*, float, float, float, float)>(&EE::SetGraphicColor)>("SetGraphicColor");
+  b.Extension<Pick<void(Button*, float, float, float, float)>(&EE::SetGraphicColor)>("SetGraphicColor");
+  b.Extension<&EE::SetGraphicAlpha>("SetGraphicAlpha");
+  b.Extension<&EE::SetColor>("SetColor");
+  b.Extension<&EE::SetAlpha>("SetAlpha");
+  b.Extension<Pick<void(Component*, bool)>(&EE::SetRaycastTarget)>("SetRaycastTarget");
+  b.Extension<&EE::SetCanvasGroupAlpha>("SetCanvasGroupAlpha");
+  b.Extension<&EE::GetCanvasGroupAlpha>("GetCanvasGroupAlpha");
+  b.Extension<Pick<void(GF*, const Color&)>(&EE::SetImageColor)>("SetImageColor");
+  b.Extension<Pick<void(Button*, const Color&)>(&EE::SetImageColor)>("SetImageColor");
+  b.Extension<&EE::SetRawImage>("SetRawImage");
+
+  b.Extension<Pick<void(Button*, std::function<void()>)>(&EE::AddListener)>("AddListener");
+  b.Extension<&EE::RemoveAllListener>("RemoveAllListener");
+  b.Extension<&EE::SetSpriteName>("SetSpriteName");
+  b.Extension<&EE::SetGray>("SetGray");
+  b.Extension<&EE::SetGrayAndRaycastTarget>("SetGrayAndRaycastTarget");
+  b.Extension<&EE::SetGrayAll>("SetGrayAll");
+  b.Extension<&EE::SetInteractable>("SetInteractable");
+  b.Extension<&EE::GetInteractable>("GetInteractable");
+  b.Extension<Pick<void(Button*, bool)>(&EE::SetRaycastTarget)>("SetRaycastTarget");
+  b.Extension<&EE::SetRaycastTargetEx>("SetRaycastTargetEx");
+
+  b.Extension<Pick<void(ScrollRect*, std::function<void(Vector2)>)>(&EE::AddListener)>("AddListener");
+  b.Extension<&EE::RemoveListener>("RemoveListener");
+
+  b.Extension<&EE::SetRendererMaterialFloat>("SetRendererMaterialFloat");
+  b.Extension<&EE::SetRendererMaterialRenderQueue>("SetRendererMaterialRenderQueue");
+  b.Extension<&EE::ChangeMaterial>("ChangeMaterial");
+  b.Extension<&EE::GetChildMeshRender>("GetChildMeshRender");
+  b.Extension<&EE::GetChildMaterials>("GetChildMaterials");
+  b.Extension<&EE::ChangeMaterials>("ChangeMaterials");
+  b.Extension<&EE::RevertMaterials>("RevertMaterials");
+}
+
+void ExportTextHelpers(BinderTable& b) {
+  b.Extension<&EE::SetFontColor>("SetFontColor");
+  b.Extension<&EE::SetTextAnchor>("SetTextAnchor");
+  b.Extension<&EE::GetLineSpacing>("GetLineSpacing");
+  b.Extension<&EE::SetLineSpacing>("SetLineSpacing");
+  b.Extension<&EE::SetTextAndGetPreferredHeight>("SetTextAndGetPreferredHeight");
+  b.Extension<&EE::SetTextAndPreferredHeight>("SetTextAndPreferredHeight");
+  b.Extension<&EE::GetSetTextPreferredHeight>("GetSetTextPreferredHeight");
+  b.Extension<&EE::SetTextAndGetPreferredWidth>("SetTextAndGetPreferredWidth");
+  b.Extension<&EE::SetTextAndPreferredWidth>("SetTextAndPreferredWidth");
+  b.Extension<&EE::GetSetTextPreferredWidth>("GetSetTextPreferredWidth");
+  b.Extension<&EE::GetOneTextPreferredHeight>("GetOneTextPreferredHeight");
+  b.Extension<&EE::GetTextsPreferredHeight>("GetTextsPreferredHeight");
+  b.Extension<&EE::SetOneTextAndPreferredFontSize>("SetOneTextAndPreferredFontSize");
+  b.Extension<&EE::GetContentConvertToTextStrings>("GetContentConvertToTextStrings");
+  b.Extension<Pick<void(Text*, const Color&, bool, const Color&)>(&EE::SetGrayWithColor)>("SetGrayWithColor");
+  b.Extension<Pick<void(Text*, const Color&)>(&EE::SetGrayWithColor)>("SetGrayWithColor");
+  b.Extension<&EE::SetShadowsColor>("SetShadowsColor");
+  b.Extension<&EE::RestTextExLanguage>("RestTextExLanguage");
+}
+
+void ExportAnimationHelpers(BinderTable& b) {
+  b.Extension<&EE::GetState>("GetState");
+  b.Extension<&EE::PlayAnimByName>("PlayAnimByName");
+  b.Extension<&EE::Play>("Play");
+  b.Extension<&EE::SetSpeed>("SetSpeed");
+  b.Extension<Pick<float(Animation*, const std::string&)>(&EE::GetAnimationTime)>("GetAnimationTime");
+  b.Extension<&EE::OnCheckPlayingState>("OnCheckPlayingState");
+  b.Extension<Pick<AnimationClip*(Animator*, int, const std::string&)>(&EE::GetClip)>("GetClip");
+  b.Extension<Pick<AnimationClip*(Animator*, const std::string&)>(&EE::GetClip)>("GetClip");
+  b.Extension<&EE::GetClipLength>("GetClipLength");
+  b.Extension<Pick<float(Animator*, const std::string&)>(&EE::GetAnimationTime)>("GetAnimationTime");
+
+  b.Extension<Pick<void(SkeletonImage*)>(&EE::InitSkeleton)>("InitSkeleton");
+  b.Extension<Pick<void(RectTransform*)>(&EE::InitSkeleton)>("InitSkeleton");
+  b.Extension<Pick<void(SkeletonAnimation*)>(&EE::InitSkeleton)>("InitSkeleton");
+  b.Extension<Pick<void(Transform*)>(&EE::InitSkeleton)>("InitSkeleton");
+  b.Extension<&PlaySpecify2<SkeletonImage>>("PlaySpecifySkeletonAnimation");
+  b.Extension<&PlaySpecify3<SkeletonImage>>("PlaySpecifySkeletonAnimation");
+  b.Extension<&PlaySpecify4<SkeletonImage>>("PlaySpecifySkeletonAnimation");
+  b.Extension<&PlaySpecify2<RectTransform>>("PlaySpecifySkeletonAnimation");
+  b.Extension<&PlaySpecify3<RectTransform>>("PlaySpecifySkeletonAnimation");
+  b.Extension<&PlaySpecify4<RectTransform>>("PlaySpecifySkeletonAnimation");
+  b.Extension<&PlaySpecify2<SkeletonAnimation>>("PlaySpecifySkeletonAnimation");
+  b.Extension<&PlaySpecify3<SkeletonAnimation>>("PlaySpecifySkeletonAnimation");
+  b.Extension<&PlaySpecify4<SkeletonAnimation>>("PlaySpecifySkeletonAnimation");
+  b.Extension<&PlaySpecify2<Transform>>("PlaySpecifySkeletonAnimation");
+  b.Extension<&PlaySpecify3<Transform>>("PlaySpecifySkeletonAnimation");
+  b.Extension<&PlaySpecify4<Transform>>("PlaySpecifySkeletonAnimation");
+  b.Extension<&PlayThenLoop3<SkeletonImage>>("PlayThenLoopSkeletonAnimation");
+  b.Extension<&PlayThenLoop4<SkeletonImage>>("PlayThenLoopSkeletonAnimation");
+  b.Extension<&PlayThenLoop3<RectTransform>>("PlayThenLoopSkeletonAnimation");
+  b.Extension<&PlayThenLoop4<RectTransform>>("PlayThenLoopSkeletonAnimation");
+  b.Extension<&PlayThenLoopEx3<SkeletonImage>>("PlayThenLoopSkeletonAnimationEx");
+  b.Extension<&PlayThenLoopEx4<SkeletonImage>>("PlayThenLoopSkeletonAnimationEx");
+  b.Extension<&PlayThenLoopEx3<RectTransform>>("PlayThenLoopSkeletonAnimationEx");
+  b.Extension<&PlayThenLoopEx4<RectTransform>>("PlayThenLoopSkeletonAnimationEx");
+  b.Extension<Pick<void(SkeletonImage*, bool)>(&EE::PlaySkeletonAnimation)>("PlaySkeletonAnimation");
+  b.Extension<Pick<void(RectTransform*, bool)>(&EE::PlaySkeletonAnimation)>("PlaySkeletonAnimation");
+  b.Extension<Pick<void(SkeletonImage*)>(&EE::ResetSkeletonAnimation)>("ResetSkeletonAnimation");
+  b.Extension<Pick<void(RectTransform*)>(&EE::ResetSkeletonAnimation)>("ResetSkeletonAnimation");
+  b.Extension<Pick<void(SkeletonImage*, float)>(&EE::SetSkeletonPlaySpeed)>("SetSkeletonPlaySpeed");
+  b.Extension<Pick<void(RectTransform*, float)>(&EE::SetSkeletonPlaySpeed)>("SetSkeletonPlaySpeed");
+  b.Extension<Pick<void(SkeletonImage*, const Color&)>(&EE::SetSkeletonColor)>("SetSkeletonColor");
+  b.Extension<Pick<void(RectTransform*, const Color&)>(&EE::SetSkeletonColor)>("SetSkeletonColor");
+  b.Extension<Pick<void(SkeletonImage*, float)>(&EE::SetSkeletonColorAlpha)>("SetSkeletonColorAlpha");
+  b.Extension<Pick<void(RectTransform*, float)>(&EE::SetSkeletonColorAlpha)>("SetSkeletonColorAlpha");
+  b.Extension<&EE::SetSkeletonSkin>("SetSkeletonSkin");
+
+  b.Extension<&EE::SetParticleSystemStartColor>("SetParticleSystemStartColor");
+  b.Extension<&EE::SetMaxParticles>("SetMaxParticles");
+  b.Extension<&EE::SetParticleRadius>("SetParticleRadius");
+}
+
+// The engine types the helpers above take, with the members they touch.
+void ExportHelperTypes(BinderTable& b) {
+  b.Class<Renderer>("engine.Renderer", [](auto& c) {
+    c.template Property<&Renderer::sharedMaterial, &Renderer::SetSharedMaterial>("sharedMaterial")
+        .template Getter<&Renderer::material>("material")
+        .template Getter<&Renderer::materialCount>("materialCount")
+        .template Property<[](Renderer& r) { return r.enabled(); }, [](Renderer& r, bool v) { r.SetEnabled(v); }>(
+            "enabled")
+        .template Property<[](Renderer& r) {
+                             std::vector<Material*> out;
+                             for (const auto& m : r.sharedMaterials()) out.push_back(m.Get());
+                             return out;
+                           },
+                           [](Renderer& r, const std::vector<Material*>& v) {
+                             r.SetSharedMaterials(std::vector<Ref<Material>>(v.begin(), v.end()));
+                           }>("sharedMaterials");
+  });
+  b.Class<SkinnedMeshRenderer>("engine.SkinnedMeshRenderer", [](auto&) {});
+  b.Class<MeshRenderer>("engine.MeshRenderer", [](auto&) {});
+  b.Class<Animation>("engine.Animation", [](auto& c) {
+    c.template Method<static_cast<bool (Animation::*)(const std::string&)>(&Animation::Play)>("Play")
+        .template Method<&Animation::Stop>("Stop")
+        .template Method<&Animation::RemoveClip>("RemoveClip")
+        .template Method<&Animation::GetClipCount>("GetClipCount")
+        .template Method<static_cast<bool (Animation::*)(const std::string&) const>(&Animation::IsPlaying)>(
+            "IsPlaying")
+        .template Getter<&Animation::isPlaying>("isPlaying");
+  });
+  b.Class<AnimationClip>("engine.AnimationClip", [](auto& c) {
+    c.template Getter<&AnimationClip::name>("name").template Getter<&AnimationClip::length>("length");
+  });
+  b.Class<AnimationState>("engine.AnimationState", [](auto& c) {
+    c.template Getter<&AnimationState::name>("name")
+        .template Getter<&AnimationState::length>("length")
+        .template Getter<&AnimationState::time>("time")
+        .template Getter<&AnimationState::enabled>("enabled")
+        .template Property<&AnimationState::speed, &AnimationState::SetSpeed>("speed")
+        .template Property<&AnimationState::normalizedTime, &AnimationState::SetNormalizedTime>("normalizedTime");
+  });
+  b.Class<BaseMeshEffect>("engine.UI.BaseMeshEffect", [](auto&) {});
+  b.Class<SkeletonImage>("Skeletal.Runtime.SkeletonImage", [](auto& c) {
+    c.template Property<&SkeletonImage::freeze, &SkeletonImage::SetFreeze>("freeze")
+        .template Property<&SkeletonImage::timeScale, &SkeletonImage::SetTimeScale>("timeScale");
+  });
+  b.Class<SkeletonRenderer>("Skeletal.Runtime.SkeletonRenderer", [](auto&) {});
+  b.Class<SkeletonAnimation>("Skeletal.Runtime.SkeletonAnimation", [](auto&) {});
+}
+
 void ExportLayoutTypes(BinderTable& b) {
   b.Class<LayoutGroup>("engine.UI.LayoutGroup", [](auto& c) {
     c.template Property<&LayoutGroup::childAlignment, &LayoutGroup::SetChildAlignment>("childAlignment")
@@ -298,9 +522,13 @@ void ExportLayoutTypes(BinderTable& b) {
 
 void ExportEngineExtension(BinderTable& b) {
   ExportLayoutTypes(b);
+  ExportHelperTypes(b);
   ExportTransformHelpers(b);
   ExportRectHelpers(b);
   ExportCameraHelpers(b);
+  ExportGraphicsHelpers(b);
+  ExportTextHelpers(b);
+  ExportAnimationHelpers(b);
 }
 
 }  // namespace Lumora::GameFramework::LuaExport

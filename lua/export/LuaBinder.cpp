@@ -33,8 +33,8 @@ std::string FullName(const Registry& r, std::string_view name) {
 }
 
 // One listed type in the current module: bound by its binder, or empty.
-void RegisterType(Registry& r, lua_State* L, const BinderTable& binders, std::string_view name, std::string_view base,
-                  cobalt::lua::Origin origin, bool isEnum) {
+cobalt::lua::ClassInfo& RegisterType(Registry& r, lua_State* L, const BinderTable& binders, std::string_view name,
+                                     std::string_view base, cobalt::lua::Origin origin, bool isEnum) {
   const std::string full = FullName(r, name);
   r.SetCurrent(full);
   const BinderTable::TypeBinder* binder = binders.FindType(full);
@@ -49,6 +49,7 @@ void RegisterType(Registry& r, lua_State* L, const BinderTable& binders, std::st
   cobalt::lua::ClassInfo& cls = r.BeginClass(L, name, base, origin, kind);
   if (binder) binder->bind(r, L, cls);
   r.EndClass(L, cls);
+  return cls;
 }
 
 // The class table of Lumora.GameFramework.<from> also under <to>, outside the
@@ -121,7 +122,9 @@ void RegisterPreloads(Registry& r, lua_State* L, const BinderTable& binders) {
       const std::string_view module = dot == std::string_view::npos ? std::string_view() : entry.name.substr(0, dot);
       const std::string_view name = dot == std::string_view::npos ? entry.name : entry.name.substr(dot + 1);
       const int opened = reg.OpenModulePath(S, module);
-      RegisterType(reg, S, binders, name, entry.base, entry.origin, entry.kind == EntryKind::PreloadEnum);
+      cobalt::lua::ClassInfo& cls =
+          RegisterType(reg, S, binders, name, entry.base, entry.origin, entry.kind == EntryKind::PreloadEnum);
+      if (entry.kind == EntryKind::Preload) binders.AttachExtensionsTo(reg, S, cls);
       reg.Finalize(S);
       for (int i = 0; i < opened; ++i) reg.EndModule(S);
     });

@@ -9,7 +9,13 @@
 //                                 elements, the recycling list, grid scrolling
 //   EngineExtensionCamera.cpp     UI projection, camera settings, the ground
 //                                 plane; the class's static state
-//   EngineExtensionAnimation.cpp  the legacy animation's Play
+//   EngineExtensionGraphics.cpp   activity and the cull flag, graphic
+//                                 colours and the gray convention, buttons,
+//                                 scroll views, renderers and materials
+//   EngineExtensionText.cpp       setting and measuring texts, fitting the
+//                                 font size, lines, shadows, languages
+//   EngineExtensionAnimation.cpp  the legacy animation and the animator,
+//                                 skeletons (UI and scene), particles
 //
 // Conventions: out-parameters are the trailing float references, which a
 // script gets back as results in order. A null or destroyed first argument
@@ -22,9 +28,12 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/Color.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Ray.h"
@@ -35,19 +44,40 @@
 
 namespace engine {
 class Animation;
+class AnimationClip;
+class AnimationState;
+class Animator;
 class Button;
 class Camera;
 class Canvas;
+class CanvasGroup;
 class ContentSizeFitter;
+class Graphic;
 class GridLayoutGroup;
 class Image;
 class LayoutElement;
 class LayoutGroup;
+class Material;
+class ParticleSystem;
 class RecyclingScrollRect;
 class RectTransform;
+class RawImage;
+class Renderer;
+class ScrollRect;
+class SkeletonAnimation;
+class SkeletonImage;
+class SkinnedMeshRenderer;
+class Text;
+class Texture2D;
 }  // namespace engine
 
 namespace Lumora::GameFramework {
+
+class ButtonEx;
+class ImageEx;
+class TextCountdown;
+class TextCountdownFull;
+class TextEx;
 
 class EngineExtension {
  public:
@@ -324,11 +354,179 @@ class EngineExtension {
                               float right);
   static bool IsInCameraFov(engine::Camera* m_camera, float x, float z);
 
-  // ---- animation
+  // ---- activity (the cull-flag forms change the flag only when the wanted
+  // visibility differs; with isRealActive they set the object's active state
+  // and leave the flag, so a culled control activated for real stays hidden)
 
+  static bool IsActive(Component* component);
+  static void SetActive(Component* cmpt, bool bActive);
+  static void SetActive(ImageEx* img, bool bActive);
+  static void SetActive(ImageEx* img, bool bActive, bool isRealActive);
+  static void SetActive(TextEx* text, bool bActive);
+  static void SetActive(TextEx* text, bool bActive, bool isRealActive);
+  // The countdowns act on their text (nothing without one).
+  static void SetActive(TextCountdown* timeText, bool bActive);
+  static void SetActive(TextCountdown* timeText, bool bActive, bool isRealActive);
+  static void SetActive(TextCountdownFull* timeText, bool bActive);
+  static void SetActive(TextCountdownFull* timeText, bool bActive, bool isRealActive);
+
+  // ---- graphic colours: gray is (0, 0, 0, a), white (1, 1, 1, a); a
+  // button's forms act on its image (the target graphic as an image)
+
+  static void SetGraphicGray(engine::Graphic* graphic);
+  static void SetGraphicGray(engine::Button* button);
+  static void SetGraphicWhite(engine::Graphic* graphic);
+  static void SetGraphicWhite(engine::Button* button);
+  static void SetGraphicColor(engine::Graphic* graphic, float r, float g, float b, float a);
+  static void SetGraphicColor(engine::Button* button, float r, float g, float b, float a);
+  static void SetGraphicAlpha(engine::Graphic* gp, float a);
+  // The object's first graphic; nothing without one.
+  static void SetColor(Component* cmpt, const engine::Color& c);
+  static void SetAlpha(Component* cmpt, float a);
+  static void SetRaycastTarget(Component* cmpt, bool isTarget);
+  static void SetCanvasGroupAlpha(engine::CanvasGroup* canvasGroup, float a);
+  static float GetCanvasGroupAlpha(engine::CanvasGroup* canvasGroup);
+  // A null image does nothing.
+  static void SetImageColor(ImageEx* image, const engine::Color& color);
+  // The button object's extended image; nothing without one.
+  static void SetImageColor(engine::Button* btn, const engine::Color& color);
+  static void SetRawImage(engine::RawImage* img, engine::Texture2D* tex2d);
+
+  // ---- buttons
+
+  static void AddListener(engine::Button* btn, std::function<void()> action);
+  // Run-time listeners only; the authored ones stay.
+  static void RemoveAllListener(engine::Button* btn);
+  // On the button object's extended image; nothing without one.
+  static void SetSpriteName(engine::Button* btn, const std::string& spriteName);
+  static void SetGray(engine::Button* btn, bool isGray);
+  static void SetGrayAndRaycastTarget(engine::Button* btn, bool isGray);
+  // Every extended image, then every extended text, of the object and its
+  // active descendants.
+  static void SetGrayAll(engine::Button* btn, bool isGray);
+  // The flag, then white or gray on the button's image.
+  static void SetInteractable(engine::Button* btn, bool interactable);
+  // The image's red channel above 0, not the flag.
+  static bool GetInteractable(engine::Button* btn);
+  static void SetRaycastTarget(engine::Button* btn, bool enable);
+  // Enables or disables the target graphic component as a whole.
+  static void SetRaycastTargetEx(ButtonEx* btn, bool enable);
+
+  // ---- scroll views
+
+  static void AddListener(engine::ScrollRect* sr, std::function<void(Vector2)> action);
+  // The last listener that is the same delegate.
+  static void RemoveListener(engine::ScrollRect* sr, const std::function<void(Vector2)>& action);
+
+  // ---- renderers and materials
+
+  static void SetRendererMaterialFloat(engine::Renderer* renderer, bool isSharedMaterial,
+                                       const std::string& propertyName, float value);
+  static void SetRendererMaterialRenderQueue(engine::Renderer* renderer, bool isSharedMaterial, int renderQueue);
+  // The object's mesh renderer; nothing without one.
+  static void ChangeMaterial(Transform* transform, engine::Material* material);
+  // Every skinned mesh renderer in the object and below, inactive ones
+  // included, in hierarchy order.
+  static std::vector<engine::SkinnedMeshRenderer*> GetChildMeshRender(Transform* transform);
+  // Their shared materials, renderer after renderer, in slot order.
+  static std::vector<engine::Material*> GetChildMaterials(Transform* transform);
+  static void ChangeMaterials(Transform* transform, engine::Material* material);
+  // Slot by slot from the saved list; a list too short throws
+  // std::out_of_range at the renderer that would read past its end, the
+  // ones before it already restored.
+  static void RevertMaterials(Transform* transform, const std::vector<engine::Material*>& materials);
+
+  // ---- texts (a nil content returns 0 and leaves the text)
+
+  static void SetFontColor(engine::Text* txt, float r, float g, float b, float a);
+  static void SetTextAnchor(engine::Text* text, int anchor);
+  static float GetLineSpacing(TextEx* text);
+  static void SetLineSpacing(TextEx* text, float lineSpacing);
+  static float SetTextAndGetPreferredHeight(engine::Text* text, const std::optional<std::string>& content);
+  static void SetTextAndPreferredHeight(engine::Text* text, const std::optional<std::string>& content);
+  static float GetSetTextPreferredHeight(engine::Text* text, const std::optional<std::string>& content);
+  static float SetTextAndGetPreferredWidth(engine::Text* text, const std::optional<std::string>& content);
+  static void SetTextAndPreferredWidth(engine::Text* text, const std::optional<std::string>& content);
+  static float GetSetTextPreferredWidth(engine::Text* text, const std::optional<std::string>& content);
+  // Measured in the text's rectangle with its settings; the text is not changed.
+  static float GetOneTextPreferredHeight(engine::Text* text, const std::optional<std::string>& content);
+  static std::vector<float> GetTextsPreferredHeight(engine::Text* text, const std::vector<std::string>& contents);
+  // Sets the text, then lowers the font size by 2 until the raw height fits
+  // the rectangle, never below 1; a nil content empties the text and stops.
+  static void SetOneTextAndPreferredFontSize(engine::Text* text, const std::optional<std::string>& content);
+  // The content cut by the lines of the text's last layout (UTF-16 starts);
+  // a shorter content throws std::out_of_range.
+  static std::vector<std::string> GetContentConvertToTextStrings(engine::Text* text, const std::string& content);
+  static void SetGrayWithColor(engine::Text* text, const engine::Color& color, bool alsoSetShadowColor,
+                               const engine::Color& shadowColor);
+  static void SetGrayWithColor(engine::Text* text, const engine::Color& color);
+  // Every shadow effect on the object, outlines included.
+  static void SetShadowsColor(Component* cmpt, const engine::Color& color);
+  static engine::TextGenerator* GetCachedTextGeneratorForLayout(engine::Text* text);
+  // Every extended text at and below, inactive ones included.
+  static void RestTextExLanguage(RectTransform* transform);
+
+  // ---- legacy animation and animator (unknown names give 0 or null)
+
+  static engine::AnimationState* GetState(engine::Animation* animation, const std::string& name);
+  static void PlayAnimByName(engine::Animation* animation, const std::string& name);
   // Plays the named state at the normalised time; nothing when the component
   // is null or has no such state.
   static void Play(engine::Animation* animation, const std::string& name, float time);
+  static void SetSpeed(engine::Animation* animation, float speed);
+  static float GetAnimationTime(engine::Animation* animation, const std::string& clipName);
+  static bool OnCheckPlayingState(engine::Animator* animator, int layIndex, const std::string& playingStateName);
+  // The controller's first clip of exactly that name; layIndex is not used.
+  static engine::AnimationClip* GetClip(engine::Animator* animator, int layIndex, const std::string& clipName);
+  static engine::AnimationClip* GetClip(engine::Animator* animator, const std::string& clipName);
+  static float GetClipLength(engine::Animator* animator, int layIndex, const std::string& clipName);
+  static float GetAnimationTime(engine::Animator* animator, const std::string& clipName);
+
+  // ---- skeletons: the rectangle forms find the UI skeleton, the transform
+  // forms the scene one, and do nothing without it
+
+  static void InitSkeleton(engine::SkeletonImage* target);
+  static void InitSkeleton(RectTransform* cmpt);
+  static void InitSkeleton(engine::SkeletonAnimation* target);
+  static void InitSkeleton(Transform* cmpt);
+  // Unknown names do nothing; the UI form freezes when not isPlay, the scene
+  // form does not use isPlay.
+  static void PlaySpecifySkeletonAnimation(engine::SkeletonImage* target, const std::string& animationName,
+                                           bool isLoop = false, bool isPlay = true);
+  static void PlaySpecifySkeletonAnimation(RectTransform* cmpt, const std::string& animationName,
+                                           bool isLoop = false, bool isPlay = true);
+  static void PlaySpecifySkeletonAnimation(engine::SkeletonAnimation* target, const std::string& animationName,
+                                           bool isLoop = false, bool isPlay = true);
+  static void PlaySpecifySkeletonAnimation(Transform* cmpt, const std::string& animationName, bool isLoop = false,
+                                           bool isPlay = true);
+  // An unknown loop name throws engine::SkeletalError after the first
+  // animation was set, the freeze flag unchanged.
+  static void PlayThenLoopSkeletonAnimation(engine::SkeletonImage* target, const std::string& animName,
+                                            const std::string& animLoopName, bool isPlay = true);
+  static void PlayThenLoopSkeletonAnimation(RectTransform* cmpt, const std::string& animName,
+                                            const std::string& animLoopName, bool isPlay = true);
+  static void PlayThenLoopSkeletonAnimationEx(engine::SkeletonImage* target, const std::string& animName,
+                                              const std::string& animLoopName, bool isPlay = true);
+  static void PlayThenLoopSkeletonAnimationEx(RectTransform* cmpt, const std::string& animName,
+                                              const std::string& animLoopName, bool isPlay = true);
+  static void PlaySkeletonAnimation(engine::SkeletonImage* target, bool isPlay);
+  static void PlaySkeletonAnimation(RectTransform* cmpt, bool isPlay);
+  static void ResetSkeletonAnimation(engine::SkeletonImage* target);
+  static void ResetSkeletonAnimation(RectTransform* cmpt);
+  static void SetSkeletonPlaySpeed(engine::SkeletonImage* target, float timeScale);
+  static void SetSkeletonPlaySpeed(RectTransform* cmpt, float timeScale);
+  static void SetSkeletonColor(engine::SkeletonImage* target, const engine::Color& color);
+  static void SetSkeletonColor(RectTransform* cmpt, const engine::Color& color);
+  static void SetSkeletonColorAlpha(engine::SkeletonImage* target, float alpha);
+  static void SetSkeletonColorAlpha(RectTransform* cmpt, float alpha);
+  // An empty name does nothing.
+  static void SetSkeletonSkin(RectTransform* cmpt, const std::string& skinName);
+
+  // ---- particles
+
+  static void SetParticleSystemStartColor(engine::ParticleSystem* particle, const engine::Color& c);
+  static void SetMaxParticles(engine::ParticleSystem* particle, int maxParticles);
+  static void SetParticleRadius(engine::ParticleSystem* particle, float radius);
 
   // ---- static state
 

@@ -94,6 +94,22 @@ local function facadeChecks(go)
                     filtered, roundTrip and "ok" or "failed"))
 end
 
+-- The extension helpers on the banner: its title set and measured in one
+-- call, its image hidden by the cull flag while the object stays active.
+local function extensionChecks(go)
+  local node = go.transform:Find("TxtTitle")
+  local title = node and node.gameObject:GetComponent(engine.UI.TextEx)
+  local image = go:GetComponent(engine.UI.ImageEx)
+  if IsNull(title) or IsNull(image) then
+    log("the banner has no title or image for the extension helpers")
+    return
+  end
+  local height = title:SetTextAndGetPreferredHeight("Cobalt Harbor demo")
+  image:SetActive(false)
+  log(string.format("title height %.1f, banner image %s, object %s", height,
+                    image.m_Cull and "culled" or "shown", go.activeSelf and "still active" or "inactive"))
+end
+
 -- The banner slides up on the scripts' tween runner; where it ended is
 -- logged when the tween completes, and the banner goes.
 local function slideBanner(go)
@@ -133,6 +149,7 @@ local function instanceTemplate()
     log("instance " .. go.name .. " made under " .. (IsNull(root) and "the scene root" or root.gameObject.name))
     showTitle(go)
     facadeChecks(go)
+    extensionChecks(go)
     placeBanner(go, root)
     slideBanner(go)
   end, true)

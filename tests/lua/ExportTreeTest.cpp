@@ -248,9 +248,11 @@ TEST_F(ExportTreeTest, EveryBinderIsListedAndEveryBoundMemberIsReachable) {
   Bind();
   lua_State* L = state->L();
   Registry& r = Registry::Of(L);
-  // Preloaded types with binders (the render texture) register on require.
-  for (const std::string& p : r.PreloadPaths()) state->DoString("require('" + p + "')");
   const auto& binders = Lumora::GameFramework::LuaExport::Binders();
+  // A bound preload is listed once a script requires it.
+  for (const std::string& path : r.PreloadPaths()) {
+    if (binders.FindType(path)) state->DoString("require('" + path + "')");
+  }
   for (const auto& [name, binder] : binders.Types()) {
     const ClassInfo* cls = r.ByFullName(name);
     ASSERT_NE(cls, nullptr) << "binder " << name << " names no listed type";

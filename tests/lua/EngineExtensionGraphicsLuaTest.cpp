@@ -1,0 +1,377 @@
+// The graphics, activity and control helpers as scripts call them: the cull
+// flag forms of SetActive and the most-derived overload choice, the gray
+// convention on graphics and buttons, listeners on buttons and scroll views,
+// and the renderer material swap and restore.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/Renderer.h"
+#include "engine/Texture2D.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "lua/LuaHostFixture.h"
+#include "lua/binding/ClassBuilder.h"
+#include "lua/helper/EngineExtension.h"
+#include "ui/ButtonEx.h"
+#include "ui/ImageEx.h"
+#include "ui/TextCountdown.h"
+#include "ui/TextEx.h"
+
+namespace {
+
+using namespace lua_testing;
+using engine::Color;
+using engine::GameObject;
+using engine::Material;
+
+// Counts the cull flag's writes (each one tells the graphic).
+class CountingImage : public ImageEx {
+ public:
+  void OnCullingChanged() override {
+    ++cullWrites;
+    ImageEx::OnCullingChanged();
+  }
+  int cullWrites = 0;
+};
+
+GameObject* UIObject(const char* name, GameObject* parent = nullptr) {
+  auto* go = GameObject::Create(name, nullptr, std::make_unique<engine::RectTransform>(), true);
+  if (parent) go->transform()->SetParent(parent->transform(), false);
+  return go;
+}
+
+class EngineExtensionGraphicsLuaTest : public LuaHostTest {
+ protected:
+  void SetUp() override {
+    LuaHostTest::SetUp();
+    InitModule();
+  }
+  template <typename T>
+  void Set(const char* name, T* value) {
+    lua_State* L = lua->State()->L();
+    cobalt::lua::PushValue(L, value);
+    lua_setglobal(L, name);
+  }
+  void Run(const std::string& code) { lua->State()->DoString(code); }
+  template <typename T>
+  T Global(const char* name) {
+    return lua->State()->GetGlobal<T>(name);
+  }
+  // The Lua error text of the code, "" when it runs.
+  std::string ErrorOf(const std::string& code) {
+    try {
+      Run(code);
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return {};
+  }
+};
+
+TEST_F(EngineExtensionGraphicsLuaTest, CullFlagFormsHideWithoutDeactivating) {
+  GameObject* go = UIObject("Icon");
+  auto* img = go->AddComponent<CountingImage>();
+  Set("img", static_cast<ImageEx*>(img));
+  Run("img:SetActive(false)");
+  EXPECT_TRUE(img->cull());
+  Run("img:SetActive(false)");
+  EXPECT_EQ(img->cullWrites, 1) << "the same visibility again writes nothing";
+  EXPECT_TRUE(go->activeSelf());
+  Run("img:SetActive(true)");
+  EXPECT_FALSE(img->cull());
+  EXPECT_EQ(img->cullWrites, 2);
+  EXPECT_TRUE(go->activeSelf());
+
+  // The plain form on a component that is no extended control.
+  GameObject* other = UIObject("Plain");
+  Set("plain", static_cast<engine::Component*>(other->transform()));
+  Run("plain:SetActive(false); active = plain:IsActive()");
+  EXPECT_FALSE(other->activeSelf());
+  EXPECT_FALSE(Global<bool>("active"));
+}
+
+TEST_F(EngineExtensionGraphicsLuaTest, RealActivationLeavesTheCullFlag) {
+  GameObject* go = UIObject("Label");
+  auto* text = go->AddComponent<TextEx>();
+  Set("text", text);
+  Run("text:SetActive(false)");
+  ASSERT_TRUE(text->cull());
+  go->SetActive(false);
+  Run("text:SetActive(true, true)");
+  EXPECT_TRUE(go->activeSelf());
+  EXPECT_TRUE(text->cull()) << "activated for real, still culled";
+  Run("text:SetActive(false, true)");
+  EXPECT_FALSE(go->activeSelf());
+  EXPECT_TRUE(text->cull());
+
+  // The countdowns act on their text.
+  GameObject* clock = UIObject("Clock");
+  auto* clockText = clock->AddComponent<TextEx>();
+  Set("countdown", TextCountdown::CreateTextCountdown(clockText));
+  Set("full", TextCountdownFull::CreateTextCountdown(clockText));
+  Run("countdown:SetActive(false)");
+  EXPECT_TRUE(clockText->cull());
+  Run("full:SetActive(true)");
+  EXPECT_FALSE(clockText->cull());
+  Run("full:SetActive(false, true)");
+  EXPECT_FALSE(clock->activeSelf());
+  EXPECT_FALSE(clockText->cull());
+}
+
+TEST_F(EngineExtensionGraphicsLuaTest, GrayWhiteAndInteractableReadBackFromTheColour) {
+  GameObject* go = UIObject("Ok");
+  auto* img = go->AddComponent<ImageEx>();
+  img->SetColor(Color(0.2f, 0.4f, 0.6f, 0.5f));
+  auto* btn = go->AddComponent<engine::Button>();
+  btn->SetTargetGraphic(img);
+  Set("btn", btn);
+  Set("img", img);
+  Run("btn:SetGraphicGray()");
+  EXPECT_EQ(img->color(), Color(0, 0, 0, 0.5f));
+  Run("img:SetGraphicWhite()");
+  EXPECT_EQ(img->color(), Color(1, 1, 1, 0.5f));
+  Run("img:SetGraphicAlpha(0.25); btn:SetGraphicColor(0.1, 0.2, 0.3, 0.4)");
+  EXPECT_EQ(img->color(), Color(0.1f, 0.2f, 0.3f, 0.4f));
+
+  Run("btn:SetInteractable(false); a = btn:GetInteractable()");
+  EXPECT_FALSE(btn->interactable());
+  EXPECT_FALSE(Global<bool>("a"));
+  EXPECT_EQ(img->color(), Color(0, 0, 0, 0.4f));
+  Run("img:SetColor({r = 1, g = 0, b = 0, a = 1}); b = btn:GetInteractable()");
+  EXPECT_TRUE(Global<bool>("b")) << "the red channel, not the flag";
+  EXPECT_FALSE(btn->interactable());
+  Run("btn:SetInteractable(true)");
+  EXPECT_TRUE(btn->interactable());
+  EXPECT_EQ(img->color(), Color(1, 1, 1, 1));
+
+  // The button's own overload of SetRaycastTarget reaches its image.
+  Run("btn:SetRaycastTarget(false)");
+  EXPECT_FALSE(img->raycastTarget());
+  Run("btn:SetGrayAndRaycastTarget(false)");
+  EXPECT_TRUE(img->raycastTarget());
+}
+
+TEST_F(EngineExtensionGraphicsLuaTest, ButtonsWithoutAnImage) {
+  // The extended-image helpers do nothing; the target-image ones raise the null-object error.
+  GameObject* go = UIObject("Bare");
+  auto* btn = go->AddComponent<engine::Button>();
+  Set("btn", btn);
+  Run(R"(
+    btn:SetGray(true); btn:SetGrayAndRaycastTarget(true); btn:SetSpriteName("ok")
+    btn:SetImageColor({r = 1, g = 0, b = 0, a = 1})
+    ok, err = pcall(function() btn:SetGraphicGray() end)
+  )");
+  EXPECT_FALSE(Global<bool>("ok"));
+  EXPECT_NE(Global<std::string>("err").find("null"), std::string::npos) << Global<std::string>("err");
+
+  auto* img = go->AddComponent<ImageEx>();
+  img->SetColor(Color(0.5f, 0.5f, 0.5f, 1));
+  Run("btn:SetGray(true)");
+  EXPECT_EQ(img->color(), ImageEx::GrayColor);
+  Run("btn:SetGray(false); btn:SetImageColor({r = 0, g = 0, b = 1, a = 1})");
+  EXPECT_EQ(img->color(), Color(0, 0, 1, 1));
+}
+
+TEST_F(EngineExtensionGraphicsLuaTest, ChangeMaterialOnTheMeshRenderer) {
+  Run("require('engine.MeshRenderer')");
+  GameObject* go = GameObject::Create("Rock");
+  auto* r = go->AddComponent<engine::MeshRenderer>();
+  Set("rock", go->transform());
+  Set("stone", Material::Create("Stone", nullptr));
+  Run("rock:ChangeMaterial(stone); count = rock.gameObject:GetComponent(engine.MeshRenderer).materialCount");
+  ASSERT_NE(r->sharedMaterial(), nullptr);
+  EXPECT_EQ(r->sharedMaterial()->Name(), "Stone");
+  EXPECT_EQ(Global<int>("count"), 1);
+  Set("empty", GameObject::Create("Empty")->transform());
+  Run("empty:ChangeMaterial(stone)");  // no mesh renderer: nothing
+}
+
+TEST_F(EngineExtensionGraphicsLuaTest, FirstGraphicHelpersDoNothingWithoutOne) {
+  GameObject* bare = UIObject("Bare");
+  Set("bare", static_cast<engine::Component*>(bare->transform()));
+  Run(R"(
+    bare:SetColor({r = 1, g = 0, b = 0, a = 1})
+    bare:SetAlpha(0.5)
+    bare:SetRaycastTarget(false)
+  )");
+  // Scripts cannot pass a nil self; native callers can.
+  Lumora::GameFramework::EngineExtension::SetImageColor(static_cast<ImageEx*>(nullptr), Color(1, 0, 0, 1));
+  GameObject* go = UIObject("Has");
+  auto* img = go->AddComponent<ImageEx>();
+  Set("has", static_cast<engine::Component*>(go->transform()));
+  Run("has:SetColor({r = 0, g = 1, b = 0, a = 1}); has:SetAlpha(0.5); has:SetRaycastTarget(false)");
+  EXPECT_EQ(img->color(), Color(0, 1, 0, 0.5f));
+  EXPECT_FALSE(img->raycastTarget());
+
+  GameObject* gone = UIObject("Gone");
+  Set("gone", static_cast<engine::Component*>(gone->transform()));
+  engine::Object::DestroyImmediate(gone);
+  EXPECT_NE(ErrorOf("gone:SetColor({r = 0, g = 0, b = 0, a = 1})"), "");
+}
+
+TEST_F(EngineExtensionGraphicsLuaTest, GrayAllMissesControlsUnderInactiveChildren) {
+  GameObject* root = UIObject("Root");
+  auto* btn = root->AddComponent<engine::Button>();
+  auto* rootImage = root->AddComponent<ImageEx>();
+  GameObject* on = UIObject("On", root);
+  auto* onText = on->AddComponent<TextEx>();
+  GameObject* off = UIObject("Off", root);
+  auto* offImage = off->AddComponent<ImageEx>();
+  auto* offText = off->AddComponent<TextEx>();
+  off->SetActive(false);
+  Set("btn", btn);
+  Run("btn:SetGrayAll(true)");
+  EXPECT_EQ(rootImage->color(), Color(0, 0, 0, 1));
+  EXPECT_EQ(onText->color(), Color(0, 0, 0, 1));
+  EXPECT_EQ(offImage->color(), Color(1, 1, 1, 1));
+  EXPECT_EQ(offText->color(), Color(1, 1, 1, 1));
+  Run("btn:SetGrayAll(false)");
+  EXPECT_EQ(rootImage->color(), Color(1, 1, 1, 1));
+}
+
+TEST_F(EngineExtensionGraphicsLuaTest, ListenersAddedAtRunTimeGoAuthoredOnesStay) {
+  GameObject* go = UIObject("Go");
+  auto* btn = go->AddComponent<engine::Button>();
+  int authored = 0;
+  btn->onClick().AddPersistentListener([&authored] { ++authored; });
+  Set("btn", btn);
+  Run("clicks = 0; btn:AddListener(function() clicks = clicks + 1 end)");
+  btn->onClick().Invoke();
+  EXPECT_EQ(Global<int>("clicks"), 1);
+  Run("btn:RemoveAllListener()");
+  btn->onClick().Invoke();
+  EXPECT_EQ(Global<int>("clicks"), 1);
+  EXPECT_EQ(authored, 2);
+
+  // A scroll view removes the same delegate and keeps the others.
+  GameObject* view = UIObject("View");
+  auto* sr = view->AddComponent<engine::ScrollRect>();
+  Set("sr", sr);
+  Run(R"(
+    seen = {}
+    function keep(v) seen[#seen + 1] = "keep" end
+    function drop(v) seen[#seen + 1] = "drop" end
+    sr:AddListener(keep)
+    sr:AddListener(drop)
+    sr:RemoveListener(drop)
+  )");
+  sr->onValueChanged().Invoke(engine::Vector2(0.5f, 0.5f));
+  Run("n = #seen; first = seen[1]");
+  EXPECT_EQ(Global<int>("n"), 1);
+  EXPECT_EQ(Global<std::string>("first"), "keep");
+}
+
+TEST_F(EngineExtensionGraphicsLuaTest, RawImageTextureAndCanvasGroupAlpha) {
+  GameObject* go = UIObject("Photo");
+  auto* raw = go->AddComponent<engine::RawImage>();
+  auto* group = go->AddComponent<engine::CanvasGroup>();
+  auto* tex = engine::Texture2D::Create(4, 4);
+  Set("raw", raw);
+  Set("tex", tex);
+  Set("group", group);
+  Run("raw:SetRawImage(tex); group:SetCanvasGroupAlpha(0.3); a = group:GetCanvasGroupAlpha()");
+  EXPECT_EQ(raw->texture(), tex);
+  EXPECT_EQ(raw->mainTexture(), tex);
+  EXPECT_FLOAT_EQ(Global<float>("a"), 0.3f);
+}
+
+TEST_F(EngineExtensionGraphicsLuaTest, ButtonExTargetGraphicIsSwitchedAsAWhole) {
+  GameObject* go = UIObject("Go");
+  auto* img = go->AddComponent<ImageEx>();
+  auto* btn = go->AddComponent<ButtonEx>();
+  btn->SetTargetGraphic(img);
+  Set("btn", btn);
+  Run("btn:SetRaycastTargetEx(false)");
+  EXPECT_FALSE(img->enabled());
+  EXPECT_TRUE(img->raycastTarget());
+  Run("btn:SetRaycastTargetEx(true)");
+  EXPECT_TRUE(img->enabled());
+}
+
+class MaterialSwapTest : public EngineExtensionGraphicsLuaTest {
+ protected:
+  void SetUp() override {
+    EngineExtensionGraphicsLuaTest::SetUp();
+    root = GameObject::Create("Body");
+    auto* two = GameObject::Create("Two");
+    two->transform()->SetParent(root->transform(), false);
+    auto* one = GameObject::Create("One");
+    one->transform()->SetParent(root->transform(), false);
+    auto* none = GameObject::Create("None");
+    none->transform()->SetParent(root->transform(), false);
+    for (const char* n : {"skin", "cloth", "hair", "ghost"}) mats.push_back(Material::Create(n, nullptr));
+    twoSlots = two->AddComponent<engine::SkinnedMeshRenderer>();
+    twoSlots->SetSharedMaterials({mats[0], mats[1]});
+    oneSlot = one->AddComponent<engine::SkinnedMeshRenderer>();
+    oneSlot->SetSharedMaterials({mats[2]});
+    none->AddComponent<engine::SkinnedMeshRenderer>();
+    one->SetActive(false);  // inactive renderers count too
+    Set("body", root->transform());
+    Set("ghost", mats[3]);
+  }
+  std::vector<std::string> Names(const engine::Renderer* r) {
+    std::vector<std::string> out;
+    for (const auto& m : r->sharedMaterials()) out.push_back(m->Name());
+    return out;
+  }
+  GameObject* root = nullptr;
+  std::vector<Material*> mats;
+  engine::SkinnedMeshRenderer* twoSlots = nullptr;
+  engine::SkinnedMeshRenderer* oneSlot = nullptr;
+};
+
+TEST_F(MaterialSwapTest, ChangedAndRestoredWithTheSavedArray) {
+  Run(R"(
+    renderers = #body:GetChildMeshRender()
+    saved = body:GetChildMaterials()
+    body:ChangeMaterials(ghost)
+  )");
+  EXPECT_EQ(Global<int>("renderers"), 3);
+  EXPECT_EQ(Names(twoSlots), (std::vector<std::string>{"ghost", "ghost"}));
+  EXPECT_EQ(Names(oneSlot), (std::vector<std::string>{"ghost"}));
+  EXPECT_FALSE(twoSlots->hasInstancedMaterial()) << "counting slots makes no instance";
+  Run("body:RevertMaterials(saved)");
+  EXPECT_EQ(Names(twoSlots), (std::vector<std::string>{"skin", "cloth"}));
+  EXPECT_EQ(Names(oneSlot), (std::vector<std::string>{"hair"}));
+}
+
+TEST_F(MaterialSwapTest, AShortArrayFailsAtTheRendererThatReadsPastItsEnd) {
+  Run("body:ChangeMaterials(ghost)");
+  Set("skin", mats[0]);
+  Set("cloth", mats[1]);
+  const std::string error = ErrorOf("body:RevertMaterials({skin, cloth})");
+  EXPECT_NE(error.find("bounds"), std::string::npos) << error;
+  EXPECT_EQ(Names(twoSlots), (std::vector<std::string>{"skin", "cloth"})) << "the first is already restored";
+  EXPECT_EQ(Names(oneSlot), (std::vector<std::string>{"ghost"}));
+}
+
+TEST_F(EngineExtensionGraphicsLuaTest, RendererFloatsOnTheSharedMaterialOrTheOwnInstance) {
+  Material* shared = Material::Create("Shared", nullptr);
+  auto* a = GameObject::Create("A")->AddComponent<engine::SkinnedMeshRenderer>();
+  auto* b = GameObject::Create("B")->AddComponent<engine::SkinnedMeshRenderer>();
+  a->SetSharedMaterial(shared);
+  b->SetSharedMaterial(shared);
+  Set("a", static_cast<engine::Renderer*>(a));
+  Run("a:SetRendererMaterialFloat(true, '_Glow', 2); a:SetRendererMaterialRenderQueue(true, 3100)");
+  EXPECT_EQ(shared->GetFloat("_Glow"), 2.0f);
+  EXPECT_EQ(b->sharedMaterial()->renderQueue(), 3100);
+  Run("a:SetRendererMaterialFloat(false, '_Glow', 5); a:SetRendererMaterialRenderQueue(false, 2000)");
+  ASSERT_NE(a->sharedMaterial(), shared);
+  EXPECT_EQ(a->sharedMaterial()->GetFloat("_Glow"), 5.0f);
+  EXPECT_EQ(a->sharedMaterial()->renderQueue(), 2000);
+  EXPECT_EQ(shared->GetFloat("_Glow"), 2.0f) << "the instance is the renderer's own";
+  EXPECT_EQ(shared->renderQueue(), 3100);
+  Material* instance = a->material();
+  EXPECT_EQ(a->material(), instance) << "made once";
+}
+
+}  // namespace
