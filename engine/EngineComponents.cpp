@@ -25,6 +25,7 @@
 #include "engine/ui/RecyclingScrollRect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -52,6 +53,7 @@ void RegisterEngineComponentTypes() {
   ComponentRegistry::Register<EventSystem>("EventSystem");
   ComponentRegistry::Register<EventTrigger>("EventTrigger");
   ComponentRegistry::Register<ScrollRect>("ScrollRect");
+  ComponentRegistry::Register<Scrollbar>("Scrollbar");
   ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
   ComponentRegistry::Register<ParticleSystemRenderer>("ParticleSystemRenderer");
   ComponentRegistry::Register<TrailRenderer>("TrailRenderer");
