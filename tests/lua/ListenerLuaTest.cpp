@@ -137,8 +137,8 @@ TEST_F(ListenerLuaTest, TriggerCallbacksReadTheirEventData) {
     log = {}
     local go = label.gameObject
     EventTriggerListener.AddDown(go, function(o, e)
-      log[#log + 1] = string.format("down %d,%d press %d,%d id %d", e.position.x, e.position.y,
-          e.pressPosition.x, e.pressPosition.y, e.pointerId)
+      log[#log + 1] = string.format("down %d,%d press %d,%d id %d button %s", e.position.x, e.position.y,
+          e.pressPosition.x, e.pressPosition.y, e.pointerId, tostring(e.button))
       e:Use()
     end)
     EventTriggerListener.AddDrag(go, function(o, e)
@@ -164,7 +164,7 @@ TEST_F(ListenerLuaTest, TriggerCallbacksReadTheirEventData) {
   EventSystem::current()->SetSelectedGameObject(text->gameObject(), &selectData);
   Run("joined = table.concat(log, ' | ')");
   EXPECT_EQ(Global<std::string>("joined"),
-            "down 400,300 press 400,300 id 3 | drag 420,304 by 20,4 true true | up clicks 1 used false moving false | "
+            "down 400,300 press 400,300 id 3 button 0 | drag 420,304 by 20,4 true true | up clicks 1 used false moving false | "
             "select Label false");
   EXPECT_TRUE(selectData.used);
 }
