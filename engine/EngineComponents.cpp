@@ -27,6 +27,7 @@
 #include "engine/ui/RecyclingScrollRect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/SkeletonImage.h"
 #include "engine/ui/Slider.h"
@@ -57,6 +58,7 @@ void RegisterEngineComponentTypes() {
   ComponentRegistry::Register<EventSystem>("EventSystem");
   ComponentRegistry::Register<EventTrigger>("EventTrigger");
   ComponentRegistry::Register<ScrollRect>("ScrollRect");
+  ComponentRegistry::Register<Scrollbar>("Scrollbar");
   ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
   ComponentRegistry::Register<ParticleSystemRenderer>("ParticleSystemRenderer");
   ComponentRegistry::Register<TrailRenderer>("TrailRenderer");

@@ -55,6 +55,8 @@ class Serializer {
   bool IsReading() const { return m_mode == Mode::Read; }
   bool IsWriting() const { return m_mode == Mode::Write; }
   Json& Node() { return m_node; }
+  // The same transfer over a node inside this one (an element of a list of records).
+  Serializer Nested(Json& node) const { return Serializer(m_mode, node, m_refs); }
 
   // Reading leaves the value as it is when the key is absent or malformed
   // (a malformed one is logged with its key).

@@ -2,6 +2,11 @@
 
 namespace engine {
 
+void Button::Transfer(Serializer& s) {
+  Selectable::Transfer(s);
+  PersistentCalls::Transfer(s, "onClick", m_authoredCalls, m_onClick);
+}
+
 void Button::OnPointerClick(PointerEventData& eventData) {
   if (eventData.button != InputButton::Left) return;
   Press();

@@ -1,7 +1,11 @@
 // Button: calls its click listeners when clicked with the left button, or
-// submitted, while active and interactable.
+// submitted, while active and interactable. A template's "onClick" list
+// gives its authored listeners (PersistentCall.h).
 #pragma once
 
+#include <vector>
+
+#include "engine/ui/PersistentCall.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
 
@@ -13,6 +17,7 @@ class Button : public Selectable, public IPointerClickHandler, public ISubmitHan
 
   Button() = default;
   std::string TypeName() const override { return "Button"; }
+  void Transfer(Serializer& s) override;
 
   ButtonClickedEvent& onClick() { return m_onClick; }
   const ButtonClickedEvent& onClick() const { return m_onClick; }
@@ -26,6 +31,7 @@ class Button : public Selectable, public IPointerClickHandler, public ISubmitHan
   void Press();
 
   ButtonClickedEvent m_onClick;
+  std::vector<PersistentCall> m_authoredCalls;
 };
 
 }  // namespace engine

@@ -32,4 +32,21 @@ bool CanvasGroup::AllowsInteraction(const GameObject* object) {
   return true;
 }
 
+float CanvasGroup::InheritedAlpha(const GameObject* object) {
+  float alpha = 1.0f;
+  std::vector<CanvasGroup*> groups;
+  for (const Transform* t = object ? object->transform() : nullptr; t; t = t->Parent()) {
+    bool stop = false;
+    groups.clear();
+    t->gameObject()->GetComponents<CanvasGroup>(groups);
+    for (CanvasGroup* group : groups) {
+      if (!group->isActiveAndEnabled()) continue;
+      alpha *= group->alpha;
+      stop = stop || group->ignoreParentGroups;
+    }
+    if (stop) break;
+  }
+  return alpha;
+}
+
 }  // namespace engine

@@ -22,6 +22,11 @@ class CanvasGroup : public Behaviour {
 
   // Whether the enabled groups at and above the object let its controls take input.
   static bool AllowsInteraction(const GameObject* object);
+  // The alpha its graphics are drawn with: the product of the enabled groups'
+  // alphas at and above it, up to one that ignores its parents. Raycasts do
+  // not look at it: a group at alpha 0 still takes hits unless it stops
+  // blocking them.
+  static float InheritedAlpha(const GameObject* object);
 };
 
 }  // namespace engine

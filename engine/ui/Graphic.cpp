@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace engine {
 namespace {
@@ -101,6 +102,9 @@ Material* Graphic::materialForRendering() const {
 }
 
 bool Graphic::Raycast(const Vector2& screenPoint, const Camera* eventCamera) const {
+  // Past a group that ignores its parents, groups further up no longer
+  // count, but filters and viewports do, up to a canvas that sorts itself.
+  bool ignoreGroups = false;
   for (const Transform* t = transform(); t; t = t->Parent()) {
     bool sortsOnItsOwn = false;
     for (const auto& c : t->gameObject()->Components()) {
@@ -108,9 +112,17 @@ bool Graphic::Raycast(const Vector2& screenPoint, const Camera* eventCamera) con
       if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->isActiveAndEnabled()) {
         sortsOnItsOwn = sortsOnItsOwn || canvas->overrideSorting();
       }
-      if (auto* group = dynamic_cast<CanvasGroup*>(c.get()); group && group->isActiveAndEnabled()) {
+      if (auto* group = dynamic_cast<CanvasGroup*>(c.get()); group && group->isActiveAndEnabled() && !ignoreGroups) {
         if (!group->blocksRaycasts) return false;
-        sortsOnItsOwn = sortsOnItsOwn || group->ignoreParentGroups;
+        ignoreGroups = group->ignoreParentGroups;
+      }
+      // A scroll view's content is hit only where its viewport shows it.
+      if (auto* scroll = dynamic_cast<ScrollRect*>(c.get()); scroll && scroll->isActiveAndEnabled()) {
+        const RectTransform* view = scroll->viewRect();
+        if (view && transform()->IsChildOf(view) &&
+            !RectTransformUtility::RectangleContainsScreenPoint(view, screenPoint, eventCamera)) {
+          return false;
+        }
       }
       auto* filter = dynamic_cast<ICanvasRaycastFilter*>(c.get());
       if (!filter) continue;

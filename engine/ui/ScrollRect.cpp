@@ -8,6 +8,7 @@
 #include "engine/Serializer.h"
 #include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
 
 namespace engine {
 namespace {
@@ -53,6 +54,57 @@ void ScrollRect::Transfer(Serializer& s) {
   s.Field("inertia", inertia);
   s.Field("decelerationRate", decelerationRate);
   s.Field("scrollSensitivity", scrollSensitivity);
+  s.Field("horizontalScrollbar", m_scrollbars[0]);
+  s.Field("verticalScrollbar", m_scrollbars[1]);
+}
+
+Scrollbar* ScrollRect::horizontalScrollbar() const { return m_scrollbars[0].Get(); }
+Scrollbar* ScrollRect::verticalScrollbar() const { return m_scrollbars[1].Get(); }
+
+void ScrollRect::SetScrollbar(int axis, Scrollbar* bar) {
+  Unhook(axis);
+  m_scrollbars[axis] = bar;
+  if (isActiveAndEnabled()) Hook(axis);
+}
+
+// The bar holds a weak handle, so a scroll view destroyed first leaves it a
+// listener that does nothing.
+void ScrollRect::Hook(int axis) {
+  Scrollbar* bar = m_scrollbars[axis].Get();
+  if (!bar || m_scrollbarListeners[axis] != 0) return;
+  Ref<ScrollRect> self(this);
+  m_scrollbarListeners[axis] = bar->onValueChanged().AddListener([self, axis](float value) {
+    if (ScrollRect* view = self.Get()) view->SetNormalizedPositionOn(axis, value);
+  });
+}
+
+void ScrollRect::Unhook(int axis) {
+  if (m_scrollbarListeners[axis] == 0) return;
+  if (Scrollbar* bar = m_scrollbars[axis].Get()) bar->onValueChanged().RemoveListener(m_scrollbarListeners[axis]);
+  m_scrollbarListeners[axis] = 0;
+}
+
+void ScrollRect::OnEnable() {
+  Hook(0);
+  Hook(1);
+}
+
+void ScrollRect::OnDestroy() {
+  Unhook(0);
+  Unhook(1);
+}
+
+void ScrollRect::UpdateScrollbars(const Vector2& offset) {
+  const Vector2 position = normalizedPosition();
+  for (int axis = 0; axis < 2; ++axis) {
+    Scrollbar* bar = m_scrollbars[axis].Get();
+    if (!bar) continue;
+    const float contentSize = axis == 0 ? m_contentBounds.width : m_contentBounds.height;
+    const float viewSize = axis == 0 ? m_viewBounds.width : m_viewBounds.height;
+    bar->SetSize(contentSize > 0.0f ? std::clamp((viewSize - std::fabs(Axis(offset, axis))) / contentSize, 0.0f, 1.0f)
+                                    : 1.0f);
+    bar->SetValueWithoutNotify(Axis(position, axis));
+  }
 }
 
 RectTransform* ScrollRect::content() const { return m_content.Get(); }
@@ -182,6 +234,8 @@ void ScrollRect::OnScroll(PointerEventData& eventData) {
 }
 
 void ScrollRect::OnDisable() {
+  Unhook(0);
+  Unhook(1);
   m_dragging = false;
   m_velocity = Vector2::Zero();
 }
@@ -218,6 +272,7 @@ void ScrollRect::LateUpdate() {
                          Mathf::Lerp(m_velocity.y, newVelocity.y, dt * 10.0f));
   }
   m_prevPosition = c->anchoredPosition();
+  UpdateScrollbars(CalculateOffset(Vector2::Zero()));
 }
 
 Vector2 ScrollRect::normalizedPosition() {
@@ -252,6 +307,19 @@ void ScrollRect::SetNormalizedPosition(const Vector2& value) {
     Axis(position, axis) += wantedMin - contentMin;
   }
   m_velocity = Vector2::Zero();
+  SetContentAnchoredPosition(position);
+}
+
+void ScrollRect::SetNormalizedPositionOn(int axis, float value) {
+  RectTransform* c = content();
+  if (!c) return;
+  UpdateBounds();
+  const float contentSize = axis == 0 ? m_contentBounds.width : m_contentBounds.height;
+  const float viewSize = axis == 0 ? m_viewBounds.width : m_viewBounds.height;
+  const float contentMin = axis == 0 ? m_contentBounds.XMin() : m_contentBounds.YMin();
+  const float viewMin = axis == 0 ? m_viewBounds.XMin() : m_viewBounds.YMin();
+  Vector2 position = c->anchoredPosition();
+  Axis(position, axis) += viewMin - value * (contentSize - viewSize) - contentMin;
   SetContentAnchoredPosition(position);
 }
 

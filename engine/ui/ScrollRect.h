@@ -6,7 +6,9 @@
 // `decelerationRate` scales down per second. The spring, glide and velocity
 // run in LateUpdate on unscaled time. Bounds are the content's corners in
 // the viewport's space; content smaller than the viewport is padded about
-// its pivot.
+// its pivot. Scroll bars follow the content in LateUpdate (their value the
+// normalised position, their size the share shown) and move it when set;
+// children of the viewport take pointer hits only inside it.
 #pragma once
 
 #include "engine/Component.h"
@@ -18,6 +20,7 @@
 namespace engine {
 
 class RectTransform;
+class Scrollbar;
 
 class ScrollRect : public Behaviour,
                    public IInitializePotentialDragHandler,
@@ -55,6 +58,11 @@ class ScrollRect : public Behaviour,
   // Raised with the normalised position whenever the content moves.
   UIEvent<Vector2>& onValueChanged() { return m_onValueChanged; }
 
+  Scrollbar* horizontalScrollbar() const;
+  void SetHorizontalScrollbar(Scrollbar* bar) { SetScrollbar(0, bar); }
+  Scrollbar* verticalScrollbar() const;
+  void SetVerticalScrollbar(Scrollbar* bar) { SetScrollbar(1, bar); }
+
   void OnInitializePotentialDrag(PointerEventData& eventData) override;
   void OnBeginDrag(PointerEventData& eventData) override;
   void OnDrag(PointerEventData& eventData) override;
@@ -62,7 +70,9 @@ class ScrollRect : public Behaviour,
   void OnScroll(PointerEventData& eventData) override;
 
  protected:
+  void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
   void LateUpdate() override;
 
  private:
@@ -70,6 +80,11 @@ class ScrollRect : public Behaviour,
   UIEvent<Vector2> m_onValueChanged;
   Vector2 CalculateOffset(const Vector2& delta) const;
   void SetContentAnchoredPosition(Vector2 position);
+  void SetScrollbar(int axis, Scrollbar* bar);
+  void Hook(int axis);
+  void Unhook(int axis);
+  void SetNormalizedPositionOn(int axis, float value);
+  void UpdateScrollbars(const Vector2& offset);
 
   Ref<RectTransform> m_content;
   Ref<RectTransform> m_viewport;
@@ -80,6 +95,8 @@ class ScrollRect : public Behaviour,
   Vector2 m_prevPosition;
   Rect m_viewBounds;
   Rect m_contentBounds;
+  Ref<Scrollbar> m_scrollbars[2];
+  int m_scrollbarListeners[2] = {0, 0};  // 0: none hooked
 };
 
 }  // namespace engine

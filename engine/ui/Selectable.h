@@ -33,7 +33,8 @@ class Selectable : public Behaviour,
   // The left button is held down on the control.
   bool IsPressed() const { return m_pointerDown && IsActive() && IsInteractable(); }
 
-  bool IsHighlighted() const { return m_pointerInside; }
+  // The pointer is over the control while it takes input.
+  bool IsHighlighted() const { return m_pointerInside && IsActive() && IsInteractable(); }
   bool HasSelection() const { return m_hasSelection; }
 
   void OnPointerDown(PointerEventData& eventData) override;

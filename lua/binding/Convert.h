@@ -13,6 +13,7 @@
 //   std::any                       the box of an exported type, else Marshal's
 //   Color, Quaternion, Vector2Int/3Int  tables by value, like the vectors (a
 //                                  colour field that is missing reads as 0)
+//   RaycastHit, RaycastHit2D       tables by value, the collider as its handle
 //   anything else                  an opaque box that only native code reads
 #pragma once
 
@@ -27,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
@@ -106,6 +108,30 @@ struct Marshal<engine::Ray> {
     lua_pop(L, 2);
     return engine::Ray(origin, direction);
   }
+};
+
+}  // namespace cobalt::lua
+
+namespace engine {
+struct RaycastHit;
+struct RaycastHit2D;
+}  // namespace engine
+
+namespace cobalt::lua {
+
+// Physics hits as { collider = handle, transform = handle, point = vector,
+// distance = d }; collider and transform are nil for no hit. Out of line
+// (Convert.cpp), so that only the physics exports see the colliders.
+template <>
+struct Marshal<engine::RaycastHit> {
+  static void Push(lua_State* L, const engine::RaycastHit& hit);
+  static engine::RaycastHit Get(lua_State* L, int index);
+};
+
+template <>
+struct Marshal<engine::RaycastHit2D> {
+  static void Push(lua_State* L, const engine::RaycastHit2D& hit);
+  static engine::RaycastHit2D Get(lua_State* L, int index);
 };
 
 template <>
@@ -232,6 +258,9 @@ std::string LabelOfSlot(lua_State* L, int slot);
 [[noreturn]] void ThrowNilArgument(lua_State* L, int index, int slot);
 // Pushes the message of a C++ exception raised inside a native function.
 void PushErrorMessage(lua_State* L, const std::exception& e);
+// The reference or value class bound to exactly the dynamic type, when its
+// declared native bases lead to base (any bound class when base is null).
+ClassInfo* DerivedClassOf(Registry& r, std::type_index dynamicType, const ClassInfo* base);
 
 // Runs a native function body; a C++ exception becomes a Lua error raised
 // once the exception is gone. LuaJIT's own errors pass through.
@@ -499,7 +528,18 @@ requires(!detail::kIsObject<std::remove_cv_t<T>> && !std::is_same_v<std::remove_
       return;
     }
     Registry& r = Registry::Of(L);
-    if (ClassInfo* cls = r.Find<D>()) {
+    ClassInfo* cls = r.Find<D>();
+    if constexpr (std::is_polymorphic_v<D>) {
+      // A base pointer to a value whose own type is bound pushes as that
+      // type, so that scripts read its fields (an event handed on as its base).
+      if (typeid(*v) != typeid(D)) {
+        if (ClassInfo* own = detail::DerivedClassOf(r, typeid(*v), cls)) {
+          r.PushShared(L, own, nullptr, const_cast<void*>(dynamic_cast<const void*>(v)));
+          return;
+        }
+      }
+    }
+    if (cls) {
       r.PushShared(L, cls, nullptr, const_cast<D*>(v));
     } else {
       r.PushOpaque(L, std::any(const_cast<D*>(v)));

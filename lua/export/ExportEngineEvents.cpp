@@ -54,8 +54,18 @@ void ExportEngineEvents(BinderTable& b) {
         .template Method<&EventSystem::GetPointer>("GetPointer");
   });
 
+  // Handlers that take the base type still hand scripts the pointer event
+  // they were given, as its own class.
+  b.Class<BaseEventData>("engine.EventSystems.BaseEventData", [](auto& c) {
+    c.template Field<&BaseEventData::used>("used")
+        .template Getter<&BaseEventData::selectedObject>("selectedObject")
+        .template Method<&BaseEventData::Use>("Use")
+        .template Method<&BaseEventData::Reset>("Reset");
+  });
+
   b.Class<PointerEventData>("engine.EventSystems.PointerEventData", [](auto& c) {
-    c.template Field<&PointerEventData::pointerId>("pointerId")
+    c.template NativeBase<BaseEventData>()
+        .template Field<&PointerEventData::pointerId>("pointerId")
         .template Field<&PointerEventData::button>("button")
         .template Field<&PointerEventData::position>("position")
         .template Field<&PointerEventData::delta>("delta")
@@ -66,13 +76,18 @@ void ExportEngineEvents(BinderTable& b) {
         .template Field<&PointerEventData::pointerPress>("pointerPress")
         .template Field<&PointerEventData::pointerClick>("pointerClick")
         .template Field<&PointerEventData::lastPress>("lastPress")
+        .template Field<&PointerEventData::pointerDrag>("pointerDrag")
+        .template Field<&PointerEventData::pointerEnter>("pointerEnter")
+        .template Field<&PointerEventData::hovered>("hovered")
         .template Field<&PointerEventData::eligibleForClick>("eligibleForClick")
         .template Field<&PointerEventData::clickCount>("clickCount")
         .template Field<&PointerEventData::clickTime>("clickTime")
-        .template Field<&PointerEventData::used>("used")
+        .template Field<&PointerEventData::dragging>("dragging")
+        .template Field<&PointerEventData::useDragThreshold>("useDragThreshold")
+        .template Field<&PointerEventData::scrollDelta>("scrollDelta")
+        .template Method<&PointerEventData::IsPointerMoving>("IsPointerMoving")
         .template Getter<&PointerEventData::pressEventCamera>("pressEventCamera")
-        .template Getter<&PointerEventData::enterEventCamera>("enterEventCamera")
-        .template Method<&PointerEventData::Use>("Use");
+        .template Getter<&PointerEventData::enterEventCamera>("enterEventCamera");
   });
 
   b.ValueClass<RaycastResult>("engine.EventSystems.RaycastResult", [](auto& c) {

@@ -5,6 +5,7 @@
 // with the delegates BaseEventDelegate, LongPressHandler and
 // EventTriggerListener.VoidDelegate.
 #include <functional>
+#include <limits>
 
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
@@ -27,6 +28,8 @@ using cobalt::lua::BinderTable;
 namespace {
 
 using ETL = EventTriggerListener;
+
+constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 
 bool ForceClickOf(const PressListenerCore& l) { return l.ForceClickPosition(); }
 void SetForceClickOf(PressListenerCore& l, bool v) { l.SetForceClickPosition(v); }
@@ -184,8 +187,15 @@ void ExportListeners(BinderTable& b) {
         .template Field<&ClickListener3D::mClickLimitDis>("mClickLimitDis");
   });
 
+  // The hits cross as tables; Physics.Raycast answers (hit anything, the hit).
   b.Class<engine::Physics2D>("engine.Physics2D", [](auto& c) {
-    c.template Method<&engine::Physics2D::OverlapPoint>("OverlapPoint", cobalt::lua::Defaults(engine::Physics2D::DefaultRaycastLayers));
+    c.template Method<&engine::Physics2D::OverlapPoint>("OverlapPoint", cobalt::lua::Defaults(engine::Physics2D::DefaultRaycastLayers))
+        .template Method<&engine::Physics2D::Raycast>(
+            "Raycast", cobalt::lua::Defaults(kUnlimited, engine::Physics2D::DefaultRaycastLayers));
+  });
+  b.Class<engine::Physics>("engine.Physics", [](auto& c) {
+    c.template Method<&engine::Physics::Raycast>("Raycast",
+                                                 cobalt::lua::Defaults(kUnlimited, engine::Physics::DefaultRaycastLayers));
   });
   b.Class<engine::Collider>("engine.Collider", [](auto& c) { c.template Field<&engine::Collider::center>("center"); });
 

@@ -129,4 +129,44 @@ TEST_F(ListenerLuaTest, EventTriggerListenerOperationsInBothForms) {
   EXPECT_TRUE(Global<bool>("has"));
 }
 
+// The event data a trigger callback gets is readable: pointer events as
+// pointer events, selection events as base event data, and Use marks the
+// native event (each pointer event starts unused).
+TEST_F(ListenerLuaTest, TriggerCallbacksReadTheirEventData) {
+  Run(R"(
+    log = {}
+    local go = label.gameObject
+    EventTriggerListener.AddDown(go, function(o, e)
+      log[#log + 1] = string.format("down %d,%d press %d,%d id %d button %s", e.position.x, e.position.y,
+          e.pressPosition.x, e.pressPosition.y, e.pointerId, tostring(e.button))
+      e:Use()
+    end)
+    EventTriggerListener.AddDrag(go, function(o, e)
+      log[#log + 1] = string.format("drag %d,%d by %d,%d %s %s", e.position.x, e.position.y, e.delta.x, e.delta.y,
+          tostring(e.dragging), tostring(e.pointerDrag == go))
+    end)
+    EventTriggerListener.AddUp(go, function(o, e)
+      log[#log + 1] = string.format("up clicks %d used %s moving %s", e.clickCount, tostring(e.used),
+          tostring(e:IsPointerMoving()))
+    end)
+    EventTriggerListener.AddSelect(go, function(o, e)
+      log[#log + 1] = "select " .. e.selectedObject.name .. " " .. tostring(e.used)
+      e:Use()
+    end)
+  )");
+  EventSystem::InjectPointerDown(Vector2(400, 300), 3);
+  Step();
+  EventSystem::InjectPointerMove(Vector2(420, 304), 3);
+  Step();
+  EventSystem::InjectPointerUp(Vector2(420, 304), 3);
+  Step();
+  engine::BaseEventData selectData(EventSystem::current());
+  EventSystem::current()->SetSelectedGameObject(text->gameObject(), &selectData);
+  Run("joined = table.concat(log, ' | ')");
+  EXPECT_EQ(Global<std::string>("joined"),
+            "down 400,300 press 400,300 id 3 button 0 | drag 420,304 by 20,4 true true | up clicks 1 used false moving false | "
+            "select Label false");
+  EXPECT_TRUE(selectData.used);
+}
+
 }  // namespace

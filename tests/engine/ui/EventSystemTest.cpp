@@ -8,7 +8,9 @@
 
 #include "common/EngineFixture.h"
 #include "engine/Application.h"
+#include "engine/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "UiTestUtil.h"
 
@@ -214,6 +216,55 @@ TEST_F(EventSystemTest, ClicksLandWhereTheScaledCanvasShowsTheButton) {
   Click(Vector2(540 + 200 + 95, 960 + 400 + 45));
   Click(Vector2(540 + 200 + 105, 960 + 400));
   EXPECT_EQ(m_clicks, (std::vector<std::string>{"Button"}));
+}
+
+// Group alphas multiply down to a group that ignores its parents; a group at
+// alpha 0 still takes clicks until it stops blocking raycasts.
+TEST_F(EventSystemTest, GroupAlphaMultipliesAndDoesNotStopHits) {
+  Button* button = NewButton("Faded", Vector2(100, 100), Vector2::Zero());
+  auto* outer = m_canvas.rect->gameObject()->AddComponent<engine::CanvasGroup>();
+  auto* own = button->gameObject()->AddComponent<engine::CanvasGroup>();
+  outer->alpha = 0.5f;
+  own->alpha = 0.5f;
+  EXPECT_FLOAT_EQ(engine::CanvasGroup::InheritedAlpha(button->gameObject()), 0.25f);
+  own->ignoreParentGroups = true;
+  EXPECT_FLOAT_EQ(engine::CanvasGroup::InheritedAlpha(button->gameObject()), 0.5f);
+  own->SetEnabled(false);
+  EXPECT_FLOAT_EQ(engine::CanvasGroup::InheritedAlpha(button->gameObject()), 0.5f);
+  EXPECT_FLOAT_EQ(engine::CanvasGroup::InheritedAlpha(nullptr), 1.0f);
+
+  outer->alpha = 0.0f;
+  Click(Vector2(400, 300));
+  EXPECT_EQ(m_clicks, std::vector<std::string>{"Faded"});
+  outer->blocksRaycasts = false;
+  Click(Vector2(400, 300));
+  EXPECT_EQ(m_clicks, std::vector<std::string>{"Faded"});
+}
+
+// A selectable lights up while the pointer hovers over it and it takes
+// input; the selected button clicks on Return, unless it stopped taking input.
+TEST_F(EventSystemTest, SelectablesHoverAndTheSelectedButtonSubmits) {
+  Button* button = NewButton("Ok", Vector2(100, 100), Vector2::Zero());
+  EventSystem::InjectPointerMove(Vector2(400, 300));
+  Step();
+  EXPECT_TRUE(button->IsHighlighted());
+  button->SetInteractable(false);
+  EXPECT_FALSE(button->IsHighlighted());
+  button->SetInteractable(true);
+  EventSystem::InjectPointerMove(Vector2(700, 300));
+  Step();
+  EXPECT_FALSE(button->IsHighlighted());
+
+  Click(Vector2(400, 300));
+  ASSERT_EQ(m_events->currentSelectedGameObject(), button->gameObject());
+  EXPECT_TRUE(button->HasSelection());
+  engine::Input::InjectKeyPress(engine::KeyCode::Return);
+  Step();
+  EXPECT_EQ(m_clicks, (std::vector<std::string>{"Ok", "Ok"}));
+  button->SetInteractable(false);
+  engine::Input::InjectKeyPress(engine::KeyCode::Return);
+  Step();
+  EXPECT_EQ(m_clicks.size(), 2u);
 }
 
 }  // namespace

@@ -147,4 +147,53 @@ TEST_F(UiTemplateTest, SpriteRenderersRoundTrip) {
   EXPECT_EQ(copied->color(), engine::Color(0.5f, 0.5f, 0.5f, 1));
 }
 
+// A button's authored listeners come from its template: valid ones survive
+// RemoveAllListeners and cloning (the clone's calls reach the clone's
+// objects); one without a target or with an unknown method is logged and
+// left out.
+TEST_F(UiTemplateTest, AuthoredClickListenersComeFromTheTemplate) {
+  const Json dialog = Json::parse(R"({
+    "name": "Dialog", "id": 1,
+    "transform": {"type": "RectTransform", "sizeDelta": [400, 300]},
+    "components": [
+      {"type": "Button", "onClick": [
+        {"target": {"ref": 2}, "method": "SetActive", "argument": false},
+        {"target": {"ref": 3}, "method": "set_enabled", "argument": false},
+        {"target": {"ref": 2}, "method": "Explode"},
+        {"method": "SetActive", "argument": true}]}],
+    "children": [
+      {"name": "Popup", "id": 2, "transform": {"type": "RectTransform"},
+       "components": [{"type": "Image", "id": 3}]}]
+  })");
+  engine::GameObject* built = engine::InstantiateTree(dialog, m_canvas.rect);
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(m_log.Count(engine::LogType::Error), 2u);
+  auto* button = built->GetComponent<engine::Button>();
+  EXPECT_EQ(button->onClick().GetPersistentEventCount(), 2);
+
+  engine::GameObject* popup = built->transform()->Find("Popup")->gameObject();
+  auto* image = popup->GetComponent<engine::Image>();
+  int runtime = 0;
+  button->onClick().AddListener([&runtime] { ++runtime; });
+  button->onClick().RemoveAllListeners();
+  button->onClick().Invoke();
+  EXPECT_FALSE(popup->activeSelf());
+  EXPECT_FALSE(image->enabled());
+  EXPECT_EQ(runtime, 0);
+
+  popup->SetActive(true);
+  image->SetEnabled(true);
+  engine::GameObject* copy = engine::Instantiate(built, m_canvas.rect);
+  copy->GetComponent<engine::Button>()->onClick().Invoke();
+  EXPECT_TRUE(popup->activeSelf()) << "the clone's calls reach the clone's objects";
+  engine::GameObject* copiedPopup = copy->transform()->Find("Popup")->gameObject();
+  EXPECT_FALSE(copiedPopup->activeSelf());
+  EXPECT_FALSE(copiedPopup->GetComponent<engine::Image>()->enabled());
+
+  // A target destroyed since does nothing.
+  engine::GameObject::DestroyImmediate(popup);
+  button->onClick().Invoke();
+  EXPECT_EQ(m_log.Count(engine::LogType::Error), 2u);
+}
+
 }  // namespace
