@@ -10,6 +10,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TrailRenderer.h"
 #include "engine/VisualEffect.h"
+#include "engine/gesture/TouchGestures.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -66,6 +67,7 @@ void RegisterEngineComponentTypes() {
   ComponentRegistry::Register<GridLayoutGroup>("GridLayoutGroup");
   ComponentRegistry::Register<ContentSizeFitter>("ContentSizeFitter");
   ComponentRegistry::Register<RecyclingScrollRect>("RecyclingScrollRect");
+  ComponentRegistry::Register<gesture::TouchGestures>("TouchGestures");
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/InputManager.h"
 
 namespace Lumora::GameFramework {
 
@@ -79,6 +80,7 @@ void BuildMainUI(engine::GameObject* root, GameData* data) {
   data->MainUIRoot = rootRect;
   data->RootCache = cache->transform();
   engine::GameObject::Create("EventSystem", root->transform())->AddComponent<engine::EventSystem>();
+  root->AddComponent<InputManager>();
 }
 
 }  // namespace Lumora::GameFramework
