@@ -2,6 +2,7 @@
 
 #include "assets/AtlasModule.h"
 #include "core/ProcessState.h"
+#include "engine/gesture/TouchGestures.h"
 #include "engine/ui/StencilMaterial.h"
 #include "ui/ButtonEx.h"
 #include "ui/ClickListener2D.h"
@@ -36,6 +37,7 @@ void RegisterUiLayer() {
     InputModule::ClearHandlers();
     GooglePCInputHelper::Clear();
     InputManager::_instance = nullptr;
+    engine::gesture::TouchGestures::ClearEvents();
   });
   ProcessState::AddReset("TextEx", [] {
     TextEx::EmjRectDic.clear();
