@@ -43,31 +43,40 @@ void InputModule::ClearHandlers() {
 
 void InputModule::Update(float) {
   using engine::Input;
+  // The pass walks the lists and the watched keys as they stood when it
+  // began: a handler's additions and removals count from the next frame.
+  const FloatList wheel = MouseScrollWheelAction;
+  const VoidList wheelEnd = MouseScrollWheelEndAction;
+  const AxisList move = AxisMoveAction;
+  const AxisList moveBegin = AxisMoveBeginAction;
+  const VoidList moveEnd = AxisMoveEndAction;
+  const KeyList keyDown = KeyDownAction;
+  const KeyList keyUp = KeyUpAction;
+  const KeyList keyOn = KeyOnAction;
+  const std::vector<engine::KeyCode> keys = GooglePCInputHelper::keycodeHashSet();
   // Exact comparisons throughout: the axes are raw, a dead zone would hide a
   // wheel's last small turn.
   const float w = Input::GetAxis("Mouse ScrollWheel");
   if (w != 0.0f) {
-    MouseScrollWheelAction.Invoke(w);
+    wheel.Invoke(w);
   } else if (Last_Mouse_ScrollWheel != 0.0f) {
-    MouseScrollWheelEndAction.Invoke();
+    wheelEnd.Invoke();
   }
   const float h = Input::GetAxis("Horizontal");
   const float v = Input::GetAxis("Vertical");
   if (h != 0.0f || v != 0.0f) {
-    if (Last_Axis_Horizontal == 0.0f && Last_Axis_Vertical == 0.0f) AxisMoveBeginAction.Invoke(h, v);
-    AxisMoveAction.Invoke(h, v);
+    if (Last_Axis_Horizontal == 0.0f && Last_Axis_Vertical == 0.0f) moveBegin.Invoke(h, v);
+    move.Invoke(h, v);
   } else if (Last_Axis_Horizontal != 0.0f || Last_Axis_Vertical != 0.0f) {
-    AxisMoveEndAction.Invoke();
+    moveEnd.Invoke();
   }
-  // A copy: a handler may change the watched set.
-  const std::vector<engine::KeyCode> keys = GooglePCInputHelper::keycodeHashSet();
   for (engine::KeyCode key : keys) {
     if (Input::GetKeyDown(key)) {
-      KeyDownAction.Invoke(key);
+      keyDown.Invoke(key);
     } else if (Input::GetKeyUp(key)) {
-      KeyUpAction.Invoke(key);
+      keyUp.Invoke(key);
     } else if (Input::GetKey(key)) {
-      KeyOnAction.Invoke(key);
+      keyOn.Invoke(key);
     }
   }
   Last_Mouse_ScrollWheel = w;

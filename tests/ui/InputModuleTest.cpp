@@ -127,11 +127,19 @@ TEST_F(InputModuleTest, AxesBeginMoveAndEndExactly) {
 
 TEST_F(InputModuleTest, ChangesDuringAPassCountFromTheNextFrame) {
   GooglePCInputHelper::AddKeyCode(KeyCode::J);
-  InputModule::AddKeyDown([](KeyCode) { GooglePCInputHelper::AddKeyCode(KeyCode::K); });
+  GooglePCInputHelper::AddKeyCode(KeyCode::L);
+  bool added = false;
+  InputModule::AddKeyDown([this, &added](KeyCode) {
+    if (added) return;
+    added = true;
+    GooglePCInputHelper::AddKeyCode(KeyCode::K);
+    InputModule::AddKeyDown([this](KeyCode k) { Put("late down " + Num(static_cast<int>(k))); });
+  });
   Input::InjectKeyDown(KeyCode::J);
   Input::InjectKeyDown(KeyCode::K);
-  EXPECT_EQ(Frame(), Strings{"down 106"});
-  EXPECT_EQ(Frame(), (Strings{"on 106", "on 107"}));
+  Input::InjectKeyDown(KeyCode::L);
+  EXPECT_EQ(Frame(), (Strings{"down 106", "down 108"}));
+  EXPECT_EQ(Frame(), (Strings{"on 106", "on 108", "on 107"}));
 }
 
 TEST_F(InputModuleTest, TouchListenerForwardsAndIgnoresRemovalsOfStrangers) {
