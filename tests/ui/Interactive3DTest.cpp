@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "core/CoreFixture.h"
+#include "core/GameConfig.h"
+#include "core/GameData.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -87,12 +89,17 @@ class BeautyTest : public Interactive3DTest {
     beauty->OnClickTarget = [this](const std::string& name) { log.push_back("target " + name); };
     horizontal = engine::GameObject::Create("H")->transform();
     vertical = engine::GameObject::Create("V")->transform();
+    // Taken when it starts: the configuration's pixel size and the main UI root's size.
+    GameConfig::width = 1080;
+    GameConfig::height = 1920;
+    data = engine::GameObject::Create("Data")->AddComponent<GameData>();
+    data->MainUIRoot = ui_test::NewRect("UIRoot", canvas.rect, {720, 1280}, {0, 0});
+    GameConfig::gameData = data;
     Step();
-    beauty->screenPixelRect = {1080, 1920};
-    beauty->screenRect = {720, 1280};
   }
   float Yaw() const { return horizontal->LocalEulerAngles().y; }
 
+  GameData* data = nullptr;
   BeautyInteractive* beauty = nullptr;
   engine::Transform* horizontal = nullptr;
   engine::Transform* vertical = nullptr;
@@ -100,6 +107,8 @@ class BeautyTest : public Interactive3DTest {
 };
 
 TEST_F(BeautyTest, SidewaysDragsTurnTheHorizontalRootOnlyWithBothRoots) {
+  EXPECT_EQ(beauty->screenPixelRect, Vector2(1080, 1920));
+  EXPECT_EQ(beauty->screenRect, Vector2(720, 1280));
   beauty->SetCamera(camera, horizontal, nullptr);
   EXPECT_TRUE(m_log.Contains("SetCamera  "));
   DragBy(108);
