@@ -1,14 +1,17 @@
 // Scripts subscribing to the PC input module's key-down and to the gesture
-// package's simple tap through TouchListener, and reading the PC platform.
+// package's simple tap through TouchListener, and reading the detected platform.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/DevicePlatform.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/gesture/TouchGestures.h"
 #include "lua/LuaHostFixture.h"
+#include "ui/GooglePlayGamesPlatformManager.h"
 #include "ui/InputModule.h"
 
 namespace {
@@ -68,6 +71,18 @@ TEST_F(InputLuaTest, ScriptsHearKeyDownsAndSimpleTaps) {
   Frame();
   EXPECT_TRUE(recorded.empty());
   EXPECT_EQ(Lumora::GameFramework::InputModule::KeyDownAction.Count(), 0);
+}
+
+TEST_F(InputLuaTest, ScriptsReadTheDetectedPlatform) {
+  auto& device = engine::DevicePlatform::Install(std::make_unique<engine::ScriptedDevicePlatform>());
+  device.SetSystemFeature("org.chromium.arc", true);
+  Lumora::GameFramework::GooglePlayGamesPlatformManager::Init();
+  Run(R"(
+    local m = GooglePlayGamesPlatformManager.Instance
+    Record(string.format("%s %s %s", tostring(m.IsAnyValidPlatform), tostring(m.isPC), tostring(m.isChromeOS)))
+  )");
+  engine::DevicePlatform::Uninstall();
+  EXPECT_EQ(recorded, Strings{"true false true"});
 }
 
 }  // namespace
