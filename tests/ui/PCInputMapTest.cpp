@@ -69,7 +69,9 @@ TEST_F(PCInputMapTest, DetectionRunsOnceAndDecidesTheInputModule) {
     device->SetSystemFeature(kChromeOSFeature, c.chromeOS);
     EXPECT_FALSE(GooglePlayGamesPlatformManager::instance().IsAnyValidPlatform()) << "before Init";
     EXPECT_EQ(GooglePlayGamesPlatformManager::Instance(), nullptr);
+    const int queries = device->SystemFeatureQueries();
     GooglePlayGamesPlatformManager::Init();
+    EXPECT_EQ(device->SystemFeatureQueries(), queries + 2);
     auto* m = GooglePlayGamesPlatformManager::Instance();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->isPC, c.pc);
@@ -80,6 +82,7 @@ TEST_F(PCInputMapTest, DetectionRunsOnceAndDecidesTheInputModule) {
     // Once per process: a later change of the device is not seen.
     device->SetSystemFeature(kPCFeature, !c.pc);
     GooglePlayGamesPlatformManager::Init();
+    EXPECT_EQ(device->SystemFeatureQueries(), queries + 2);
     EXPECT_EQ(GooglePlayGamesPlatformManager::Instance(), m);
     EXPECT_EQ(m->isPC, c.pc);
 
