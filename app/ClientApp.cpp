@@ -18,6 +18,7 @@
 #include "engine/WebSocket.h"
 #include "net/rpc/ClientEngine.h"
 #include "platform/sdk/headless/HeadlessSdk.h"
+#include "ui/GooglePlayGamesPlatformManager.h"
 
 namespace cobalt_app {
 namespace {
@@ -81,6 +82,8 @@ int RunClient(const AppOptions& options) {
     }
     engine::WebSocket::SetCaFile(options.caFile);
   }
+  // Before the first scene: the module list reads whether this is a PC or ChromeOS device.
+  Lumora::GameFramework::GooglePlayGamesPlatformManager::Init();
   RegisterFirstScene();
   engine::SceneManager::LoadScene(kFirstSceneName);
 

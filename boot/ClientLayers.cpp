@@ -27,6 +27,7 @@
 #include "platform/sound/CameraDistanceSoundControl.h"
 #include "render/RenderLayer.h"
 #include "render/postprocess/PostProcessHandle.h"
+#include "ui/Interactive3D.h"
 #include "ui/UiLayer.h"
 #include "worldmap/WorldmapLayer.h"
 #include "worldmap/core/MapConfigHelper.h"
@@ -66,6 +67,7 @@ void RegisterClientLayers() {
   LuaModule::bindExports = &LuaBinder::Bind;
   MapConfigHelper::entryComponentExists = [] { return GameMain::Instance() != nullptr; };
   PostProcessHandle::entryComponentExists = [] { return GameMain::Instance() != nullptr; };
+  BeautyInteractive::resolutionScale = [] { return PostProcessHandle::ResolutionScale; };
   RegisterLaunchComponentTypes();
   CameraDistanceSoundControl::gameRunning = [] { return GameMain::Instance() != nullptr; };
   ProcessState::AddReset("CameraDistanceSoundControl", [] { CameraDistanceSoundControl::gameRunning = nullptr; });

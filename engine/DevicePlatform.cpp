@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <system_error>
 
 #include "engine/Application.h"
@@ -237,6 +238,23 @@ std::string LinuxDevicePlatform::GetDeviceName() {
 }
 
 // --- ScriptedDevicePlatform
+
+bool LinuxDevicePlatform::HasSystemFeature(std::string_view name) {
+  const auto& f = m_settings.systemFeatures;
+  return std::find(f.begin(), f.end(), name) != f.end();
+}
+
+void ScriptedDevicePlatform::SetSystemFeature(std::string_view name, bool present) {
+  auto& f = m_settings.systemFeatures;
+  std::erase(f, name);
+  if (present) f.emplace_back(name);
+}
+
+bool ScriptedDevicePlatform::HasSystemFeature(std::string_view name) {
+  ++m_featureQueries;
+  if (!m_featureError.empty()) throw std::runtime_error(m_featureError);
+  return LinuxDevicePlatform::HasSystemFeature(name);
+}
 
 ScriptedDevicePlatform::ScriptedDevicePlatform() {
   m_settings.apiLevel = 30;

@@ -89,8 +89,9 @@ class DevicePlatform {
   virtual NetworkType GetNetworkType() = 0;
   // The device's country code ("TW"); the default locale's country unless set.
   virtual std::string GetCountry() = 0;
-  // True when running as the store's PC edition or on ChromeOS.
-  virtual bool IsPCEditionOrChromeOS() = 0;
+  // Whether the device declares the system feature ("org.chromium.arc").
+  // May throw when the system cannot be asked.
+  virtual bool HasSystemFeature(std::string_view name) = 0;
   // Screen cut-outs in pixels, origin bottom-left; empty without a notch.
   virtual std::vector<Rect> GetScreenCutouts() = 0;
   // The safe area in pixels, origin bottom-left: the whole screen unless set.
@@ -119,7 +120,8 @@ struct LinuxDeviceSettings {
   std::string name;  // empty: the host name
   NetworkType networkType = NetworkType::Wifi;
   std::string country;  // empty: the default locale's country
-  bool pcEditionOrChromeOS = false;
+  // The system features the device declares; none by default.
+  std::vector<std::string> systemFeatures;
 };
 
 // Packaged files from the engine's packaged folder, memory from /proc, free
@@ -158,7 +160,7 @@ class LinuxDevicePlatform : public DevicePlatform {
 
   NetworkType GetNetworkType() override { return m_settings.networkType; }
   std::string GetCountry() override;
-  bool IsPCEditionOrChromeOS() override { return m_settings.pcEditionOrChromeOS; }
+  bool HasSystemFeature(std::string_view name) override;
   std::vector<Rect> GetScreenCutouts() override { return {}; }
 
   // The readers behind the memory facts, for any file of the same format.
@@ -214,7 +216,11 @@ class ScriptedDevicePlatform : public LinuxDevicePlatform {
 
   void SetNetworkType(NetworkType type) { m_settings.networkType = type; }
   void SetCountry(std::string country) { m_settings.country = std::move(country); }
-  void SetPCEditionOrChromeOS(bool value) { m_settings.pcEditionOrChromeOS = value; }
+  void SetSystemFeature(std::string_view name, bool present);
+  // Non-empty: every feature query throws a runtime error with this text.
+  void FailSystemFeatureQueries(std::string error) { m_featureError = std::move(error); }
+  bool HasSystemFeature(std::string_view name) override;
+  int SystemFeatureQueries() const { return m_featureQueries; }
   void SetScreenCutouts(std::vector<Rect> cutouts) { m_cutouts = std::move(cutouts); }
   std::vector<Rect> GetScreenCutouts() override { return m_cutouts; }
 
@@ -231,6 +237,8 @@ class ScriptedDevicePlatform : public LinuxDevicePlatform {
   int64_t m_availableDisk = 16LL << 30;
   std::vector<DeviceLocale> m_locales;
   std::vector<Rect> m_cutouts;
+  std::string m_featureError;
+  int m_featureQueries = 0;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TrailRenderer.h"
 #include "engine/VisualEffect.h"
+#include "engine/gesture/TouchGestures.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -78,6 +79,7 @@ void RegisterEngineComponentTypes() {
   ComponentRegistry::Register<Outline>("Outline");
   ComponentRegistry::Register<SkeletonImage>("SkeletonImage");
   ComponentRegistry::Register<SkeletonAnimation>("SkeletonAnimation");
+  ComponentRegistry::Register<gesture::TouchGestures>("TouchGestures");
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bitset>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -38,6 +40,9 @@ struct InputState {
   std::bitset<kMaxKey> up;
   std::vector<KeyEvent> queued;
   std::vector<KeyEvent> carried;  // the up of a press, for the frame after
+  float horizontal = 0.0f, vertical = 0.0f;
+  std::map<std::string, float, std::less<>> setAxes, queuedAxes;
+  std::vector<std::string> clearedAxes;
 };
 
 InputState& State() {
@@ -104,6 +109,22 @@ void Input::InjectMouseButton(int button, bool down) {
 }
 
 void Input::InjectMouseWheel(const Vector2& delta) { State().queuedWheel += delta; }
+
+float Input::GetAxis(std::string_view axisName) {
+  const InputState& s = State();
+  if (auto it = s.setAxes.find(axisName); it != s.setAxes.end()) return it->second;
+  if (axisName == "Mouse ScrollWheel") return s.wheel.y;
+  if (axisName == "Horizontal") return s.horizontal;
+  if (axisName == "Vertical") return s.vertical;
+  return 0.0f;
+}
+
+void Input::SetAxis(std::string_view axisName, float value) { State().queuedAxes[std::string(axisName)] = value; }
+
+void Input::ClearAxis(std::string_view axisName) {
+  State().queuedAxes.erase(std::string(axisName));
+  State().clearedAxes.emplace_back(axisName);
+}
 
 void Input::Reset() { State() = InputState{}; }
 
@@ -188,6 +209,15 @@ void Input::BeginFrame() {
       s.held[k] = false;
     }
   }
+  const auto held = [&s](KeyCode a, KeyCode b) {
+    return s.held[static_cast<size_t>(a)] || s.held[static_cast<size_t>(b)];
+  };
+  s.horizontal = static_cast<float>(held(KeyCode::D, KeyCode::RightArrow) - held(KeyCode::A, KeyCode::LeftArrow));
+  s.vertical = static_cast<float>(held(KeyCode::W, KeyCode::UpArrow) - held(KeyCode::S, KeyCode::DownArrow));
+  for (const std::string& name : s.clearedAxes) s.setAxes.erase(name);
+  s.clearedAxes.clear();
+  for (const auto& [name, value] : s.queuedAxes) s.setAxes[name] = value;
+  s.queuedAxes.clear();
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 // the first touch while there is one.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/KeyCode.h"
@@ -51,6 +52,15 @@ class Input {
   static void InjectMousePosition(const Vector2& position);
   static void InjectMouseButton(int button, bool down);
   static void InjectMouseWheel(const Vector2& delta);
+
+  // The named axes, read raw: "Mouse ScrollWheel" is the wheel's vertical
+  // turn; "Horizontal" (A/D, left/right arrows) and "Vertical" (S/W,
+  // down/up arrows) are -1, 0 or +1 from the held keys, no smoothing.
+  // 0 for any other name.
+  static float GetAxis(std::string_view axisName);
+  // Overrides one axis from the next frame on, until cleared (tests).
+  static void SetAxis(std::string_view axisName, float value);
+  static void ClearAxis(std::string_view axisName);
 
  private:
   friend class Engine;

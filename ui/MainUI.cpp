@@ -7,11 +7,13 @@
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/gesture/TouchGestures.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/InputManager.h"
 
 namespace Lumora::GameFramework {
 
@@ -79,6 +81,9 @@ void BuildMainUI(engine::GameObject* root, GameData* data) {
   data->MainUIRoot = rootRect;
   data->RootCache = cache->transform();
   engine::GameObject::Create("EventSystem", root->transform())->AddComponent<engine::EventSystem>();
+  // The hot-key registry and the gesture driver whose events TouchListener hands to the scripts.
+  root->AddComponent<InputManager>();
+  root->AddComponent<engine::gesture::TouchGestures>();
 }
 
 }  // namespace Lumora::GameFramework

@@ -14,8 +14,11 @@
 #include "ui/ClickListener2D.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/EventsScrollRect.h"
+#include "ui/GestureListeners.h"
 #include "ui/ImageAnimation.h"
 #include "ui/ImageEx.h"
+#include "ui/InputManager.h"
+#include "ui/Interactive3D.h"
 #include "ui/ScreenAdaptation.h"
 #include "ui/TextCountdown.h"
 #include "ui/TextEx.h"
@@ -78,6 +81,14 @@ void UIModule::RegisterComponentTypes() {
   ComponentRegistry::Register<GroupAdaptablePreferred>("GroupAdaptablePreferred");
   ComponentRegistry::Register<UIFontDirty>("UIFontDirty");
   ComponentRegistry::Register<TextInRectPositionEx>("TextInRectPositionEx");
+  ComponentRegistry::Register<InputManager>("InputManager");
+  ComponentRegistry::Register<BackFingerGestureListener>("BackFingerGestureListener");
+  ComponentRegistry::Register<UIPinchListener>("UIPinchListener");
+  ComponentRegistry::Register<InteractiveSlide>("InteractiveSlide");
+  ComponentRegistry::Register<SimulateSwipeController>("SimulateSwipeController");
+  ComponentRegistry::Register<BeautyInteractive>("BeautyInteractive");
+  ComponentRegistry::Register<SimpleInteractive3D>("SimpleInteractive3D");
+  ComponentRegistry::Register<CommonScrollMoveObjectController>("CommonScrollMoveObjectController");
 }
 
 UIModule::UIModule() { RegisterComponentTypes(); }

@@ -2,10 +2,14 @@
 
 #include "assets/AtlasModule.h"
 #include "core/ProcessState.h"
+#include "engine/gesture/TouchGestures.h"
 #include "engine/ui/StencilMaterial.h"
 #include "ui/ButtonEx.h"
 #include "ui/ClickListener2D.h"
 #include "ui/EmojiImage.h"
+#include "ui/GooglePlayGamesPlatformManager.h"
+#include "ui/InputManager.h"
+#include "ui/InputModule.h"
 #include "ui/TextCountdown.h"
 #include "ui/TextEx.h"
 #include "ui/UIFollow.h"
@@ -27,6 +31,14 @@ void RegisterUiLayer() {
   });
   ProcessState::AddReset("StencilMaterial", [] { engine::StencilMaterial::ClearAll(); });
   ProcessState::AddReset("TextCountdownFull", [] { TextCountdownFull::ResetI18NDayTimeFormat(); });
+  ProcessState::AddReset("PC input", [] {
+    GooglePlayGamesPlatformManager::Reset();
+    inputmapping::Input::InstallClient(nullptr);
+    InputModule::ClearHandlers();
+    GooglePCInputHelper::Clear();
+    InputManager::_instance = nullptr;
+    engine::gesture::TouchGestures::ClearEvents();
+  });
   ProcessState::AddReset("TextEx", [] {
     TextEx::EmjRectDic.clear();
     TextEx::customEmoji.clear();

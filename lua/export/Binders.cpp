@@ -30,6 +30,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportEngineExtension(b);
     ExportUIFollow(b);
     ExportWorldMap(b);
+    ExportInput(b);
     return b;
   }();
   return table;

@@ -80,7 +80,8 @@ void ExportEngineDevice(BinderTable& b) {
         .template Method<&Input::GetKeyDown>("GetKeyDown")
         .template Method<&Input::GetKeyUp>("GetKeyUp")
         .template StaticGetter<&Input::AnyKey>("anyKey")
-        .template StaticGetter<&Input::AnyKeyDown>("anyKeyDown");
+        .template StaticGetter<&Input::AnyKeyDown>("anyKeyDown")
+        .template Method<&Input::GetAxis>("GetAxis");
   });
 
   b.Enum<KeyCode>("engine.KeyCode", [](auto& e) {

@@ -33,6 +33,7 @@ void ExportTweens(cobalt::lua::BinderTable& binders);        // tweens, UI tween
 void ExportEngineExtension(cobalt::lua::BinderTable& binders);  // the extension helpers, layout types
 void ExportUIFollow(cobalt::lua::BinderTable& binders);      // world-following UI, the screen monitor
 void ExportWorldMap(cobalt::lua::BinderTable& binders);  // world data and fog, map levels of detail
+void ExportInput(cobalt::lua::BinderTable& binders);     // keyboard, mouse and gesture input, the PC platform
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();

@@ -10,6 +10,7 @@ local STRIP_SECONDS = 1
 local BUTTON_TEMPLATE = "demo/prefabs/demo_button.prefab"
 local SCREEN_TEMPLATE = "demo/prefabs/screen_watch.prefab"
 local TIMER_TEMPLATE = "demo/prefabs/timer.prefab"
+local EXHIBIT_TEMPLATE = "demo/prefabs/exhibit.prefab"
 local COUNTDOWN_SECONDS = 2  -- the countdown shown on the timer, one step a second
 local SECOND_TAP_AFTER = 0.05  -- seconds of unscaled time between the two taps
 local DOWNLOAD = "ambience"  -- a small bundle of the split assets
@@ -29,6 +30,7 @@ local HOLD_AT, HOLD_SECONDS = 0.3, 0.7  -- the listener's press: when, and how l
 local listened  -- what the button's click listener saw, in order
 local holdStep = 0  -- 1 pressed, 2 released, 3 tapped, 4 reported
 local screenWatch, screenFrames  -- the screen monitor's instance, and frames since it came
+local exhibit, exhibitRoot  -- the exhibit template and its horizontal camera root, while its swipe runs
 
 local function log(text)
   LuaLogger.Log("demo: " .. text)
@@ -451,6 +453,40 @@ local function turnScreen()
   if screenFrames == 2 then engine.Screen.SetResolution(1080, 2640, true) end
 end
 
+-- A simulated swipe over the exhibit turns its camera root; reported when it ends.
+local function instanceExhibit()
+  if not LuaHelper.HasAsset(EXHIBIT_TEMPLATE) then
+    log("the template " .. EXHIBIT_TEMPLATE .. " is not in this content")
+    return
+  end
+  local root = GameConfig.gameData and GameConfig.gameData.MainUIRoot
+  -- The scripts keep the screen's pixel size in the configuration; drags are measured against it.
+  GameConfig.width, GameConfig.height = engine.Screen.width, engine.Screen.height
+  LuaHelper.LoadGameObject(EXHIBIT_TEMPLATE, root, function(go)
+    if IsNull(go) then
+      log("template " .. EXHIBIT_TEMPLATE .. " gave no instance")
+      return
+    end
+    exhibit = go
+    exhibitRoot = go.transform:Find("CameraRootH")
+    local beauty = go:GetComponent(BeautyInteractive)
+    beauty:SetCamera(nil, exhibitRoot, go.transform:Find("CameraRootV"))
+    go:GetComponent(SimulateSwipeController):SwipeRightToLeft()
+  end, true)
+end
+
+local function watchExhibit()
+  if IsNull(exhibit) or not exhibitRoot then return end
+  if exhibit:GetComponent(SimulateSwipeController):GetIsSwiping() then return end
+  local turn = exhibitRoot.localEulerAngles.y
+  if turn > 180 then turn = turn - 360 end
+  local platform = GooglePlayGamesPlatformManager.Instance
+  log(string.format("swipe turned the exhibit by %.1f°; PC or ChromeOS: %s", turn,
+    tostring(platform ~= nil and platform.IsAnyValidPlatform)))
+  exhibitRoot = nil
+  LuaHelper.ReleaseGameObject(exhibit)
+end
+
 function main()
   log("main started, resource version " .. tostring(HotFixConfig.resVersion))
   chatGate()
@@ -465,6 +501,7 @@ function main()
   download()
   sound()
   watchScreen()
+  instanceExhibit()
   local elapsed, frames, killed = 0, 0, false
   LuaHelper.RegisterLuaUpdate(function(dt)
     elapsed = elapsed + dt
@@ -476,6 +513,7 @@ function main()
     tapButton()
     holdButton()
     turnScreen()
+    watchExhibit()
     if not killed and elapsed >= RUN_SECONDS then
       killed = true
       log(string.format("%d frames in %.1f s: ending the application", frames, elapsed))

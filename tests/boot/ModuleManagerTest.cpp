@@ -20,6 +20,7 @@
 #include "engine/Application.h"
 #include "engine/DevicePlatform.h"
 #include "engine/Time.h"
+#include "ui/GooglePlayGamesPlatformManager.h"
 #include "lua/binding/LuaFunction.h"
 
 namespace {
@@ -372,7 +373,8 @@ TEST_F(ModuleManagerTest, StoreBuildOnAPcEditionDropsDebugAndAddsInput) {
       << R"({"Release": "RELEASE"})";
   ConfigData::Reset();
   auto& device = engine::DevicePlatform::Install(std::make_unique<engine::ScriptedDevicePlatform>());
-  device.SetPCEditionOrChromeOS(true);
+  device.SetSystemFeature("com.google.android.play.feature.HPE_EXPERIENCE", true);
+  GooglePlayGamesPlatformManager::Init();
   mgr().InitFullModules();
   engine::DevicePlatform::Uninstall();
   ConfigData::Reset();

@@ -124,13 +124,14 @@ TEST(LinuxDevicePlatformTest, SettingsAreReported) {
   settings.model = "Bench Rig";
   settings.country = "TW";
   settings.networkType = engine::NetworkType::Mobile;
-  settings.pcEditionOrChromeOS = true;
+  settings.systemFeatures = {"org.chromium.arc"};
   LinuxDevicePlatform platform(settings);
   EXPECT_EQ(platform.GetAPILevel(), 33);
   EXPECT_EQ(platform.GetDeviceModel(), "Bench Rig");
   EXPECT_EQ(platform.GetCountry(), "TW");
   EXPECT_EQ(platform.GetNetworkType(), engine::NetworkType::Mobile);
-  EXPECT_TRUE(platform.IsPCEditionOrChromeOS());
+  EXPECT_TRUE(platform.HasSystemFeature("org.chromium.arc"));
+  EXPECT_FALSE(platform.HasSystemFeature("com.google.android.play.feature.HPE_EXPERIENCE"));
   EXPECT_TRUE(platform.GetScreenCutouts().empty());
   EXPECT_FALSE(platform.MoveTaskToBack(true));
 }

@@ -11,6 +11,7 @@
 #include "boot/launch/DownloadHotFix.h"
 #include "boot/launch/DownloadSplitAsset.h"
 #include "boot/launch/LaunchTaskTestSupport.h"
+#include "ui/GooglePlayGamesPlatformManager.h"
 
 namespace {
 
@@ -54,7 +55,9 @@ TEST_F(HotFixTaskTest, ALargeUpdateOnAMobileNetworkAsksFirst) {
     HotFixConfig::State().curResVersion = ++version;
     ServeManifest("patch", version, PatchText({MakeFile("lua", "big" + std::to_string(version), c.bytes)}));
     device->SetNetworkType(c.network);
-    device->SetPCEditionOrChromeOS(c.pc);
+    device->SetSystemFeature("com.google.android.play.feature.HPE_EXPERIENCE", c.pc);
+    GooglePlayGamesPlatformManager::Reset();
+    GooglePlayGamesPlatformManager::Init();
     GameSettingData::Instance().HotTipSize = c.hotTipSize;
     Launch({std::make_shared<CheckHotFix>()});
     ASSERT_TRUE(Run([&] { return finish.Count() == 1 || !ui->popups.empty(); }));

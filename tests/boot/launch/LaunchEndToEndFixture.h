@@ -106,7 +106,6 @@ class LaunchEndToEndTest : public testing_support::CoreTest {
     device->SetLocales({"en_US"});
     device->SetCountry("US");
     device->SetNetworkType(engine::NetworkType::Wifi);
-    device->SetPCEditionOrChromeOS(false);
     Configure(true, true);
     const Json info = Json::parse(ReadText(InfoFile()));
     resVersion = info["data"]["hotFix"]["resVersion"].get<int>();
