@@ -12,14 +12,19 @@
 #include "ui/ButtonLong.h"
 #include "ui/ClickListener.h"
 #include "ui/ClickListener2D.h"
+#include "ui/DropdownEx.h"
+#include "ui/EmptyRaycast.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/EventsScrollRect.h"
 #include "ui/ImageAnimation.h"
 #include "ui/ImageEx.h"
+#include "ui/InputFieldEx.h"
 #include "ui/ScreenAdaptation.h"
+#include "ui/SliderInt.h"
 #include "ui/TextCountdown.h"
 #include "ui/TextEx.h"
 #include "ui/TextInRectPositionEx.h"
+#include "ui/ToggleGroupEx.h"
 #include "ui/Typewriter.h"
 #include "ui/UIDragEventPass.h"
 #include "ui/UIFlipText.h"
@@ -27,6 +32,7 @@
 #include "ui/UIFontDirty.h"
 #include "ui/UIHierarchy.h"
 #include "ui/UIScale.h"
+#include "ui/UITab.h"
 #include "ui/UITweenNumber.h"
 #include "ui/ViewBase.h"
 
@@ -78,6 +84,16 @@ void UIModule::RegisterComponentTypes() {
   ComponentRegistry::Register<GroupAdaptablePreferred>("GroupAdaptablePreferred");
   ComponentRegistry::Register<UIFontDirty>("UIFontDirty");
   ComponentRegistry::Register<TextInRectPositionEx>("TextInRectPositionEx");
+  ComponentRegistry::Register<ToggleGroupEx>("ToggleGroupEx");
+  ComponentRegistry::Register<InputFieldEx>("InputFieldEx");
+  ComponentRegistry::Register<DropdownEx>("DropdownEx");
+  ComponentRegistry::Register<InputFieldExEmojiFilter>("InputFieldExEmojiFilter");
+  ComponentRegistry::Register<InputFieldEmojiFilter>("InputFieldEmojiFilter");
+  ComponentRegistry::Register<SliderInt>("SliderInt");
+  ComponentRegistry::Register<EmptyRaycast>("EmptyRaycast");
+  ComponentRegistry::Register<UITab>("UITab");
+  ComponentRegistry::Register<UITabController>("UITabController");
+  ComponentRegistry::Register<UITabButtonGroup>("UITabButtonGroup");
 }
 
 UIModule::UIModule() { RegisterComponentTypes(); }
