@@ -30,6 +30,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportEngineExtension(b);
     ExportUIFollow(b);
     ExportWorldMap(b);
+    ExportControls(b);
     return b;
   }();
   return table;
