@@ -127,6 +127,24 @@ void InitTabs(UITabController& c, const std::vector<UITab*>& tabs, UITabControll
 }  // namespace
 
 void ExportControls(BinderTable& b) {
+  auto contentTypes = [](auto& e) {
+    using C = InputField::ContentType;
+    e.Value("Standard", C::Standard).Value("Autocorrected", C::Autocorrected).Value("IntegerNumber", C::IntegerNumber);
+    e.Value("DecimalNumber", C::DecimalNumber).Value("Alphanumeric", C::Alphanumeric).Value("Name", C::Name);
+    e.Value("EmailAddress", C::EmailAddress).Value("Password", C::Password).Value("Pin", C::Pin);
+    e.Value("Custom", C::Custom);
+  };
+  b.Enum<InputField::ContentType>("engine.UI.InputField.ContentType", contentTypes);
+  b.Enum<InputField::ContentType>("engine.UI.InputFieldEx.ContentType", contentTypes);
+  b.Enum<engine::TouchScreenKeyboardType>("engine.TouchScreenKeyboardType", [](auto& e) {
+    using K = engine::TouchScreenKeyboardType;
+    e.Value("Default", K::Default).Value("ASCIICapable", K::ASCIICapable);
+    e.Value("NumbersAndPunctuation", K::NumbersAndPunctuation).Value("URL", K::URL).Value("NumberPad", K::NumberPad);
+    e.Value("PhonePad", K::PhonePad).Value("NamePhonePad", K::NamePhonePad).Value("EmailAddress", K::EmailAddress);
+    e.Value("NintendoNetworkAccount", K::NintendoNetworkAccount).Value("Social", K::Social);
+    e.Value("Search", K::Search).Value("DecimalPad", K::DecimalPad).Value("OneTimeCode", K::OneTimeCode);
+  });
+
   b.Class<InputField>("engine.UI.InputField", [](auto& c) {
     c.template Property<&TextOf, &SetTextOf>("text")
         .template SelfMethod<&SetTextWithoutNotifyOf>("SetTextWithoutNotify")

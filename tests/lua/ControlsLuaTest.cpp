@@ -93,9 +93,12 @@ TEST_F(ControlsLuaTest, DropdownEventsReachScripts) {
     dropdown.value = 1
     Record(tostring(dropdown:GetSelectDropdownItemText()))
     Record(tostring(engine.TouchScreenKeyboard.visible))
+    Record(tostring(engine.UI.InputField.ContentType.Pin) .. " " ..
+           tostring(engine.UI.InputFieldEx.ContentType.EmailAddress) .. " " ..
+           tostring(engine.TouchScreenKeyboardType.NumberPad))
   )");
   dropdown->onHideClick().Invoke();
-  EXPECT_EQ(recorded, (std::vector<std::string>{"value 1", "nil", "false", "hide"}));
+  EXPECT_EQ(recorded, (std::vector<std::string>{"value 1", "nil", "false", "Pin EmailAddress NumberPad", "hide"}));
 }
 
 }  // namespace
