@@ -36,10 +36,9 @@ void Dropdown::Transfer(Serializer& s) {
   std::vector<std::string> texts;
   for (const OptionData& o : m_Options) texts.push_back(o.text);
   s.Field("options", texts);
-  if (texts.size() != m_Options.size()) {
-    m_Options.clear();
-    for (auto& t : texts) m_Options.push_back({std::move(t), nullptr});
-  }
+  // The texts as read; an option keeps its image where it stays.
+  m_Options.resize(texts.size());
+  for (size_t i = 0; i < texts.size(); ++i) m_Options[i].text = std::move(texts[i]);
   s.Field("value", m_Value);
 }
 

@@ -11,12 +11,14 @@
 #include "core/CoreFixture.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectTree.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiTestUtil.h"
+#include "ui/UIModule.h"
 
 namespace {
 
@@ -124,6 +126,21 @@ TEST_F(DropdownExTest, ItemTextsTakeTheSelectionColoursOnlyWhenAsked) {
   EXPECT_EQ(items[1]->text->color(), kSelect);
   EXPECT_EQ(items[2]->text->color(), kNormal);
   EXPECT_FALSE(dropdown->dropdownItems.empty());
+}
+
+TEST_F(DropdownExTest, ACloneCarriesOptionsValueAndColours) {
+  UIModule::RegisterComponentTypes();  // templates create the types by name
+  dropdown->IsSetSelectTxtColor = true;
+  dropdown->selectColor = kSelect;
+  auto* copy = engine::Instantiate(dropdown->gameObject(), canvas.rect)->GetComponent<DropdownEx>();
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->options().size(), 3u);
+  EXPECT_EQ(copy->options()[2].text, "C");
+  EXPECT_EQ(copy->value(), 1);
+  EXPECT_TRUE(copy->IsSetSelectTxtColor);
+  EXPECT_EQ(copy->selectColor, kSelect);
+  ASSERT_NE(copy->templateRect(), nullptr);
+  EXPECT_NE(copy->templateRect(), dropdown->templateRect()) << "the copy's own template";
 }
 
 }  // namespace

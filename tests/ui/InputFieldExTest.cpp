@@ -17,10 +17,12 @@
 #include "engine/GUIUtility.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/ObjectTree.h"
 #include "engine/TouchScreenKeyboard.h"
 #include "engine/Utf.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiTestUtil.h"
+#include "ui/UIModule.h"
 #include "ui/TextEx.h"
 #include "ui/UIHelper.h"
 
@@ -253,6 +255,26 @@ TEST_F(InputFieldExTest, TheLabelScrollsCountingEachEmojiAsThePlaceholderWidth) 
   Press(KeyCode::Home);
   EXPECT_EQ(field->drawStart(), 0);
   EXPECT_LT(field->drawEnd(), static_cast<int>(field->textU16().size()));
+}
+
+TEST_F(InputFieldExTest, ACloneCarriesTheSwitchesAndTheText) {
+  UIModule::RegisterComponentTypes();  // templates create the types by name
+  field->m_removeEmoji = true;
+  field->m_isLimitNewLine = true;
+  field->m_limitNewLineNub = 3;
+  field->SetCustomKeyboardType(CustomKeyboardType::Chat);
+  field->SetCharacterLimit(5);
+  field->SetText("abc");
+  auto* copy = engine::Instantiate(field->gameObject(), canvas.rect)->GetComponent<InputFieldEx>();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->m_isSupportEmoji);
+  EXPECT_TRUE(copy->m_removeEmoji);
+  EXPECT_EQ(copy->m_limitNewLineNub, 3);
+  EXPECT_EQ(copy->customKeyboardType(), CustomKeyboardType::Chat);
+  EXPECT_EQ(copy->characterLimit(), 5);
+  EXPECT_EQ(copy->text(), "abc");
+  ASSERT_NE(copy->textComponent(), nullptr);
+  EXPECT_NE(copy->textComponent(), field->textComponent()) << "the copy's own label";
 }
 
 TEST_F(InputFieldExTest, TheEmojiFiltersRefuseEveryEmojiUnit) {
