@@ -19,6 +19,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Shader.h"
+#include "engine/TouchScreenKeyboard.h"
 #include "engine/TweenRunner.h"
 #include "engine/audio/AudioMiddleware.h"
 #include "engine/render/CameraRendering.h"
@@ -46,6 +47,7 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
   m_screenWidth = m_options.screenWidth;
   m_screenHeight = m_options.screenHeight;
   Input::Reset();
+  TouchScreenKeyboard::Install(nullptr);
   Graphics::BeginFrame();
   Shader::ClearGlobals();
   RenderTexture::ResetState();

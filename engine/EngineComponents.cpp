@@ -18,10 +18,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RawImage.h"
@@ -33,6 +35,7 @@
 #include "engine/ui/SkeletonImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace engine {
 
@@ -47,6 +50,11 @@ void RegisterEngineComponentTypes() {
   ComponentRegistry::Register<SphereCollider>("SphereCollider");
   ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
   ComponentRegistry::Register<Slider>("Slider");
+  ComponentRegistry::Register<Toggle>("Toggle");
+  ComponentRegistry::Register<ToggleGroup>("ToggleGroup");
+  ComponentRegistry::Register<InputField>("InputField");
+  ComponentRegistry::Register<Dropdown>("Dropdown");
+  ComponentRegistry::Register<DropdownItem>("DropdownItem");
   ComponentRegistry::Register<Mask>("Mask");
   ComponentRegistry::Register<Canvas>("Canvas");
   ComponentRegistry::Register<CanvasRenderer>("CanvasRenderer");

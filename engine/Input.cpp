@@ -43,6 +43,9 @@ struct InputState {
   float horizontal = 0.0f, vertical = 0.0f;
   std::map<std::string, float, std::less<>> setAxes, queuedAxes;
   std::vector<std::string> clearedAxes;
+  std::u16string typed;
+  std::u16string queuedText;
+  std::u16string composition;
 };
 
 InputState& State() {
@@ -76,6 +79,11 @@ void Input::InjectKeyPress(KeyCode key) {
   State().queued.push_back({key, true});
   State().carried.push_back({key, false});
 }
+
+const std::u16string& Input::inputString() { return State().typed; }
+void Input::InjectText(std::u16string_view text) { State().queuedText.append(text); }
+const std::u16string& Input::compositionString() { return State().composition; }
+void Input::SetCompositionString(std::u16string_view text) { State().composition.assign(text); }
 
 int Input::touchCount() { return static_cast<int>(State().touches.size()); }
 
@@ -195,6 +203,8 @@ void Input::BeginFrame() {
   BeginMouseFrame(s);
   s.down.reset();
   s.up.reset();
+  s.typed.clear();
+  s.typed.swap(s.queuedText);
   std::vector<KeyEvent> events;
   events.swap(s.queued);
   // The ups of last frame's presses become this frame's queued events' tail.

@@ -6,6 +6,7 @@
 // the first touch while there is one.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,15 @@ class Input {
   static void InjectKeyUp(KeyCode key);
   // Down and up within one frame: reads as down this frame, up the next.
   static void InjectKeyPress(KeyCode key);
+
+  // The characters typed this frame, in order ("\b" for a backspace, "\n"
+  // for a return, as keyboards deliver them); InjectText queues them for the
+  // next frame.
+  static const std::u16string& inputString();
+  static void InjectText(std::u16string_view text);
+  // The input method's uncommitted text; set by tests at once, "" when none.
+  static const std::u16string& compositionString();
+  static void SetCompositionString(std::u16string_view text);
 
   static int touchCount();
   // The i-th touch of this frame, in the order the fingers went down.

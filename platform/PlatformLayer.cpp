@@ -13,6 +13,7 @@
 #include "platform/video/CacheMovie.h"
 #include "platform/video/CustomVideoPlayer.h"
 #include "ui/ButtonEx.h"
+#include "ui/ToggleGroupEx.h"
 
 namespace Lumora::GameFramework {
 
@@ -31,6 +32,9 @@ void RegisterPlatformLayer() {
   });
   // Button clicks play their cues on whichever sound module is registered then.
   ButtonEx::playSound = [](const std::string& name) {
+    if (SoundModule* sound = SoundModule::Instance()) sound->Play(name);
+  };
+  ToggleGroupEx::playSound = [](const std::string& name) {
     if (SoundModule* sound = SoundModule::Instance()) sound->Play(name);
   };
 }

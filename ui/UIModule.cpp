@@ -12,17 +12,22 @@
 #include "ui/ButtonLong.h"
 #include "ui/ClickListener.h"
 #include "ui/ClickListener2D.h"
+#include "ui/DropdownEx.h"
+#include "ui/EmptyRaycast.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/EventsScrollRect.h"
 #include "ui/GestureListeners.h"
 #include "ui/ImageAnimation.h"
 #include "ui/ImageEx.h"
+#include "ui/InputFieldEx.h"
 #include "ui/InputManager.h"
 #include "ui/Interactive3D.h"
 #include "ui/ScreenAdaptation.h"
+#include "ui/SliderInt.h"
 #include "ui/TextCountdown.h"
 #include "ui/TextEx.h"
 #include "ui/TextInRectPositionEx.h"
+#include "ui/ToggleGroupEx.h"
 #include "ui/Typewriter.h"
 #include "ui/UIDragEventPass.h"
 #include "ui/UIFlipText.h"
@@ -30,6 +35,7 @@
 #include "ui/UIFontDirty.h"
 #include "ui/UIHierarchy.h"
 #include "ui/UIScale.h"
+#include "ui/UITab.h"
 #include "ui/UITweenNumber.h"
 #include "ui/ViewBase.h"
 
@@ -89,6 +95,16 @@ void UIModule::RegisterComponentTypes() {
   ComponentRegistry::Register<BeautyInteractive>("BeautyInteractive");
   ComponentRegistry::Register<SimpleInteractive3D>("SimpleInteractive3D");
   ComponentRegistry::Register<CommonScrollMoveObjectController>("CommonScrollMoveObjectController");
+  ComponentRegistry::Register<ToggleGroupEx>("ToggleGroupEx");
+  ComponentRegistry::Register<InputFieldEx>("InputFieldEx");
+  ComponentRegistry::Register<DropdownEx>("DropdownEx");
+  ComponentRegistry::Register<InputFieldExEmojiFilter>("InputFieldExEmojiFilter");
+  ComponentRegistry::Register<InputFieldEmojiFilter>("InputFieldEmojiFilter");
+  ComponentRegistry::Register<SliderInt>("SliderInt");
+  ComponentRegistry::Register<EmptyRaycast>("EmptyRaycast");
+  ComponentRegistry::Register<UITab>("UITab");
+  ComponentRegistry::Register<UITabController>("UITabController");
+  ComponentRegistry::Register<UITabButtonGroup>("UITabButtonGroup");
 }
 
 UIModule::UIModule() { RegisterComponentTypes(); }

@@ -31,6 +31,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportUIFollow(b);
     ExportWorldMap(b);
     ExportInput(b);
+    ExportControls(b);
     return b;
   }();
   return table;

@@ -34,6 +34,7 @@ void ExportEngineExtension(cobalt::lua::BinderTable& binders);  // the extension
 void ExportUIFollow(cobalt::lua::BinderTable& binders);      // world-following UI, the screen monitor
 void ExportWorldMap(cobalt::lua::BinderTable& binders);  // world data and fog, map levels of detail
 void ExportInput(cobalt::lua::BinderTable& binders);     // keyboard, mouse and gesture input, the PC platform
+void ExportControls(cobalt::lua::BinderTable& binders);  // input fields, dropdowns, toggles, sliders, tabs
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();

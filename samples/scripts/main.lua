@@ -11,6 +11,7 @@ local BUTTON_TEMPLATE = "demo/prefabs/demo_button.prefab"
 local SCREEN_TEMPLATE = "demo/prefabs/screen_watch.prefab"
 local TIMER_TEMPLATE = "demo/prefabs/timer.prefab"
 local EXHIBIT_TEMPLATE = "demo/prefabs/exhibit.prefab"
+local FORM_TEMPLATE = "demo/prefabs/form.prefab"
 local COUNTDOWN_SECONDS = 2  -- the countdown shown on the timer, one step a second
 local SECOND_TAP_AFTER = 0.05  -- seconds of unscaled time between the two taps
 local DOWNLOAD = "ambience"  -- a small bundle of the split assets
@@ -257,6 +258,32 @@ local function instanceTimer()
   end, true)
 end
 
+-- The form template: an emoji-aware input field and a whole-number slider.
+local form  -- the form instance, kept for the run
+
+local function instanceForm()
+  if not LuaHelper.HasAsset(FORM_TEMPLATE) then
+    log("the template " .. FORM_TEMPLATE .. " is not in this content")
+    return
+  end
+  LuaHelper.LoadGameObject(FORM_TEMPLATE, nil, function(go)
+    if IsNull(go) then
+      log("template " .. FORM_TEMPLATE .. " gave no instance")
+      return
+    end
+    form = go
+    local field = go.transform:Find("InputName").gameObject:GetComponent(engine.UI.InputFieldEx)
+    local slider = go.transform:Find("SliderCount").gameObject:GetComponent(engine.UI.SliderInt)
+    field.text = "hi \u{1F600}"
+    slider.normalizedValue = 0.35
+    -- The field keeps the emoji as U+E000; the scripts and the label get it back.
+    local stored = field.text:find("\238\128\128", 1, true) and "stored with a private-use character"
+                   or "stored as it came"
+    log(string.format("input field shows '%s' (%s); slider reads %d", field:GetEmjText(), stored,
+                      slider.value))
+  end, true)
+end
+
 -- On the run's own clock, so that the last second is shown before the run ends.
 local function watchTimer(elapsed)
   if not countdown or countdownLeft == 0 then return end
@@ -498,6 +525,7 @@ function main()
   instanceStripAvatar()
   instanceButton()
   instanceTimer()
+  instanceForm()
   download()
   sound()
   watchScreen()
@@ -521,6 +549,7 @@ function main()
       if not IsNull(button) then LuaHelper.ReleaseGameObject(button) end
       if not IsNull(screenWatch) then LuaHelper.ReleaseGameObject(screenWatch) end
       if not IsNull(timer) then LuaHelper.ReleaseGameObject(timer) end
+      if not IsNull(form) then LuaHelper.ReleaseGameObject(form) end
       LuaHelper.KillApplication()
     end
   end)
