@@ -63,6 +63,18 @@ AnimationClip* Animation::GetClip(const std::string& name) {
   return state ? &state->m_clip : nullptr;
 }
 
+std::vector<AnimationState*> Animation::States() const {
+  std::vector<AnimationState*> out;
+  out.reserve(m_states.size());
+  for (const auto& state : m_states) out.push_back(state.get());
+  return out;
+}
+
+void Animation::RemoveClip(const std::string& name) {
+  std::erase_if(m_states, [&](const std::unique_ptr<AnimationState>& state) { return state->m_name == name; });
+  if (m_defaultClip == name) m_defaultClip.clear();
+}
+
 AnimationState* Animation::GetState(const std::string& name) {
   for (const auto& state : m_states) {
     if (state->m_name == name) return state.get();
