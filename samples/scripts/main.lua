@@ -434,6 +434,20 @@ local function turnScreen()
   if screenFrames == 2 then engine.Screen.SetResolution(1080, 2640, true) end
 end
 
+-- A table saved as a script into the application data (one value holds a
+-- quote), then listed as changed since the start of time.
+local function saveTable()
+  LuaHelper.SaveLuaTable("demo/saved_table.lua", {{name = 'the "harbor" gate', level = 3, open = true}})
+  local changed = LuaHelper.GetModifyLuaFile(0, "demo")
+  for name in string.gmatch(changed, "[^,]+") do
+    if name == "saved_table" then
+      log("saved_table written and listed as changed")
+      return
+    end
+  end
+  log("saved_table is not listed as changed: " .. changed)
+end
+
 function main()
   log("main started, resource version " .. tostring(HotFixConfig.resVersion))
   chatGate()
@@ -447,6 +461,7 @@ function main()
   instanceTimer()
   download()
   sound()
+  saveTable()
   watchScreen()
   local elapsed, frames, killed = 0, 0, false
   LuaHelper.RegisterLuaUpdate(function(dt)
