@@ -14,10 +14,14 @@
 #include "engine/Quaternion.h"
 #include "engine/SystemInfo.h"
 #include "engine/Transform.h"
+#include "engine/Font.h"
+#include "engine/ui/RectTransform.h"
 #include "fx/avatar/AvatarRigEventCtrl.h"
 #include "lua/LuaHelperFixture.h"
 #include "lua/binding/ClassBuilder.h"
 #include "lua/helper/ComponentTree.h"
+#include "ui/TextEx.h"
+#include "ui/UITweenNumber.h"
 
 namespace {
 
@@ -72,6 +76,35 @@ TEST_F(LuaHelperAnimationTest, PlaySpeedReachesInactiveObjectsAndOneComponentPer
   for (const engine::AnimationState* s : second->States()) EXPECT_FLOAT_EQ(s->speed(), 1.0f) << "second of one object";
   EXPECT_FLOAT_EQ(animator->speed(), 0.25f);
   EXPECT_FLOAT_EQ(particles->main().simulationSpeed(), 0.25f);
+}
+
+TEST_F(LuaHelperAnimationTest, EveryNumberTweenOfTheTreeGetsTheFormatter) {
+  using Lumora::GameFramework::TextEx;
+  using Lumora::GameFramework::UITweenNumber;
+  GameObject* root = GameObject::Create("root");
+  std::vector<std::pair<TextEx*, UITweenNumber*>> numbers;
+  engine::Transform* parent = root->transform();
+  for (const char* name : {"score", "hidden score"}) {
+    auto* go = GameObject::Create(name, parent, std::make_unique<engine::RectTransform>(), true);
+    auto* text = go->AddComponent<TextEx>();
+    text->SetFont(engine::Font::Load("Arial"));
+    auto* tween = go->AddComponent<UITweenNumber>();
+    tween->m_RunMode = UITweenNumber::RunMode::Manual;
+    numbers.emplace_back(text, tween);
+    parent = go->transform();
+  }
+  numbers.back().first->gameObject()->SetActive(false);
+  Set("tree", root);
+  state->DoString(R"(
+    LuaHelper.SetTweenNumberFormatTextFunc(tree, function(n) return n .. " pts" end)
+    LuaHelper.SetTweenNumberFormatTextFunc(nil, function(n) return "never" end)
+  )");
+  for (auto& [text, tween] : numbers) {
+    tween->Play(0, 10, 1.0f);
+    tween->UpdateAnimation(1.0f);
+    const std::string shown = text->text();
+    EXPECT_EQ(shown.substr(0, shown.find('\0')), "10 pts") << text->gameObject()->Name();
+  }
 }
 
 TEST_F(LuaHelperAnimationTest, TheTreeWalkIsPreOrderInChildOrder) {
