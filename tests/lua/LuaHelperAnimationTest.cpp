@@ -17,6 +17,7 @@
 #include "engine/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "fx/avatar/AvatarRigEventCtrl.h"
+#include "fx/tween/MatrixTween.h"
 #include "lua/LuaHelperFixture.h"
 #include "lua/binding/ClassBuilder.h"
 #include "lua/helper/ComponentTree.h"
@@ -154,6 +155,37 @@ TEST_F(LuaHelperAnimationTest, TweenGroupsWithoutAManagerAreSilent) {
   Set("plain", GameObject::Create("plain"));
   Run("TweenManagerWithoutManagerIsSilent");
   EXPECT_EQ(m_log.Count(engine::LogType::Error), 0u);
+}
+
+TEST_F(LuaHelperAnimationTest, TweenGroupsPlayBackAndStopThroughTheManager) {
+  GameObject* screen = GameObject::Create("screen");
+  auto* manager = screen->AddComponent<UITween::MatrixTweenManager>();
+  GameObject* panel = GameObject::Create("panel", screen->transform());
+  panel->SetActive(false);
+  auto* move = panel->AddComponent<UITween::MatrixTweenPosition>();
+  move->TargetComponent = panel->transform();
+  move->PositionTo = Vector3(10, 0, 0);
+  move->ForwardDuration = 0.5f;
+  move->BackwardsDuration = 0.5f;
+  panel->SetActive(true);
+  Step(60);
+  UITween::MatrixTweenGroup group;
+  group._groupSign = 4;
+  group._groupTweens = {move};
+  group._longestPlayForwardTween = move;
+  manager->TweenGroups.push_back(group);
+  Set("screen", screen);
+
+  state->DoString("LuaHelper.TweenManagerPlayBack(screen, 4)");
+  Step(60);
+  EXPECT_NEAR(panel->transform()->LocalPosition().x, 0.0f, 1e-4f);
+  state->DoString("LuaHelper.TweenManagerPlay(screen, 4)");
+  Step(15);
+  EXPECT_TRUE(move->IsTweening());
+  state->DoString("LuaHelper.TweenManagerStop(screen, 4)");
+  EXPECT_FALSE(move->IsTweening());
+  state->DoString("LuaHelper.TweenManagerPlay(screen, 4) LuaHelper.TweenManagerStopAll(screen)");
+  EXPECT_FALSE(move->IsTweening());
 }
 
 TEST_F(LuaHelperAnimationTest, ClearAllForgetsRigRegistrationsClearKeepsThem) {
