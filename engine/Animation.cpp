@@ -64,6 +64,20 @@ AnimationClip* Animation::GetClip(const std::string& name) {
   return state ? &state->m_clip : nullptr;
 }
 
+std::vector<AnimationState*> Animation::States() const {
+  std::vector<AnimationState*> out;
+  out.reserve(m_states.size());
+  for (const auto& state : m_states) out.push_back(state.get());
+  return out;
+}
+
+bool Animation::RemoveClip(const std::string& name) {
+  const bool removed =
+      std::erase_if(m_states, [&](const std::unique_ptr<AnimationState>& state) { return state->m_name == name; }) > 0;
+  if (removed && m_defaultClip == name) m_defaultClip.clear();
+  return removed;
+}
+
 AnimationState* Animation::GetState(const std::string& name) {
   for (const auto& state : m_states) {
     if (state->m_name == name) return state.get();
@@ -82,17 +96,6 @@ bool Animation::Play(const std::string& name) {
   if (!target->m_enabled) target->m_fresh = true;
   target->m_enabled = true;
   return true;
-}
-
-std::vector<AnimationState*> Animation::states() const {
-  std::vector<AnimationState*> out;
-  out.reserve(m_states.size());
-  for (const auto& state : m_states) out.push_back(state.get());
-  return out;
-}
-
-bool Animation::RemoveClip(const std::string& name) {
-  return std::erase_if(m_states, [&name](const auto& state) { return state->m_name == name; }) > 0;
 }
 
 bool Animation::Play() { return Play(m_defaultClip); }

@@ -71,9 +71,10 @@ class Animation : public Behaviour, public AnimatedBehaviour {
   // The state's clip, whose events this component sends.
   AnimationClip* GetClip(const std::string& name);
   int GetClipCount() const { return static_cast<int>(m_states.size()); }
-  // Every state, in the order added.
-  std::vector<AnimationState*> states() const;
-  // Removes the state of that name (playing or not); false without one.
+  // Every state, in the order added (the component's enumeration).
+  std::vector<AnimationState*> States() const;
+  // Removes the state of that name (playing or not); the default clip is
+  // forgotten with it. False without one.
   bool RemoveClip(const std::string& name);
 
   // Plays the named state from where its normalised time stands (from the

@@ -1,5 +1,8 @@
 #include "engine/Application.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -26,6 +29,22 @@ const std::string& Application::PersistentDataPath() {
 const std::string& Application::StreamingAssetsPath() {
   const Engine* e = Engine::Current();
   return e ? e->m_options.packagedPath : kEmpty;
+}
+std::string Application::DataPath() {
+  const Engine* e = Engine::Current();
+  if (!e) return {};
+  std::string path = e->m_options.persistentDataPath + "/AppData";
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (ec) Debug::LogError(fmt::format("Application: cannot create {}: {}", path, ec.message()));
+  return path;
+}
+bool Application::IsDevelopmentBuild() {
+  const Engine* e = Engine::Current();
+  return e && e->m_options.developmentBuild;
+}
+void Application::SetDevelopmentBuild(bool development) {
+  if (Engine* e = Engine::Current()) e->m_options.developmentBuild = development;
 }
 int Application::TargetFrameRate() {
   const Engine* e = Engine::Current();

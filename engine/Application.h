@@ -18,6 +18,12 @@ class Application {
   static const std::string& PersistentDataPath();
   // Read-only packaged content of the application.
   static const std::string& StreamingAssetsPath();
+  // The writable application data: PersistentDataPath() + "/AppData", made
+  // on first use; "" without an engine.
+  static std::string DataPath();
+  // Off unless the engine was made as a development build (or set here).
+  static bool IsDevelopmentBuild();
+  static void SetDevelopmentBuild(bool development);
   // -1 means the platform's default. An engine made with a fixed frame rate
   // reads that one, and setting only records what the game asked for.
   static int TargetFrameRate();

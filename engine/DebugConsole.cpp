@@ -5,7 +5,9 @@
 namespace engine {
 namespace {
 bool g_started = false;
-}
+int g_shows = 0;
+bool g_lastEntryCode = false;
+}  // namespace
 
 void DebugConsole::Start() {
   if (g_started) return;
@@ -15,6 +17,12 @@ void DebugConsole::Start() {
 
 bool DebugConsole::IsStarted() { return g_started; }
 
-void DebugConsole::Show(bool) {}
+void DebugConsole::Show(bool requireEntryCode) {
+  ++g_shows;
+  g_lastEntryCode = requireEntryCode;
+}
+
+int DebugConsole::ShowCount() { return g_shows; }
+bool DebugConsole::LastShowRequiredEntryCode() { return g_lastEntryCode; }
 
 }  // namespace engine

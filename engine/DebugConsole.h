@@ -10,6 +10,9 @@ class DebugConsole {
   static bool IsStarted();
   // Shows its panel (entry code required when asked).
   static void Show(bool requireEntryCode);
+  // Show calls so far and the last one's entry-code flag (diagnostics, tests).
+  static int ShowCount();
+  static bool LastShowRequiredEntryCode();
 };
 
 }  // namespace engine

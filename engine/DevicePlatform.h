@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Quaternion.h"
 #include "engine/Rect.h"
 
 namespace engine {
@@ -23,6 +24,21 @@ struct DeviceLocale {
   std::string language;  // lower case, "zh"; "en" when the system says "C"/"POSIX"
   std::string script;    // title case when given, "Hant"; usually empty
   std::string country;   // upper case, "TW"; may be empty
+};
+
+// The device's gyroscope as the game reads it: a switch and the attitude
+// (the device's rotation in space). Headless, the attitude is whatever was
+// set last; identity at first.
+class Gyroscope {
+ public:
+  bool enabled() const { return m_enabled; }
+  void SetEnabled(bool enabled) { m_enabled = enabled; }
+  const Quaternion& attitude() const { return m_attitude; }
+  void SetAttitude(const Quaternion& attitude) { m_attitude = attitude; }
+
+ private:
+  bool m_enabled = false;
+  Quaternion m_attitude = Quaternion::Identity();
 };
 
 class DevicePlatform {
@@ -101,6 +117,20 @@ class DevicePlatform {
   virtual std::string GetClipboardText();
   virtual void SetClipboardText(const std::string& text);
 
+  // --- Gyroscope: none on a desktop unless set.
+  bool SupportsGyroscope() const { return m_supportsGyroscope; }
+  void SetSupportsGyroscope(bool supported) { m_supportsGyroscope = supported; }
+  Gyroscope& GetGyroscope() { return m_gyroscope; }
+
+  // --- On-screen keyboard, in pixels from the top of the screen: the bottom
+  // of the window's visible frame (above the keyboard and any navigation
+  // bar) and the height of the text-input dialog's window. A desktop has
+  // neither.
+  std::optional<int> VisibleFrameBottom() const { return m_visibleFrameBottom; }
+  void SetVisibleFrameBottom(std::optional<int> bottom) { m_visibleFrameBottom = bottom; }
+  std::optional<int> SoftInputDecorHeight() const { return m_softInputDecorHeight; }
+  void SetSoftInputDecorHeight(std::optional<int> height) { m_softInputDecorHeight = height; }
+
  protected:
   void MarkRestartRequested() { m_restartRequested = true; }
 
@@ -108,6 +138,10 @@ class DevicePlatform {
   static void InstallPlatform(std::unique_ptr<DevicePlatform> platform);
   bool m_restartRequested = false;
   std::optional<Rect> m_safeArea;
+  bool m_supportsGyroscope = false;
+  Gyroscope m_gyroscope;
+  std::optional<int> m_visibleFrameBottom;
+  std::optional<int> m_softInputDecorHeight;
 };
 
 // Parses "ll[_CC][.codeset][@modifier]" and BCP 47 style "ll-Scrp-CC".

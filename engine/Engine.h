@@ -46,6 +46,8 @@ struct EngineOptions {
   // Above 0: the target frame rate, whatever the game sets (a rate given on
   // the command line wins over the stored one).
   int fixedFrameRate = 0;
+  // A development build: the development-only tools (memory snapshots) run.
+  bool developmentBuild = false;
 };
 
 class Engine {

@@ -155,6 +155,12 @@ void TweenRunner::Apply(Tween& t, float eased) {
     v = now;
   }
   switch (t.kind) {
+    case Kind::MovePath: {
+      const float u = 1.0f - eased;
+      tr->SetPosition(t.path[0] * (u * u * u) + t.path[1] * (3.0f * u * u * eased) +
+                      t.path[2] * (3.0f * u * eased * eased) + t.path[3] * (eased * eased * eased));
+      break;
+    }
     case Kind::Scale: tr->SetLocalScale(v); break;
     case Kind::Move: tr->SetPosition(v); break;
     case Kind::MoveLocal: tr->SetLocalPosition(v); break;
@@ -360,6 +366,19 @@ TweenHandle TweenPackage::Move(GameObject* object, const Vector3& to, float time
 TweenHandle TweenPackage::MoveLocal(GameObject* object, const Vector3& to, float time) {
   TweenHandle h = Make(TweenRunner::Kind::MoveLocal, object, time, true);
   if (auto* t = Find(h.id())) t->to = to;
+  return h;
+}
+
+TweenHandle TweenPackage::MoveByPath(GameObject* object, const Vector3& p0, const Vector3& p1, const Vector3& p2,
+                                     const Vector3& p3, float time) {
+  TweenHandle h = Make(TweenRunner::Kind::MovePath, object, time, true);
+  if (auto* t = Find(h.id())) {
+    t->path[0] = p0;
+    t->path[1] = p1;
+    t->path[2] = p2;
+    t->path[3] = p3;
+    t->to = p3;
+  }
   return h;
 }
 

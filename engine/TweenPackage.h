@@ -105,6 +105,10 @@ class TweenPackage {
   // The object's world position to `to`.
   static TweenHandle Move(GameObject* object, const Vector3& to, float time);
   static TweenHandle MoveLocal(GameObject* object, const Vector3& to, float time);
+  // The world position along the cubic Bezier curve through p0 (start), the
+  // controls p1 and p2, and p3 (end); eased progress is the curve parameter.
+  static TweenHandle MoveByPath(GameObject* object, const Vector3& p0, const Vector3& p1, const Vector3& p2,
+                                const Vector3& p3, float time);
   // Turns the object by `degrees` about `axis` in its own (local) frame.
   static TweenHandle RotateAround(GameObject* object, const Vector3& axis, float degrees, float time);
   // A value handed to the update callback; the object (may be null) only

@@ -38,6 +38,7 @@ class TweenRunner {
     GraphicAlpha,
     CanvasGroupAlpha,
     ObjectAlpha,
+    MovePath,
   };
   enum class Loop { Once, Clamp, PingPong };
 
@@ -67,6 +68,7 @@ class TweenRunner {
     float fromValue = 0.0f;
     float toValue = 0.0f;
     Vector3 axis;
+    Vector3 path[4];  // MovePath: the cubic Bezier's points, start to end
     int axisIndex = -1;  // the one axis driven; -1: all
     Color fromColor;
     Color toColor;

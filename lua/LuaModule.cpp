@@ -215,7 +215,7 @@ void LuaModule::StartLua() {
 
 void LuaModule::LuaSymbols() {
   m_LuaState->SetGlobal("ENGINE_EDITOR", false);
-  m_LuaState->SetGlobal("DEVELOPMENT_BUILD", false);
+  m_LuaState->SetGlobal("DEVELOPMENT_BUILD", engine::Application::IsDevelopmentBuild());
 }
 
 void LuaModule::StartLooper() {

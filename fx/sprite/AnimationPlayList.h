@@ -25,9 +25,15 @@ class AnimationPlayList : public engine::Behaviour {
   void LateUpdate() override;
 };
 
-// The inverse-kinematics look-at solver as far as the look-at controller
-// needs it: its target.
-struct LookAtIKSolver {
+// The inverse-kinematics package as far as the client drives it: three
+// solver components (look-at, cyclic coordinate descent, forward and backward
+// reaching), each an enabled flag and a solver with its position weight
+// (0..1, how far the solution is blended in); the look-at solver has a target.
+struct IKSolver {
+  float IKPositionWeight = 1.0f;
+};
+
+struct LookAtIKSolver : IKSolver {
   engine::Ref<engine::Transform> target;
 };
 
@@ -36,6 +42,18 @@ class LookAtIK : public engine::Behaviour {
  public:
   std::string TypeName() const override { return "LookAtIK"; }
   LookAtIKSolver solver;
+};
+
+class CCDIK : public engine::Behaviour {
+ public:
+  std::string TypeName() const override { return "CCDIK"; }
+  IKSolver solver;
+};
+
+class FABRIK : public engine::Behaviour {
+ public:
+  std::string TypeName() const override { return "FABRIK"; }
+  IKSolver solver;
 };
 
 // Points a look-at solver at a target (null clears it).

@@ -2,15 +2,20 @@
 // operation and property, and the read-write variable chat_test. Runtime
 // types are named by a class table or a type name.
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "engine/Animation.h"
+#include "engine/AnimationCurve.h"
+#include "engine/Animator.h"
 #include "engine/Asset.h"
 #include "engine/Camera.h"
 #include "engine/Color.h"
+#include "engine/DevicePlatform.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/Shader.h"
@@ -18,6 +23,7 @@
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/Transform.h"
+#include "engine/TweenPackage.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventData.h"
@@ -27,6 +33,8 @@
 #include "lua/binding/LuaFunction.h"
 #include "lua/export/Exports.h"
 #include "lua/helper/LuaHelper.h"
+#include "render/postprocess/IPostProcess.h"
+#include "render/postprocess/PostProcessManager.h"
 #include "render/quality/QualityHelper.h"
 #include "render/quality/VkSetHelper.h"
 
@@ -127,6 +135,18 @@ int IsNullObject(lua_State* L) {
   return cobalt::lua::detail::Guard(L, [L] {
     lua_pushboolean(L, cobalt::lua::detail::ObjectAt<engine::Object>(L, 1) == nullptr);
     return 1;
+  });
+}
+
+// SaveLuaTable(path, table): the whole text is made before the file is
+// touched, so a bad element leaves no file behind.
+int SaveLuaTable(lua_State* L) {
+  return cobalt::lua::detail::Guard(L, [L] {
+    const auto path = cobalt::lua::Convert<LuaHelper::Path>::Get(L, 1);
+    if (!lua_istable(L, 2)) throw cobalt::lua::ArgumentError("SaveLuaTable: a table expected");
+    const std::string name = std::filesystem::path(path.str()).stem().string();
+    LuaHelper::SaveLuaTable(path, LuaHelper::LuaTableSource(L, 2, name));
+    return 0;
   });
 }
 
@@ -386,6 +406,85 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::SetUINavigationLine>("SetUINavigationLine")
         .template Method<&H::LoadRawImage>("LoadRawImage")
         .template Method<&H::GetEnumNumber>("GetEnumNumber");
+    // Animation, tweens and device motion. Not bound until their targets
+    // land: GetCustomAnimatorControllerSpeed, SetCustomAnimatiorControllerSpeed,
+    // SetTimelineSpeed, ActiveLodAvatar, the sprite entries (InitSpriteSetting,
+    // ExistSprite, CreateSprite, DeleteSprite, ActiveGPUInstance,
+    // CleanRenderAnimModule) and the touch-gesture entries.
+    c.template Method<&H::ClearAnimatorEvent>("ClearAnimatorEvent")
+        .template Method<&H::ClearAllAnimatorEvent>("ClearAllAnimatorEvent")
+        .template Method<&H::SetAnimatorTrigger>("SetAnimatorTrigger")
+        .template Method<&H::ClearAnimationAllClip>("ClearAnimationAllClip")
+        .template Method<&H::SetAnimationSpeed>("SetAnimationSpeed")
+        .template Method<&H::SetPlaySpeed>("SetPlaySpeed")
+        .template Method<&H::SetTweenNumberFormatTextFunc>("SetTweenNumberFormatTextFunc")
+        .template Method<&H::TweenManagerPlay>("TweenManagerPlay")
+        .template Method<&H::TweenManagerPlayBack>("TweenManagerPlayBack")
+        .template Method<&H::TweenManagerStop>("TweenManagerStop")
+        .template Method<&H::TweenManagerStopAll>("TweenManagerStopAll")
+        .template Method<&H::MoveByPath>("MoveByPath")
+        .template Method<&H::MoveLocal>("MoveLocal")
+        .template Method<&H::IsSupportsInstancing>("IsSupportsInstancing")
+        .template Method<&H::IsSupportGyroscope>("IsSupportGyroscope")
+        .template Method<&H::GetGyroscope>("GetGyroscope")
+        .template Method<&H::ToggleGyroscope>("ToggleGyroscope")
+        .template Method<&H::GetPhoneGameRotAngle>("GetPhoneGameRotAngle");
+    // Script files, keyboard, debugging. Not bound until their targets land:
+    // TouchScreenKeyBoard_visible, AddHotKey, RemoveHotKey, GetHotKeyTable,
+    // CopyWorldConfigToPersistent, SetMarchSimpleMode and the state-machine
+    // debugger's AddDebugTarget, RemoveDebugTarget, AddDebugLog, EnableFsmDebug.
+    c.template Method<&H::GetModifyLuaFile>("GetModifyLuaFile")
+        .template Method<&H::FindAllFiles>("FindAllFiles")
+        .Raw("SaveLuaTable", &SaveLuaTable, cobalt::lua::MemberKind::StaticMethod)
+        .template Method<&H::GetKeyboardHeight>("GetKeyboardHeight")
+        .template Method<&H::GetRelativeKeyboardHeight>("GetRelativeKeyboardHeight")
+        .template Method<&H::Generate2DSectorObj>("Generate2DSectorObj")
+        .template Method<&H::SetIKWeight>("SetIKWeight")
+        .template Method<&H::OpenDebugConsole>("OpenDebugConsole")
+        .template Method<&H::GetAnimationCurve>("GetAnimationCurve")
+        .template Method<&H::TakeMemorySnapshot>("TakeMemorySnapshot")
+        .template Method<&H::GetPathStr>("GetPathStr")
+        .template Method<&H::ChangeVFXBudgetConfig>("ChangeVFXBudgetConfig")
+        .template Method<&H::ChangeVFXAlwaysShow>("ChangeVFXAlwaysShow")
+        .template Method<&H::ChatTest_SetLong>("ChatTest_SetLong")
+        .template Method<&H::ChatTest_GetLong>("ChatTest_GetLong")
+        .template Method<&H::Call>("Call")
+        .template Method<&H::Invoke>("Invoke")
+        .template Method<&H::InitRemoteDebug>("InitRemoteDebug")
+        .template Method<&H::AddRemoteDebugDontDestroyGameObject>("AddRemoteDebugDontDestroyGameObject")
+        .template Method<&H::RemoveRemoteDebugDontDestroyGameObject>("RemoveRemoteDebugDontDestroyGameObject")
+        .template Method<&H::ReportException>("ReportException")
+        .template Method<&H::SetSystemGestureDeferMode>("SetSystemGestureDeferMode");
+    // Post-processing; the exact manager forms come before the component
+    // forms so a manager takes its own. SetPointLightGroupState waits for
+    // the fake lights.
+    using PM = PostProcessManager;
+    c.template Method<static_cast<void (*)(int)>(&H::SetPostProcessResolutionScale)>("SetPostProcessResolutionScale")
+        .template Method<static_cast<void (*)(PM*, int)>(&H::SetPostProcessResolutionScale)>(
+            "SetPostProcessResolutionScale")
+        .template Method<static_cast<void (*)(engine::Component*, int)>(&H::SetPostProcessResolutionScale)>(
+            "SetPostProcessResolutionScale")
+        .template Method<&H::SetPostProcessResolution>("SetPostProcessResolution")
+        .template Method<static_cast<IPostProcess* (*)(const std::string&, bool)>(&H::SetPostProcessState)>(
+            "SetPostProcessState")
+        .template Method<static_cast<IPostProcess* (*)(engine::Component*, const std::string&, bool, bool)>(
+            &H::SetPostProcessState)>("SetPostProcessState")
+        .template Method<&H::SetPostProcessStateNew>("SetPostProcessStateNew")
+        .template Method<&H::SetPostProcessBloomThreshold>("SetPostProcessBloomThreshold");
+  });
+  // A post-processing effect as the switches give it.
+  b.Class<IPostProcess>("IPostProcess", [](auto& c) {
+    c.template Field<&IPostProcess::Enable>("Enable").template Field<&IPostProcess::Title>("Title");
+  });
+  // The tween package's handle: a tween id, what MoveByPath and MoveLocal give.
+  b.ValueClass<engine::TweenHandle>("TweenHandle", [](auto& c) {
+    c.template Getter<&engine::TweenHandle::id>("id")
+        .template Getter<&engine::TweenHandle::IsRunning>("IsRunning")
+        .template Method<&engine::TweenHandle::Cancel>("Cancel");
+  });
+  b.Class<engine::Gyroscope>("engine.Gyroscope", [](auto& c) {
+    c.template Property<&engine::Gyroscope::enabled, &engine::Gyroscope::SetEnabled>("enabled")
+        .template Property<&engine::Gyroscope::attitude, &engine::Gyroscope::SetAttitude>("attitude");
   });
 }
 

@@ -43,7 +43,7 @@ void EngineExtension::Play(engine::Animation* animation, const std::string& name
 }
 
 void EngineExtension::SetSpeed(engine::Animation* animation, float speed) {
-  for (engine::AnimationState* state : Need(animation).states()) state->SetSpeed(speed);
+  for (engine::AnimationState* state : Need(animation).States()) state->SetSpeed(speed);
 }
 
 float EngineExtension::GetAnimationTime(engine::Animation* animation, const std::string& clipName) {

@@ -26,6 +26,14 @@
 //   LuaHelperUtil.cpp      null tests, vibration, emoji filter, Base64, the
 //                          error panel switch, layers, raw images (pictures,
 //                          navigation lines), enumeration numbers, UI scale
+//   LuaHelperAnimation.cpp clip events, animation speeds over object trees,
+//                          number-tween formatters, tween groups, movement
+//                          tweens, instancing, the gyroscope
+//   LuaHelperPostProcess.cpp  post-processing buffer sizes and effect switches
+//   LuaHelperDevTools.cpp  changed script files, saved tables, the keyboard
+//                          height, the debug sector, inverse kinematics, the
+//                          debug console, curves, memory snapshots, transform
+//                          paths, the effect budget, placeholders
 //
 // Callbacks handed in are called with no user parameter: their `param` is nil.
 #pragma once
@@ -49,10 +57,16 @@
 #include "core/CallbackDefine.h"
 #include "engine/Ray.h"
 #include "engine/Stopwatch.h"
+#include "engine/TweenPackage.h"
 #include "engine/Vector.h"
 #include "lua/binding/Stack.h"
 
 namespace engine {
+class Animation;
+class AnimationCurve;
+class Animator;
+class Component;
+class Gyroscope;
 class Camera;
 class Component;
 class PointerEventData;
@@ -69,6 +83,9 @@ class Texture2D;
 class Transform;
 class Object;
 }  // namespace engine
+
+class IPostProcess;
+class PostProcessManager;
 
 namespace Lumora::GameFramework {
 
@@ -469,6 +486,105 @@ class LuaHelper {
   // replaced texture is left to whoever made it.
   static bool LoadRawImage(engine::RawImage* image, const Path& path);
   static int GetEnumNumber(int enumValue);
+
+  // ---- animation, tweens, touch and device motion. Tree walks take the
+  // first component of each object, inactive objects included, pre-order
+  // (ComponentsInTree); a missing object or component does nothing.
+  static void ClearAnimatorEvent();
+  static void ClearAllAnimatorEvent();
+  static void SetAnimatorTrigger(engine::Animator* anim, const std::string& triggerName);
+  static void ClearAnimationAllClip(engine::Animation* anim);
+  static void SetAnimationSpeed(engine::Animation* anim, float speed);
+  // Every state of the legacy animations, then the animators, then the
+  // particle systems' simulation speed.
+  static void SetPlaySpeed(engine::GameObject* obj, float speed);
+  static void SetTweenNumberFormatTextFunc(engine::GameObject* obj, std::shared_ptr<LuaFunction> formatTextFunc);
+  // The object's MatrixTweenManager, when it has one; no completion.
+  static void TweenManagerPlay(engine::GameObject* obj, int groupId);
+  static void TweenManagerPlayBack(engine::GameObject* obj, int groupId);
+  static void TweenManagerStop(engine::GameObject* obj, int groupId);
+  static void TweenManagerStopAll(engine::GameObject* obj);
+  // The four points in order: start, two controls, end.
+  static engine::TweenHandle MoveByPath(engine::GameObject* ob, const engine::Vector3& point1,
+                                        const engine::Vector3& point2, const engine::Vector3& point3,
+                                        const engine::Vector3& point4, float time);
+  // rotateAngle: HeadingAngle towards the target (360 when not moving).
+  static engine::TweenHandle MoveLocal(engine::GameObject* targetGameObject, float targetX, float targetY,
+                                       float targetZ, float moveTime, float& rotateAngle);
+  static bool IsSupportsInstancing();
+  static bool IsSupportGyroscope();
+  static engine::Gyroscope* GetGyroscope();
+  static void ToggleGyroscope(bool isEnable);
+  // The tilt of the device's right axis out of the x-y plane, in [-90, 90].
+  static float GetPhoneGameRotAngle();
+
+  // ---- script files, keyboard, debugging. Files of scripts live below
+  // AppDataPath(path): engine::Application::DataPath() + "/" + path.
+  static std::string AppDataPath(const std::string& path);
+  static std::string GetModifyLuaFile(double serverTime, const Path& path);
+  // The module names ("ui.login") of the ".lua" files below pathNames last
+  // written after serverTime (whole Unix seconds), joined by ","; order not
+  // fixed. The walk runs on one worker per processor, joined before it
+  // returns; a file gone before its time is read is skipped. A missing
+  // folder throws std::runtime_error.
+  static std::string FindAllFiles(const Path& pathNames, double serverTime, int luaPathLength);
+  // The Lua source SaveLuaTable writes for the table at index (N = name):
+  // keys that are not identifiers as [n] or ["key"], strings as escaped
+  // literals. Throws std::runtime_error for an array element that is not a
+  // table. The binding's SaveLuaTable(path, table) writes it at
+  // AppDataPath(path) through FileHelper::WriteFile.
+  static std::string LuaTableSource(lua_State* L, int index, const std::string& name);
+  static void SaveLuaTable(const Path& path, const std::string& source);
+  // GameConfig::originHeight - the visible frame's bottom (+ the text-input
+  // dialog's height when includeInput); 0 on a device without the frame.
+  static int GetKeyboardHeight(bool includeInput);
+  static int GetRelativeKeyboardHeight(engine::RectTransform* rectTransform, bool includeInput);
+  // The caller owns the new object "2DSector".
+  static engine::GameObject* Generate2DSectorObj(float posX, float posY, float posZ, float dirX, float dirZ,
+                                                 float angle, float radius);
+  // ikType 1 look-at, 2 cyclic coordinate descent, 3 forward and backward
+  // reaching; weight <= 0 disables and keeps the solver's weight.
+  static void SetIKWeight(engine::Component* ik, int ikType, float weight);
+  static void OpenDebugConsole();
+  // None for an unknown name; throws before the curve asset has loaded.
+  static std::optional<engine::AnimationCurve> GetAnimationCurve(const std::string& name);
+  using SnapshotAction = std::function<void(const std::string& path, bool success)>;
+  // Development builds only (engine::Application::IsDevelopmentBuild);
+  // otherwise onCompleted is never called.
+  static void TakeMemorySnapshot(SnapshotAction onCompleted);
+  // The names below parent down to the component's object, joined by "/";
+  // parent null: up to and including the root.
+  static std::string GetPathStr(engine::Component* component, engine::Transform* parent);
+  static void ChangeVFXBudgetConfig(int low, int middle, int high);
+  static void ChatTest_SetLong(int64_t num) { chat_test = num; }
+  static int64_t ChatTest_GetLong() { return chat_test; }
+  // Placeholders the scripts call: no effect.
+  static void ChangeVFXAlwaysShow(bool alwaysShow);
+  static void Call(const std::string& method, const std::string& param);
+  static std::string Invoke(const std::string& method, const std::string& param);
+  static void InitRemoteDebug();
+  static void AddRemoteDebugDontDestroyGameObject(engine::GameObject* obj);
+  static void RemoveRemoteDebugDontDestroyGameObject(engine::GameObject* obj);
+  static void ReportException(const std::string& name, const std::string& message, const std::string& stack);
+  static void SetSystemGestureDeferMode(int mode);
+
+  // ---- post-processing. A null or missing manager does nothing (null).
+  // The running handle's buffer scale (percent), applied by restarting it.
+  static void SetPostProcessResolutionScale(int scale);
+  // scale 0: the render size of the current quality, not a zero size.
+  static void SetPostProcessResolutionScale(PostProcessManager* post, int scale);
+  static void SetPostProcessResolutionScale(engine::Component* component, int scale);
+  static void SetPostProcessResolution(PostProcessManager* postCmpt, int width, int height);
+  // Effects by "TdSSSS", "TdFXAA3", "TdBloom", "TdFinal", "TdHotmap"; the
+  // manager lacking the named effect throws.
+  static IPostProcess* SetPostProcessState(const std::string& postName, bool isEnable);
+  static IPostProcess* SetPostProcessState(engine::Component* component, const std::string& postName, bool isEnable,
+                                           bool checkParams);
+  // Effects by "SSSS", "FXAA3", "Bloom", "Final", "Hotmap"; needs a preset
+  // whose entry is on; errors are logged and give null.
+  static IPostProcess* SetPostProcessStateNew(PostProcessManager* postManager, const std::string& postName,
+                                              bool isEnable);
+  static void SetPostProcessBloomThreshold(PostProcessManager* post, float value);
 };
 
 // The appending UTF-8 text writer that GetOneStreamWriter hands out. Text is

@@ -514,6 +514,20 @@ local function watchExhibit()
   LuaHelper.ReleaseGameObject(exhibit)
 end
 
+-- A table saved as a script into the application data (one value holds a
+-- quote), then listed as changed since the start of time.
+local function saveTable()
+  LuaHelper.SaveLuaTable("demo/saved_table.lua", {{name = 'the "harbor" gate', level = 3, open = true}})
+  local changed = LuaHelper.GetModifyLuaFile(0, "demo")
+  for name in string.gmatch(changed, "[^,]+") do
+    if name == "saved_table" then
+      log("saved_table written and listed as changed")
+      return
+    end
+  end
+  log("saved_table is not listed as changed: " .. changed)
+end
+
 function main()
   log("main started, resource version " .. tostring(HotFixConfig.resVersion))
   chatGate()
@@ -528,6 +542,7 @@ function main()
   instanceForm()
   download()
   sound()
+  saveTable()
   watchScreen()
   instanceExhibit()
   local elapsed, frames, killed = 0, 0, false

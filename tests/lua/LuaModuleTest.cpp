@@ -9,6 +9,7 @@
 
 #include "assets/config/QualityLevelState.h"
 #include "boot/ModuleManager.h"
+#include "engine/Application.h"
 #include "engine/Time.h"
 #include "lua/LuaHostFixture.h"
 
@@ -73,6 +74,20 @@ TEST_F(LuaHostTest, AbsentPatchesReportAtOnceAndAFailedBaseBundleStillStarts) {
   EXPECT_TRUE(m_log.Contains("Lua table UpdateBeat not exists"));
   Step();
   EXPECT_EQ(lua->Looper(), nullptr);
+}
+
+// DEVELOPMENT_BUILD follows the engine's switch, read when the state opens.
+TEST_F(LuaHostTest, ADevelopmentBuildTellsTheScripts) {
+  engine::Application::SetDevelopmentBuild(true);
+  auto& mgr = ModuleManager::Instance();
+  mgr.Init();
+  RegisterNatives();
+  mgr.StartGame();
+  source->Complete(Slot(2), CoreBundle());
+  source->Complete(Slot(3), MakeBundle(Slot(3), {{"main.lua", R"(
+    function main() Record(tostring(DEVELOPMENT_BUILD)) end
+  )"}}));
+  EXPECT_EQ(recorded, (std::vector<std::string>{"true"}));
 }
 
 TEST_F(LuaHostTest, GlobalsAndThePerFrameBeats) {

@@ -11,6 +11,9 @@ class TdBloom : public IPostProcess {
   TdBloom() : IPostProcess("TdBloom") {}
   void Init() override { Title = "Bloom"; }
 
+  // The brightness above which pixels bloom (the scripts set it).
+  float threshold = 1.0f;
+
   struct Chain {
     int iterations = 0;
     float sampleScale = 0.0f;
