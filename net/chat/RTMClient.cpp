@@ -646,6 +646,8 @@ void RTMClient::StartNextRelogin() {
 // ---- closing --------------------------------------------------------------------------------------
 
 void RTMClient::Close(bool disableRelogin, bool waitConnectingCannelled) {
+  // Dropped last, when nothing here touches the client any more.
+  std::shared_ptr<RTMClient> releasedAtEnd;
   bool wasConnecting = false;
   std::shared_ptr<WebSocketClient> gate;
   {
@@ -653,6 +655,12 @@ void RTMClient::Close(bool disableRelogin, bool waitConnectingCannelled) {
     if (disableRelogin && autoReloginInfo) {
       setQuestProcessor(std::make_shared<RTMQuestProcessor>());
       autoReloginInfo->Disable();
+    }
+    // A session closed for good is no longer kept by its gate: the close notice may never come
+    // (the frames stop first at exit), and nothing waits for it but a relogin.
+    if (!autoReloginInfo || autoReloginInfo->disabled) {
+      releasedAtEnd = std::move(keepAlive);
+      keepAliveGate = nullptr;
     }
     if (status == ClientStatus::Closed) return;
     requireClose.store(true);

@@ -10,6 +10,7 @@
 
 #include "net/rpc/AdvanceAnswer.h"
 #include "net/rpc/ClientEngine.h"
+#include "net/rpc/QuestRun.h"
 #include "net/rpc/ReceiverErrorMessageException.h"
 #include "net/rpc/RpcErrorCode.h"
 #include "net/rpc/ThreadName.h"
@@ -497,26 +498,11 @@ void TCPConnection::DealQuest(std::shared_ptr<proto::Quest> quest) {
 
 // A pool thread: the early-answer record is this thread's.
 void TCPConnection::RunQuestProcessor(const std::shared_ptr<proto::Quest>& quest, const QuestProcessDelegate& handler) {
-  AdvancedAnswerInfo::Reset(m_self.lock(), quest);
-  std::shared_ptr<proto::Answer> answer;
-  try {
-    answer = handler(m_connectionId, m_endpoint, quest);
-  } catch (...) {
-    common::WithCurrentException(
-        [&](const std::exception& e) { Report("Run quest process for method: " + quest->Method(), e); });
-    answer.reset();
-  }
-  const bool answered = AdvancedAnswerInfo::Answered();
-  if (quest->IsTwoWay() && !answered) {
-    if (answer) {
-      SendAnswer(std::move(answer));
-    } else {
-      SendErrorAnswer(*quest, RpcErrorCode::UnknownError, "Two way quest " + quest->Method() + " lose an answer.");
-    }
-  } else if (answer) {
-    Report(quest->IsOneWay() ? "Answer created for one way quest: " + quest->Method()
-                             : "Answer created reduplicated for two way quest: " + quest->Method());
-  }
+  com::tdnn::RunQuestProcessor<AdvancedAnswerInfo>(
+      m_self.lock(), quest, [&] { return handler(m_connectionId, m_endpoint, quest); },
+      QuestRunHooks{[this](std::shared_ptr<proto::Answer> answer) { SendAnswer(std::move(answer)); },
+                    [this](const std::string& message) { Report(message); },
+                    [this](const std::string& message, const std::exception& e) { Report(message, e); }});
 }
 
 // ---- sending ----------------------------------------------------------------------------------------------

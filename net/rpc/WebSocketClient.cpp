@@ -7,6 +7,7 @@
 #include "net/rpc/AdvanceAnswer.h"
 #include "net/rpc/ArgumentErrors.h"
 #include "net/rpc/ClientEngine.h"
+#include "net/rpc/QuestRun.h"
 #include "net/rpc/ReceiverErrorMessageException.h"
 #include "net/rpc/RpcErrorCode.h"
 
@@ -337,26 +338,11 @@ void WebSocketClient::DealQuest(std::shared_ptr<proto::Quest> quest) {
 
 void WebSocketClient::RunQuestProcessor(const std::shared_ptr<proto::Quest>& quest,
                                         const WebSocketQuestProcessDelegate& handler) {
-  WebSocketAdvancedAnswerInfo::Reset(shared_from_this(), quest);
-  std::shared_ptr<proto::Answer> answer;
-  try {
-    answer = handler(quest);
-  } catch (...) {
-    common::WithCurrentException(
-        [&](const std::exception& e) { Report("Run quest process for method: " + quest->Method(), e); });
-    answer.reset();
-  }
-  const bool answered = WebSocketAdvancedAnswerInfo::Answered();
-  if (quest->IsTwoWay() && !answered) {
-    if (answer) {
-      SendAnswer(std::move(answer));
-    } else {
-      SendErrorAnswer(*quest, RpcErrorCode::UnknownError, "Two way quest " + quest->Method() + " lose an answer.");
-    }
-  } else if (answer) {
-    Report(quest->IsOneWay() ? "Answer created for one way quest: " + quest->Method()
-                             : "Answer created reduplicated for two way quest: " + quest->Method());
-  }
+  com::tdnn::RunQuestProcessor<WebSocketAdvancedAnswerInfo>(
+      shared_from_this(), quest, [&] { return handler(quest); },
+      QuestRunHooks{[this](std::shared_ptr<proto::Answer> answer) { SendAnswer(std::move(answer)); },
+                    [this](const std::string& message) { Report(message); },
+                    [this](const std::string& message, const std::exception& e) { Report(message, e); }});
 }
 
 }  // namespace com::tdnn

@@ -516,6 +516,55 @@ TEST_F(RTMClientTest, ConnectedCloseThenItsNoticeEndsTheSession) {
   EXPECT_EQ(RTMControlCenter::SessionCount(), 0u);
 }
 
+// A session closed for good goes with its last handle, even when its close notice never comes
+// (the frames stopped first, as at exit): nothing of it keeps the client, its gate or their
+// processors alive.
+TEST_F(RTMClientTest, AClosedSessionGoesWithItsLastHandleBeforeItsCloseNotice) {
+  const std::vector<std::pair<std::string, std::function<void(RTMClient&)>>> closes = {
+      {"close", [](RTMClient& c) { c.Close(true, false); }},
+      {"bye then close, as the facade does", [](RTMClient& c) {
+         c.Bye(true);
+         c.AsyncClose();
+       }},
+      {"bye without waiting", [](RTMClient& c) { c.Bye(false); }},
+  };
+  for (const auto& [name, close] : closes) {
+    SCOPED_TRACE(name);
+    Make();
+    LoginOk();
+    const size_t socket = SocketCount() - 1;
+    std::weak_ptr<RTMClient> weakClient = client;
+    std::weak_ptr<WebSocketClient> weakGate = client->Gate();
+    std::weak_ptr<RTMMasterProcessor> weakProcessor = client->MasterProcessor();
+    close(*client);
+    EXPECT_EQ(client->Status(), RTMClient::ClientStatus::Closed);
+    EXPECT_TRUE(Sock(socket).CloseRequested());
+    client.reset();
+    RTMControlCenter::Clear();
+    RTMCallbackQueue::Clear();
+    EXPECT_TRUE(weakClient.expired());
+    EXPECT_TRUE(weakGate.expired());
+    // The status change posted to the pool holds the processor until it has run.
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return weakProcessor.expired(); }));
+    // The notice that comes late finds nobody.
+    Sock(socket).AcceptClose();
+    Pump();
+  }
+}
+
+TEST_F(RTMClientTest, AClientClosedWithReloginKeptLivesOnToItsNotice) {
+  Make();
+  LoginOk();
+  std::weak_ptr<RTMClient> weakClient = client;
+  client->Close(false, false);
+  client.reset();
+  RTMControlCenter::Clear();
+  EXPECT_FALSE(weakClient.expired());  // its open gate holds it: the notice relogs
+  Sock(0).AcceptClose();
+  Pump();
+  EXPECT_EQ(SocketCount(), 2u);
+}
+
 // ---- the service's quests and the routine ----
 
 TEST_F(RTMClientTest, KickoutClosesWithReloginOffAndPostsOneAction) {
