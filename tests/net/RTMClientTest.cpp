@@ -747,7 +747,8 @@ TEST_F(RTMClientGateTest, ATokenGateWhoseCertificateNamesAnotherAddressNeverOpen
   client->Login(log.Callback(), token, 0);
   ASSERT_TRUE(Pump([&] { return !log.Lines().empty(); }));
   EXPECT_EQ(log.Lines(), std::vector<std::string>{"failed 20012"});
-  EXPECT_EQ(gate->Accepted(), 1);
+  // The client can give up before the gate's thread has counted the connection.
+  EXPECT_TRUE(chatgate::ChatGate::WaitFor([&] { return gate->Accepted() == 1; }, 5s)) << gate->Accepted();
   EXPECT_EQ(gate->Upgraded(), 0);
 }
 
