@@ -22,11 +22,10 @@ using engine::Color;
 using engine::GameObject;
 using engine::SkeletonImage;
 
-class EngineExtensionAnimationLuaTest : public LuaHostTest {
+class EngineExtensionAnimationLuaTest : public LuaScriptTest {
  protected:
   void SetUp() override {
-    LuaHostTest::SetUp();
-    InitModule();
+    LuaScriptTest::SetUp();
     data = std::make_shared<engine::SkeletonData>();
     data->AddAnimation("intro", 1.0f);
     data->AddAnimation("idle", 2.0f);
@@ -35,19 +34,8 @@ class EngineExtensionAnimationLuaTest : public LuaHostTest {
     auto* go = GameObject::Create("Hero", nullptr, std::make_unique<engine::RectTransform>(), true);
     skeleton = go->AddComponent<SkeletonImage>();
     skeleton->Initialize(data);
-    Set("sk", skeleton);
-    Set("rect", static_cast<engine::RectTransform*>(go->transform()));
-  }
-  template <typename T>
-  void Set(const char* name, T* value) {
-    lua_State* L = lua->State()->L();
-    cobalt::lua::PushValue(L, value);
-    lua_setglobal(L, name);
-  }
-  void Run(const std::string& code) { lua->State()->DoString(code); }
-  template <typename T>
-  T Global(const char* name) {
-    return lua->State()->GetGlobal<T>(name);
+    SetGlobal("sk", skeleton);
+    SetGlobal("rect", static_cast<engine::RectTransform*>(go->transform()));
   }
   std::string Current() const {
     const engine::TrackEntry* e = skeleton->animationState()->GetCurrent(0);
@@ -65,7 +53,7 @@ TEST_F(EngineExtensionAnimationLuaTest, LegacyAnimationPlaysAtANormalisedTime) {
   anim->SetPlayAutomatically(false);
   anim->AddClip(engine::AnimationClip("open", 2.0f), "open");
   anim->AddClip(engine::AnimationClip("shut", 1.0f), "shut");
-  Set("anim", anim);
+  SetGlobal("anim", anim);
   Run(R"(
     anim:Play("open", 0.5)
     t = anim:GetState("open").time
@@ -92,7 +80,7 @@ TEST_F(EngineExtensionAnimationLuaTest, AnimatorClipsByExactNameWhateverTheLayer
   auto* animator = GameObject::Create("Tree")->AddComponent<engine::Animator>();
   animator->SetRuntimeAnimatorController(controller);
   animator->Play("Sway");
-  Set("an", animator);
+  SetGlobal("an", animator);
   Run(R"(
     require("engine.AnimationClip")
     a = an:GetClipLength(7, "Sway")
@@ -186,7 +174,7 @@ TEST_F(EngineExtensionAnimationLuaTest, InitResetAndSkins) {
 
   // A rectangle without a skeleton does nothing.
   auto* bare = GameObject::Create("Bare", nullptr, std::make_unique<engine::RectTransform>(), true);
-  Set("bare", static_cast<engine::RectTransform*>(bare->transform()));
+  SetGlobal("bare", static_cast<engine::RectTransform*>(bare->transform()));
   Run("bare:PlaySpecifySkeletonAnimation('idle'); bare:ResetSkeletonAnimation(); bare:SetSkeletonSkin('gold')");
 }
 
@@ -194,7 +182,7 @@ TEST_F(EngineExtensionAnimationLuaTest, SceneSkeletonIgnoresIsPlay) {
   auto* go = GameObject::Create("Flag");
   auto* scene = go->AddComponent<engine::SkeletonAnimation>();
   scene->Initialize(data);
-  Set("flag", go->transform());
+  SetGlobal("flag", go->transform());
   Run("flag:PlaySpecifySkeletonAnimation('idle', true, false); flag:InitSkeleton()");
   const engine::TrackEntry* e = scene->animationState()->GetCurrent(0);
   ASSERT_NE(e, nullptr);
@@ -204,7 +192,7 @@ TEST_F(EngineExtensionAnimationLuaTest, SceneSkeletonIgnoresIsPlay) {
 
 TEST_F(EngineExtensionAnimationLuaTest, ParticleSetters) {
   auto* ps = GameObject::Create("Sparks")->AddComponent<engine::ParticleSystem>();
-  Set("ps", ps);
+  SetGlobal("ps", ps);
   Run("ps:SetParticleSystemStartColor({r = 1, g = 0.5, b = 0, a = 1}); ps:SetMaxParticles(12); ps:SetParticleRadius(3)");
   EXPECT_EQ(ps->main().startColor(), Color(1, 0.5f, 0, 1));
   EXPECT_EQ(ps->main().maxParticles(), 12);

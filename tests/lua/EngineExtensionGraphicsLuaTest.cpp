@@ -49,22 +49,10 @@ GameObject* UIObject(const char* name, GameObject* parent = nullptr) {
   return go;
 }
 
-class EngineExtensionGraphicsLuaTest : public LuaHostTest {
+class EngineExtensionGraphicsLuaTest : public LuaScriptTest {
  protected:
   void SetUp() override {
-    LuaHostTest::SetUp();
-    InitModule();
-  }
-  template <typename T>
-  void Set(const char* name, T* value) {
-    lua_State* L = lua->State()->L();
-    cobalt::lua::PushValue(L, value);
-    lua_setglobal(L, name);
-  }
-  void Run(const std::string& code) { lua->State()->DoString(code); }
-  template <typename T>
-  T Global(const char* name) {
-    return lua->State()->GetGlobal<T>(name);
+    LuaScriptTest::SetUp();
   }
   // The Lua error text of the code, "" when it runs.
   std::string ErrorOf(const std::string& code) {
@@ -80,7 +68,7 @@ class EngineExtensionGraphicsLuaTest : public LuaHostTest {
 TEST_F(EngineExtensionGraphicsLuaTest, CullFlagFormsHideWithoutDeactivating) {
   GameObject* go = UIObject("Icon");
   auto* img = go->AddComponent<CountingImage>();
-  Set("img", static_cast<ImageEx*>(img));
+  SetGlobal("img", static_cast<ImageEx*>(img));
   Run("img:SetActive(false)");
   EXPECT_TRUE(img->cull());
   Run("img:SetActive(false)");
@@ -93,7 +81,7 @@ TEST_F(EngineExtensionGraphicsLuaTest, CullFlagFormsHideWithoutDeactivating) {
 
   // The plain form on a component that is no extended control.
   GameObject* other = UIObject("Plain");
-  Set("plain", static_cast<engine::Component*>(other->transform()));
+  SetGlobal("plain", static_cast<engine::Component*>(other->transform()));
   Run("plain:SetActive(false); active = plain:IsActive()");
   EXPECT_FALSE(other->activeSelf());
   EXPECT_FALSE(Global<bool>("active"));
@@ -102,7 +90,7 @@ TEST_F(EngineExtensionGraphicsLuaTest, CullFlagFormsHideWithoutDeactivating) {
 TEST_F(EngineExtensionGraphicsLuaTest, RealActivationLeavesTheCullFlag) {
   GameObject* go = UIObject("Label");
   auto* text = go->AddComponent<TextEx>();
-  Set("text", text);
+  SetGlobal("text", text);
   Run("text:SetActive(false)");
   ASSERT_TRUE(text->cull());
   go->SetActive(false);
@@ -116,8 +104,8 @@ TEST_F(EngineExtensionGraphicsLuaTest, RealActivationLeavesTheCullFlag) {
   // The countdowns act on their text.
   GameObject* clock = UIObject("Clock");
   auto* clockText = clock->AddComponent<TextEx>();
-  Set("countdown", TextCountdown::CreateTextCountdown(clockText));
-  Set("full", TextCountdownFull::CreateTextCountdown(clockText));
+  SetGlobal("countdown", TextCountdown::CreateTextCountdown(clockText));
+  SetGlobal("full", TextCountdownFull::CreateTextCountdown(clockText));
   Run("countdown:SetActive(false)");
   EXPECT_TRUE(clockText->cull());
   Run("full:SetActive(true)");
@@ -133,8 +121,8 @@ TEST_F(EngineExtensionGraphicsLuaTest, GrayWhiteAndInteractableReadBackFromTheCo
   img->SetColor(Color(0.2f, 0.4f, 0.6f, 0.5f));
   auto* btn = go->AddComponent<engine::Button>();
   btn->SetTargetGraphic(img);
-  Set("btn", btn);
-  Set("img", img);
+  SetGlobal("btn", btn);
+  SetGlobal("img", img);
   Run("btn:SetGraphicGray()");
   EXPECT_EQ(img->color(), Color(0, 0, 0, 0.5f));
   Run("img:SetGraphicWhite()");
@@ -164,7 +152,7 @@ TEST_F(EngineExtensionGraphicsLuaTest, ButtonsWithoutAnImage) {
   // The extended-image helpers do nothing; the target-image ones raise the null-object error.
   GameObject* go = UIObject("Bare");
   auto* btn = go->AddComponent<engine::Button>();
-  Set("btn", btn);
+  SetGlobal("btn", btn);
   Run(R"(
     btn:SetGray(true); btn:SetGrayAndRaycastTarget(true); btn:SetSpriteName("ok")
     btn:SetImageColor({r = 1, g = 0, b = 0, a = 1})
@@ -185,19 +173,19 @@ TEST_F(EngineExtensionGraphicsLuaTest, ChangeMaterialOnTheMeshRenderer) {
   Run("require('engine.MeshRenderer')");
   GameObject* go = GameObject::Create("Rock");
   auto* r = go->AddComponent<engine::MeshRenderer>();
-  Set("rock", go->transform());
-  Set("stone", Material::Create("Stone", nullptr));
+  SetGlobal("rock", go->transform());
+  SetGlobal("stone", Material::Create("Stone", nullptr));
   Run("rock:ChangeMaterial(stone); count = rock.gameObject:GetComponent(engine.MeshRenderer).materialCount");
   ASSERT_NE(r->sharedMaterial(), nullptr);
   EXPECT_EQ(r->sharedMaterial()->Name(), "Stone");
   EXPECT_EQ(Global<int>("count"), 1);
-  Set("empty", GameObject::Create("Empty")->transform());
+  SetGlobal("empty", GameObject::Create("Empty")->transform());
   Run("empty:ChangeMaterial(stone)");  // no mesh renderer: nothing
 }
 
 TEST_F(EngineExtensionGraphicsLuaTest, FirstGraphicHelpersDoNothingWithoutOne) {
   GameObject* bare = UIObject("Bare");
-  Set("bare", static_cast<engine::Component*>(bare->transform()));
+  SetGlobal("bare", static_cast<engine::Component*>(bare->transform()));
   Run(R"(
     bare:SetColor({r = 1, g = 0, b = 0, a = 1})
     bare:SetAlpha(0.5)
@@ -207,13 +195,13 @@ TEST_F(EngineExtensionGraphicsLuaTest, FirstGraphicHelpersDoNothingWithoutOne) {
   Lumora::GameFramework::EngineExtension::SetImageColor(static_cast<ImageEx*>(nullptr), Color(1, 0, 0, 1));
   GameObject* go = UIObject("Has");
   auto* img = go->AddComponent<ImageEx>();
-  Set("has", static_cast<engine::Component*>(go->transform()));
+  SetGlobal("has", static_cast<engine::Component*>(go->transform()));
   Run("has:SetColor({r = 0, g = 1, b = 0, a = 1}); has:SetAlpha(0.5); has:SetRaycastTarget(false)");
   EXPECT_EQ(img->color(), Color(0, 1, 0, 0.5f));
   EXPECT_FALSE(img->raycastTarget());
 
   GameObject* gone = UIObject("Gone");
-  Set("gone", static_cast<engine::Component*>(gone->transform()));
+  SetGlobal("gone", static_cast<engine::Component*>(gone->transform()));
   engine::Object::DestroyImmediate(gone);
   EXPECT_NE(ErrorOf("gone:SetColor({r = 0, g = 0, b = 0, a = 1})"), "");
 }
@@ -228,7 +216,7 @@ TEST_F(EngineExtensionGraphicsLuaTest, GrayAllMissesControlsUnderInactiveChildre
   auto* offImage = off->AddComponent<ImageEx>();
   auto* offText = off->AddComponent<TextEx>();
   off->SetActive(false);
-  Set("btn", btn);
+  SetGlobal("btn", btn);
   Run("btn:SetGrayAll(true)");
   EXPECT_EQ(rootImage->color(), Color(0, 0, 0, 1));
   EXPECT_EQ(onText->color(), Color(0, 0, 0, 1));
@@ -243,7 +231,7 @@ TEST_F(EngineExtensionGraphicsLuaTest, ListenersAddedAtRunTimeGoAuthoredOnesStay
   auto* btn = go->AddComponent<engine::Button>();
   int authored = 0;
   btn->onClick().AddPersistentListener([&authored] { ++authored; });
-  Set("btn", btn);
+  SetGlobal("btn", btn);
   Run("clicks = 0; btn:AddListener(function() clicks = clicks + 1 end)");
   btn->onClick().Invoke();
   EXPECT_EQ(Global<int>("clicks"), 1);
@@ -255,7 +243,7 @@ TEST_F(EngineExtensionGraphicsLuaTest, ListenersAddedAtRunTimeGoAuthoredOnesStay
   // A scroll view removes the same delegate and keeps the others.
   GameObject* view = UIObject("View");
   auto* sr = view->AddComponent<engine::ScrollRect>();
-  Set("sr", sr);
+  SetGlobal("sr", sr);
   Run(R"(
     seen = {}
     function keep(v) seen[#seen + 1] = "keep" end
@@ -275,9 +263,9 @@ TEST_F(EngineExtensionGraphicsLuaTest, RawImageTextureAndCanvasGroupAlpha) {
   auto* raw = go->AddComponent<engine::RawImage>();
   auto* group = go->AddComponent<engine::CanvasGroup>();
   auto* tex = engine::Texture2D::Create(4, 4);
-  Set("raw", raw);
-  Set("tex", tex);
-  Set("group", group);
+  SetGlobal("raw", raw);
+  SetGlobal("tex", tex);
+  SetGlobal("group", group);
   Run("raw:SetRawImage(tex); group:SetCanvasGroupAlpha(0.3); a = group:GetCanvasGroupAlpha()");
   EXPECT_EQ(raw->texture(), tex);
   EXPECT_EQ(raw->mainTexture(), tex);
@@ -289,7 +277,7 @@ TEST_F(EngineExtensionGraphicsLuaTest, ButtonExTargetGraphicIsSwitchedAsAWhole) 
   auto* img = go->AddComponent<ImageEx>();
   auto* btn = go->AddComponent<ButtonEx>();
   btn->SetTargetGraphic(img);
-  Set("btn", btn);
+  SetGlobal("btn", btn);
   Run("btn:SetRaycastTargetEx(false)");
   EXPECT_FALSE(img->enabled());
   EXPECT_TRUE(img->raycastTarget());
@@ -315,8 +303,8 @@ class MaterialSwapTest : public EngineExtensionGraphicsLuaTest {
     oneSlot->SetSharedMaterials({mats[2]});
     none->AddComponent<engine::SkinnedMeshRenderer>();
     one->SetActive(false);  // inactive renderers count too
-    Set("body", root->transform());
-    Set("ghost", mats[3]);
+    SetGlobal("body", root->transform());
+    SetGlobal("ghost", mats[3]);
   }
   std::vector<std::string> Names(const engine::Renderer* r) {
     std::vector<std::string> out;
@@ -346,8 +334,8 @@ TEST_F(MaterialSwapTest, ChangedAndRestoredWithTheSavedArray) {
 
 TEST_F(MaterialSwapTest, AShortArrayFailsAtTheRendererThatReadsPastItsEnd) {
   Run("body:ChangeMaterials(ghost)");
-  Set("skin", mats[0]);
-  Set("cloth", mats[1]);
+  SetGlobal("skin", mats[0]);
+  SetGlobal("cloth", mats[1]);
   const std::string error = ErrorOf("body:RevertMaterials({skin, cloth})");
   EXPECT_NE(error.find("bounds"), std::string::npos) << error;
   EXPECT_EQ(Names(twoSlots), (std::vector<std::string>{"skin", "cloth"})) << "the first is already restored";
@@ -360,7 +348,7 @@ TEST_F(EngineExtensionGraphicsLuaTest, RendererFloatsOnTheSharedMaterialOrTheOwn
   auto* b = GameObject::Create("B")->AddComponent<engine::SkinnedMeshRenderer>();
   a->SetSharedMaterial(shared);
   b->SetSharedMaterial(shared);
-  Set("a", static_cast<engine::Renderer*>(a));
+  SetGlobal("a", static_cast<engine::Renderer*>(a));
   Run("a:SetRendererMaterialFloat(true, '_Glow', 2); a:SetRendererMaterialRenderQueue(true, 3100)");
   EXPECT_EQ(shared->GetFloat("_Glow"), 2.0f);
   EXPECT_EQ(b->sharedMaterial()->renderQueue(), 3100);

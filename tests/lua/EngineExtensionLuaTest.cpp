@@ -19,29 +19,17 @@ namespace {
 using namespace lua_testing;
 using engine::Vector3;
 
-class EngineExtensionLuaTest : public LuaHostTest {
+class EngineExtensionLuaTest : public LuaScriptTest {
  protected:
   void SetUp() override {
-    LuaHostTest::SetUp();
-    InitModule();
+    LuaScriptTest::SetUp();
     go = engine::GameObject::Create("Panel", nullptr, std::make_unique<engine::RectTransform>(), true);
     rect = static_cast<engine::RectTransform*>(go->transform());
     rect->SetSizeDelta({120, 30});
     image = go->AddComponent<engine::Image>();
-    Set("go", go);
-    Set("rect", static_cast<engine::Component*>(rect));
-    Set("image", static_cast<engine::Component*>(image));
-  }
-  template <typename T>
-  void Set(const char* name, T* value) {
-    lua_State* L = lua->State()->L();
-    cobalt::lua::PushValue(L, value);
-    lua_setglobal(L, name);
-  }
-  void Run(const std::string& code) { lua->State()->DoString(code); }
-  template <typename T>
-  T Global(const char* name) {
-    return lua->State()->GetGlobal<T>(name);
+    SetGlobal("go", go);
+    SetGlobal("rect", static_cast<engine::Component*>(rect));
+    SetGlobal("image", static_cast<engine::Component*>(image));
   }
 
   engine::GameObject* go = nullptr;
@@ -80,7 +68,7 @@ TEST_F(EngineExtensionLuaTest, HelpersAreMethodsOfEveryAcceptingType) {
 
 TEST_F(EngineExtensionLuaTest, DefaultsPathsAndVectors) {
   auto* child = engine::GameObject::Create("TxtTitle", rect, std::make_unique<engine::RectTransform>(), true);
-  Set("title", child->transform());
+  SetGlobal("title", child->transform());
   Run(R"(
     rect:RotateAxisY(90)               -- relativeTo defaults to the object's own axes
     rect:RotateAxisY(90, engine.Space.World)
@@ -99,9 +87,9 @@ TEST_F(EngineExtensionLuaTest, DefaultsPathsAndVectors) {
 
 TEST_F(EngineExtensionLuaTest, DestroyedObjectsAndWrongKindsAreLuaErrors) {
   engine::GameObject* plain = engine::GameObject::Create("plain");
-  Set("plainT", plain->transform());
+  SetGlobal("plainT", plain->transform());
   engine::GameObject* doomed = engine::GameObject::Create("doomed");
-  Set("doomed", doomed->transform());
+  SetGlobal("doomed", doomed->transform());
   engine::Object::Destroy(doomed);
   Step();
   Run(R"(
@@ -127,7 +115,7 @@ TEST_F(EngineExtensionLuaTest, NativeOnlyHelpersAreNotExported) {
 
 TEST_F(EngineExtensionLuaTest, LayoutTypesCarryTheirMembers) {
   auto* element = go->AddComponent<engine::LayoutElement>();
-  Set("element", element);
+  SetGlobal("element", element);
   Run(R"(
     element:SetLayoutElementMinWidthAndHeight(40, 30)
     element.preferredWidth = 12

@@ -25,13 +25,12 @@ using namespace lua_testing;
 using engine::Color;
 using engine::GameObject;
 
-class EngineExtensionTextLuaTest : public LuaHostTest {
+class EngineExtensionTextLuaTest : public LuaScriptTest {
  protected:
   void SetUp() override {
-    LuaHostTest::SetUp();
-    InitModule();
+    LuaScriptTest::SetUp();
     text = NewText(400.0f, 60.0f);
-    Set("text", text);
+    SetGlobal("text", text);
   }
   TextEx* NewText(float width, float height, GameObject* parent = nullptr) {
     auto* go = GameObject::Create("Label", nullptr, std::make_unique<engine::RectTransform>(), true);
@@ -41,17 +40,6 @@ class EngineExtensionTextLuaTest : public LuaHostTest {
     t->SetFont(engine::Font::Load("Arial"));
     t->SetFontSize(20);
     return t;
-  }
-  template <typename T>
-  void Set(const char* name, T* value) {
-    lua_State* L = lua->State()->L();
-    cobalt::lua::PushValue(L, value);
-    lua_setglobal(L, name);
-  }
-  void Run(const std::string& code) { lua->State()->DoString(code); }
-  template <typename T>
-  T Global(const char* name) {
-    return lua->State()->GetGlobal<T>(name);
   }
   // The raw generator height of s at a font size, in the text's rectangle.
   float RawHeight(engine::Text* t, const std::string& s, int size) {
@@ -116,14 +104,14 @@ TEST_F(EngineExtensionTextLuaTest, FontSizeStepsDownByTwoUntilTheStringFits) {
   };
   for (const Case& c : cases) {
     TextEx* t = NewText(400.0f, c.height);
-    Set("t", t);
+    SetGlobal("t", t);
     Run("t:SetOneTextAndPreferredFontSize('Harbor\\nDock\\nSeven')");
     EXPECT_EQ(t->text(), s) << c.what;
     EXPECT_EQ(t->fontSize(), c.expected) << c.what;
   }
   TextEx* t = NewText(400.0f, 0.5f);
   t->SetText("old");
-  Set("t", t);
+  SetGlobal("t", t);
   Run("t:SetOneTextAndPreferredFontSize(nil)");
   EXPECT_EQ(t->text(), "");
   EXPECT_EQ(t->fontSize(), 20);
@@ -142,7 +130,7 @@ TEST_F(EngineExtensionTextLuaTest, ContentIsCutByTheLinesOfTheLastLayout) {
     const float w = std::max(gen.GetPreferredWidth(c.first, settings), gen.GetPreferredWidth(c.second, settings));
     static_cast<engine::RectTransform*>(t->transform())->SetSizeDelta({w + 2.0f, 200.0f});
     t->SetText(content);
-    Set("t", t);
+    SetGlobal("t", t);
     lua_State* L = lua->State()->L();
     cobalt::lua::PushValue(L, content);
     lua_setglobal(L, "content");
@@ -153,7 +141,7 @@ TEST_F(EngineExtensionTextLuaTest, ContentIsCutByTheLinesOfTheLastLayout) {
   }
   TextEx* t = NewText(60.0f, 200.0f);
   t->SetText("Harbor Dock");
-  Set("t", t);
+  SetGlobal("t", t);
   EXPECT_THROW(Run("t:GetContentConvertToTextStrings('Har')"), std::exception);
 }
 
@@ -185,7 +173,7 @@ TEST_F(EngineExtensionTextLuaTest, LanguageResetReachesTextsUnderInactiveChildre
   deep->m_isStatic = true;
   deep->m_key = "dock";
   hidden->SetActive(false);
-  Set("panel", static_cast<engine::RectTransform*>(root->transform()));
+  SetGlobal("panel", static_cast<engine::RectTransform*>(root->transform()));
   Run(R"(
     lang = {dock = "Dock"}
     LuaHelper.RegisterFunc(900, function(key) return lang[key] end)

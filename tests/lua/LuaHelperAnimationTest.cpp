@@ -43,11 +43,6 @@ class LuaHelperAnimationTest : public helper_testing::ScriptHost<testing_support
     engine::SystemInfo::Reset();
     ScriptHost::TearDown();
   }
-  template <typename T>
-  void Set(const char* name, T* value) {
-    cobalt::lua::PushValue(state->L(), value);
-    lua_setglobal(state->L(), name);
-  }
   static engine::Animation* NewAnimation(GameObject* go) {
     auto* anim = go->AddComponent<engine::Animation>();
     anim->AddClip(engine::AnimationClip("idle", 1.0f), "idle");

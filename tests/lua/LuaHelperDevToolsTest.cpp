@@ -77,11 +77,6 @@ class LuaHelperDevToolsTest : public helper_testing::ScriptHost<testing_support:
     GameConfig::originHeight = 0;
     ScriptHost::TearDown();
   }
-  template <typename T>
-  void Set(const char* name, T* value) {
-    cobalt::lua::PushValue(state->L(), value);
-    lua_setglobal(state->L(), name);
-  }
 
   std::string root;
   std::string data;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "lua/binding/Convert.h"
 #include "lua/binding/Error.h"
 #include "lua/binding/State.h"
 #include "lua/export/LuaBinder.h"
@@ -53,6 +54,12 @@ class ScriptHost : public Base {
       return e.what();
     }
     return "";
+  }
+  // A native object as a global of the scripts.
+  template <typename T>
+  void Set(const char* name, T* value) {
+    cobalt::lua::PushValue(state->L(), value);
+    lua_setglobal(state->L(), name);
   }
   void Run(const std::string& name) {
     const std::string error = Try(name);

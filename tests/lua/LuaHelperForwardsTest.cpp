@@ -35,11 +35,6 @@ class LuaHelperForwardsTest : public helper_testing::ScriptHost<testing_support:
     ScriptHost::SetUp();
     OpenScript("LuaHelperForwards");
   }
-  template <typename T>
-  void Set(const char* name, T* value) {
-    cobalt::lua::PushValue(state->L(), value);
-    lua_setglobal(state->L(), name);
-  }
   // A perspective camera at z -10 looking along +z renders a camera-mode canvas.
   ui_test::CanvasParts CameraCanvas() {
     GameConfig::IsInited = true;

@@ -42,11 +42,6 @@ class LuaHelperMathTest : public helper_testing::ScriptHost<testing_support::Cor
     parent->transform()->SetEulerAngles({0, 90, 0});
     Set("turned", GameObject::Create("Turned", parent->transform()));
   }
-  template <typename T>
-  void Set(const char* name, T* value) {
-    cobalt::lua::PushValue(state->L(), value);
-    lua_setglobal(state->L(), name);
-  }
   static engine::Camera* NewCamera(const Vector3& position, const Vector3& euler) {
     auto* go = GameObject::Create("camera");
     go->transform()->SetPosition(position);

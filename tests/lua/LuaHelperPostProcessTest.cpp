@@ -54,11 +54,6 @@ class LuaHelperPostProcessTest : public helper_testing::ScriptHost<testing_suppo
     GameConfig::originWidth = GameConfig::originHeight = 0;
     ScriptHost::TearDown();
   }
-  template <typename T>
-  void Set(const char* name, T* value) {
-    cobalt::lua::PushValue(state->L(), value);
-    lua_setglobal(state->L(), name);
-  }
   void Call(const std::string& code) { state->DoString(code, "=" + code); }
   // A preset with the entries named, each on or off.
   void Preset(std::vector<std::pair<std::string, bool>> entries) {

@@ -38,11 +38,6 @@ class LuaHelperSceneTest : public helper_testing::ScriptHost<testing_support::Co
     ScriptHost::TearDown();
   }
   template <typename T>
-  void Set(const char* name, T* value) {
-    cobalt::lua::PushValue(state->L(), value);
-    lua_setglobal(state->L(), name);
-  }
-  template <typename T>
   T Global(const char* name) {
     return state->GetGlobal<T>(name);
   }

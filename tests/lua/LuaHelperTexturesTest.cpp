@@ -37,11 +37,6 @@ class LuaHelperTexturesTest : public helper_testing::ScriptHost<testing_support:
     OpenScript("LuaHelperTextures");
   }
   template <typename T>
-  void Set(const char* name, T* value) {
-    cobalt::lua::PushValue(state->L(), value);
-    lua_setglobal(state->L(), name);
-  }
-  template <typename T>
   T* Get(const char* name) {
     lua_getglobal(state->L(), name);
     T* value = cobalt::lua::Convert<T*>::Get(state->L(), -1);

@@ -35,11 +35,6 @@ class LuaHelperUtilTest : public helper_testing::ScriptHost<testing_support::Cor
     ScriptHost::SetUp();
     OpenScript("LuaHelperUtil");
   }
-  template <typename T>
-  void Set(const char* name, T* value) {
-    cobalt::lua::PushValue(state->L(), value);
-    lua_setglobal(state->L(), name);
-  }
 };
 
 TEST_F(LuaHelperUtilTest, IsNullOnlyForNilIsNullObjectAlsoForADestroyedObject) {

@@ -21,6 +21,7 @@
 #include "engine/TouchScreenKeyboard.h"
 #include "engine/Utf.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputFieldSteps.h"
 #include "engine/ui/UiTestUtil.h"
 #include "ui/UIModule.h"
 #include "ui/TextEx.h"
@@ -38,10 +39,10 @@ constexpr char16_t kE1 = 0xE001;
 const std::u16string kGrin = u"\U0001F600";
 const std::u16string kSmile = u"\U0001F603";
 
-class InputFieldExTest : public testing_support::CoreTest {
+class InputFieldExTest : public ui_test::InputFieldSteps<testing_support::CoreTest> {
  protected:
   void SetUp() override {
-    CoreTest::SetUp();
+    InputFieldSteps::SetUp();
     EmojiConfig cfg;
     cfg.m_datas.push_back({"1f600", engine::Vector4(0, 0, 0.5f, 0.5f)});
     cfg.m_datas.push_back({"1f603", engine::Vector4(0.5f, 0, 0.5f, 0.5f)});
@@ -59,26 +60,7 @@ class InputFieldExTest : public testing_support::CoreTest {
     field->SetTextComponent(label);
   }
 
-  void Focus() {
-    system->SetSelectedGameObject(nullptr);
-    system->SetSelectedGameObject(field->gameObject());
-    Step();
-    ASSERT_TRUE(field->isFocused());
-  }
-  // One key a frame.
-  void Type(std::u16string_view keys) {
-    Input::InjectText(keys);
-    Step();
-  }
-  void Press(KeyCode key, KeyCode modifier = KeyCode::None) {
-    if (modifier != KeyCode::None) Input::InjectKeyDown(modifier);
-    Input::InjectKeyPress(key);
-    Step();
-    if (modifier != KeyCode::None) {
-      Input::InjectKeyUp(modifier);
-      Step();
-    }
-  }
+  void Focus() { InputFieldSteps::Focus(system, field); }
 
   ui_test::CanvasParts canvas{};
   engine::EventSystem* system = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "InputFieldSteps.h"
 #include "UiTestUtil.h"
 
 namespace {
@@ -57,10 +58,10 @@ TEST(InputFieldValidation, EachValidationTakesItsCharacters) {
   }
 }
 
-class InputFieldTest : public testing_support::EngineTest {
+class InputFieldTest : public ui_test::InputFieldSteps<testing_support::EngineTest> {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    InputFieldSteps::SetUp();
     canvas = ui_test::NewCanvas("Canvas");
     system = ui_test::NewEventSystem();
     auto* rt = ui_test::NewRect("Input", canvas.rect, Vector2(300, 40), Vector2(0, 0));
@@ -73,25 +74,7 @@ class InputFieldTest : public testing_support::EngineTest {
     field->onSubmit().AddListener([this](const std::string& t) { log.push_back("submit:" + t); });
     field->onEndEdit().AddListener([this](const std::string& t) { log.push_back("end:" + t); });
   }
-  void Focus() {
-    system->SetSelectedGameObject(nullptr);
-    system->SetSelectedGameObject(field->gameObject());
-    Step();
-    ASSERT_TRUE(field->isFocused());
-  }
-  void Type(std::u16string_view keys) {
-    Input::InjectText(keys);
-    Step();
-  }
-  void Press(KeyCode key, KeyCode modifier = KeyCode::None) {
-    if (modifier != KeyCode::None) Input::InjectKeyDown(modifier);
-    Input::InjectKeyPress(key);
-    Step();
-    if (modifier != KeyCode::None) {
-      Input::InjectKeyUp(modifier);
-      Step();
-    }
-  }
+  void Focus() { InputFieldSteps::Focus(system, field); }
 
   ui_test::CanvasParts canvas{};
   engine::EventSystem* system = nullptr;
