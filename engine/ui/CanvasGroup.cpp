@@ -16,7 +16,13 @@ void CanvasGroup::Transfer(Serializer& s) {
   s.Field("ignoreParentGroups", ignoreParentGroups);
 }
 
-bool CanvasGroup::AllowsInteraction(const GameObject* object) {
+namespace {
+
+// The enabled groups on the object and up its parents, nearest first, until a
+// group that ignores its parents ends the walk (after the rest of its own
+// object's groups); `visit` returns false to stop at once.
+template <typename Visit>
+void ForEachGroup(const GameObject* object, Visit visit) {
   std::vector<CanvasGroup*> groups;
   for (const Transform* t = object ? object->transform() : nullptr; t; t = t->Parent()) {
     bool stop = false;
@@ -24,28 +30,27 @@ bool CanvasGroup::AllowsInteraction(const GameObject* object) {
     t->gameObject()->GetComponents<CanvasGroup>(groups);
     for (CanvasGroup* group : groups) {
       if (!group->isActiveAndEnabled()) continue;
-      if (!group->interactable) return false;
+      if (!visit(*group)) return;
       stop = stop || group->ignoreParentGroups;
     }
-    if (stop) break;
+    if (stop) return;
   }
-  return true;
+}
+
+}  // namespace
+
+bool CanvasGroup::AllowsInteraction(const GameObject* object) {
+  bool allowed = true;
+  ForEachGroup(object, [&](const CanvasGroup& group) { return allowed = group.interactable; });
+  return allowed;
 }
 
 float CanvasGroup::InheritedAlpha(const GameObject* object) {
   float alpha = 1.0f;
-  std::vector<CanvasGroup*> groups;
-  for (const Transform* t = object ? object->transform() : nullptr; t; t = t->Parent()) {
-    bool stop = false;
-    groups.clear();
-    t->gameObject()->GetComponents<CanvasGroup>(groups);
-    for (CanvasGroup* group : groups) {
-      if (!group->isActiveAndEnabled()) continue;
-      alpha *= group->alpha;
-      stop = stop || group->ignoreParentGroups;
-    }
-    if (stop) break;
-  }
+  ForEachGroup(object, [&](const CanvasGroup& group) {
+    alpha *= group.alpha;
+    return true;
+  });
   return alpha;
 }
 
