@@ -11,10 +11,12 @@
 #include "engine/Camera.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Renderer.h"
+#include "engine/gesture/TouchGestures.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
@@ -24,10 +26,12 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/SkeletonImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "lua/binding/ClassBuilder.h"
 #include "lua/export/Exports.h"
 #include "lua/helper/EngineExtension.h"
 #include "ui/ButtonEx.h"
+#include "ui/DropdownEx.h"
 #include "ui/ImageEx.h"
 #include "ui/TextCountdown.h"
 #include "ui/TextEx.h"
@@ -320,6 +324,10 @@ void ExportGraphicsHelpers(BinderTable& b) {
 
   b.Extension<Pick<void(ScrollRect*, std::function<void(Vector2)>)>(&EE::AddListener)>("AddListener");
   b.Extension<&EE::RemoveListener>("RemoveListener");
+  b.Extension<&EE::AddToggleValueChange>("AddToggleValueChange");
+  b.Extension<&EE::AddOptionsEx>("AddOptionsEx");
+  b.Extension<&EE::SetSelectValue>("SetSelectValue");
+  b.Extension<&EE::SetSelectTxtColor>("SetSelectTxtColor");
 
   b.Extension<&EE::SetRendererMaterialFloat>("SetRendererMaterialFloat");
   b.Extension<&EE::SetRendererMaterialRenderQueue>("SetRendererMaterialRenderQueue");
@@ -398,6 +406,11 @@ void ExportAnimationHelpers(BinderTable& b) {
   b.Extension<Pick<void(SkeletonImage*, float)>(&EE::SetSkeletonColorAlpha)>("SetSkeletonColorAlpha");
   b.Extension<Pick<void(RectTransform*, float)>(&EE::SetSkeletonColorAlpha)>("SetSkeletonColorAlpha");
   b.Extension<&EE::SetSkeletonSkin>("SetSkeletonSkin");
+
+  b.Extension<&EE::GetGesturePos>("GetGesturePos");
+  b.Extension<&EE::GetGestureDeltaPos>("GetGestureDeltaPos");
+  b.Extension<&EE::GetPickedObject>("GetPickedObject");
+  b.Extension<&EE::GetGestureSwipe>("GetGestureSwipe");
 
   b.Extension<&EE::SetParticleSystemStartColor>("SetParticleSystemStartColor");
   b.Extension<&EE::SetMaxParticles>("SetMaxParticles");

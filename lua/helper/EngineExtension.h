@@ -11,11 +11,13 @@
 //                                 plane; the class's static state
 //   EngineExtensionGraphics.cpp   activity and the cull flag, graphic
 //                                 colours and the gray convention, buttons,
-//                                 scroll views, renderers and materials
+//                                 toggles, scroll views, dropdowns,
+//                                 renderers and materials
 //   EngineExtensionText.cpp       setting and measuring texts, fitting the
 //                                 font size, lines, shadows, languages
 //   EngineExtensionAnimation.cpp  the legacy animation and the animator,
-//                                 skeletons (UI and scene), particles
+//                                 skeletons (UI and scene), gesture
+//                                 records, particles
 //
 // Conventions: out-parameters are the trailing float references, which a
 // script gets back as results in order. A null or destroyed first argument
@@ -52,6 +54,7 @@ class Camera;
 class Canvas;
 class CanvasGroup;
 class ContentSizeFitter;
+class Dropdown;
 class Graphic;
 class GridLayoutGroup;
 class Image;
@@ -69,11 +72,17 @@ class SkeletonImage;
 class SkinnedMeshRenderer;
 class Text;
 class Texture2D;
+class Toggle;
 }  // namespace engine
+
+namespace engine::gesture {
+struct Gesture;
+}
 
 namespace Lumora::GameFramework {
 
 class ButtonEx;
+class DropdownEx;
 class ImageEx;
 class TextCountdown;
 class TextCountdownFull;
@@ -412,11 +421,25 @@ class EngineExtension {
   // Enables or disables the target graphic component as a whole.
   static void SetRaycastTargetEx(ButtonEx* btn, bool enable);
 
+  // ---- toggles
+
+  static void AddToggleValueChange(engine::Toggle* tog, std::function<void(bool)> action);
+
   // ---- scroll views
 
   static void AddListener(engine::ScrollRect* sr, std::function<void(Vector2)> action);
   // The last listener that is the same delegate.
   static void RemoveListener(engine::ScrollRect* sr, const std::function<void(Vector2)>& action);
+
+  // ---- dropdowns
+
+  // One text option per string, after the existing ones.
+  static void AddOptionsEx(engine::Dropdown* dropdown, const std::vector<std::string>& options);
+  // Through the value: the listeners hear a change only.
+  static void SetSelectValue(engine::Dropdown* dropdown, int select);
+  // The item colours the list takes each time it opens.
+  static void SetSelectTxtColor(DropdownEx* dropdown, const engine::Color& normalColor,
+                                const engine::Color& selectColor);
 
   // ---- renderers and materials
 
@@ -521,6 +544,15 @@ class EngineExtension {
   static void SetSkeletonColorAlpha(RectTransform* cmpt, float alpha);
   // An empty name does nothing.
   static void SetSkeletonSkin(RectTransform* cmpt, const std::string& skinName);
+
+  // ---- gesture records
+
+  static void GetGesturePos(const engine::gesture::Gesture& gesture, float& x, float& y);
+  static void GetGestureDeltaPos(const engine::gesture::Gesture& gesture, float& x, float& y);
+  // Null when it picked nothing or the object is gone.
+  static GameObject* GetPickedObject(const engine::gesture::Gesture& gesture);
+  // The swipe direction 1 to 9, any other value 0.
+  static int GetGestureSwipe(const engine::gesture::Gesture& gesture);
 
   // ---- particles
 

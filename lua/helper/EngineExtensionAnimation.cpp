@@ -3,6 +3,7 @@
 #include "engine/Animation.h"
 #include "engine/Animator.h"
 #include "engine/ParticleSystem.h"
+#include "engine/gesture/TouchGestures.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SkeletonImage.h"
 
@@ -197,6 +198,27 @@ void EngineExtension::SetSkeletonSkin(RectTransform* cmpt, const std::string& sk
   s->skeleton()->SetSkin(skinName);
   s->skeleton()->SetSlotsToSetupPose();
   s->animationState()->Apply(*s->skeleton());
+}
+
+// ---------------------------------------------------------------- gesture records
+
+void EngineExtension::GetGesturePos(const engine::gesture::Gesture& gesture, float& x, float& y) {
+  x = gesture.position.x;
+  y = gesture.position.y;
+}
+
+void EngineExtension::GetGestureDeltaPos(const engine::gesture::Gesture& gesture, float& x, float& y) {
+  x = gesture.deltaPosition.x;
+  y = gesture.deltaPosition.y;
+}
+
+engine::GameObject* EngineExtension::GetPickedObject(const engine::gesture::Gesture& gesture) {
+  return gesture.pickedObject.Get();
+}
+
+int EngineExtension::GetGestureSwipe(const engine::gesture::Gesture& gesture) {
+  const int swipe = static_cast<int>(gesture.swipe);
+  return swipe >= 1 && swipe <= 9 ? swipe : 0;
 }
 
 // ---------------------------------------------------------------- particles

@@ -8,12 +8,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Toggle.h"
 #include "lua/binding/Delegate.h"
 #include "ui/ButtonEx.h"
+#include "ui/DropdownEx.h"
 #include "ui/ImageEx.h"
 #include "ui/TextCountdown.h"
 #include "ui/TextEx.h"
@@ -188,6 +191,12 @@ void EngineExtension::SetRaycastTargetEx(ButtonEx* btn, bool enable) {
   Need(Need(btn).targetGraphic()).SetEnabled(enable);
 }
 
+// ---------------------------------------------------------------- toggles
+
+void EngineExtension::AddToggleValueChange(engine::Toggle* tog, std::function<void(bool)> action) {
+  Need(tog).onValueChanged().AddListener(std::move(action));
+}
+
 // ---------------------------------------------------------------- scroll views
 
 void EngineExtension::AddListener(engine::ScrollRect* sr, std::function<void(Vector2)> action) {
@@ -197,6 +206,21 @@ void EngineExtension::AddListener(engine::ScrollRect* sr, std::function<void(Vec
 void EngineExtension::RemoveListener(engine::ScrollRect* sr, const std::function<void(Vector2)>& action) {
   Need(sr).onValueChanged().RemoveLastListenerIf(
       [&action](const std::function<void(Vector2)>& f) { return cobalt::lua::SameDelegate(f, action); });
+}
+
+// ---------------------------------------------------------------- dropdowns
+
+void EngineExtension::AddOptionsEx(engine::Dropdown* dropdown, const std::vector<std::string>& options) {
+  Need(dropdown).AddOptions(options);
+}
+
+void EngineExtension::SetSelectValue(engine::Dropdown* dropdown, int select) { Need(dropdown).SetValue(select); }
+
+void EngineExtension::SetSelectTxtColor(DropdownEx* dropdown, const Color& normalColor, const Color& selectColor) {
+  DropdownEx& d = Need(dropdown);
+  d.normalColor = normalColor;
+  d.selectColor = selectColor;
+  d.IsSetSelectTxtColor = true;
 }
 
 // ---------------------------------------------------------------- renderers and materials

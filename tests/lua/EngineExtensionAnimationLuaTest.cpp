@@ -1,6 +1,7 @@
 // The animation helpers as scripts call them: the legacy animation (a
 // preloaded type, whose helpers attach when it loads), the animator's clip
-// search, the skeleton stand-in in its UI and scene forms, and particles.
+// search, the skeleton stand-in in its UI and scene forms, the gesture
+// record's readers, and particles.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +10,9 @@
 #include "engine/Animation.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/ParticleSystem.h"
+#include "engine/gesture/TouchGestures.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SkeletonImage.h"
 #include "lua/LuaHostFixture.h"
@@ -188,6 +191,75 @@ TEST_F(EngineExtensionAnimationLuaTest, SceneSkeletonIgnoresIsPlay) {
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->animation->name, "idle");
   EXPECT_EQ(scene->skeleton()->poseAnimation(), "idle");
+}
+
+TEST_F(EngineExtensionAnimationLuaTest, GestureSwipeIsOneToNineElseZero) {
+  using engine::gesture::SwipeDirection;
+  struct Case {
+    int stored;
+    int read;
+  } const cases[] = {{0, 0}, {1, 1}, {4, 4}, {8, 8}, {9, 9}, {10, 0}, {-1, 0}, {42, 0}};
+  for (const Case& c : cases) {
+    engine::gesture::Gesture g;
+    g.swipe = static_cast<SwipeDirection>(c.stored);
+    cobalt::lua::PushValue(lua->State()->L(), g);
+    lua_setglobal(lua->State()->L(), "g");
+    Run("swipe = g:GetGestureSwipe()");
+    EXPECT_EQ(Global<int>("swipe"), c.read) << c.stored;
+  }
+}
+
+TEST_F(EngineExtensionAnimationLuaTest, GesturePositionsAndPickedObject) {
+  GameObject* crate = GameObject::Create("Crate");
+  engine::gesture::Gesture g;
+  g.position = engine::Vector2(120, 80);
+  g.deltaPosition = engine::Vector2(-3, 4.5f);
+  g.pickedObject = crate;
+  cobalt::lua::PushValue(lua->State()->L(), g);
+  lua_setglobal(lua->State()->L(), "g");
+  Run(R"(
+    x, y = g:GetGesturePos()
+    dx, dy = g:GetGestureDeltaPos()
+    picked = g:GetPickedObject().name
+  )");
+  EXPECT_EQ(Global<float>("x"), 120.0f);
+  EXPECT_EQ(Global<float>("y"), 80.0f);
+  EXPECT_EQ(Global<float>("dx"), -3.0f);
+  EXPECT_EQ(Global<float>("dy"), 4.5f);
+  EXPECT_EQ(Global<std::string>("picked"), "Crate");
+
+  // Picked nothing, or the object is gone since: nil.
+  engine::Object::DestroyImmediate(crate);
+  Run("gone = g:GetPickedObject() == nil");
+  EXPECT_TRUE(Global<bool>("gone"));
+  cobalt::lua::PushValue(lua->State()->L(), engine::gesture::Gesture{});
+  lua_setglobal(lua->State()->L(), "none");
+  Run("nothing = none:GetPickedObject() == nil; s = none:GetGestureSwipe()");
+  EXPECT_TRUE(Global<bool>("nothing"));
+  EXPECT_EQ(Global<int>("s"), 0);
+}
+
+TEST_F(EngineExtensionAnimationLuaTest, ARecognisedSwipeReadsBackInTheScript) {
+  GameObject::Create("Gestures")->AddComponent<engine::gesture::TouchGestures>();
+  Step();
+  Run(R"(
+    seen = {}
+    TouchListener.AddSwipeEnd(function(g)
+      local x, y = g:GetGesturePos()
+      seen[#seen + 1] = string.format("%d at %g,%g", g:GetGestureSwipe(), x, y)
+    end)
+  )");
+  const auto touch = [this](engine::Vector2 p, engine::TouchPhase phase) {
+    engine::Input::InjectTouch(0, p, phase);
+    Step();
+  };
+  touch({100, 100}, engine::TouchPhase::Began);
+  touch({100, 200}, engine::TouchPhase::Moved);
+  touch({0, 200}, engine::TouchPhase::Moved);
+  touch({0, 200}, engine::TouchPhase::Ended);
+  engine::gesture::TouchGestures::ClearEvents();
+  Run("log = table.concat(seen, ';')");
+  EXPECT_EQ(Global<std::string>("log"), "5 at 0,200") << "up-left from the start";
 }
 
 TEST_F(EngineExtensionAnimationLuaTest, ParticleSetters) {

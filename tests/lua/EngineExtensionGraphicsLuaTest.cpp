@@ -1,7 +1,8 @@
 // The graphics, activity and control helpers as scripts call them: the cull
 // flag forms of SetActive and the most-derived overload choice, the gray
-// convention on graphics and buttons, listeners on buttons and scroll views,
-// and the renderer material swap and restore.
+// convention on graphics and buttons, listeners on buttons, toggles and
+// scroll views, the dropdown helpers, and the renderer material swap and
+// restore.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,13 +16,18 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiTestUtil.h"
 #include "lua/LuaHostFixture.h"
 #include "lua/binding/ClassBuilder.h"
 #include "lua/helper/EngineExtension.h"
 #include "ui/ButtonEx.h"
+#include "ui/DropdownEx.h"
 #include "ui/ImageEx.h"
 #include "ui/TextCountdown.h"
 #include "ui/TextEx.h"
@@ -283,6 +289,126 @@ TEST_F(EngineExtensionGraphicsLuaTest, ButtonExTargetGraphicIsSwitchedAsAWhole) 
   EXPECT_TRUE(img->raycastTarget());
   Run("btn:SetRaycastTargetEx(true)");
   EXPECT_TRUE(img->enabled());
+}
+
+TEST_F(EngineExtensionGraphicsLuaTest, ToggleValueChangeHearsEveryChangeInOrder) {
+  GameObject* go = UIObject("Mute");
+  auto* tog = go->AddComponent<engine::Toggle>();
+  std::vector<bool> native;
+  tog->onValueChanged().AddListener([&native](bool on) { native.push_back(on); });
+  Set("tog", tog);
+  Run("seen = {}; tog:AddToggleValueChange(function(on) seen[#seen + 1] = tostring(on) end)");
+  tog->SetIsOn(true);
+  tog->SetIsOn(true);  // no change, no call
+  tog->SetIsOnWithoutNotify(false);
+  tog->SetIsOn(true);
+  tog->SetIsOn(false);
+  Run("calls = table.concat(seen, ',')");
+  EXPECT_EQ(Global<std::string>("calls"), "true,true,false");
+  EXPECT_EQ(native, (std::vector<bool>{true, true, false})) << "added after the ones already there";
+  tog = nullptr;
+  Set("tog", tog);
+  EXPECT_NE(ErrorOf("tog:AddToggleValueChange(function() end)"), "");
+}
+
+// A dropdown with a three-option list whose item text has a template colour.
+class DropdownHelpersTest : public EngineExtensionGraphicsLuaTest {
+ protected:
+  void SetUp() override {
+    EngineExtensionGraphicsLuaTest::SetUp();
+    canvas = ui_test::NewCanvas("Canvas");
+    auto* rt = ui_test::NewRect("Dropdown", canvas.rect, engine::Vector2(200, 40), engine::Vector2(0, 0));
+    rt->gameObject()->AddComponent<engine::Image>();
+    dropdown = rt->gameObject()->AddComponent<DropdownEx>();
+    auto* tmpl = ui_test::NewRect("Template", rt, engine::Vector2(200, 120), engine::Vector2(0, -80));
+    auto* itemRect = ui_test::NewRect("Item", tmpl, engine::Vector2(200, 40), engine::Vector2(0, 0));
+    auto* item = itemRect->gameObject()->AddComponent<engine::DropdownItem>();
+    item->toggle = itemRect->gameObject()->AddComponent<engine::Toggle>();
+    auto* label = ui_test::NewRect("Item Label", itemRect)->gameObject()->AddComponent<engine::Text>();
+    label->SetColor(kTemplate);
+    item->text = label;
+    tmpl->gameObject()->SetActive(false);
+    dropdown->SetTemplate(tmpl);
+    dropdown->AddOptions({"A", "B", "C"});
+    dropdown->SetValueWithoutNotify(1);
+    dropdown->onValueChanged().AddListener([this](int v) { changes.push_back(v); });
+    Set("dd", dropdown);
+  }
+  std::vector<std::string> Options() const {
+    std::vector<std::string> out;
+    for (const auto& o : dropdown->options()) out.push_back(o.text);
+    return out;
+  }
+  // The shown items' texts with their colours, in list order.
+  std::vector<std::pair<std::string, Color>> ShownTexts() const {
+    std::vector<std::pair<std::string, Color>> out;
+    std::vector<engine::DropdownItem*> all;
+    if (GameObject* list = dropdown->shownList()) list->GetComponentsInChildren<engine::DropdownItem>(all, false);
+    for (auto* i : all) {
+      if (i->gameObject()->activeInHierarchy()) out.emplace_back(i->text->text(), i->text->color());
+    }
+    return out;
+  }
+
+  static constexpr Color kTemplate{0.2f, 0.2f, 0.2f, 1};
+  ui_test::CanvasParts canvas{};
+  DropdownEx* dropdown = nullptr;
+  std::vector<int> changes;
+};
+
+TEST_F(DropdownHelpersTest, OptionsAppendInOrderAndAnEmptyArrayChangesNothing) {
+  Run("dd:AddOptionsEx({})");
+  EXPECT_EQ(Options(), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(dropdown->value(), 1);
+  EXPECT_EQ(dropdown->captionText(), nullptr);
+  Run("dd:AddOptionsEx({'D', 'E'})");
+  EXPECT_EQ(Options(), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+  EXPECT_EQ(dropdown->value(), 1);
+  EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(DropdownHelpersTest, SelectValueNotifiesOnlyOnAChange) {
+  struct Case {
+    int select;
+    int value;
+    std::vector<int> heard;
+  };
+  const Case cases[] = {
+      {1, 1, {}},      // the current one
+      {2, 2, {2}},     // a change
+      {2, 2, {2}},     // again: no second call
+      {9, 2, {2}},     // clamped to the last option, which it already is
+      {0, 0, {2, 0}},  // back to the first
+  };
+  for (const Case& c : cases) {
+    Run("dd:SetSelectValue(" + std::to_string(c.select) + ")");
+    EXPECT_EQ(dropdown->value(), c.value) << c.select;
+    EXPECT_EQ(changes, c.heard) << c.select;
+  }
+}
+
+TEST_F(DropdownHelpersTest, SelectTextColoursShowWhenTheListOpens) {
+  const Color normal(1, 1, 1, 1);
+  const Color select(1, 0.8f, 0, 1);
+  dropdown->Show();
+  for (const auto& [text, color] : ShownTexts()) EXPECT_EQ(color, kTemplate) << "before the call: " << text;
+  dropdown->Hide();
+  Step();
+
+  Run("dd:SetSelectTxtColor({r = 1, g = 1, b = 1, a = 1}, {r = 1, g = 0.8, b = 0, a = 1})");
+  EXPECT_TRUE(dropdown->IsSetSelectTxtColor);
+  EXPECT_EQ(dropdown->normalColor, normal);
+  EXPECT_EQ(dropdown->selectColor, select);
+  EXPECT_TRUE(ShownTexts().empty()) << "nothing is coloured until the list opens";
+  dropdown->Show();
+  const auto shown = ShownTexts();
+  ASSERT_EQ(shown.size(), 3u);
+  for (const auto& [text, color] : shown) EXPECT_EQ(color, text == "B" ? select : normal) << text;
+
+  // The plain engine dropdown has no such fields: the helper is not its method.
+  auto* plain = UIObject("Plain")->AddComponent<engine::Dropdown>();
+  Set("plain", plain);
+  EXPECT_NE(ErrorOf("plain:SetSelectTxtColor({r = 1, g = 1, b = 1, a = 1}, {r = 1, g = 1, b = 1, a = 1})"), "");
 }
 
 class MaterialSwapTest : public EngineExtensionGraphicsLuaTest {
