@@ -296,7 +296,7 @@ TEST_F(EngineExtensionGraphicsLuaTest, ToggleValueChangeHearsEveryChangeInOrder)
   auto* tog = go->AddComponent<engine::Toggle>();
   std::vector<bool> native;
   tog->onValueChanged().AddListener([&native](bool on) { native.push_back(on); });
-  Set("tog", tog);
+  SetGlobal("tog", tog);
   Run("seen = {}; tog:AddToggleValueChange(function(on) seen[#seen + 1] = tostring(on) end)");
   tog->SetIsOn(true);
   tog->SetIsOn(true);  // no change, no call
@@ -307,7 +307,7 @@ TEST_F(EngineExtensionGraphicsLuaTest, ToggleValueChangeHearsEveryChangeInOrder)
   EXPECT_EQ(Global<std::string>("calls"), "true,true,false");
   EXPECT_EQ(native, (std::vector<bool>{true, true, false})) << "added after the ones already there";
   tog = nullptr;
-  Set("tog", tog);
+  SetGlobal("tog", tog);
   EXPECT_NE(ErrorOf("tog:AddToggleValueChange(function() end)"), "");
 }
 
@@ -332,7 +332,7 @@ class DropdownHelpersTest : public EngineExtensionGraphicsLuaTest {
     dropdown->AddOptions({"A", "B", "C"});
     dropdown->SetValueWithoutNotify(1);
     dropdown->onValueChanged().AddListener([this](int v) { changes.push_back(v); });
-    Set("dd", dropdown);
+    SetGlobal("dd", dropdown);
   }
   std::vector<std::string> Options() const {
     std::vector<std::string> out;
@@ -407,7 +407,7 @@ TEST_F(DropdownHelpersTest, SelectTextColoursShowWhenTheListOpens) {
 
   // The plain engine dropdown has no such fields: the helper is not its method.
   auto* plain = UIObject("Plain")->AddComponent<engine::Dropdown>();
-  Set("plain", plain);
+  SetGlobal("plain", plain);
   EXPECT_NE(ErrorOf("plain:SetSelectTxtColor({r = 1, g = 1, b = 1, a = 1}, {r = 1, g = 1, b = 1, a = 1})"), "");
 }
 
