@@ -120,6 +120,24 @@ TEST_F(LuaHelperInputTest, GestureSwitchOffStillCreatesTheDriverSwitchedOff) {
   EXPECT_FALSE(TouchGestures::instance()->enable);
 }
 
+TEST_F(LuaHelperInputTest, TheCreatedDriverRecognisesTapsOnlyWhileSwitchedOn) {
+  int taps = 0;
+  TouchGestures::On_SimpleTap.Add([&taps](const engine::gesture::Gesture&) { ++taps; });
+  auto tap = [this] {
+    engine::Input::InjectTouch(0, {120, 80}, engine::TouchPhase::Began);
+    Step();
+    engine::Input::InjectTouch(0, {120, 80}, engine::TouchPhase::Ended);
+    Step();
+  };
+  Run("SwitchOff");
+  Step();
+  tap();
+  EXPECT_EQ(taps, 0);
+  Run("SwitchOn");
+  tap();
+  EXPECT_EQ(taps, 1);
+}
+
 TEST_F(LuaHelperInputTest, GestureSwitchesSetTheDriversPickingAndPinch) {
   GameObject* eye = GameObject::Create("Eye");
   auto* camera = eye->AddComponent<engine::Camera>();
