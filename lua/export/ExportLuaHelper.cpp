@@ -408,9 +408,9 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::GetEnumNumber>("GetEnumNumber");
     // Animation, tweens and device motion. Not bound until their targets
     // land: GetCustomAnimatorControllerSpeed, SetCustomAnimatiorControllerSpeed,
-    // SetTimelineSpeed, ActiveLodAvatar, the sprite entries (InitSpriteSetting,
+    // SetTimelineSpeed, ActiveLodAvatar and the sprite entries (InitSpriteSetting,
     // ExistSprite, CreateSprite, DeleteSprite, ActiveGPUInstance,
-    // CleanRenderAnimModule) and the touch-gesture entries.
+    // CleanRenderAnimModule).
     c.template Method<&H::ClearAnimatorEvent>("ClearAnimatorEvent")
         .template Method<&H::ClearAllAnimatorEvent>("ClearAllAnimatorEvent")
         .template Method<&H::SetAnimatorTrigger>("SetAnimatorTrigger")
@@ -429,10 +429,22 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::GetGyroscope>("GetGyroscope")
         .template Method<&H::ToggleGyroscope>("ToggleGyroscope")
         .template Method<&H::GetPhoneGameRotAngle>("GetPhoneGameRotAngle");
-    // Script files, keyboard, debugging. Not bound until their targets land:
-    // TouchScreenKeyBoard_visible, AddHotKey, RemoveHotKey, GetHotKeyTable,
-    // CopyWorldConfigToPersistent, SetMarchSimpleMode and the state-machine
-    // debugger's AddDebugTarget, RemoveDebugTarget, AddDebugLog, EnableFsmDebug.
+    // The gesture package's switches.
+    c.template Method<&H::TouchGestureSwitch>("TouchGestureSwitch")
+        .template Method<&H::EnableTouchGesturePinch>("EnableTouchGesturePinch")
+        .template Method<&H::AddTouchGestureCamera>("AddTouchGestureCamera")
+        .template Method<&H::RemoveTouchGestureCamera>("RemoveTouchGestureCamera")
+        .template Method<&H::SetEnable2DCollider>("SetEnable2DCollider")
+        .template Method<&H::Set3DPickableLayer>("Set3DPickableLayer")
+        .template Method<&H::Set2DPickableLayer>("Set2DPickableLayer");
+    // Script files, keyboard, hot keys, debugging. Not bound until their
+    // targets land: CopyWorldConfigToPersistent, SetMarchSimpleMode and the
+    // state-machine debugger's AddDebugTarget, RemoveDebugTarget, AddDebugLog,
+    // EnableFsmDebug.
+    c.template StaticGetter<&H::TouchScreenKeyBoard_visible>("TouchScreenKeyBoard_visible")
+        .template Method<&H::AddHotKey>("AddHotKey")
+        .template Method<&H::RemoveHotKey>("RemoveHotKey")
+        .template Method<&H::GetHotKeyTable>("GetHotKeyTable");
     c.template Method<&H::GetModifyLuaFile>("GetModifyLuaFile")
         .template Method<&H::FindAllFiles>("FindAllFiles")
         .Raw("SaveLuaTable", &SaveLuaTable, cobalt::lua::MemberKind::StaticMethod)

@@ -34,6 +34,8 @@
 //                          height, the debug sector, inverse kinematics, the
 //                          debug console, curves, memory snapshots, transform
 //                          paths, the effect budget, placeholders
+//   LuaHelperInput.cpp     hot keys, the gesture package's switches, the
+//                          on-screen keyboard's visibility
 //
 // Callbacks handed in are called with no user parameter: their `param` is nil.
 #pragma once
@@ -517,6 +519,25 @@ class LuaHelper {
   static void ToggleGyroscope(bool isEnable);
   // The tilt of the device's right axis out of the x-y plane, in [-90, 90].
   static float GetPhoneGameRotAngle();
+
+  // ---- hot keys, gestures and the on-screen keyboard. The hot keys go to
+  // InputManager's live instance; without one they do nothing (the table
+  // is ""). Key codes are engine::KeyCode numbers (Ctrl+S: 306, 115).
+  static void AddHotKey(const std::string& name, const std::vector<int>& keys, std::function<void()> func,
+                        bool isClick);
+  static void RemoveHotKey(const std::string& name);
+  static std::string GetHotKeyTable();
+  // Creates the gesture driver on a kept object when there is none, then
+  // switches gesture input. The other switches need a driver.
+  static void TouchGestureSwitch(bool open);
+  static void EnableTouchGesturePinch(bool isEnable);
+  // A picking camera, never a UI camera.
+  static void AddTouchGestureCamera(engine::Camera* camera);
+  static void RemoveTouchGestureCamera(engine::Camera* camera);
+  static void SetEnable2DCollider(bool isEnable);
+  static void Set3DPickableLayer(int mask);
+  static void Set2DPickableLayer(int mask);
+  static bool TouchScreenKeyBoard_visible();
 
   // ---- script files, keyboard, debugging. Files of scripts live below
   // AppDataPath(path): engine::Application::DataPath() + "/" + path.
