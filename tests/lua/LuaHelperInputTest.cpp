@@ -36,11 +36,6 @@ class LuaHelperInputTest : public helper_testing::ScriptHost<testing_support::Co
     TouchGestures::ClearEvents();
     ScriptHost::TearDown();
   }
-  template <typename T>
-  void Set(const char* name, T* value) {
-    cobalt::lua::PushValue(state->L(), value);
-    lua_setglobal(state->L(), name);
-  }
   // The drivers among the kept objects.
   static int KeptDrivers() {
     int count = 0;
