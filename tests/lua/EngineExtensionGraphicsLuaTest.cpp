@@ -317,18 +317,7 @@ class DropdownHelpersTest : public EngineExtensionGraphicsLuaTest {
   void SetUp() override {
     EngineExtensionGraphicsLuaTest::SetUp();
     canvas = ui_test::NewCanvas("Canvas");
-    auto* rt = ui_test::NewRect("Dropdown", canvas.rect, engine::Vector2(200, 40), engine::Vector2(0, 0));
-    rt->gameObject()->AddComponent<engine::Image>();
-    dropdown = rt->gameObject()->AddComponent<DropdownEx>();
-    auto* tmpl = ui_test::NewRect("Template", rt, engine::Vector2(200, 120), engine::Vector2(0, -80));
-    auto* itemRect = ui_test::NewRect("Item", tmpl, engine::Vector2(200, 40), engine::Vector2(0, 0));
-    auto* item = itemRect->gameObject()->AddComponent<engine::DropdownItem>();
-    item->toggle = itemRect->gameObject()->AddComponent<engine::Toggle>();
-    auto* label = ui_test::NewRect("Item Label", itemRect)->gameObject()->AddComponent<engine::Text>();
-    label->SetColor(kTemplate);
-    item->text = label;
-    tmpl->gameObject()->SetActive(false);
-    dropdown->SetTemplate(tmpl);
+    dropdown = ui_test::NewDropdown<DropdownEx>(canvas.rect, kTemplate);
     dropdown->AddOptions({"A", "B", "C"});
     dropdown->SetValueWithoutNotify(1);
     dropdown->onValueChanged().AddListener([this](int v) { changes.push_back(v); });

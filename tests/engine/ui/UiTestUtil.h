@@ -1,5 +1,6 @@
 // Small builders for UI tests: rectangle objects, a screen-overlay canvas
-// with a scaler and a raycaster, and an event system.
+// with a scaler and a raycaster, an event system, a dropdown with its list
+// template.
 #pragma once
 
 #include <memory>
@@ -8,9 +9,13 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace ui_test {
 
@@ -47,6 +52,25 @@ inline CanvasParts NewCanvas(const std::string& name, int sortingOrder = 0) {
 
 inline engine::EventSystem* NewEventSystem() {
   return engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+}
+
+// A 200 x 40 dropdown of type T at the parent's centre, its list template
+// (inactive, below it) holding one item whose label has the colour.
+template <typename T>
+T* NewDropdown(engine::Transform* parent, const engine::Color& labelColor) {
+  auto* rt = NewRect("Dropdown", parent, engine::Vector2(200, 40), engine::Vector2(0, 0));
+  rt->gameObject()->AddComponent<engine::Image>();
+  T* dropdown = rt->gameObject()->template AddComponent<T>();
+  auto* tmpl = NewRect("Template", rt, engine::Vector2(200, 120), engine::Vector2(0, -80));
+  auto* itemRect = NewRect("Item", tmpl, engine::Vector2(200, 40), engine::Vector2(0, 0));
+  auto* item = itemRect->gameObject()->AddComponent<engine::DropdownItem>();
+  item->toggle = itemRect->gameObject()->AddComponent<engine::Toggle>();
+  auto* label = NewRect("Item Label", itemRect)->gameObject()->AddComponent<engine::Text>();
+  label->SetColor(labelColor);
+  item->text = label;
+  tmpl->gameObject()->SetActive(false);
+  dropdown->SetTemplate(tmpl);
+  return dropdown;
 }
 
 }  // namespace ui_test
