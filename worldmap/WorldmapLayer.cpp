@@ -7,8 +7,13 @@
 #include "worldmap/core/MapInstancingBase.h"
 #include "worldmap/core/MapItemManager.h"
 #include "worldmap/core/MapMaskCodeParser.h"
+#include "worldmap/territory/TerritoryManager.h"
 #include "worldmap/world/MapLod.h"
 #include "worldmap/world/WorldDataHelper.h"
+#include "worldmap/world/WorldMapController.h"
+#include "worldmap/world/WorldMaskManager.h"
+#include "worldmap/world/WorldTerrain.h"
+#include "worldmap/world/WorldTerrainManager.h"
 
 namespace Lumora::GameFramework {
 
@@ -29,6 +34,11 @@ void RegisterWorldmapLayer() {
   engine::ComponentRegistry::Register<MapScaleObject>("MapScaleObject");
   engine::ComponentRegistry::Register<MapScaleUI>("MapScaleUI");
   engine::ComponentRegistry::Register<MapScale3DUI>("MapScale3DUI");
+  engine::ComponentRegistry::Register<WorldMapController>("WorldMapController");
+  engine::ComponentRegistry::Register<WorldTerrainManager>("WorldTerrainManager");
+  engine::ComponentRegistry::Register<WorldTerrain>("WorldTerrain");
+  engine::ComponentRegistry::Register<WorldMaskManager>("WorldMaskManager");
+  engine::ComponentRegistry::Register<TerritoryManager>("TerritoryManager");
 }
 
 }  // namespace Lumora::GameFramework

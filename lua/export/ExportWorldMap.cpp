@@ -1,13 +1,18 @@
-// The world map's exported types: the world data and fog state, and the
-// levels of detail (objects, cameras and their registry).
+// The world map's exported types: the world data and fog state, the levels
+// of detail (objects, cameras and their registry), the world map controller
+// and its level handlers.
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "lua/binding/ClassBuilder.h"
+#include "lua/binding/LuaFunction.h"
 #include "lua/export/Exports.h"
 #include "lua/export/ObjectMembers.h"
 #include "worldmap/world/MapLod.h"
+#include "worldmap/world/WorldMapController.h"
 #include "worldmap/world/WorldDataHelper.h"
 
 namespace Lumora::GameFramework::LuaExport {
@@ -86,6 +91,59 @@ void ExportWorldMap(BinderTable& b) {
                                                   c.template StaticGetter<[] { return &MapLodObjectManager::Instance(); }>(
                                                       "Instance");
                                                 });
+
+  b.Delegate<void(MapLodType)>("Lumora.GameFramework.LodChangeHandler");
+  b.Delegate<void(MapLodType, bool)>("Lumora.GameFramework.LodEnterLeaveHandler");
+  b.Class<WorldMapController>("Lumora.GameFramework.WorldMapController", [](auto& c) {
+    using C = WorldMapController;
+    using Fn = std::shared_ptr<LuaFunction>;
+    BindComponentMembers(c);
+    c.template Method<&C::Init>("Init")
+        .template Method<&C::InCameraArea>("InCameraArea")
+        .template Method<&C::FixPosition>("FixPosition")
+        .template Method<&C::GetGridMask>("GetGridMask")
+        .template Method<&C::GetTerrainType>("GetTerrainType")
+        .template Method<&C::ShowResource>("ShowResource")
+        .template Method<&C::SetItemVisible>("SetItemVisible")
+        .template Method<&C::GetCurrentLod>("GetCurrentLod")
+        .template Method<[](C& o, int32_t lod, LodEnterLeaveHandler h) { o.RegisterLodEnterLeave(lod, std::move(h)); }>(
+            "RegisterLodEnterLeave")
+        .template Method<[](C& o, LodChangeHandler h) { o.RegisterLodChange(std::move(h)); }>("RegisterLodChange")
+        .template Method<[](C& o, const LodChangeHandler& h) { o.UnregisterLodChange(h); }>("UnregisterLodChange")
+        .template Method<&C::RefreshFogStatus>("RefreshFogStatus")
+        .template Method<&C::SetTerritoryStateFillPriority>("SetTerritoryStateFillPriority")
+        .template Method<&C::SetTerritoryDataFieldSize>("SetTerritoryDataFieldSize")
+        .template Method<[](C& o, int32_t kid, int32_t x, int32_t z, const std::vector<uint8_t>& bytes) {
+          o.SetTerritoryData(kid, x, z, bytes);
+        }>("SetTerritoryData")
+        .template Method<&C::AddTerritory>("AddTerritory")
+        .template Method<&C::RemoveTerritory>("RemoveTerritory")
+        .template Method<[](C& o, int32_t kid, int32_t x, int32_t z, int32_t state) {
+          o.UpdateTerritory(kid, x, z, state);
+        }>("UpdateTerritory")
+        .template Method<&C::SelectTerritory>("SelectTerritory")
+        .template Method<&C::UnselectTerritory>("UnselectTerritory")
+        .template Method<&C::ShowTerritoryDynamic>("ShowTerritoryDynamic")
+        .template Method<&C::HideTerritoryDynamic>("HideTerritoryDynamic")
+        .template Method<&C::UpdateTerritoryDynamic>("UpdateTerritoryDynamic")
+        .template Method<&C::UpdateTerritoryDynamicInner>("UpdateTerritoryDynamicInner")
+        .template Method<&C::IsTerritoryDynamicIntact>("IsTerritoryDynamicIntact")
+        .template Method<&C::InTerritoryPlaceable>("InTerritoryPlaceable")
+        .template Method<&C::GetTerritoryAlliance>("GetTerritoryAlliance")
+        .template Method<&C::RefreshKingdomState>("RefreshKingdomState")
+        .template Method<[](C& o, Fn f) { o.RegisterGetKingdomInfo(std::move(f)); }>("RegisterGetKingdomInfo")
+        .template Method<[](C& o, Fn f) { o.RegisterGetKingdomIdFromOffset(std::move(f)); }>(
+            "RegisterGetKingdomIdFromOffset")
+        .template Method<[](C& o, Fn f) { o.RegisterGetKingdomOffsetFromId(std::move(f)); }>(
+            "RegisterGetKingdomOffsetFromId")
+        .template Method<[](C& o, Fn f) { o.RegisterGetKingdomHasFogFromId(std::move(f)); }>(
+            "RegisterGetKingdomHasFogFromId")
+        .template Method<[](C& o, Fn f) { o.RegisterGetKingdomFogStatusFromId(std::move(f)); }>(
+            "RegisterGetKingdomFogStatusFromId")
+        .template Method<[](C& o, Fn f) { o.RegisterUpdateTerritory(std::move(f)); }>("RegisterUpdateTerritory")
+        .template Method<[](C& o, Fn f) { o.RegisterGetKingdomState(std::move(f)); }>("RegisterGetKingdomState")
+        .template Getter<[](const C& o) { return static_cast<int32_t>(o.CurrentLod()); }>("CurrentLod");
+  });
 }
 
 }  // namespace Lumora::GameFramework::LuaExport

@@ -514,6 +514,44 @@ local function watchExhibit()
   LuaHelper.ReleaseGameObject(exhibit)
 end
 
+-- The world map over the demo map: the scripts answer its kingdom questions,
+-- send it a small fog table, and after its first frame read one cell.
+local WORLD_TEMPLATE = "demo/world/world_map.prefab"
+local worldMap, worldFrames  -- the world map instance, and frames since it came
+
+local function instanceWorldMap()
+  if not LuaHelper.HasAsset(WORLD_TEMPLATE) then
+    log("the template " .. WORLD_TEMPLATE .. " is not in this content")
+    return
+  end
+  LuaHelper.LoadGameObject(WORLD_TEMPLATE, nil, function(go)
+    if IsNull(go) then
+      log("template " .. WORLD_TEMPLATE .. " gave no instance")
+      return
+    end
+    local G = Lumora.GameFramework
+    local ctrl = go:GetComponent(G.WorldMapController)
+    ctrl:RegisterGetKingdomInfo(function(x, z) return "Kingdom " .. x .. "," .. z, "" end)
+    ctrl:RegisterLodChange(G.LodChangeHandler(function(lod) log("world map level now " .. lod) end))
+    -- Fog chunks of 8 cells in groups of 2 × 2: the group at (0, 0) has chunks (0, 0) and (1, 0) explored.
+    G.WorldDataHelper.SetFogData(8, 2, {nodes = {[3] = {grids = 5}}})
+    worldMap, worldFrames = go, 0
+  end, true)
+end
+
+local function watchWorldMap()
+  if IsNull(worldMap) then return end
+  worldFrames = worldFrames + 1
+  if worldFrames < 2 then return end
+  local ctrl = worldMap:GetComponent(Lumora.GameFramework.WorldMapController)
+  local W = Lumora.GameFramework.WorldDataHelper
+  log(string.format("world map: level %d, cell (30, 30) mask %d terrain %d, fog at (3, 3) %s, at (40, 40) %s",
+    ctrl.CurrentLod, ctrl:GetGridMask(30, 30), ctrl:GetTerrainType(30, 30), tostring(W.HasFog(3, 3)),
+    tostring(W.HasFog(40, 40))))
+  LuaHelper.ReleaseGameObject(worldMap)
+  worldMap = nil
+end
+
 -- A table saved as a script into the application data (one value holds a
 -- quote), then listed as changed since the start of time.
 local function saveTable()
@@ -545,6 +583,7 @@ function main()
   saveTable()
   watchScreen()
   instanceExhibit()
+  instanceWorldMap()
   local elapsed, frames, killed = 0, 0, false
   LuaHelper.RegisterLuaUpdate(function(dt)
     elapsed = elapsed + dt
@@ -557,6 +596,7 @@ function main()
     holdButton()
     turnScreen()
     watchExhibit()
+    watchWorldMap()
     if not killed and elapsed >= RUN_SECONDS then
       killed = true
       log(string.format("%d frames in %.1f s: ending the application", frames, elapsed))

@@ -48,6 +48,7 @@ class MapItemLayerBase {
   const engine::Vector2& ShowRange() const { return m_showRange; }
   bool FocusMapOnly() const { return m_focusMapOnly; }
   float ItemScale() const { return m_scale; }
+  const engine::Vector3& RootOffset() const { return m_offset; }
   const MapRefreshArea& Area() const { return m_area; }
   MapChunkCache<IMapItemChunk*>* ChunkCache() const { return m_itemChunkCache.get(); }
 
