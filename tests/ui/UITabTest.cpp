@@ -15,6 +15,7 @@
 #include "engine/ObjectTree.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTestUtil.h"
+#include "ui/UIModule.h"
 
 namespace {
 
@@ -206,6 +207,7 @@ TEST_F(UITabButtonGroupTest, MultipleModeIgnoresRepeatsAndHidesByActivity) {
 // The entries as a template authors them: the button, the two objects and
 // the events' listeners (here switching a marker object on and off).
 TEST_F(UITabButtonGroupTest, EntriesComeFromATemplateAndSurviveACopy) {
+  UIModule::RegisterComponentTypes();  // templates create the types by name
   const engine::Json tree = engine::Json::parse(R"({
     "name": "Group",
     "transform": {"type": "RectTransform"},
