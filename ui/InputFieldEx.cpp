@@ -303,6 +303,15 @@ float InputFieldEx::MeasuredCharWidth(char16_t c, float measured) const {
   return m_isSupportEmoji && IsPrivateUse(c) && m_emjByChar.count(c) ? m_spaceWidth : measured;
 }
 
+std::u16string InputFieldEx::LayoutText(std::u16string_view part) const {
+  std::u16string out(part);
+  if (!m_isSupportEmoji) return out;
+  for (char16_t& c : out) {
+    if (IsPrivateUse(c) && m_emjByChar.count(c)) c = TextEx::EMJSPACE;
+  }
+  return out;
+}
+
 void InputFieldEx::UpdateLabel() {
   if (m_Text.empty()) {
     m_emjDic.clear();

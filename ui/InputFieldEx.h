@@ -83,6 +83,8 @@ class InputFieldEx : public engine::InputField {
   engine::TouchScreenKeyboard::Options KeyboardOptions() const override;
   std::u16string DisplayText(std::u16string_view part) const override { return ExpandEmoji(part); }
   float MeasuredCharWidth(char16_t c, float measured) const override;
+  // Each held emoji stands as the text control's placeholder, as the label draws it.
+  std::u16string LayoutText(std::u16string_view part) const override;
   void UpdateLabel() override;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/Serializer.h"
 #include "engine/Transform.h"
@@ -66,47 +67,11 @@ int SliderInt::ValueForFraction(int min, int max, float fraction) {
 
 void SliderInt::SetNormalizedValue(float fraction) { SetValue(ValueForFraction(m_MinValue, m_MaxValue, fraction)); }
 
-SliderInt::Axis SliderInt::axis() const {
-  return m_Direction == Direction::LeftToRight || m_Direction == Direction::RightToLeft ? Axis::Horizontal
-                                                                                         : Axis::Vertical;
-}
-
-bool SliderInt::reverseValue() const {
-  return m_Direction == Direction::RightToLeft || m_Direction == Direction::TopToBottom;
-}
-
 void SliderInt::SetDirection(Direction direction, bool includeRectLayouts) {
-  const Axis oldAxis = axis();
-  const bool oldReverse = reverseValue();
+  const Direction before = m_Direction;
   m_Direction = direction;
-  if (includeRectLayouts) {
-    // Mirror the rectangles so that the layout reads the same from the new start.
-    auto flip = [&](RectTransform* rt) {
-      if (!rt) return;
-      const int a = static_cast<int>(axis());
-      Vector2 min = rt->anchorMin(), max = rt->anchorMax(), pivot = rt->pivot(), pos = rt->anchoredPosition();
-      if (axis() != oldAxis) {
-        std::swap(min.x, min.y);
-        std::swap(max.x, max.y);
-        std::swap(pivot.x, pivot.y);
-        std::swap(pos.x, pos.y);
-      }
-      if (reverseValue() != oldReverse) {
-        auto& mn = a == 0 ? min.x : min.y;
-        auto& mx = a == 0 ? max.x : max.y;
-        const float lo = 1.0f - mx, hi = 1.0f - mn;
-        mn = lo;
-        mx = hi;
-        (a == 0 ? pivot.x : pivot.y) = 1.0f - (a == 0 ? pivot.x : pivot.y);
-        (a == 0 ? pos.x : pos.y) = -(a == 0 ? pos.x : pos.y);
-      }
-      rt->SetAnchorMin(min);
-      rt->SetAnchorMax(max);
-      rt->SetPivot(pivot);
-      rt->SetAnchoredPosition(pos);
-    };
-    flip(m_FillRect.Get());
-    flip(m_HandleRect.Get());
+  if (includeRectLayouts && before != direction) {
+    engine::Slider::FlipRectLayouts(dynamic_cast<RectTransform*>(transform()), before, direction);
   }
   UpdateVisuals();
 }
@@ -122,61 +87,33 @@ void SliderInt::SetHandleRect(RectTransform* rect) {
 }
 
 void SliderInt::UpdateVisuals() {
-  const int a = static_cast<int>(axis());
-  const float n = normalizedValue();
-  if (RectTransform* fill = m_FillRect.Get()) {
-    Vector2 min = fill->anchorMin(), max = fill->anchorMax();
-    // The fill spans from the start edge to the value.
-    if (reverseValue()) {
-      (a == 0 ? min.x : min.y) = 1.0f - n;
-      (a == 0 ? max.x : max.y) = 1.0f;
-    } else {
-      (a == 0 ? min.x : min.y) = 0.0f;
-      (a == 0 ? max.x : max.y) = n;
-    }
-    fill->SetAnchorMin(min);
-    fill->SetAnchorMax(max);
-  }
-  if (RectTransform* handle = m_HandleRect.Get()) {
-    Vector2 min = handle->anchorMin(), max = handle->anchorMax();
-    const float at = reverseValue() ? 1.0f - n : n;
-    (a == 0 ? min.x : min.y) = at;
-    (a == 0 ? max.x : max.y) = at;
-    handle->SetAnchorMin(min);
-    handle->SetAnchorMax(max);
-  }
+  engine::Slider::PlaceFillAndHandle(m_FillRect.Get(), m_HandleRect.Get(), m_Direction, normalizedValue());
+}
+
+bool SliderInt::MayDrag(const engine::PointerEventData& eventData) const {
+  return IsActive() && IsInteractable() && eventData.button == engine::InputButton::Left;
 }
 
 void SliderInt::UpdateDrag(const engine::PointerEventData& eventData) {
-  RectTransform* moving = m_HandleRect.Get() ? m_HandleRect.Get() : m_FillRect.Get();
-  if (!moving || !moving->Parent()) return;
-  auto* area = dynamic_cast<RectTransform*>(moving->Parent());
-  if (!area) return;
-  const engine::Rect r = area->rect();
-  const int a = static_cast<int>(axis());
-  const float length = a == 0 ? r.width : r.height;
-  if (length <= 0.0f) return;
-  Vector2 local;
-  if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(area, eventData.position,
-                                                                       eventData.pressEventCamera(), local)) {
-    return;
+  if (std::optional<float> n = engine::Slider::FractionUnderPointer(m_FillRect.Get(), m_HandleRect.Get(), m_Direction,
+                                                                    m_Offset, eventData)) {
+    SetNormalizedValue(*n);
   }
-  float t = ((a == 0 ? local.x - r.x : local.y - r.y)) / length;
-  t = std::clamp(t, 0.0f, 1.0f);
-  SetNormalizedValue(reverseValue() ? 1.0f - t : t);
 }
 
 void SliderInt::OnPointerDown(engine::PointerEventData& eventData) {
-  if (eventData.button != engine::InputButton::Left || !IsActive() || !IsInteractable()) {
-    engine::Selectable::OnPointerDown(eventData);
-    return;
-  }
   engine::Selectable::OnPointerDown(eventData);
-  UpdateDrag(eventData);
+  if (!MayDrag(eventData)) return;
+  m_Offset = Vector2::Zero();
+  if (std::optional<Vector2> grab = engine::Slider::GrabOffset(m_HandleRect.Get(), eventData)) {
+    m_Offset = *grab;
+  } else {
+    UpdateDrag(eventData);
+  }
 }
 
 void SliderInt::OnDrag(engine::PointerEventData& eventData) {
-  if (eventData.button != engine::InputButton::Left || !IsActive() || !IsInteractable()) return;
+  if (!MayDrag(eventData)) return;
   UpdateDrag(eventData);
 }
 
@@ -184,17 +121,8 @@ void SliderInt::OnInitializePotentialDrag(engine::PointerEventData& eventData) {
 
 void SliderInt::OnMove(engine::AxisEventData& eventData) {
   if (!IsActive() || !IsInteractable()) return;
-  using engine::MoveDirection;
-  const MoveDirection d = eventData.moveDir;
-  const bool horizontal = axis() == Axis::Horizontal;
-  int step = 0;
-  if (horizontal && d == MoveDirection::Left) step = -1;
-  if (horizontal && d == MoveDirection::Right) step = 1;
-  if (!horizontal && d == MoveDirection::Down) step = -1;
-  if (!horizontal && d == MoveDirection::Up) step = 1;
-  if (step == 0) return;
-  if (reverseValue()) step = -step;
-  SetValue(m_Value + step);
+  const int step = engine::Slider::MoveStep(m_Direction, eventData.moveDir);
+  if (step != 0) SetValue(m_Value + step);
 }
 
 }  // namespace Lumora::GameFramework

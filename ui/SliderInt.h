@@ -1,12 +1,14 @@
 // SliderInt: the slider the scripts use for whole numbers. Values are ints,
-// clamped to minValue..maxValue; the fill and handle rectangles are laid out
-// along the direction, a drag or a keyboard move changes the value.
-// normalizedValue rounds min + fraction x range half to even. Main thread.
+// clamped to minValue..maxValue; the fill and handle rectangles, the drag and
+// the keyboard moves are the engine slider's (its shared layout and pointer
+// helpers). normalizedValue rounds min + fraction x range half to even.
+// Main thread.
 #pragma once
 
 #include "engine/Vector.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UIEvent.h"
 
 namespace Lumora::GameFramework {
@@ -16,8 +18,8 @@ class SliderInt : public engine::Selectable,
                   public engine::IInitializePotentialDragHandler,
                   public engine::IMoveHandler {
  public:
-  enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
-  enum class Axis { Horizontal = 0, Vertical = 1 };
+  using Direction = engine::Slider::Direction;
+  using Axis = engine::Slider::Axis;
   class SliderIntEvent : public engine::UIEvent<int> {};
 
   SliderInt() = default;
@@ -39,10 +41,10 @@ class SliderInt : public engine::Selectable,
 
   Direction direction() const { return m_Direction; }
   void SetDirection(Direction direction) { SetDirection(direction, false); }
-  // includeRectLayouts: the fill and handle rectangles are mirrored when the direction reverses.
+  // includeRectLayouts: the rectangles below the slider are turned and mirrored as the engine slider's.
   void SetDirection(Direction direction, bool includeRectLayouts);
-  Axis axis() const;
-  bool reverseValue() const;
+  Axis axis() const { return engine::Slider::AxisOf(m_Direction); }
+  bool reverseValue() const { return engine::Slider::IsReversed(m_Direction); }
 
   engine::RectTransform* fillRect() const { return m_FillRect.Get(); }
   void SetFillRect(engine::RectTransform* rect);
@@ -65,7 +67,7 @@ class SliderInt : public engine::Selectable,
  private:
   void Set(int v, bool notify);
   void UpdateVisuals();
-  // The pointer over the fill's or handle's parent sets the value.
+  bool MayDrag(const engine::PointerEventData& eventData) const;
   void UpdateDrag(const engine::PointerEventData& eventData);
 
   int m_MinValue = 0;
@@ -75,6 +77,7 @@ class SliderInt : public engine::Selectable,
   engine::Ref<engine::RectTransform> m_FillRect;
   engine::Ref<engine::RectTransform> m_HandleRect;
   SliderIntEvent m_OnValueChanged;
+  engine::Vector2 m_Offset;  // where the press grabbed the handle
 };
 
 }  // namespace Lumora::GameFramework

@@ -1,5 +1,7 @@
 #include "ui/UITab.h"
 
+#include <fmt/format.h>
+
 #include <stdexcept>
 
 #include "engine/GameObject.h"
@@ -196,6 +198,44 @@ void UITabButtonGroup::Transfer(engine::Serializer& s) {
   s.Field("isCanMultiSelected", isCanMultiSelected);
   s.Field("startSelectIndex", startSelectIndex);
   s.Field("showHideType", showHideType);
+  engine::Json& node = s.Node();
+  if (s.IsWriting()) {
+    engine::Json list = engine::Json::array();
+    for (TabButtonInfo& info : buttonInfos) {
+      engine::Json entry = engine::Json::object();
+      engine::Serializer e = s.Nested(entry);
+      info.Transfer(e);
+      list.push_back(std::move(entry));
+    }
+    node["buttonInfos"] = std::move(list);
+    return;
+  }
+  auto it = node.find("buttonInfos");
+  if (it == node.end()) return;
+  if (!it->is_array()) {
+    engine::Debug::LogError(fmt::format("UITabButtonGroup {}: buttonInfos 不是列表", gameObject()->Name()));
+    return;
+  }
+  std::vector<TabButtonInfo> infos;
+  for (size_t i = 0; i < it->size(); ++i) {
+    engine::Json& entry = (*it)[i];
+    if (!entry.is_object()) {
+      engine::Debug::LogError(fmt::format("UITabButtonGroup {}: 第{}个按钮配置无效", gameObject()->Name(), i));
+      continue;
+    }
+    engine::Serializer e = s.Nested(entry);
+    infos.emplace_back().Transfer(e);
+  }
+  buttonInfos = std::move(infos);
+}
+
+void TabButtonInfo::Transfer(engine::Serializer& s) {
+  s.Field("name", name);
+  s.Field("button", button);
+  s.Field("selectObj", selectObj);
+  s.Field("unselectObj", unselectObj);
+  engine::PersistentCalls::Transfer(s, "selectEvent", selectCalls, selectEvent);
+  engine::PersistentCalls::Transfer(s, "unselectEvent", unselectCalls, unselectEvent);
 }
 
 void UITabButtonGroup::Awake() {

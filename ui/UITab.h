@@ -16,6 +16,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PersistentCall.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEvent.h"
 
@@ -98,6 +99,8 @@ class UITabController : public engine::Behaviour {
   OnTabChangePredicate m_OnTabChange;
 };
 
+// One entry of a group, as authored: {"name", "button", "selectObj",
+// "unselectObj", "selectEvent": [calls], "unselectEvent": [calls]}.
 struct TabButtonInfo {
   std::string name;
   engine::Ref<engine::Button> button;
@@ -105,6 +108,11 @@ struct TabButtonInfo {
   engine::Ref<engine::Transform> unselectObj;
   engine::UIEvent<> selectEvent;
   engine::UIEvent<> unselectEvent;
+  // The authored listeners of the two events, kept so that copies carry them.
+  std::vector<engine::PersistentCall> selectCalls;
+  std::vector<engine::PersistentCall> unselectCalls;
+
+  void Transfer(engine::Serializer& s);
 };
 
 enum class ShowHideType { SetActive = 1, Scale = 2 };

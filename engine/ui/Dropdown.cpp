@@ -1,11 +1,15 @@
 #include "engine/ui/Dropdown.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <memory>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/ObjectTree.h"
 #include "engine/Serializer.h"
+#include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -33,13 +37,53 @@ void Dropdown::Transfer(Serializer& s) {
   s.Field("template", m_Template);
   s.Field("captionText", m_CaptionText);
   s.Field("itemText", m_ItemText);
-  std::vector<std::string> texts;
-  for (const OptionData& o : m_Options) texts.push_back(o.text);
-  s.Field("options", texts);
-  // The texts as read; an option keeps its image where it stays.
-  m_Options.resize(texts.size());
-  for (size_t i = 0; i < texts.size(); ++i) m_Options[i].text = std::move(texts[i]);
+  TransferOptions(s);
   s.Field("value", m_Value);
+}
+
+// An option is its text, or {"text": ..., "image": sprite} when it has an image.
+void Dropdown::TransferOptions(Serializer& s) {
+  Json& node = s.Node();
+  if (s.IsWriting()) {
+    Json list = Json::array();
+    for (OptionData& o : m_Options) {
+      if (!o.image.Get()) {
+        list.push_back(o.text);
+        continue;
+      }
+      Json entry = Json::object();
+      Serializer e = s.Nested(entry);
+      e.Field("text", o.text);
+      e.Field("image", o.image);
+      list.push_back(std::move(entry));
+    }
+    node["options"] = std::move(list);
+    return;
+  }
+  auto it = node.find("options");
+  if (it == node.end()) return;
+  if (!it->is_array()) {
+    Debug::LogError(fmt::format("Dropdown on '{}': options are not a list", gameObject()->Name()));
+    return;
+  }
+  std::vector<OptionData> options;
+  for (size_t i = 0; i < it->size(); ++i) {
+    Json& entry = (*it)[i];
+    OptionData o;
+    if (entry.is_string()) {
+      o.text = entry.get<std::string>();
+    } else if (entry.is_object()) {
+      Serializer e = s.Nested(entry);
+      e.Field("text", o.text);
+      e.Field("image", o.image);
+    } else {
+      Debug::LogError(fmt::format("Dropdown on '{}': option {} is neither a text nor a record; left out",
+                                  gameObject()->Name(), i));
+      continue;
+    }
+    options.push_back(std::move(o));
+  }
+  m_Options = std::move(options);
 }
 
 void Dropdown::SetOptions(std::vector<OptionData> options) {

@@ -85,6 +85,7 @@ class Dropdown : public Selectable, public IPointerClickHandler, public ISubmitH
 
  private:
   void Set(int value, bool notify);
+  void TransferOptions(Serializer& s);
 
   std::vector<OptionData> m_Options;
   int m_Value = 0;

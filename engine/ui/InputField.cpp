@@ -1,15 +1,21 @@
 #include "engine/ui/InputField.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
+#include <vector>
 
 #include "engine/GUIUtility.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Serializer.h"
+#include "engine/Time.h"
 #include "engine/Utf.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VertexHelper.h"
 
 namespace engine {
 
@@ -45,6 +51,11 @@ void InputField::Transfer(Serializer& s) {
   s.Field("characterLimit", m_CharacterLimit);
   s.Field("readOnly", m_ReadOnly);
   s.Field("shouldActivateOnSelect", m_ShouldActivateOnSelect);
+  s.Field("caretBlinkRate", m_CaretBlinkRate);
+  s.Field("caretWidth", m_CaretWidth);
+  s.Field("caretColor", m_CaretColor);
+  s.Field("selectionColor", m_SelectionColor);
+  if (m_CaretWidth < 1) m_CaretWidth = 1;
   std::string value = text();
   s.Field("text", value);
   if (Utf8Text(value) != m_Text) SetText(Utf8Text(value), false);
@@ -145,6 +156,27 @@ void InputField::SetAsteriskChar(char16_t c) {
 }
 
 // ---------------------------------------------------------------- caret
+
+void InputField::SetCaretBlinkRate(float rate) {
+  m_CaretBlinkRate = std::isnan(rate) ? 0.0f : rate;
+  ResetBlink();
+  UpdateCaretMesh();
+}
+
+void InputField::SetCaretWidth(int width) {
+  m_CaretWidth = std::max(width, 1);
+  UpdateCaretMesh();
+}
+
+void InputField::SetCaretColor(const Color& color) {
+  m_CaretColor = color;
+  UpdateCaretMesh();
+}
+
+void InputField::SetSelectionColor(const Color& color) {
+  m_SelectionColor = color;
+  UpdateCaretMesh();
+}
 
 void InputField::ClampPos(int& pos) const { pos = std::clamp(pos, 0, static_cast<int>(m_Text.size())); }
 
@@ -479,6 +511,12 @@ void InputField::OnDisable() {
   Selectable::OnDisable();
 }
 
+void InputField::OnDestroy() {
+  if (RectTransform* caret = m_CaretRect.Get()) Object::Destroy(caret->gameObject());
+  m_CaretRect = nullptr;
+  m_CaretRenderer = nullptr;
+}
+
 void InputField::ActivateInputField() {
   if (!m_TextComponent.Get() || !isActiveAndEnabled()) return;
   if (isFocused() && m_Keyboard && !m_Keyboard->active()) {
@@ -499,6 +537,7 @@ void InputField::ActivateInputFieldInternal() {
   m_AllowInput = true;
   m_OriginalText = m_Text;
   m_WasCanceled = false;
+  ResetBlink();
   UpdateLabel();
 }
 
@@ -539,7 +578,13 @@ void InputField::LateUpdate() {
       return;
     }
   }
-  if (!isFocused() || InPlaceEditing()) return;
+  if (!isFocused()) return;
+  if (InPlaceEditing()) {
+    StepDragScroll();
+    if (!isFocused()) return;
+    UpdateCaretMesh();  // the blink turns over without any edit
+    return;
+  }
   if (!m_Keyboard->active()) {
     if (m_Keyboard->status() == TouchScreenKeyboard::Status::Canceled) m_WasCanceled = true;
     DeactivateInputField();
@@ -698,14 +743,57 @@ void InputField::OnPointerClick(PointerEventData& eventData) {
 
 void InputField::OnBeginDrag(PointerEventData& eventData) {
   m_Dragging = eventData.button == InputButton::Left && IsActive() && IsInteractable() && isFocused();
+  m_DragOutsideX = m_DragOutsideY = 0;
 }
 
 void InputField::OnDrag(PointerEventData& eventData) {
   if (!m_Dragging || !InPlaceEditing()) return;
   PlaceCaret(eventData, true);
+  TrackDragOutside(eventData);
 }
 
-void InputField::OnEndDrag(PointerEventData&) { m_Dragging = false; }
+void InputField::OnEndDrag(PointerEventData&) {
+  m_Dragging = false;
+  m_DragOutsideX = m_DragOutsideY = 0;
+}
+
+void InputField::TrackDragOutside(const PointerEventData& eventData) {
+  Text* label = m_TextComponent.Get();
+  if (!label || !label->rectTransform()) return;
+  Vector2 local;
+  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(label->rectTransform(), eventData.position,
+                                                               eventData.pressEventCamera(), local)) {
+    return;
+  }
+  const Rect r = label->rectTransform()->rect();
+  const int x = local.x < r.x ? -1 : (local.x > r.x + r.width ? 1 : 0);
+  const int y = local.y < r.y ? -1 : (local.y > r.y + r.height ? 1 : 0);
+  // Leaving the label starts the clock; the first step comes one interval later.
+  if (m_DragOutsideX == 0 && m_DragOutsideY == 0) m_DragScrollTime = 0.0f;
+  m_DragOutsideX = x;
+  m_DragOutsideY = y;
+}
+
+void InputField::StepDragScroll() {
+  if (!m_Dragging || (m_DragOutsideX == 0 && m_DragOutsideY == 0)) return;
+  const bool vertical = multiLine() && m_DragOutsideY != 0;
+  if (!vertical && m_DragOutsideX == 0) return;  // above or below a single line: nowhere to go
+  const float interval = vertical ? kVScrollSpeed : kHScrollSpeed;
+  m_DragScrollTime += Time::UnscaledDeltaTime();
+  bool moved = false;
+  while (m_DragScrollTime >= interval) {
+    m_DragScrollTime -= interval;
+    if (vertical) {
+      MoveUpDown(true, m_DragOutsideY > 0);
+    } else if (m_DragOutsideX < 0) {
+      MoveLeft(true, false);
+    } else {
+      MoveRight(true, false);
+    }
+    moved = true;
+  }
+  if (moved) UpdateLabel();
+}
 
 // ---------------------------------------------------------------- label
 
@@ -714,8 +802,13 @@ void InputField::ScrollToCaret(const std::u16string& processed) {
   m_DrawStart = std::clamp(m_DrawStart, 0, n);
   m_DrawEnd = n;
   Text* label = m_TextComponent.Get();
-  if (!label || !label->font() || !label->rectTransform() || multiLine()) {
+  if (!label || !label->font() || !label->rectTransform()) {
     m_DrawStart = 0;
+    return;
+  }
+  if (multiLine()) {
+    const int composition = static_cast<int>(Input::compositionString().size());
+    ScrollToCaretMultiLine(processed, std::clamp(m_CaretSelectPosition + composition, 0, n));
     return;
   }
   const float width = label->rectTransform()->rect().width;
@@ -764,7 +857,189 @@ void InputField::UpdateLabel() {
   ScrollToCaret(processed);
   const int start = std::clamp(m_DrawStart, 0, static_cast<int>(processed.size()));
   const int end = std::clamp(m_DrawEnd, start, static_cast<int>(processed.size()));
-  label->SetText(Utf16ToUtf8(DisplayText(std::u16string_view(processed).substr(start, end - start))));
+  m_VisibleText = processed.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+  label->SetText(Utf16ToUtf8(DisplayText(m_VisibleText)));
+  UpdateCaretMesh();
+}
+
+namespace {
+
+// The line holding a unit: the last that starts at or before it.
+int LineOf(const std::vector<TextLineInfo>& lines, int index) {
+  int line = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].startCharIdx <= index) line = static_cast<int>(i);
+  }
+  return line;
+}
+
+}  // namespace
+
+void InputField::ScrollToCaretMultiLine(const std::u16string& processed, int caret) {
+  const int n = static_cast<int>(processed.size());
+  Text* label = m_TextComponent.Get();
+  const Rect r = label->rectTransform()->rect();
+  TextGenerationSettings settings = label->GetGenerationSettings(Vector2(r.width, r.height));
+  settings.verticalOverflow = VerticalWrapMode::Overflow;
+  settings.richText = false;
+  TextGenerator& gen = label->cachedTextGeneratorForLayout();
+  gen.Populate(LayoutText(processed), settings);
+  const auto& lines = gen.lines();
+  const int count = static_cast<int>(lines.size());
+  if (count == 0) {
+    m_DrawStart = 0;
+    m_DrawEnd = n;
+    return;
+  }
+  const float ppu = label->pixelsPerUnit();
+  // Lines a to b (inclusive) fit the label's height.
+  auto fits = [&](int a, int b) {
+    const float span = lines[a].topY - (lines[b].topY - lines[b].height);
+    return span / ppu <= r.height + 0.001f;
+  };
+  int first = LineOf(lines, std::clamp(m_DrawStart, 0, n));
+  const int caretLine = LineOf(lines, caret);
+  if (caretLine < first) first = caretLine;
+  int last = first;
+  while (last + 1 < count && fits(first, last + 1)) ++last;
+  if (caretLine > last) {
+    // Below the window: it ends at the caret's line.
+    last = first = caretLine;
+    while (first > 0 && fits(first - 1, last)) --first;
+  }
+  // Room under the text's end: show more of what is above.
+  while (last == count - 1 && first > 0 && fits(first - 1, last)) --first;
+  m_DrawStart = lines[first].startCharIdx;
+  m_DrawEnd = last + 1 < count ? lines[last + 1].startCharIdx : n;
+}
+
+// ---------------------------------------------------------------- caret
+
+RectTransform* InputField::caretRectTrans() const { return m_CaretRect.Get(); }
+
+CanvasRenderer* InputField::caretRenderer() const { return m_CaretRenderer.Get(); }
+
+void InputField::ResetBlink() {
+  m_BlinkStartTime = Time::UnscaledTime();
+  m_BlinkAnchor = m_CaretPosition;
+  m_BlinkFocus = m_CaretSelectPosition;
+}
+
+CanvasRenderer* InputField::EnsureCaret() {
+  Text* label = m_TextComponent.Get();
+  RectTransform* labelRect = label ? label->rectTransform() : nullptr;
+  if (!labelRect || IsDestroying()) return nullptr;
+  RectTransform* caret = m_CaretRect.Get();
+  if (!caret || caret->IsDestroying()) {
+    GameObject* go = GameObject::Create(gameObject()->Name() + " Input Caret", labelRect->Parent(),
+                                        std::make_unique<RectTransform>(), true);
+    go->SetLayer(labelRect->gameObject()->layer());
+    caret = static_cast<RectTransform*>(go->transform());
+    m_CaretRect = caret;
+    m_CaretRenderer = go->AddComponent<CanvasRenderer>();
+  }
+  // Laid over the label, drawn under its text.
+  if (caret->Parent() != labelRect->Parent()) caret->SetParent(labelRect->Parent(), false);
+  const int labelIndex = labelRect->GetSiblingIndex();
+  if (caret->GetSiblingIndex() + 1 != labelIndex) {
+    caret->SetSiblingIndex(caret->GetSiblingIndex() < labelIndex ? labelIndex - 1 : labelIndex);
+  }
+  caret->SetAnchorMin(labelRect->anchorMin());
+  caret->SetAnchorMax(labelRect->anchorMax());
+  caret->SetPivot(labelRect->pivot());
+  caret->SetSizeDelta(labelRect->sizeDelta());
+  caret->SetAnchoredPosition(labelRect->anchoredPosition());
+  caret->SetLocalRotation(labelRect->LocalRotation());
+  caret->SetLocalScale(labelRect->LocalScale());
+  return m_CaretRenderer.Get();
+}
+
+void InputField::UpdateCaretMesh() {
+  Text* label = m_TextComponent.Get();
+  const bool editing = isFocused() && InPlaceEditing() && label && label->font() && label->rectTransform() &&
+                       isActiveAndEnabled();
+  if (!editing) {
+    m_CaretVisible = false;
+    if (CanvasRenderer* r = m_CaretRenderer.Get(); r && r->vertexCount() > 0) r->SetMesh(VertexHelper());
+    return;
+  }
+  CanvasRenderer* renderer = EnsureCaret();
+  if (!renderer) return;
+  if (m_BlinkAnchor != m_CaretPosition || m_BlinkFocus != m_CaretSelectPosition) ResetBlink();
+  const bool selecting = HasSelection();
+  bool shown = true;
+  if (!selecting && m_CaretBlinkRate > 0.0f) {
+    const float period = 1.0f / m_CaretBlinkRate;
+    shown = std::fmod(Time::UnscaledTime() - m_BlinkStartTime, period) < period * 0.5f;
+  }
+  m_CaretVisible = shown;
+
+  VertexHelper vh;
+  if (shown) {
+    // Where the visible characters stand, as the label lays them out.
+    const Rect r = label->rectTransform()->rect();
+    TextGenerationSettings settings = label->GetGenerationSettings(Vector2(r.width, r.height));
+    settings.richText = false;
+    if (!multiLine()) settings.horizontalOverflow = HorizontalWrapMode::Overflow;
+    TextGenerator& gen = label->cachedTextGeneratorForLayout();
+    // An empty text lays out one blank to find where its first character would stand.
+    const bool empty = m_VisibleText.empty();
+    gen.Populate(empty ? std::u16string(u" ") : LayoutText(m_VisibleText), settings);
+    const auto& chars = gen.characters();
+    const auto& lines = gen.lines();
+    const int count = empty ? 0 : static_cast<int>(chars.size());
+    if (!lines.empty() && !chars.empty()) {
+      const float ppu = label->pixelsPerUnit();
+      auto penX = [&](int index, int line) -> float {
+        if (index < count && chars[static_cast<size_t>(index)].line == line) {
+          return chars[static_cast<size_t>(index)].cursorPos.x;
+        }
+        if (index > 0 && index - 1 < count) {
+          const TextCharInfo& before = chars[static_cast<size_t>(index - 1)];
+          return before.character == u'\n' ? before.cursorPos.x : before.cursorPos.x + before.charWidth;
+        }
+        return chars.front().cursorPos.x;
+      };
+      auto quad = [&](float x0, float x1, int line, const Color& color) {
+        const TextLineInfo& info = lines[static_cast<size_t>(line)];
+        const float top = info.topY / ppu;
+        const float bottom = (info.topY - info.height) / ppu;
+        const Color32 c = color;
+        const int v = vh.currentVertCount();
+        vh.AddVert(Vector3(x0, bottom, 0.0f), c, Vector2(0, 0));
+        vh.AddVert(Vector3(x0, top, 0.0f), c, Vector2(0, 1));
+        vh.AddVert(Vector3(x1, top, 0.0f), c, Vector2(1, 1));
+        vh.AddVert(Vector3(x1, bottom, 0.0f), c, Vector2(1, 0));
+        vh.AddTriangle(v, v + 1, v + 2);
+        vh.AddTriangle(v + 2, v + 3, v);
+      };
+      const int composition = static_cast<int>(Input::compositionString().size());
+      auto visibleIndex = [&](int pos) { return std::clamp(pos - m_DrawStart, 0, count); };
+      if (!selecting) {
+        const int at = visibleIndex(m_CaretSelectPosition + composition);
+        const int line = LineOf(lines, at);
+        const float x = penX(at, line) / ppu;
+        quad(x, x + static_cast<float>(m_CaretWidth), line, m_CaretColor);
+      } else {
+        const int a = visibleIndex(std::min(m_CaretPosition, m_CaretSelectPosition));
+        const int b = visibleIndex(std::max(m_CaretPosition, m_CaretSelectPosition));
+        const int firstLine = LineOf(lines, a);
+        const int lastLine = LineOf(lines, b);
+        for (int line = firstLine; line <= lastLine; ++line) {
+          const int from = line == firstLine ? a : lines[static_cast<size_t>(line)].startCharIdx;
+          int to = b;
+          if (line != lastLine) {
+            to = line + 1 < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(line) + 1].startCharIdx : count;
+            if (to > from && to - 1 < count && chars[static_cast<size_t>(to - 1)].character == u'\n') --to;
+          }
+          const float x0 = penX(from, line) / ppu;
+          const float x1 = penX(to, line) / ppu;
+          if (x1 > x0) quad(x0, x1, line, m_SelectionColor);
+        }
+      }
+    }
+  }
+  renderer->SetMesh(vh);
 }
 
 }  // namespace engine

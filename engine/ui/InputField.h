@@ -11,6 +11,15 @@
 // label's character positions. Return submits a single-line or
 // multi-line-submit field and ends editing.
 //
+// The label shows a window of the text that keeps the caret in view: a run
+// of characters that fits the width on a single line, whole lines that fit
+// the height on several. A drag that leaves the label keeps moving the
+// selection's end towards the pointer, one character every kHScrollSpeed
+// seconds sideways, one line every kVScrollSpeed seconds up or down for a
+// multi-line field. The caret (blinking at caretBlinkRate per second) or the
+// selection is drawn by a renderer of its own, on an object made beside the
+// label and laid over it.
+//
 // Where the platform has an on-screen keyboard, focusing opens it with the
 // text; while it is open the text is edited there (no in-place editing) and
 // each late update takes its text back, through the same validation.
@@ -24,13 +33,16 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Color.h"
 #include "engine/TouchScreenKeyboard.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
 
 namespace engine {
 
+class CanvasRenderer;
 class Graphic;
+class RectTransform;
 class Text;
 
 class InputField : public Selectable,
@@ -55,6 +67,9 @@ class InputField : public Selectable,
   // A text this long takes no more input.
   static constexpr int k_MaxTextLength = 16382;
   static constexpr std::u16string_view kEmailSpecialCharacters = u"!#$%&'*+-/=?^_`{|}~";
+  // Seconds between the steps of a drag outside the label: sideways, up or down.
+  static constexpr float kHScrollSpeed = 0.05f;
+  static constexpr float kVScrollSpeed = 0.1f;
 
   InputField() = default;
   std::string TypeName() const override { return "InputField"; }
@@ -91,7 +106,15 @@ class InputField : public Selectable,
   char16_t asteriskChar() const { return m_AsteriskChar; }
   void SetAsteriskChar(char16_t c);
   float caretBlinkRate() const { return m_CaretBlinkRate; }
+  // Blinks per second; 0 or below keeps the caret shown.
+  void SetCaretBlinkRate(float rate);
   int caretWidth() const { return m_CaretWidth; }
+  // At least 1 unit.
+  void SetCaretWidth(int width);
+  const Color& caretColor() const { return m_CaretColor; }
+  void SetCaretColor(const Color& color);
+  const Color& selectionColor() const { return m_SelectionColor; }
+  void SetSelectionColor(const Color& color);
   bool shouldActivateOnSelect() const { return m_ShouldActivateOnSelect; }
   void SetShouldActivateOnSelect(bool value) { m_ShouldActivateOnSelect = value; }
 
@@ -129,6 +152,14 @@ class InputField : public Selectable,
   int drawStart() const { return m_DrawStart; }
   int drawEnd() const { return m_DrawEnd; }
 
+  // The caret's object and renderer (null until the field first shows a
+  // caret); its mesh is the caret's quad or the selection's quads, empty
+  // while the field is not edited in place or the caret blinks off.
+  RectTransform* caretRectTrans() const;
+  CanvasRenderer* caretRenderer() const;
+  // The caret is in its shown half of the blink.
+  bool caretVisible() const { return m_CaretVisible; }
+
   // The character index under a point of the label's rectangle (local units).
   int GetCharacterIndexFromPosition(const Vector2& localPosition) const;
 
@@ -149,6 +180,7 @@ class InputField : public Selectable,
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
   void LateUpdate() override;
 
   // The assignment: U+0000 removed (line feeds and tabs too for a single
@@ -180,6 +212,9 @@ class InputField : public Selectable,
     (void)c;
     return measured;
   }
+  // The text laid out to find where characters stand: one unit for each of
+  // the part's, as wide as the label draws it.
+  virtual std::u16string LayoutText(std::u16string_view part) const { return std::u16string(part); }
   virtual void UpdateLabel();
   // Text edited in the field itself (false while an on-screen keyboard edits it).
   bool InPlaceEditing() const { return !m_Keyboard; }
@@ -216,8 +251,18 @@ class InputField : public Selectable,
   void MoveUpDown(bool shift, bool up);
   void ActivateInputFieldInternal();
   void PlaceCaret(const PointerEventData& eventData, bool extend);
-  // Keeps the caret inside [m_DrawStart, m_DrawEnd) for a single line.
+  // Keeps the caret inside [m_DrawStart, m_DrawEnd].
   void ScrollToCaret(const std::u16string& processed);
+  void ScrollToCaretMultiLine(const std::u16string& processed, int caret);
+  // Where the pointer of a drag is, against the label: -1, 0 or 1 on each axis (1 right, 1 above).
+  void TrackDragOutside(const PointerEventData& eventData);
+  // One step of a drag held outside the label, when its time has come.
+  void StepDragScroll();
+  // The caret's object, made beside the label on first need and kept over it.
+  CanvasRenderer* EnsureCaret();
+  // Rebuilds the caret's mesh (hidden when not edited in place or blinked off).
+  void UpdateCaretMesh();
+  void ResetBlink();
 
   Ref<Text> m_TextComponent;
   Ref<Graphic> m_Placeholder;
@@ -230,6 +275,20 @@ class InputField : public Selectable,
   SubmitEvent m_OnEndEdit;
   SubmitEvent m_OnSubmit;
   bool m_Dragging = false;
+  int m_DragOutsideX = 0;
+  int m_DragOutsideY = 0;
+  float m_DragScrollTime = 0.0f;
+  Color m_CaretColor{50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f};
+  Color m_SelectionColor{168.0f / 255.0f, 206.0f / 255.0f, 1.0f, 192.0f / 255.0f};
+  Ref<RectTransform> m_CaretRect;
+  Ref<CanvasRenderer> m_CaretRenderer;
+  float m_BlinkStartTime = 0.0f;
+  bool m_CaretVisible = false;
+  // The caret's two ends when the blink last restarted: a move restarts it.
+  int m_BlinkAnchor = -1;
+  int m_BlinkFocus = -1;
+  // What the label shows, before DisplayText (the composition in, a password masked).
+  std::u16string m_VisibleText;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // ToggleGroupEx, SliderInt and EmptyRaycast, the on-screen keyboard, and the
 // tabs (UITab, UITabController, UITabButtonGroup) with their delegates.
 // Characters cross as their UTF-16 unit numbers.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -101,15 +102,22 @@ void SetDropdownHideOf(DropdownEx& d, DropdownEx::ButtonHideEvent* e) {
 
 float SliderValueOf(const engine::Slider& s) { return s.value(); }
 void SetSliderValueOf(engine::Slider& s, float v) { s.SetValue(v); }
+engine::Slider::Direction SliderDirectionFrom(int v) { return static_cast<engine::Slider::Direction>(std::clamp(v, 0, 3)); }
+int SliderDirectionOf(const engine::Slider& s) { return static_cast<int>(s.direction()); }
+void SetSliderDirectionOf(engine::Slider& s, int v) { s.SetDirection(SliderDirectionFrom(v)); }
+void SetSliderDirectionLayout(engine::Slider& s, int v, bool includeRectLayouts) {
+  s.SetDirection(SliderDirectionFrom(v), includeRectLayouts);
+}
+engine::Slider::SliderEvent* SliderChangedOf(engine::Slider& s) { return &s.onValueChanged(); }
 
 int SliderIntValueOf(const SliderInt& s) { return s.value(); }
 void SetSliderIntValueOf(SliderInt& s, int v) { s.SetValue(v); }
 float NormalizedOf(const SliderInt& s) { return s.normalizedValue(); }
 void SetNormalizedOf(SliderInt& s, float v) { s.SetNormalizedValue(v); }
 int DirectionOf(const SliderInt& s) { return static_cast<int>(s.direction()); }
-void SetDirectionOf(SliderInt& s, int v) { s.SetDirection(static_cast<SliderInt::Direction>(v)); }
+void SetDirectionOf(SliderInt& s, int v) { s.SetDirection(SliderDirectionFrom(v)); }
 void SetDirectionLayout(SliderInt& s, int v, bool includeRectLayouts) {
-  s.SetDirection(static_cast<SliderInt::Direction>(v), includeRectLayouts);
+  s.SetDirection(SliderDirectionFrom(v), includeRectLayouts);
 }
 SliderInt::SliderIntEvent* SliderIntChangedOf(SliderInt& s) { return &s.onValueChanged(); }
 int StepSizeOf(const SliderInt&) { return SliderInt::stepSize(); }
@@ -166,8 +174,10 @@ void ExportControls(BinderTable& b) {
             "shouldActivateOnSelect")
         .template Getter<&InputField::multiLine>("multiLine")
         .template Getter<&InputField::isFocused>("isFocused")
-        .template Getter<&InputField::caretBlinkRate>("caretBlinkRate")
-        .template Getter<&InputField::caretWidth>("caretWidth")
+        .template Property<&InputField::caretBlinkRate, &InputField::SetCaretBlinkRate>("caretBlinkRate")
+        .template Property<&InputField::caretWidth, &InputField::SetCaretWidth>("caretWidth")
+        .template Property<&InputField::caretColor, &InputField::SetCaretColor>("caretColor")
+        .template Property<&InputField::selectionColor, &InputField::SetSelectionColor>("selectionColor")
         .template Getter<&ValueChangedOf>("onValueChanged")
         .template Getter<&EndEditOf>("onEndEdit")
         .template Getter<&SubmitOf>("onSubmit")
@@ -263,8 +273,16 @@ void ExportControls(BinderTable& b) {
         .template Property<&engine::Slider::minValue, &engine::Slider::SetMinValue>("minValue")
         .template Property<&engine::Slider::maxValue, &engine::Slider::SetMaxValue>("maxValue")
         .template Property<&engine::Slider::wholeNumbers, &engine::Slider::SetWholeNumbers>("wholeNumbers")
-        .template Getter<&engine::Slider::normalizedValue>("normalizedValue");
+        .template Property<&engine::Slider::normalizedValue, &engine::Slider::SetNormalizedValue>("normalizedValue")
+        .template Property<&SliderDirectionOf, &SetSliderDirectionOf>("direction")
+        .template SelfMethod<&SetSliderDirectionLayout>("SetDirection")
+        .template Property<&engine::Slider::fillRect, &engine::Slider::SetFillRect>("fillRect")
+        .template Property<&engine::Slider::handleRect, &engine::Slider::SetHandleRect>("handleRect")
+        .template Method<&engine::Slider::SetValueWithoutNotify>("SetValueWithoutNotify")
+        .template Getter<&SliderChangedOf>("onValueChanged");
   });
+  b.Class<engine::Slider::SliderEvent>("engine.UI.Slider.SliderEvent",
+                                       [](auto& c) { c.template NativeBase<engine::UIEvent<float>>(); });
   b.Class<SliderInt>("engine.UI.SliderInt", [](auto& c) {
     c.template Property<&SliderInt::minValue, &SliderInt::SetMinValue>("minValue")
         .template Property<&SliderInt::maxValue, &SliderInt::SetMaxValue>("maxValue")

@@ -2,10 +2,11 @@
 // halves, private-use characters, emoji, line feeds, U+0000) typed key by
 // key, committed as strings, assigned, inserted by the scripts and deleted,
 // with random switches (emoji support, removal, line-feed limit, character
-// limit, line type). Besides memory safety it checks after every step that
-// the text holds no U+0000 (and with emoji support no surrogate unit), that
-// the line feeds stay within their limit and the text within the character
-// limit, and that every private-use character the text holds has its emoji.
+// limit, line type, a label). Besides memory safety it checks after every
+// step that the text holds no U+0000 (and with emoji support no surrogate
+// unit), that the line feeds stay within their limit and the text within the
+// character limit, that every private-use character the text holds has its
+// emoji, and that the label's window, once updated, lies inside the text.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -15,8 +16,10 @@
 #include <string_view>
 
 #include "assets/EmojiConfig.h"
+#include "engine/Font.h"
 #include "engine/GameObject.h"
 #include "engine/Utf.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/fuzz/FuzzEngine.h"
 #include "ui/InputFieldEx.h"
@@ -93,6 +96,11 @@ void Check(const FuzzField& f) {
     }
   }
   if (f.m_isLimitNewLine && f.m_limitNewLineNub >= 1 && feeds > f.m_limitNewLineNub) Fail();
+  if (f.textComponent() &&
+      (f.drawStart() < 0 || f.drawStart() > f.drawEnd() || f.drawEnd() > static_cast<int>(t.size()))) {
+    Fail();
+  }
+  if (const engine::CanvasRenderer* caret = f.caretRenderer(); caret && caret->vertexCount() % 4 != 0) Fail();
   if (f.characterLimit() > 0 && static_cast<int>(t.size()) > f.characterLimit()) Fail();
   // Every private-use character comes back as its emoji.
   if (f.m_isSupportEmoji) {
@@ -121,6 +129,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   f->m_limitNewLineNub = static_cast<int>(nub % 8) - 2;
   f->SetLineType(static_cast<engine::InputField::LineType>((flags >> 3) % 3));
   if (flags & 0x20) f->SetCharacterLimit(limit % 40);
+  if (flags & 0x40) {
+    // A label, so that the visible window and the caret are laid out too.
+    auto* rt = static_cast<engine::RectTransform*>(
+        engine::GameObject::Create("Text", go->transform(), std::make_unique<engine::RectTransform>(), true)
+            ->transform());
+    rt->SetSizeDelta(engine::Vector2(120, 40));
+    auto* label = rt->gameObject()->AddComponent<TextEx>();
+    label->SetFont(engine::Font::Load("Arial"));
+    label->SetFontSize(14);
+    f->SetTextComponent(label);
+  }
   f->SetFocused(true);
   for (int steps = 0; in.more() && steps < 512; ++steps) {
     const uint8_t op = in.byte();
@@ -158,6 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         f->SetFocused(!f->isFocused());
         break;
     }
+    if (f->textComponent()) f->ForceLabelUpdate();
     Check(*f);
   }
   engine::Object::DestroyImmediate(go);

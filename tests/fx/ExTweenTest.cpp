@@ -334,14 +334,14 @@ TEST_F(ExTweenTest, AWrappedDistanceOfZeroStaysFiniteAndCompletes) {
     auto* slider = ui->AddComponent<engine::Slider>();
     slider->SetValue(c.from);
     std::vector<float> seen;
-    slider->onValueChanged = [&](float v) { seen.push_back(v); };
+    const int listener = slider->onValueChanged().AddListener([&](float v) { seen.push_back(v); });
     int done = 0;
     ExTween::SliderMoveDirect(slider, c.to, 1.0f, c.direct)->SetOnComplete([&] { ++done; });
     Step(6, kQuarter);
     EXPECT_EQ(slider->value(), c.to) << c.from;
     EXPECT_EQ(done, 1) << c.from;
     for (float v : seen) EXPECT_TRUE(std::isfinite(v));
-    slider->onValueChanged = nullptr;
+    slider->onValueChanged().RemoveListener(listener);
   }
 }
 

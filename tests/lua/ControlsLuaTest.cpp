@@ -9,6 +9,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "lua/LuaHostFixture.h"
@@ -99,6 +100,25 @@ TEST_F(ControlsLuaTest, DropdownEventsReachScripts) {
   )");
   dropdown->onHideClick().Invoke();
   EXPECT_EQ(recorded, (std::vector<std::string>{"value 1", "nil", "false", "Pin EmailAddress NumberPad", "hide"}));
+}
+
+TEST_F(ControlsLuaTest, TheEngineSliderFromScripts) {
+  auto* slider = NewObject("Volume")->AddComponent<engine::Slider>();
+  auto* fill = engine::GameObject::Create("Fill", slider->transform(), std::make_unique<engine::RectTransform>(), true);
+  slider->SetFillRect(static_cast<engine::RectTransform*>(fill->transform()));
+  SetGlobal("slider", slider);
+  Run(R"(
+    slider.maxValue = 10
+    slider.wholeNumbers = true
+    slider.onValueChanged:AddListener(function(v) Record("changed " .. v) end)
+    slider.normalizedValue = 0.3
+    slider:SetValueWithoutNotify(7)
+    slider.direction = 1
+    Record(slider.direction .. " " .. slider.value .. " " .. math.floor(slider.fillRect.anchorMin.x * 100 + 0.5))
+    slider:SetDirection(9, false)
+    Record(tostring(slider.direction))
+  )");
+  EXPECT_EQ(recorded, (std::vector<std::string>{"changed 3", "1 7 30", "3"}));
 }
 
 }  // namespace

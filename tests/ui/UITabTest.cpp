@@ -12,8 +12,10 @@
 
 #include "core/CoreFixture.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectTree.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTestUtil.h"
+#include "ui/UIModule.h"
 
 namespace {
 
@@ -200,6 +202,61 @@ TEST_F(UITabButtonGroupTest, MultipleModeIgnoresRepeatsAndHidesByActivity) {
   EXPECT_FALSE(g->buttonInfos[2].selectObj->gameObject()->activeSelf());
   EXPECT_TRUE(g->buttonInfos[1].selectObj->gameObject()->activeSelf());
   EXPECT_FALSE(g->buttonInfos[1].unselectObj->gameObject()->activeSelf());
+}
+
+// The entries as a template authors them: the button, the two objects and
+// the events' listeners (here switching a marker object on and off).
+TEST_F(UITabButtonGroupTest, EntriesComeFromATemplateAndSurviveACopy) {
+  UIModule::RegisterComponentTypes();  // templates create the types by name
+  const engine::Json tree = engine::Json::parse(R"({
+    "name": "Group",
+    "transform": {"type": "RectTransform"},
+    "components": [{"type": "UITabButtonGroup", "startSelectIndex": 1, "showHideType": 1, "buttonInfos": [
+      {"name": "first", "button": {"ref": 10}, "selectObj": {"ref": 11}, "unselectObj": {"ref": 12},
+       "selectEvent": [{"target": {"ref": 13}, "method": "SetActive", "argument": true}],
+       "unselectEvent": [{"target": {"ref": 13}, "method": "SetActive", "argument": false}]},
+      "not an entry",
+      {"name": "second", "button": {"ref": 20}, "selectObj": {"ref": 21}}]}],
+    "children": [
+      {"name": "B0", "transform": {"type": "RectTransform", "id": 14},
+       "components": [{"type": "Button", "id": 10}],
+       "children": [{"name": "Sel", "transform": {"type": "RectTransform", "id": 11}},
+                    {"name": "Unsel", "transform": {"type": "RectTransform", "id": 12}}]},
+      {"name": "Marker", "active": false, "id": 13, "transform": {"type": "RectTransform"}},
+      {"name": "B1", "transform": {"type": "RectTransform"}, "components": [{"type": "Button", "id": 20}],
+       "children": [{"name": "Sel", "transform": {"type": "RectTransform", "id": 21}}]}]
+  })");
+  engine::GameObject* go = engine::InstantiateTree(tree, nullptr);
+  ASSERT_NE(go, nullptr);
+  auto* g = go->GetComponent<UITabButtonGroup>();
+  ASSERT_NE(g, nullptr);
+  ASSERT_EQ(g->buttonInfos.size(), 2u) << "the faulty entry is left out";
+  EXPECT_EQ(g->buttonInfos[0].name, "first");
+  EXPECT_EQ(g->buttonInfos[0].button.Get(), go->transform()->Find("B0")->gameObject()->GetComponent<engine::Button>());
+  EXPECT_EQ(g->buttonInfos[1].selectObj.Get(), go->transform()->Find("B1/Sel"));
+  engine::GameObject* marker = go->transform()->Find("Marker")->gameObject();
+  // Entry 1 starts selected: entry 0 got its unselect call and hides its selected object.
+  EXPECT_EQ(g->currentSelectIndex, 1);
+  EXPECT_FALSE(marker->activeSelf());
+  EXPECT_FALSE(go->transform()->Find("B0/Sel")->gameObject()->activeSelf());
+  // A click on entry 0's button selects it through the authored call.
+  g->buttonInfos[0].button->onClick().Invoke();
+  EXPECT_TRUE(marker->activeSelf());
+  EXPECT_EQ(g->selectInfos, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(go->transform()->Find("B1/Sel")->gameObject()->activeSelf());
+
+  // A copy carries the entries, pointing at its own objects.
+  engine::GameObject* copy = engine::Instantiate(go);
+  auto* cg = copy->GetComponent<UITabButtonGroup>();
+  ASSERT_EQ(cg->buttonInfos.size(), 2u);
+  engine::GameObject* copyMarker = copy->transform()->Find("Marker")->gameObject();
+  EXPECT_EQ(cg->buttonInfos[0].button.Get(), copy->transform()->Find("B0")->gameObject()->GetComponent<engine::Button>());
+  EXPECT_FALSE(copyMarker->activeSelf()) << "its start state unselected entry 0";
+  cg->SelectTab(0);
+  EXPECT_TRUE(copyMarker->activeSelf());
+  cg->UnselectTab(0);
+  EXPECT_FALSE(copyMarker->activeSelf());
+  EXPECT_TRUE(marker->activeSelf()) << "the original's marker is left alone";
 }
 
 }  // namespace
