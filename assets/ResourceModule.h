@@ -87,6 +87,9 @@ class ResourceModule : public ModuleBase<ResourceModule> {
   void Cancel(int id);
   // Forgets the template loads in flight and cancels every waiting request.
   void Cancel();
+  // Whether the request with that id (Load's answer) still waits: neither
+  // served nor cancelled. False for 0 and unknown ids.
+  bool IsPending(int id) const { return id != 0 && m_wait && m_wait->IsLive(id); }
   // Unloads every free entry now (force: every entry, and the waiters too).
   void Clear(bool force);
 

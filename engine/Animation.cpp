@@ -89,6 +89,7 @@ bool Animation::Play(const std::string& name) {
   AnimationState* target = GetState(name);
   if (!target) return false;
   m_plays.push_back(name);
+  m_calls.push_back({"Play", name});
   for (const auto& state : m_states) {
     if (state.get() != target) state->m_enabled = false;
   }
@@ -100,7 +101,48 @@ bool Animation::Play(const std::string& name) {
 
 bool Animation::Play() { return Play(m_defaultClip); }
 
+void Animation::Stop(const std::string& name) {
+  m_calls.push_back({"Stop", name});
+  if (AnimationState* state = GetState(name)) {
+    state->m_enabled = false;
+    state->m_normalizedTime = 0.0f;
+  }
+}
+
+void Animation::Rewind() {
+  m_calls.push_back({"Rewind", ""});
+  for (const auto& state : m_states) state->m_normalizedTime = 0.0f;
+}
+
+void Animation::Rewind(const std::string& name) {
+  m_calls.push_back({"Rewind", name});
+  if (AnimationState* state = GetState(name)) state->m_normalizedTime = 0.0f;
+}
+
+bool Animation::PlayQueued(const std::string& name, QueueMode mode) {
+  m_calls.push_back({"PlayQueued", name, 0.0f, mode});
+  if (!GetState(name)) return false;
+  if (mode == QueueMode::PlayNow || !isPlaying()) return Play(name);
+  m_queue.push_back(name);
+  return true;
+}
+
+bool Animation::CrossFade(const std::string& name, float fadeLength) {
+  m_calls.push_back({"CrossFade", name, fadeLength});
+  return Play(name);
+}
+
+bool Animation::CrossFadeQueued(const std::string& name, float fadeLength, QueueMode mode) {
+  m_calls.push_back({"CrossFadeQueued", name, fadeLength, mode});
+  if (!GetState(name)) return false;
+  if (mode == QueueMode::PlayNow || !isPlaying()) return Play(name);
+  m_queue.push_back(name);
+  return true;
+}
+
 void Animation::Stop() {
+  m_calls.push_back({"Stop", ""});
+  m_queue.clear();
   for (const auto& state : m_states) {
     state->m_enabled = false;
     state->m_normalizedTime = 0.0f;
@@ -163,6 +205,12 @@ void Animation::AdvanceAnimation(float dt) {
       AnimationState* again = GetState(name);
       if (!again || (!again->m_enabled && loop)) break;
     }
+  }
+  // The queue moves on once nothing plays.
+  while (!m_queue.empty() && !isPlaying()) {
+    const std::string next = m_queue.front();
+    m_queue.erase(m_queue.begin());
+    Play(next);
   }
 }
 

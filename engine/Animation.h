@@ -59,8 +59,21 @@ class AnimationState {
   bool m_fresh = false;  // the next step also sends events at its start time
 };
 
+// How a queued play waits: after the others have ended, or at once.
+enum class QueueMode { CompleteOthers = 0, PlayNow = 2 };
+
 class Animation : public Behaviour, public AnimatedBehaviour {
  public:
+  // One request as asked, for tests: the operation ("Stop", "Rewind",
+  // "Play", "PlayQueued", "CrossFade", "CrossFadeQueued"), the state name
+  // ("" for all or the default), the fade length and the queue mode.
+  struct Call {
+    std::string op;
+    std::string name;
+    float fadeLength = 0.0f;
+    QueueMode mode = QueueMode::CompleteOthers;
+  };
+
   Animation() = default;
   std::string TypeName() const override { return "Animation"; }
   void Transfer(Serializer& s) override;
@@ -86,6 +99,20 @@ class Animation : public Behaviour, public AnimatedBehaviour {
   // played) without such a state.
   bool PlayAt(const std::string& name, float normalizedTime);
   void Stop();
+  // Stops the named state and rewinds it.
+  void Stop(const std::string& name);
+  // Every state, or the named one, back to its start (playing ones go on).
+  void Rewind();
+  void Rewind(const std::string& name);
+  // Plays the state once the others have ended, or now; false without it.
+  bool PlayQueued(const std::string& name, QueueMode mode = QueueMode::CompleteOthers);
+  // Nothing is blended here: a cross-fade plays the state at once and
+  // records its fade length.
+  bool CrossFade(const std::string& name, float fadeLength = 0.3f);
+  bool CrossFadeQueued(const std::string& name, float fadeLength = 0.3f, QueueMode mode = QueueMode::CompleteOthers);
+  // The default clip's state name.
+  const std::string& clipName() const { return m_defaultClip; }
+  void SetClipName(std::string name) { m_defaultClip = std::move(name); }
   bool isPlaying() const;
   bool IsPlaying(const std::string& name) const;
 
@@ -94,6 +121,10 @@ class Animation : public Behaviour, public AnimatedBehaviour {
 
   // Every Play asked, with the name (tests).
   const std::vector<std::string>& plays() const { return m_plays; }
+  // Every stop, rewind, play, queue and cross-fade asked, in order.
+  const std::vector<Call>& calls() const { return m_calls; }
+  // Names waiting for the others to end.
+  const std::vector<std::string>& queued() const { return m_queue; }
 
  protected:
   void OnEnable() override;
@@ -106,6 +137,8 @@ class Animation : public Behaviour, public AnimatedBehaviour {
   std::string m_defaultClip;
   bool m_playAutomatically = true;
   std::vector<std::string> m_plays;
+  std::vector<Call> m_calls;
+  std::vector<std::string> m_queue;
 };
 
 }  // namespace engine

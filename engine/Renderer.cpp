@@ -7,6 +7,25 @@ namespace engine {
 void Renderer::Transfer(Serializer& s) {
   Behaviour::Transfer(s);
   s.Field("materials", m_materials);
+  s.Field("sortingLayerID", m_sortingLayerID);
+  s.Field("sortingLayerName", m_sortingLayerName);
+  s.Field("sortingOrder", m_sortingOrder);
+  s.Field("shadowCastingMode", m_shadowCastingMode);
+  s.Field("receiveShadows", m_receiveShadows);
+}
+
+void Renderer::SetMaterial(Material* material) {
+  if (m_materials.empty()) {
+    m_materials.emplace_back(material);
+  } else {
+    m_materials.front() = Ref<Material>(material);
+  }
+  m_instanced = material != nullptr;
+}
+
+void Renderer::SetMaterials(std::vector<Ref<Material>> materials) {
+  m_materials = std::move(materials);
+  m_instanced = !m_materials.empty() && m_materials.front().Get() != nullptr;
 }
 
 void Renderer::SetSharedMaterial(Material* material) {

@@ -5,9 +5,11 @@
 // shared material replaces it. Data only.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Graphics.h"
 #include "engine/Material.h"
 
 namespace engine {
@@ -30,6 +32,23 @@ class Renderer : public Behaviour {
   int materialCount() const { return static_cast<int>(m_materials.size()); }
   // Whether slot 0 holds the renderer's own instance.
   bool hasInstancedMaterial() const { return m_instanced; }
+  // Slot 0 becomes this renderer's own material (no copy is made of it).
+  void SetMaterial(Material* material);
+  // Every slot replaced; slot 0 counts as the renderer's own.
+  void SetMaterials(std::vector<Ref<Material>> materials);
+
+  // Sorting and shadows, data only. There is no table of sorting layers:
+  // the id and the name are kept as given.
+  int sortingLayerID() const { return m_sortingLayerID; }
+  void SetSortingLayerID(int id) { m_sortingLayerID = id; }
+  const std::string& sortingLayerName() const { return m_sortingLayerName; }
+  void SetSortingLayerName(std::string name) { m_sortingLayerName = std::move(name); }
+  int sortingOrder() const { return m_sortingOrder; }
+  void SetSortingOrder(int order) { m_sortingOrder = order; }
+  ShadowCastingMode shadowCastingMode() const { return m_shadowCastingMode; }
+  void SetShadowCastingMode(ShadowCastingMode mode) { m_shadowCastingMode = mode; }
+  bool receiveShadows() const { return m_receiveShadows; }
+  void SetReceiveShadows(bool receive) { m_receiveShadows = receive; }
 
  protected:
   Renderer() = default;
@@ -37,6 +56,11 @@ class Renderer : public Behaviour {
  private:
   std::vector<Ref<Material>> m_materials;
   bool m_instanced = false;
+  int m_sortingLayerID = 0;
+  std::string m_sortingLayerName = "Default";
+  int m_sortingOrder = 0;
+  ShadowCastingMode m_shadowCastingMode = ShadowCastingMode::On;
+  bool m_receiveShadows = true;
 };
 
 // A renderer of a mesh deformed by bones; only its materials are kept.

@@ -13,6 +13,7 @@
 #include "platform/video/CacheMovie.h"
 #include "platform/video/CustomVideoPlayer.h"
 #include "ui/ButtonEx.h"
+#include "ui/SoundExSchemeController.h"
 #include "ui/ToggleGroupEx.h"
 
 namespace Lumora::GameFramework {
@@ -36,6 +37,12 @@ void RegisterPlatformLayer() {
   };
   ToggleGroupEx::playSound = [](const std::string& name) {
     if (SoundModule* sound = SoundModule::Instance()) sound->Play(name);
+  };
+  SoundExSchemeController::playSound = [](const std::string& name) {
+    if (SoundModule* sound = SoundModule::Instance()) sound->Play(name);
+  };
+  SoundExSchemeController::stopSound = [](const std::string& name) {
+    if (SoundModule* sound = SoundModule::Instance()) sound->Stop(name);
   };
 }
 

@@ -38,6 +38,24 @@
 #include "ui/UITab.h"
 #include "ui/UITweenNumber.h"
 #include "ui/ViewBase.h"
+#include "ui/AnimationSchemeController.h"
+#include "ui/GridLayoutSpace.h"
+#include "ui/ImageExSchemeController.h"
+#include "ui/LayoutGroupSchemeController.h"
+#include "ui/LoadGameObjectExSchemeController.h"
+#include "ui/ObjectGroupShowHideAddMinusSchemeController.h"
+#include "ui/RectTransformController.h"
+#include "ui/RectTransformOffsetController.h"
+#include "ui/RectTransformSchemeController.h"
+#include "ui/RendererSchemeController.h"
+#include "ui/SchemeControllerManager.h"
+#include "ui/SchemeLanguageTrigger.h"
+#include "ui/SendLuaGameMsgSchemeController.h"
+#include "ui/ShowHideSchemeController.h"
+#include "ui/SoundExSchemeController.h"
+#include "ui/TextExSchemeController.h"
+#include "ui/UIColorGroup.h"
+#include "ui/UIDepth.h"
 
 namespace Lumora::GameFramework {
 
@@ -105,6 +123,27 @@ void UIModule::RegisterComponentTypes() {
   ComponentRegistry::Register<UITab>("UITab");
   ComponentRegistry::Register<UITabController>("UITabController");
   ComponentRegistry::Register<UITabButtonGroup>("UITabButtonGroup");
+  // Scheme presets and the layout helpers.
+  ComponentRegistry::Register<SchemeControllerManager>("SchemeControllerManager");
+  ComponentRegistry::Register<SchemeLanguageTrigger>("SchemeLanguageTrigger");
+  ComponentRegistry::Register<HorizontalLayoutGroupSchemeController>("HorizontalLayoutGroupSchemeController");
+  ComponentRegistry::Register<VerticalLayoutGroupSchemeController>("VerticalLayoutGroupSchemeController");
+  ComponentRegistry::Register<ImageExSchemeController>("ImageExSchemeController");
+  ComponentRegistry::Register<RectTransformSchemeController>("RectTransformSchemeController");
+  ComponentRegistry::Register<RendererSchemeController>("RendererSchemeController");
+  ComponentRegistry::Register<TextExSchemeController>("TextExSchemeController");
+  ComponentRegistry::Register<AnimationSchemeController>("AnimationSchemeController");
+  ComponentRegistry::Register<SoundExSchemeController>("SoundExSchemeController");
+  ComponentRegistry::Register<SendLuaGameMsgSchemeController>("SendLuaGameMsgSchemeController");
+  ComponentRegistry::Register<ShowHideSchemeController>("ShowHideSchemeController");
+  ComponentRegistry::Register<ObjectGroupShowHideAddMinusSchemeController>(
+      "ObjectGroupShowHideAddMinusSchemeController");
+  ComponentRegistry::Register<LoadGameObjectExSchemeController>("LoadGameObjectExSchemeController");
+  ComponentRegistry::Register<GridLayoutSpace>("GridLayoutSpace");
+  ComponentRegistry::Register<RectTransformController>("RectTransformController");
+  ComponentRegistry::Register<RectTransformOffsetController>("RectTransformOffsetController");
+  ComponentRegistry::Register<UIColorGroup>("UIColorGroup");
+  ComponentRegistry::Register<UIDepth>("UIDepth");
 }
 
 UIModule::UIModule() { RegisterComponentTypes(); }

@@ -323,6 +323,22 @@ void HorizontalOrVerticalLayoutGroup::Transfer(Serializer& s) {
   s.Field("childForceExpandHeight", m_childForceExpandHeight);
   s.Field("childControlWidth", m_childControlWidth);
   s.Field("childControlHeight", m_childControlHeight);
+  s.Field("reverseArrangement", m_reverseArrangement);
+  s.Field("childScaleWidth", m_childScaleWidth);
+  s.Field("childScaleHeight", m_childScaleHeight);
+}
+
+void HorizontalOrVerticalLayoutGroup::SetReverseArrangement(bool value) {
+  m_reverseArrangement = value;
+  SetDirty();
+}
+void HorizontalOrVerticalLayoutGroup::SetChildScaleWidth(bool value) {
+  m_childScaleWidth = value;
+  SetDirty();
+}
+void HorizontalOrVerticalLayoutGroup::SetChildScaleHeight(bool value) {
+  m_childScaleHeight = value;
+  SetDirty();
 }
 
 void HorizontalOrVerticalLayoutGroup::SetSpacing(float spacing) {
@@ -400,7 +416,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
   const float alignment = GetAlignmentOnAxis(axis);
   const bool alongOtherAxis = isVertical ^ (axis == 1);
   const float axisPadding = static_cast<float>(axis == 0 ? padding().horizontal() : padding().vertical());
-  const std::vector<RectTransform*> children = RectChildren();
+  std::vector<RectTransform*> children = RectChildren();
+  if (m_reverseArrangement) std::reverse(children.begin(), children.end());
   if (alongOtherAxis) {
     const float innerSize = size - axisPadding;
     for (RectTransform* child : children) {

@@ -179,6 +179,14 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   void SetChildControlWidth(bool value);
   bool childControlHeight() const { return m_childControlHeight; }
   void SetChildControlHeight(bool value);
+  // Lays the children out from the last one.
+  bool reverseArrangement() const { return m_reverseArrangement; }
+  void SetReverseArrangement(bool value);
+  // Kept for authors and schemes; the sizes here do not read child scales.
+  bool childScaleWidth() const { return m_childScaleWidth; }
+  void SetChildScaleWidth(bool value);
+  bool childScaleHeight() const { return m_childScaleHeight; }
+  void SetChildScaleHeight(bool value);
 
  protected:
   void CalcAlongAxis(int axis, bool isVertical);
@@ -193,6 +201,9 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   bool m_childForceExpandHeight = true;
   bool m_childControlWidth = true;
   bool m_childControlHeight = true;
+  bool m_reverseArrangement = false;
+  bool m_childScaleWidth = false;
+  bool m_childScaleHeight = false;
 };
 
 class HorizontalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {

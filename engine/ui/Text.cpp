@@ -28,6 +28,7 @@ void Text::Transfer(Serializer& s) {
   s.Field("fontStyle", m_fontStyle);
   s.Field("lineSpacing", m_lineSpacing);
   s.Field("supportRichText", m_richText);
+  s.Field("alignByGeometry", m_alignByGeometry);
   s.Field("alignment", m_alignment);
   s.Field("horizontalOverflow", m_horizontalOverflow);
   s.Field("verticalOverflow", m_verticalOverflow);

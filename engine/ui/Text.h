@@ -43,6 +43,9 @@ class Text : public Graphic {
   void SetLineSpacing(float spacing);
   bool supportRichText() const { return m_richText; }
   void SetSupportRichText(bool value);
+  // Kept for authors and schemes; the generator places glyphs by their advances.
+  bool alignByGeometry() const { return m_alignByGeometry; }
+  void SetAlignByGeometry(bool value) { m_alignByGeometry = value; }
   TextAnchor alignment() const { return m_alignment; }
   void SetAlignment(TextAnchor anchor);
   HorizontalWrapMode horizontalOverflow() const { return m_horizontalOverflow; }
@@ -97,6 +100,7 @@ class Text : public Graphic {
   FontStyle m_fontStyle = FontStyle::Normal;
   float m_lineSpacing = 1.0f;
   bool m_richText = true;
+  bool m_alignByGeometry = false;
   TextAnchor m_alignment = TextAnchor::UpperLeft;
   HorizontalWrapMode m_horizontalOverflow = HorizontalWrapMode::Wrap;
   VerticalWrapMode m_verticalOverflow = VerticalWrapMode::Truncate;

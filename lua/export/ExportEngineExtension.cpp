@@ -438,7 +438,7 @@ void ExportHelperTypes(BinderTable& b) {
   b.Class<MeshRenderer>("engine.MeshRenderer", [](auto&) {});
   b.Class<Animation>("engine.Animation", [](auto& c) {
     c.template Method<static_cast<bool (Animation::*)(const std::string&)>(&Animation::Play)>("Play")
-        .template Method<&Animation::Stop>("Stop")
+        .template Method<static_cast<void (Animation::*)()>(&Animation::Stop)>("Stop")
         .template Method<&Animation::RemoveClip>("RemoveClip")
         .template Method<&Animation::GetClipCount>("GetClipCount")
         .template Method<static_cast<bool (Animation::*)(const std::string&) const>(&Animation::IsPlaying)>(

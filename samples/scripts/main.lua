@@ -234,6 +234,34 @@ local function reportTimer()
   numberEnded = nil
 end
 
+-- The scheme template: its manager switches the title to the night look,
+-- and the night scheme loads the banner under its slot, in order.
+local SCHEMES_TEMPLATE = "demo/prefabs/schemes.prefab"
+local schemes, schemesReported  -- the scheme template's instance; whether its line was logged
+local function instanceSchemes()
+  if not LuaHelper.HasAsset(SCHEMES_TEMPLATE) then
+    log("the template " .. SCHEMES_TEMPLATE .. " is not in this content")
+    return
+  end
+  local root = GameConfig.gameData and GameConfig.gameData.MainUIRoot
+  LuaHelper.LoadGameObject(SCHEMES_TEMPLATE, root, function(go)
+    if IsNull(go) then
+      log("template " .. SCHEMES_TEMPLATE .. " gave no instance")
+      return
+    end
+    go:GetComponent(SchemeControllerManager):SwitchScheme(1)
+    schemes = go
+  end, true)
+end
+
+local function watchSchemes()
+  if IsNull(schemes) or schemesReported then return end
+  if schemes.transform:Find("BannerSlot").childCount == 0 then return end
+  schemesReported = true
+  local title = schemes.transform:Find("TxtScheme").gameObject:GetComponent(engine.UI.TextEx).text
+  log(string.format("scheme 1 applied: title '%s', banner loaded by the scheme", title))
+end
+
 local function instanceTimer()
   if not LuaHelper.HasAsset(TIMER_TEMPLATE) then
     log("the template " .. TIMER_TEMPLATE .. " is not in this content")
@@ -584,6 +612,7 @@ function main()
   watchScreen()
   instanceExhibit()
   instanceWorldMap()
+  instanceSchemes()
   local elapsed, frames, killed = 0, 0, false
   LuaHelper.RegisterLuaUpdate(function(dt)
     elapsed = elapsed + dt
@@ -597,6 +626,7 @@ function main()
     turnScreen()
     watchExhibit()
     watchWorldMap()
+    watchSchemes()
     if not killed and elapsed >= RUN_SECONDS then
       killed = true
       log(string.format("%d frames in %.1f s: ending the application", frames, elapsed))
@@ -605,6 +635,7 @@ function main()
       if not IsNull(screenWatch) then LuaHelper.ReleaseGameObject(screenWatch) end
       if not IsNull(timer) then LuaHelper.ReleaseGameObject(timer) end
       if not IsNull(form) then LuaHelper.ReleaseGameObject(form) end
+      if not IsNull(schemes) then LuaHelper.ReleaseGameObject(schemes) end
       LuaHelper.KillApplication()
     end
   end)

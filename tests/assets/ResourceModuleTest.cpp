@@ -405,4 +405,35 @@ TEST_F(ResourceSubstituteTest, WithoutSplitModeNothingIsSubstituted) {
   EXPECT_EQ(path, kHero);
 }
 
+TEST_F(ResourceModuleTest, IsPendingWhileARequestWaitsAndNotOnceServedCancelledOrDropped) {
+  AddTemplates(1);
+  Start();
+  Served served;
+  EXPECT_FALSE(module->IsPending(0));
+  EXPECT_FALSE(module->IsPending(12345));
+  const int loading = module->Load(Path(0), nullptr, served.Handler(), 1);  // waits for the template
+  EXPECT_TRUE(module->IsPending(loading));
+  for (int i = 0; i < 10 && served.Count() < 1; ++i) Frames();
+  ASSERT_EQ(served.Count(), 1u);
+  EXPECT_FALSE(module->IsPending(loading)) << "served";
+
+  const int queued = module->Load(Path(0), nullptr, served.Handler(), 2);  // cached: queued for the next update
+  const int cancelled = module->Load(Path(0), nullptr, served.Handler(), 3);
+  EXPECT_TRUE(module->IsPending(queued));
+  module->Cancel(cancelled);
+  EXPECT_FALSE(module->IsPending(cancelled));
+  EXPECT_TRUE(module->IsPending(queued));
+  module->Cancel();
+  EXPECT_FALSE(module->IsPending(queued)) << "dropped with every waiter";
+  Frames();
+  EXPECT_EQ(served.tags, std::vector<int>{1});
+
+  const int cleared = module->Load(Path(0), nullptr, served.Handler(), 4);
+  EXPECT_TRUE(module->IsPending(cleared));
+  module->Clear(false);
+  EXPECT_TRUE(module->IsPending(cleared)) << "a plain clear keeps the waiters";
+  module->Clear(true);
+  EXPECT_FALSE(module->IsPending(cleared));
+}
+
 }  // namespace
