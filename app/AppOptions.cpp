@@ -54,6 +54,7 @@ std::string UsageText() {
          "  --log-level L      log, warning, error or exception (default log)\n"
          "  --service-base URL use URL for every web-service and content-network base address\n"
          "  --ca-file FILE     trust the CA certificates in FILE for wss:// besides the system store\n"
+         "  --log-frame-record log the first frame a camera ran image effects in, once\n"
          "  --help             this text\n";
 }
 
@@ -63,6 +64,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions o) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
       o.help = true;
+      continue;
+    }
+    if (arg == "--log-frame-record") {
+      o.logFrameRecord = true;
       continue;
     }
     static const char* const kWithValue[] = {"--persistent", "--packaged", "--frames", "--fps", "--log-level",

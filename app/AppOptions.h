@@ -23,6 +23,9 @@ struct AppOptions {
   // A CA file that wss:// connections trust besides the system store (never
   // instead of checking); empty: the system store alone.
   std::string caFile;
+  // Logs, once, the record of the first frame in which a camera ran its
+  // image step or image effects.
+  bool logFrameRecord = false;
   bool help = false;
 };
 

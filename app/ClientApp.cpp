@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/WebSocket.h"
+#include "engine/render/CameraRendering.h"
 #include "net/rpc/ClientEngine.h"
 #include "platform/sdk/headless/HeadlessSdk.h"
 #include "ui/GooglePlayGamesPlatformManager.h"
@@ -91,6 +92,7 @@ int RunClient(const AppOptions& options) {
   auto last = Clock::now();
   auto due = last;
   int frame = 0;
+  bool frameRecordLogged = false;
   const auto done = [&] {
     return g_stopRequested || engine->QuitRequested() || (options.frames != 0 && frame >= options.frames);
   };
@@ -113,6 +115,13 @@ int RunClient(const AppOptions& options) {
     last = now;
     engine->Tick(dt);
     ++frame;
+    if (options.logFrameRecord && !frameRecordLogged) {
+      const engine::FrameRecord& record = engine::CameraRendering::LastFrame();
+      if (record.imageSteps > 0 || record.blits > 0) {
+        frameRecordLogged = true;
+        engine::Debug::Log("frame record: " + record.Summary());
+      }
+    }
   }
   engine::Debug::LogFormat("quitting after {} frames", frame);
   ShutdownClient(std::move(engine));

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Matrix4x4.h"
 #include "engine/Ray.h"
@@ -82,6 +83,9 @@ class Camera : public Behaviour {
 
   CameraClearFlags clearFlags() const { return m_clearFlags; }
   void SetClearFlags(CameraClearFlags flags) { m_clearFlags = flags; }
+  // The colour a SolidColor clear fills with.
+  const Color& backgroundColor() const { return m_backgroundColor; }
+  void SetBackgroundColor(const Color& color) { m_backgroundColor = color; }
   // The texture the camera draws into instead of the screen; null: the screen.
   Texture2D* targetTexture() const;
   void SetTargetTexture(Texture2D* texture);
@@ -169,6 +173,7 @@ class Camera : public Behaviour {
   Rect m_rect{0.0f, 0.0f, 1.0f, 1.0f};
   float m_aspect = 0.0f;  // 0: from the pixel rectangle
   CameraClearFlags m_clearFlags = CameraClearFlags::Skybox;
+  Color m_backgroundColor{0.19215687f, 0.3019608f, 0.4745098f, 0.0f};
   Ref<Texture2D> m_targetTexture;
   Ref<RenderTexture> m_targetRenderTexture;
   Ref<RenderTexture> m_colorBuffer;

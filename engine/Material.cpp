@@ -4,6 +4,7 @@
 
 #include "engine/Shader.h"
 #include "engine/Texture2D.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 namespace {
@@ -118,7 +119,7 @@ Material* Material::defaultUIMaterial() {
 bool Material::HasProperty(std::string_view name) const {
   if (const Shader* s = shader(); s && s->HasProperty(name)) return true;
   return m_floats.contains(name) || m_colors.contains(name) || m_vectors.contains(name) ||
-         m_matrices.contains(name) || m_textures.contains(name);
+         m_matrices.contains(name) || m_textures.contains(name) || m_renderTextures.contains(name);
 }
 
 float Material::GetFloat(std::string_view name) const { return Read(m_floats, name, 0.0f); }
@@ -140,6 +141,15 @@ Texture2D* Material::GetTexture(std::string_view name) const {
 
 void Material::SetTexture(std::string_view name, Texture2D* value) { Put(m_textures, name, Ref<Texture2D>(value)); }
 
+RenderTexture* Material::GetRenderTexture(std::string_view name) const {
+  auto it = m_renderTextures.find(name);
+  return it == m_renderTextures.end() ? nullptr : static_cast<RenderTexture*>(it->second.Get());
+}
+
+void Material::SetRenderTexture(std::string_view name, RenderTexture* value) {
+  Put(m_renderTextures, name, Ref<Object>(value));
+}
+
 void Material::EnableKeyword(std::string_view keyword) {
   if (!IsKeywordEnabled(keyword)) m_keywords.emplace_back(keyword);
 }
@@ -159,6 +169,7 @@ void Material::CopyPropertiesFromMaterial(const Material& other) {
   m_vectors = other.m_vectors;
   m_matrices = other.m_matrices;
   m_textures = other.m_textures;
+  m_renderTextures = other.m_renderTextures;
   m_keywords = other.m_keywords;
   m_renderQueue = other.m_renderQueue;
 }
@@ -173,6 +184,7 @@ MaterialSnapshot Material::Snapshot() const {
   s.vectors = m_vectors;
   s.matrices = m_matrices;
   s.textures = m_textures;
+  s.renderTextures = m_renderTextures;
   s.keywords = m_keywords;
   s.renderQueue = m_renderQueue;
   return s;
@@ -191,6 +203,15 @@ Color MaterialSnapshot::GetColor(std::string_view property) const {
 Texture2D* MaterialSnapshot::GetTexture(std::string_view property) const {
   auto it = textures.find(property);
   return it == textures.end() ? nullptr : it->second.Get();
+}
+
+}  // namespace engine
+
+namespace engine {
+
+RenderTexture* MaterialSnapshot::GetRenderTexture(std::string_view property) const {
+  auto it = renderTextures.find(property);
+  return it == renderTextures.end() ? nullptr : static_cast<RenderTexture*>(it->second.Get());
 }
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 namespace engine {
 
 class Material;
+class RenderTexture;
 class Shader;
 class Texture2D;
 
@@ -44,6 +45,9 @@ struct MaterialSnapshot {
   Vector4 GetVector(std::string_view property) const;
   Color GetColor(std::string_view property) const;
   Texture2D* GetTexture(std::string_view property) const;
+  RenderTexture* GetRenderTexture(std::string_view property) const;
+
+  Table<Ref<Object>> renderTextures;  // render-texture properties
 };
 
 class Material final : public Asset {
@@ -83,6 +87,10 @@ class Material final : public Asset {
   void SetMatrix(std::string_view name, const Matrix4x4& value);
   Texture2D* GetTexture(std::string_view name) const;
   void SetTexture(std::string_view name, Texture2D* value);
+  // Render textures bound as texture properties, kept apart from the
+  // image textures above.
+  RenderTexture* GetRenderTexture(std::string_view name) const;
+  void SetRenderTexture(std::string_view name, RenderTexture* value);
 
   // "_MainTex" and "_Color".
   Texture2D* mainTexture() const { return GetTexture("_MainTex"); }
@@ -119,6 +127,7 @@ class Material final : public Asset {
   Table<Vector4> m_vectors;
   Table<Matrix4x4> m_matrices;
   Table<Ref<Texture2D>> m_textures;
+  Table<Ref<Object>> m_renderTextures;
   std::vector<std::string> m_keywords;
   int m_renderQueue = -1;
 };

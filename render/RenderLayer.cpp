@@ -6,10 +6,13 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/javabridge/JavaBridge.h"
 #include "render/BuildingWithLighting.h"
+#include "render/postprocess/CameraPostController.h"
 #include "render/postprocess/PostProcessHandle.h"
 #include "render/postprocess/PostProcessManager.h"
 #include "render/postprocess/PostProcessManagerHost.h"
+#include "render/postprocess/PostProcessSplitLayer.h"
 #include "render/postprocess/TdRenderTextureManager.h"
+#include "render/postprocess/effects/FxHdrItem.h"
 #include "render/quality/HeadlessVkSetPlugin.h"
 #include "render/quality/QualityHelper.h"
 #include "render/quality/VkSetHelper.h"
@@ -37,6 +40,9 @@ void RegisterRenderLayer() {
   engine::ComponentRegistry::Register<PostProcessHandle>("PostProcessHandle");
   engine::ComponentRegistry::Register<PostProcessManager>("PostProcessManager");
   engine::ComponentRegistry::Register<PostProcessManagerHost>("PostProcessManagerHost");
+  engine::ComponentRegistry::Register<PostProcessSplitLayer>("PostProcessSplitLayer");
+  engine::ComponentRegistry::Register<CameraPostController>("CameraPostController");
+  engine::ComponentRegistry::Register<FxHdrItem>("FxHdrItem");
   ProcessState::AddReset("PostProcessHandle", [] {
     PostProcessHandle::ResetStatics();
     TdRenderTextureManager::ResetInstance();

@@ -33,6 +33,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportInput(b);
     ExportControls(b);
     ExportSchemes(b);
+    ExportRender(b);
     return b;
   }();
   return table;

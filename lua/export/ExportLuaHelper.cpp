@@ -484,10 +484,6 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::SetPostProcessStateNew>("SetPostProcessStateNew")
         .template Method<&H::SetPostProcessBloomThreshold>("SetPostProcessBloomThreshold");
   });
-  // A post-processing effect as the switches give it.
-  b.Class<IPostProcess>("IPostProcess", [](auto& c) {
-    c.template Field<&IPostProcess::Enable>("Enable").template Field<&IPostProcess::Title>("Title");
-  });
   // The tween package's handle: a tween id, what MoveByPath and MoveLocal give.
   b.ValueClass<engine::TweenHandle>("TweenHandle", [](auto& c) {
     c.template Getter<&engine::TweenHandle::id>("id")

@@ -36,6 +36,7 @@ void ExportWorldMap(cobalt::lua::BinderTable& binders);  // world data and fog, 
 void ExportInput(cobalt::lua::BinderTable& binders);     // keyboard, mouse and gesture input, the PC platform
 void ExportControls(cobalt::lua::BinderTable& binders);  // input fields, dropdowns, toggles, sliders, tabs
 void ExportSchemes(cobalt::lua::BinderTable& binders);   // scheme presets, rectangle and offset controllers, colour groups
+void ExportRender(cobalt::lua::BinderTable& binders);    // post-process effects, the split layer
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();

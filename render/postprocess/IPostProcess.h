@@ -11,6 +11,7 @@
 
 #include "engine/Application.h"
 #include "engine/Asset.h"
+#include "render/postprocess/PostProcessField.h"
 
 namespace engine {
 class Material;
@@ -45,6 +46,12 @@ class IPostProcess : public engine::Asset {
   virtual void DoEnable(PostProcessHandle* handle);
   virtual void DoDisable();
   virtual void ReSize(const engine::Resolution& resolution);
+
+  // The effect type's table of public parameter fields, for presets; the
+  // base has none.
+  virtual const std::vector<PostProcessField>& Fields() const;
+  // The field of that exact name; null without one.
+  const PostProcessField* FindField(const std::string& name) const;
 };
 
 // An action on one effect; the handle walks its list with it.

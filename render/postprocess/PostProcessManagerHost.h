@@ -2,9 +2,11 @@
 // manager at a time: it keeps the UI target "ui_rt" at the UI camera's pixel
 // size and, with UseLinear, lends the final effect the compose material
 // ("Td/PostProcess/TdFinal", only with image-effect support and a supported
-// shader). "USE_LINEAR" follows UseLinear every frame.
+// shader). "USE_LINEAR" follows UseLinear every frame. The UI camera draws
+// into "ui_rt", which goes to the screen after the camera has rendered.
 #pragma once
 
+#include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "render/postprocess/IPostProcess.h"
@@ -36,9 +38,14 @@ class PostProcessManagerHost : public engine::Behaviour {
  private:
   GetUITargetHandle Provider();
   void SyncKeyword();
+  // After the UI camera has rendered: ui_rt to the screen.
+  void Present();
+  void DestroyUITarget();
 
   static inline engine::Ref<PostProcessManagerHost> s_instance;
   engine::Ref<PostProcessHandle> m_manager;
   engine::Ref<engine::RenderTexture> m_uiTarget;
   engine::Ref<engine::Material> m_compose;
+  engine::Ref<engine::Camera> m_uiCamera;
+  int m_presentId = 0;
 };

@@ -12,6 +12,7 @@ local SCREEN_TEMPLATE = "demo/prefabs/screen_watch.prefab"
 local TIMER_TEMPLATE = "demo/prefabs/timer.prefab"
 local EXHIBIT_TEMPLATE = "demo/prefabs/exhibit.prefab"
 local FORM_TEMPLATE = "demo/prefabs/form.prefab"
+local RENDER_TEMPLATE = "demo/prefabs/render_setup.prefab"
 local COUNTDOWN_SECONDS = 2  -- the countdown shown on the timer, one step a second
 local SECOND_TAP_AFTER = 0.05  -- seconds of unscaled time between the two taps
 local DOWNLOAD = "ambience"  -- a small bundle of the split assets
@@ -32,6 +33,7 @@ local listened  -- what the button's click listener saw, in order
 local holdStep = 0  -- 1 pressed, 2 released, 3 tapped, 4 reported
 local screenWatch, screenFrames  -- the screen monitor's instance, and frames since it came
 local exhibit, exhibitRoot  -- the exhibit template and its horizontal camera root, while its swipe runs
+local renderSetup  -- the cameras with the post-processing stack, kept for the run
 
 local function log(text)
   LuaLogger.Log("demo: " .. text)
@@ -594,6 +596,29 @@ local function saveTable()
   log("saved_table is not listed as changed: " .. changed)
 end
 
+-- The render set-up: a main camera with the post-processing stack and its
+-- quality switch, a UI camera hosting the stack's final image.
+local function instanceRenderSetup()
+  if not LuaHelper.HasAsset(RENDER_TEMPLATE) then
+    log("the template " .. RENDER_TEMPLATE .. " is not in this content")
+    return
+  end
+  LuaHelper.LoadGameObject(RENDER_TEMPLATE, nil, function(go)
+    if IsNull(go) then
+      log("template " .. RENDER_TEMPLATE .. " gave no instance")
+      return
+    end
+    renderSetup = go
+    local on = {}
+    for _, name in ipairs({"TdFXAA3", "TdBloom", "TdFinal"}) do
+      local e = LuaHelper.SetPostProcessState(name, true)
+      if e ~= nil then on[#on + 1] = e.Title end
+    end
+    log(string.format("render set-up %s at quality level %s: %s", go.name,
+      tostring(LuaHelper.CurrentQualitySettingLevel), #on > 0 and table.concat(on, ", ") or "no effects"))
+  end, true)
+end
+
 function main()
   log("main started, resource version " .. tostring(HotFixConfig.resVersion))
   chatGate()
@@ -613,6 +638,7 @@ function main()
   instanceExhibit()
   instanceWorldMap()
   instanceSchemes()
+  instanceRenderSetup()
   local elapsed, frames, killed = 0, 0, false
   LuaHelper.RegisterLuaUpdate(function(dt)
     elapsed = elapsed + dt
@@ -636,6 +662,7 @@ function main()
       if not IsNull(timer) then LuaHelper.ReleaseGameObject(timer) end
       if not IsNull(form) then LuaHelper.ReleaseGameObject(form) end
       if not IsNull(schemes) then LuaHelper.ReleaseGameObject(schemes) end
+      if not IsNull(renderSetup) then LuaHelper.ReleaseGameObject(renderSetup) end
       LuaHelper.KillApplication()
     end
   end)

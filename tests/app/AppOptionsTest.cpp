@@ -51,4 +51,12 @@ TEST(AppOptionsTest, DefaultsPointAtDemoContent) {
   EXPECT_EQ(r.options->frames, 180);
 }
 
+TEST(AppOptionsTest, TheFrameRecordSwitchTakesNoValue) {
+  EXPECT_FALSE(ParseOptions({}).options->logFrameRecord);
+  auto r = ParseOptions({"--log-frame-record", "--frames", "5"});
+  ASSERT_TRUE(r.options) << r.error;
+  EXPECT_TRUE(r.options->logFrameRecord);
+  EXPECT_EQ(r.options->frames, 5);
+}
+
 }  // namespace

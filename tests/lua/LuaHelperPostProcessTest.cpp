@@ -58,7 +58,7 @@ class LuaHelperPostProcessTest : public helper_testing::ScriptHost<testing_suppo
   // A preset with the entries named, each on or off.
   void Preset(std::vector<std::pair<std::string, bool>> entries) {
     auto* params = engine::Asset::Create<PostProcessParams>();
-    for (auto& [title, on] : entries) params->Datas.push_back({title, on, {}});
+    for (auto& [title, on] : entries) params->m_datas.push_back({title, on, {}});
     post->m_params = params;
   }
 
@@ -151,6 +151,16 @@ TEST_F(LuaHelperPostProcessTest, ThresholdAndTheRunningScale) {
   EXPECT_FLOAT_EQ(post->GetEffectListPost<TdBloom>()->threshold, 0.75f);
   Run("RunningScale");
   EXPECT_FLOAT_EQ(PostProcessHandle::ResolutionScale, 0.5f);
+}
+
+TEST_F(LuaHelperPostProcessTest, TheScriptsSeeTheEffectContractsMembers) {
+  Run("EffectMembers");
+  ASSERT_EQ(recorded.size(), 3u);
+  EXPECT_EQ(recorded[0].rfind("Bloom:True ", 0), 0u);
+  EXPECT_EQ(recorded[0].substr(recorded[0].size() - 7), " 3 true");
+  EXPECT_EQ(recorded[1], "threshold,softKnee,radius,intensity");
+  EXPECT_EQ(recorded[2], "true");  // the bloom's own DoDisable keeps its switch
+  EXPECT_EQ(post->GetEffectListPost<TdBloom>()->Weight, 3);
 }
 
 }  // namespace

@@ -61,3 +61,14 @@ end
 function cases.RunningScale()
   LuaHelper.SetPostProcessResolutionScale(50)
 end
+
+-- The effect contract's own members, on the bloom of the manager.
+function cases.EffectMembers()
+  local e = LuaHelper.SetPostProcessState(camera, "TdBloom", true, false)
+  e.Weight = 3
+  e.Display = true
+  Record(e:GUIMessage() .. " " .. tostring(e.LastEnable) .. " " .. e.Weight .. " " .. tostring(e.Display))
+  Record(table.concat(e.Propertys, ","))
+  e:DoDisable()
+  Record(tostring(e.Enable))
+end

@@ -19,6 +19,7 @@
 #include "render/postprocess/effects/TdFXAA3.h"
 #include "render/postprocess/effects/TdFinal.h"
 #include "render/postprocess/effects/TdSSSS.h"
+#include "engine/Material.h"
 
 namespace {
 
@@ -365,7 +366,7 @@ TEST_F(PostProcessStackTest, TheHostLendsItsComposeMaterialOnlyWithUseLinear) {
 
 TEST_F(PostProcessStackTest, APresetSwitchesEffectsOnceBeforeTheFirstStart) {
   auto* params = engine::Asset::Create<PostProcessParams>();
-  params->Datas = {{"Bloom", false, {}}, {"Bloom", true, {}}, {"SSSS", true, {}}};
+  params->m_datas = {{"Bloom", false, {}}, {"Bloom", true, {}}, {"SSSS", true, {}}};
   PostProcessManager* m = Manager({}, false);
   m->m_params = params;
   cameraObject->SetActive(true);
@@ -377,6 +378,39 @@ TEST_F(PostProcessStackTest, APresetSwitchesEffectsOnceBeforeTheFirstStart) {
   m->SetEnabled(false);  // stopping clears SSSS's own switch
   m->SetEnabled(true);   // and the preset is not applied again
   EXPECT_FALSE(m->GetEffectListPost<TdSSSS>()->Enable);
+}
+
+TEST_F(PostProcessStackTest, TheHostsUiCameraDrawsIntoUiRtWhichReachesTheScreenAfterItRendered) {
+  auto* uiObject = engine::GameObject::Create("UICamera");
+  auto* uiCamera = uiObject->AddComponent<engine::Camera>();
+  uiCamera->SetDepth(10.0f);
+  auto* host = uiObject->AddComponent<PostProcessManagerHost>();
+  RenderTexture* first = host->uiTarget();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(uiCamera->targetColorBuffer(), first);
+  EXPECT_EQ(first->depth(), 24);
+  EXPECT_EQ(first->readWrite(), engine::RenderTextureReadWrite::Linear);
+  const long long screen = engine::Blits::ScreenWriteTotal();
+  Step();
+  EXPECT_EQ(engine::Blits::ScreenWriteTotal() - screen, 1);
+  const auto& blits = engine::Blits::Records();
+  ASSERT_FALSE(blits.empty());
+  EXPECT_EQ(blits.back().source.Get(), first);
+  EXPECT_TRUE(blits.back().toScreen);
+  EXPECT_EQ(TdFinalRT::instance().finalRT.Get(), first);
+
+  // Disabled: the texture goes and the camera draws to the screen again; enabled: a new one.
+  engine::Ref<RenderTexture> firstRef(first);
+  host->SetEnabled(false);
+  EXPECT_FALSE(firstRef);
+  EXPECT_EQ(uiCamera->targetColorBuffer(), nullptr);
+  EXPECT_EQ(PostProcessManagerHost::Instance(), nullptr);
+  const long long after = engine::Blits::ScreenWriteTotal();
+  Step();
+  EXPECT_EQ(engine::Blits::ScreenWriteTotal(), after);
+  host->SetEnabled(true);
+  EXPECT_NE(host->uiTarget(), nullptr);
+  EXPECT_EQ(uiCamera->targetColorBuffer(), host->uiTarget());
 }
 
 }  // namespace

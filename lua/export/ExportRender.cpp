@@ -1,0 +1,38 @@
+// Exported types of rendering: the post-process effect contract and the
+// split layer's fields.
+#include "lua/binding/ClassBuilder.h"
+#include "lua/export/Exports.h"
+#include "render/postprocess/IPostProcess.h"
+#include "render/postprocess/PostProcessHandle.h"
+#include "render/postprocess/PostProcessSplitLayer.h"
+
+namespace Lumora::GameFramework::LuaExport {
+
+using cobalt::lua::BinderTable;
+
+void ExportRender(BinderTable& b) {
+  b.Class<IPostProcess>("IPostProcess", [](auto& c) {
+    using P = IPostProcess;
+    c.template Field<&P::Title>("Title")
+        .template Field<&P::Enable>("Enable")
+        .template Field<&P::LastEnable>("LastEnable")
+        .template Field<&P::Display>("Display")
+        .template Field<&P::Weight>("Weight")
+        .template Field<&P::Propertys>("Propertys")
+        .template Method<&P::Init>("Init")
+        .template Method<&P::OnPreCull>("OnPreCull")
+        .template Method<&P::OnPostRender>("OnPostRender")
+        .template Method<&P::Update>("Update")
+        .template Method<&P::GUIMessage>("GUIMessage")
+        .template Method<&P::DoEnable>("DoEnable")
+        .template Method<&P::DoDisable>("DoDisable");
+  });
+  b.Class<PostProcessSplitLayer>("PostProcessSplitLayer", [](auto& c) {
+    using S = PostProcessSplitLayer;
+    c.template Field<&S::splitLayerMask>("splitLayerMask")
+        .template Field<&S::splitOutputMaterial>("splitOutputMaterial")
+        .template Field<&S::excludeOcclusionMask>("excludeOcclusionMask");
+  });
+}
+
+}  // namespace Lumora::GameFramework::LuaExport
