@@ -38,6 +38,11 @@
 #include "ui/UITab.h"
 #include "ui/UITweenNumber.h"
 #include "ui/ViewBase.h"
+#include "ui/PinBallUI.h"
+#include "ui/UIGalleryScroll.h"
+#include "ui/UIReverse.h"
+#include "ui/UIStorySections.h"
+#include "ui/UnfoldScrollView.h"
 
 namespace Lumora::GameFramework {
 
@@ -105,6 +110,13 @@ void UIModule::RegisterComponentTypes() {
   ComponentRegistry::Register<UITab>("UITab");
   ComponentRegistry::Register<UITabController>("UITabController");
   ComponentRegistry::Register<UITabButtonGroup>("UITabButtonGroup");
+  ComponentRegistry::Register<UICrossGalleryScroll>("UICrossGalleryScroll");
+  ComponentRegistry::Register<UICrossGalleryScrollItem>("UICrossGalleryScrollItem");
+  ComponentRegistry::Register<UIStorySections>("UIStorySections");
+  ComponentRegistry::Register<UnfoldScrollView>("UnfoldScrollView");
+  ComponentRegistry::Register<PinBallUI>("PinBallUI");
+  ComponentRegistry::Register<UIReverse>("UIReverse");
+  ComponentRegistry::Register<UIReverseImage>("UIReverseImage");
 }
 
 UIModule::UIModule() { RegisterComponentTypes(); }
