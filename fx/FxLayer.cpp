@@ -23,6 +23,7 @@
 #include "fx/vfx/VFXModule.h"
 #include "fx/vfx/VFXQualitySetting.h"
 #include "fx/vfx/VFXStripPlayer.h"
+#include "ui/UIInternationUility.h"
 
 namespace Lumora::GameFramework {
 
@@ -84,6 +85,26 @@ void RegisterFxLayer() {
   engine::ComponentRegistry::Register<SimpleRotateController>("SimpleRotateController");
   engine::ComponentRegistry::Register<TransformFollowController>("TransformFollowController");
   engine::ComponentRegistry::Register<TransformFollowOnce>("TransformFollowOnce");
+  // Right-to-left mirroring reaches the tween and motion components through its flippers.
+  UIInternationUility::SetFlipper(ReverseComponent::MatrixTweenPosition, [](engine::RectTransform* rect, bool) {
+    auto* tween = rect->gameObject()->GetComponent<UITween::MatrixTweenPosition>();
+    if (!tween) return false;
+    tween->PositionFrom.x = -tween->PositionFrom.x;
+    tween->PositionTo.x = -tween->PositionTo.x;
+    return true;
+  });
+  UIInternationUility::SetFlipper(ReverseComponent::SimpleBezierCurveController, [](engine::RectTransform* rect, bool) {
+    auto* controller = rect->gameObject()->GetComponent<SimpleBezierCurveController>();
+    if (!controller) return false;
+    controller->Flip();
+    return true;
+  });
+  UIInternationUility::SetFlipper(ReverseComponent::FollowImageFillAmount, [](engine::RectTransform* rect, bool) {
+    auto* follower = rect->gameObject()->GetComponent<FollowImageFillAmount>();
+    if (!follower) return false;
+    follower->Flip();
+    return true;
+  });
   ProcessState::AddReset("VFXModule loader", [] {
     VFX::VFXModule::ResetAssetLoader();
     engine::WallClockTicks::ResetSource();

@@ -56,6 +56,11 @@
 #include "ui/TextExSchemeController.h"
 #include "ui/UIColorGroup.h"
 #include "ui/UIDepth.h"
+#include "ui/PinBallUI.h"
+#include "ui/UIGalleryScroll.h"
+#include "ui/UIReverse.h"
+#include "ui/UIStorySections.h"
+#include "ui/UnfoldScrollView.h"
 
 namespace Lumora::GameFramework {
 
@@ -144,6 +149,13 @@ void UIModule::RegisterComponentTypes() {
   ComponentRegistry::Register<RectTransformOffsetController>("RectTransformOffsetController");
   ComponentRegistry::Register<UIColorGroup>("UIColorGroup");
   ComponentRegistry::Register<UIDepth>("UIDepth");
+  ComponentRegistry::Register<UICrossGalleryScroll>("UICrossGalleryScroll");
+  ComponentRegistry::Register<UICrossGalleryScrollItem>("UICrossGalleryScrollItem");
+  ComponentRegistry::Register<UIStorySections>("UIStorySections");
+  ComponentRegistry::Register<UnfoldScrollView>("UnfoldScrollView");
+  ComponentRegistry::Register<PinBallUI>("PinBallUI");
+  ComponentRegistry::Register<UIReverse>("UIReverse");
+  ComponentRegistry::Register<UIReverseImage>("UIReverseImage");
 }
 
 UIModule::UIModule() { RegisterComponentTypes(); }

@@ -10,6 +10,10 @@ void RecyclingScrollRect::Transfer(Serializer& s) {
   s.Field("PaddingRight", PaddingRight);
   s.Field("PaddingTop", PaddingTop);
   s.Field("PaddingBottom", PaddingBottom);
+  s.Field("Horizontal", Horizontal);
+  s.Field("IsForward", IsForward);
+  s.Field("IsGrid", IsGrid);
+  s.Field("GridRowDirection", GridRowDirection);
 }
 
 }  // namespace engine

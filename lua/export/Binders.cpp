@@ -34,6 +34,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportControls(b);
     ExportSchemes(b);
     ExportRender(b);
+    ExportGallery(b);
     return b;
   }();
   return table;

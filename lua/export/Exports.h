@@ -37,6 +37,7 @@ void ExportInput(cobalt::lua::BinderTable& binders);     // keyboard, mouse and 
 void ExportControls(cobalt::lua::BinderTable& binders);  // input fields, dropdowns, toggles, sliders, tabs
 void ExportSchemes(cobalt::lua::BinderTable& binders);   // scheme presets, rectangle and offset controllers, colour groups
 void ExportRender(cobalt::lua::BinderTable& binders);    // post-process effects, the split layer
+void ExportGallery(cobalt::lua::BinderTable& binders);   // carousels, story sections, unfolding view, pinball
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();

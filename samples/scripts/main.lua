@@ -619,6 +619,86 @@ local function instanceRenderSetup()
   end, true)
 end
 
+-- The carousel template: a looped gallery of three items over five data,
+-- moved one item right once its first snap has landed, and a pinball that
+-- replays a one-second path whose middle point hits id 7. Then the row
+-- template made while the language is "arab", so that it mirrors itself.
+local GALLERY_TEMPLATE = "demo/prefabs/gallery.prefab"
+local ROW_TEMPLATE = "demo/prefabs/rtl_row.prefab"
+local gallery  -- the gallery instance, kept for the run
+local carousel, carouselMoved, focusedData  -- the carousel, whether it was moved, the focused data
+local pinballHits = {}
+
+local function reportGallery()
+  if carouselMoved ~= "done" or #pinballHits < 2 then return end
+  carouselMoved = "reported"
+  log(string.format("demo: carousel moved to data %d; pinball hit %s", focusedData,
+                    table.concat(pinballHits, ", then ")))
+end
+
+local function mirrorRow()
+  if not LuaHelper.HasAsset(ROW_TEMPLATE) then
+    log("the template " .. ROW_TEMPLATE .. " is not in this content")
+    return
+  end
+  GameConfig.Language = "arab"
+  local row = LuaHelper.LoadGameObjectImmediate(ROW_TEMPLATE, nil)
+  GameConfig.Language = "en"
+  if IsNull(row) then
+    log("template " .. ROW_TEMPLATE .. " gave no instance")
+    return
+  end
+  local rt = row.transform
+  local names = {}
+  for i = 0, rt.childCount - 1 do names[#names + 1] = rt:GetChild(i).gameObject.name end
+  log(string.format("demo: mirrored row for arab: anchors %g..%g, children %s", rt.anchorMin.x, rt.anchorMax.x,
+                    table.concat(names, " ")))
+  LuaHelper.ReleaseGameObject(row)
+end
+
+local function instanceGallery()
+  if not LuaHelper.HasAsset(GALLERY_TEMPLATE) then
+    log("the template " .. GALLERY_TEMPLATE .. " is not in this content")
+    return
+  end
+  LuaHelper.LoadGameObject(GALLERY_TEMPLATE, nil, function(go)
+    if IsNull(go) then
+      log("template " .. GALLERY_TEMPLATE .. " gave no instance")
+      return
+    end
+    gallery = go
+    carousel = go:GetComponent(UICrossGalleryScroll)
+    local items = {}
+    for i = 0, 2 do
+      local item = go.transform:Find("Item" .. i).gameObject:GetComponent(UICrossGalleryScrollItem)
+      item.OnFocus = function() focusedData = item.DataIndex end
+      items[#items + 1] = item
+    end
+    carousel:Init(function(item, key, data) end)
+    carousel:Refresh(items, 0, 5)
+    carouselMoved = "waiting"
+    local ball = go.transform:Find("Ball").gameObject:GetComponent(PinBallUI)
+    ball:RegisterEvent(function(id)
+      pinballHits[#pinballHits + 1] = tostring(id)
+      reportGallery()
+    end)
+    ball:PlayPath(1.0, 0, 0, 0, 0, {0, 0, 0, 0, 0, 0.5, 7, 1, 1, 90, 1, 0, 2, 2, 180})
+    mirrorRow()
+  end, true)
+end
+
+-- Moves the carousel once its refresh snap has landed, then reports when the move has.
+local function watchGallery()
+  if not carousel or IsNull(gallery) or carousel:IsMoving() then return end
+  if carouselMoved == "waiting" then
+    carouselMoved = "moving"
+    carousel:MoveRightToCenter()
+  elseif carouselMoved == "moving" then
+    carouselMoved = "done"
+    reportGallery()
+  end
+end
+
 function main()
   log("main started, resource version " .. tostring(HotFixConfig.resVersion))
   chatGate()
@@ -639,6 +719,7 @@ function main()
   instanceWorldMap()
   instanceSchemes()
   instanceRenderSetup()
+  instanceGallery()
   local elapsed, frames, killed = 0, 0, false
   LuaHelper.RegisterLuaUpdate(function(dt)
     elapsed = elapsed + dt
@@ -653,6 +734,7 @@ function main()
     watchExhibit()
     watchWorldMap()
     watchSchemes()
+    watchGallery()
     if not killed and elapsed >= RUN_SECONDS then
       killed = true
       log(string.format("%d frames in %.1f s: ending the application", frames, elapsed))
@@ -663,6 +745,7 @@ function main()
       if not IsNull(form) then LuaHelper.ReleaseGameObject(form) end
       if not IsNull(schemes) then LuaHelper.ReleaseGameObject(schemes) end
       if not IsNull(renderSetup) then LuaHelper.ReleaseGameObject(renderSetup) end
+      if not IsNull(gallery) then LuaHelper.ReleaseGameObject(gallery) end
       LuaHelper.KillApplication()
     end
   end)
