@@ -528,6 +528,15 @@ local function saveTable()
   log("saved_table is not listed as changed: " .. changed)
 end
 
+-- A login through the SDK facade, which the headless SDK answers; the
+-- listener logs the outcome only, nothing of the session.
+local function sdkLogin()
+  TandrelAccountDelegate.OnLoginSuccessEvent:AddListener(function(session)
+    log("SDK login success")
+  end)
+  SDKHelper.SDKLogin()
+end
+
 function main()
   log("main started, resource version " .. tostring(HotFixConfig.resVersion))
   chatGate()
@@ -543,6 +552,7 @@ function main()
   download()
   sound()
   saveTable()
+  sdkLogin()
   watchScreen()
   instanceExhibit()
   local elapsed, frames, killed = 0, 0, false

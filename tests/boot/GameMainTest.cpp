@@ -15,6 +15,7 @@
 #include "engine/PlayerPrefs.h"
 #include "lua/LuaEventMgr.h"
 #include "ui/UIModule.h"
+#include "platform/sdk/headless/HeadlessSdk.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ class GameMainTest : public testing_support::CoreTest {
   // The first scene: the entry component and its switches, then one frame.
   GameMain* Boot() {
     StartEngine(options);
+    qbgame::Headless::HeadlessSdk::Install();
     engine::GameObject* go = engine::GameObject::Create("GameMain");
     auto* data = go->AddComponent<GameData>();
     main = go->AddComponent<GameMain>(data);

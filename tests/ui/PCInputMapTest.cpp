@@ -15,6 +15,7 @@
 #include "engine/DevicePlatform.h"
 #include "ui/InputMappingProvider.h"
 #include "ui/InputModule.h"
+#include "platform/sdk/headless/HeadlessSdk.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ class PCInputMapTest : public testing_support::CoreTest {
     CoreTest::SetUp();
     device = &engine::DevicePlatform::Install(std::make_unique<engine::ScriptedDevicePlatform>());
     device->SetNetworkType(engine::NetworkType::Mobile);
+    qbgame::Headless::HeadlessSdk::Install();
     auto owned = std::make_unique<inputmapping::ScriptedInputMappingClient>();
     client = owned.get();
     inputmapping::Input::InstallClient(std::move(owned));

@@ -63,6 +63,7 @@
 #include "tools/CobaltPack.h"
 #include "tools/DevServer.h"
 #include "ui/MainUI.h"
+#include "platform/sdk/headless/HeadlessSdk.h"
 
 namespace launch_e2e {
 
@@ -106,6 +107,7 @@ class LaunchEndToEndTest : public testing_support::CoreTest {
     device->SetLocales({"en_US"});
     device->SetCountry("US");
     device->SetNetworkType(engine::NetworkType::Wifi);
+    qbgame::Headless::HeadlessSdk::Install();
     Configure(true, true);
     const Json info = Json::parse(ReadText(InfoFile()));
     resVersion = info["data"]["hotFix"]["resVersion"].get<int>();
