@@ -43,7 +43,7 @@ struct UtilRecorder : QbUtilDelegate {
   Recorder& rec;
 };
 
-class QbSdkUtilsTest : public sdk_testing::SdkTest {
+class QbDeviceUtilsTest : public sdk_testing::SdkTest {
  protected:
   void SetUp() override {
     SdkTest::SetUp();
@@ -60,7 +60,7 @@ class QbSdkUtilsTest : public sdk_testing::SdkTest {
   }
 };
 
-TEST_F(QbSdkUtilsTest, TheDispatchTableReachesTheListener) {
+TEST_F(QbDeviceUtilsTest, TheDispatchTableReachesTheListener) {
   struct Case {
     nlohmann::json text;
     std::vector<std::string> expected;
@@ -91,7 +91,7 @@ TEST_F(QbSdkUtilsTest, TheDispatchTableReachesTheListener) {
   }
 }
 
-TEST_F(QbSdkUtilsTest, ThermalChangesReachTheListenersInTheSameFrame) {
+TEST_F(QbDeviceUtilsTest, ThermalChangesReachTheListenersInTheSameFrame) {
   std::vector<QbThermalState> seen;
   utils().AddThermalStatusChangedDelegate([&](QbThermalState s) { seen.push_back(s); });
   struct Case {
@@ -117,7 +117,7 @@ TEST_F(QbSdkUtilsTest, ThermalChangesReachTheListenersInTheSameFrame) {
   EXPECT_TRUE(m_log.Contains("[qb] [QbSdkUtils][Qb_InnerOnThermalStatusChangedDelegate] State:Unknown"));
 }
 
-TEST_F(QbSdkUtilsTest, TheThermalObserverStartsOnceAProcess) {
+TEST_F(QbDeviceUtilsTest, TheThermalObserverStartsOnceAProcess) {
   QbSdkUtils::GetThermalStateDelegate a = [](QbThermalState) {};
   QbSdkUtils::GetThermalStateDelegate b = [](QbThermalState) {};
   utils().AddThermalStatusChangedDelegate(a);
@@ -138,7 +138,7 @@ TEST_F(QbSdkUtilsTest, TheThermalObserverStartsOnceAProcess) {
   EXPECT_EQ(utils().getCurrentThermalStatus(), QbThermalState::Unknown);
 }
 
-TEST_F(QbSdkUtilsTest, RegionResultsAreQueuedForTheirListeners) {
+TEST_F(QbDeviceUtilsTest, RegionResultsAreQueuedForTheirListeners) {
   std::vector<std::string> seen;
   utils().FetchRegionInfoDelegate.Add([&](std::optional<QbDictionary> info, std::shared_ptr<QbError> error) {
     if (info) {
@@ -160,7 +160,7 @@ TEST_F(QbSdkUtilsTest, RegionResultsAreQueuedForTheirListeners) {
   EXPECT_EQ(LinesWith("[qb] [QbSdkUtils][Lm_OnFetchRegionInfo] called"), 2u);
 }
 
-TEST_F(QbSdkUtilsTest, NetworkAndAuthorisationValuesAreKeptInRange) {
+TEST_F(QbDeviceUtilsTest, NetworkAndAuthorisationValuesAreKeptInRange) {
   const std::vector<std::pair<int32_t, QbNetworkType>> cases = {
       {0, QbNetworkType::QbNetworkTypeNone},    {1, QbNetworkType::QbNetworkTypeWifi},
       {5, QbNetworkType::QbNetworkTypeWWAN5G},  {6, QbNetworkType::QbNetworkTypeUnknown},
@@ -174,7 +174,7 @@ TEST_F(QbSdkUtilsTest, NetworkAndAuthorisationValuesAreKeptInRange) {
   EXPECT_FALSE(utils().HasIDFA());
 }
 
-TEST_F(QbSdkUtilsTest, TheEngineLanguageIsStoredOnce) {
+TEST_F(QbDeviceUtilsTest, TheEngineLanguageIsStoredOnce) {
   const char* was = std::getenv("LC_ALL");
   const std::string saved = was ? was : "";
   setenv("LC_ALL", "fi_FI.UTF-8", 1);
@@ -198,7 +198,7 @@ TEST_F(QbSdkUtilsTest, TheEngineLanguageIsStoredOnce) {
   }
 }
 
-TEST_F(QbSdkUtilsTest, QueryDeviceLevelSendsItsEntriesInOrder) {
+TEST_F(QbDeviceUtilsTest, QueryDeviceLevelSendsItsEntriesInOrder) {
   utils().QueryDeviceLevel("x");
   const auto* call = LastCall(kUtils, "quaryDeviceLevel");
   ASSERT_NE(call, nullptr);
@@ -216,7 +216,7 @@ TEST_F(QbSdkUtilsTest, QueryDeviceLevelSendsItsEntriesInOrder) {
   EXPECT_EQ(rec.calls, (std::vector<std::string>{"level {\"level\":2}"}));
 }
 
-TEST_F(QbSdkUtilsTest, GuardsAndLinesOfTheirOwn) {
+TEST_F(QbDeviceUtilsTest, GuardsAndLinesOfTheirOwn) {
   EXPECT_EQ(utils().GetStringResource(""), "");
   EXPECT_EQ(CallsOf("getStringResource"), 0u);
   EXPECT_TRUE(m_log.Contains("[qb] GetStringResource key is null"));
@@ -254,7 +254,7 @@ TEST_F(QbSdkUtilsTest, GuardsAndLinesOfTheirOwn) {
   EXPECT_EQ(utils().GetHashKey(), std::nullopt);
 }
 
-TEST_F(QbSdkUtilsTest, AJavaFailureReachesTheCaller) {
+TEST_F(QbDeviceUtilsTest, AJavaFailureReachesTheCaller) {
   sdk->FailMethod(kUtils, "getDeviceName", "java.lang.RuntimeException: down");
   EXPECT_THROW(utils().GetDeviceName(), engine::javabridge::JavaException);
   EXPECT_EQ(Android::UrlForLog("https://a/b#x?y"), "https://a/b");
