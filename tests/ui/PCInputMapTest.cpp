@@ -13,9 +13,9 @@
 #include "boot/launch/CheckHotFix.h"
 #include "core/CoreFixture.h"
 #include "engine/DevicePlatform.h"
+#include "platform/sdk/headless/HeadlessSdk.h"
 #include "ui/InputMappingProvider.h"
 #include "ui/InputModule.h"
-#include "platform/sdk/headless/HeadlessSdk.h"
 
 namespace {
 

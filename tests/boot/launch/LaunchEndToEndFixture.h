@@ -60,10 +60,10 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "platform/sdk/headless/HeadlessSdk.h"
 #include "tools/CobaltPack.h"
 #include "tools/DevServer.h"
 #include "ui/MainUI.h"
-#include "platform/sdk/headless/HeadlessSdk.h"
 
 namespace launch_e2e {
 
@@ -205,6 +205,7 @@ class LaunchEndToEndTest : public testing_support::CoreTest {
   void Restart() {
     StopEngine();
     testing_support::ResetClientProcess();
+    qbgame::Headless::HeadlessSdk::Install();
     m_log.Clear();
     Boot();
   }
