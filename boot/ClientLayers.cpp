@@ -24,6 +24,7 @@
 #include "lua/helper/EngineExtension.h"
 #include "net/NetLayer.h"
 #include "platform/PlatformLayer.h"
+#include "platform/sdk/SDKModule.h"
 #include "platform/sound/CameraDistanceSoundControl.h"
 #include "render/RenderLayer.h"
 #include "render/postprocess/PostProcessHandle.h"
@@ -69,6 +70,9 @@ void RegisterClientLayers() {
   PostProcessHandle::entryComponentExists = [] { return GameMain::Instance() != nullptr; };
   BeautyInteractive::resolutionScale = [] { return PostProcessHandle::ResolutionScale; };
   RegisterLaunchComponentTypes();
+  SDKModule::reportMaintainNoticeTrace = [](ViewBase& view) {
+    if (auto* notice = dynamic_cast<MainTainNoticeView*>(&view)) notice->TraceData_MainTainNotice();
+  };
   CameraDistanceSoundControl::gameRunning = [] { return GameMain::Instance() != nullptr; };
   ProcessState::AddReset("CameraDistanceSoundControl", [] { CameraDistanceSoundControl::gameRunning = nullptr; });
   ProcessState::AddReset("ModuleManager", [] { ModuleManager::DestroyInstance(); });

@@ -25,7 +25,7 @@
 #include "engine/TweenPackage.h"
 #include "lua/LuaEventMgr.h"
 #include "lua/LuaModule.h"
-#include "platform/SDKTraceDataHelper.h"
+#include "platform/sdk/SDKTraceDataHelper.h"
 #include "render/quality/QualityHelper.h"
 #include "render/ShadowConfig.h"
 #include "render/quality/VkSetHelper.h"

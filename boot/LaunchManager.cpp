@@ -12,7 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
-#include "platform/SDKTraceDataHelper.h"
+#include "platform/sdk/SDKTraceDataHelper.h"
 
 namespace Lumora::GameFramework {
 

@@ -4,8 +4,15 @@
 #include "core/ProcessState.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/video/MoviePlayer.h"
-#include "platform/SDKHelper.h"
+#include "engine/notify/LocalNotifications.h"
+#include "platform/notification/LocalNotification_Android.h"
+#include "platform/sdk/LmUtilsDelegate.h"
 #include "platform/sdk/QbSdk.h"
+#include "platform/sdk/SDKHelper.h"
+#include "platform/sdk/TandrelAccountDelegate.h"
+#include "platform/sdk/TandrelHelpshiftDelegate.h"
+#include "platform/sdk/TandrelPaymentDelegate.h"
+#include "platform/sdk/TandrelSdkDelegate.h"
 #include "platform/sdk/headless/HeadlessSdk.h"
 #include "platform/sound/CameraDistanceSoundControl.h"
 #include "platform/sound/SoundItem.h"
@@ -30,6 +37,17 @@ void RegisterPlatformLayer() {
   ProcessState::AddReset("QbSdk", [] {
     qbgame::Headless::HeadlessSdk::Uninstall();
     qbgame::ResetSdkFacades();
+  });
+  ProcessState::AddReset("SDKDelegates", [] {
+    TandrelSdkDelegate::CleanEvent();
+    TandrelAccountDelegate::CleanEvent();
+    TandrelHelpshiftDelegate::CleanEvent();
+    TandrelPaymentDelegate::CleanEvent();
+    LmUtilsDelegate::CleanEvent();
+  });
+  ProcessState::AddReset("LocalNotifications", [] {
+    LocalNotification_Android::ResetForProcess();
+    engine::notify::NotificationService::Uninstall();
   });
   // Button clicks play their cues on whichever sound module is registered then.
   ButtonEx::playSound = [](const std::string& name) {

@@ -8,7 +8,7 @@
 #include "boot/launch/LaunchUI.h"
 #include "core/ConfigData.h"
 #include "core/Debuger.h"
-#include "platform/SDKTraceDataHelper.h"
+#include "platform/sdk/SDKTraceDataHelper.h"
 
 namespace Lumora::GameFramework {
 

@@ -8,7 +8,7 @@
 #include "core/ConfigData.h"
 #include "core/GameConfig.h"
 #include "core/Helper.h"
-#include "platform/SDKTraceDataHelper.h"
+#include "platform/sdk/SDKTraceDataHelper.h"
 
 namespace Lumora::GameFramework {
 

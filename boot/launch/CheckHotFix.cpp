@@ -5,8 +5,8 @@
 #include "boot/launch/LaunchUI.h"
 #include "core/ConfigData.h"
 #include "core/Helper.h"
-#include "engine/DevicePlatform.h"
-#include "platform/SDKTraceDataHelper.h"
+#include "platform/sdk/QbSdkUtils.h"
+#include "platform/sdk/SDKTraceDataHelper.h"
 #include "ui/GooglePlayGamesPlatformManager.h"
 
 namespace Lumora::GameFramework {
@@ -35,7 +35,7 @@ void CheckHotFix::OnPatchDownloadProgress(int, float progress, float, const std:
 bool CheckHotFix::NeedsTip(float sizeMB) {
   return sizeMB >= static_cast<float>(GameSettingData::Instance().HotTipSize) &&
          !GooglePlayGamesPlatformManager::instance().IsAnyValidPlatform() &&
-         engine::DevicePlatform::Current().GetNetworkType() != engine::NetworkType::Wifi;
+         qbgame::QbSdkUtils::Instance().GetNetworkType() != qbgame::QbNetworkType::QbNetworkTypeWifi;
 }
 
 void CheckHotFix::OnPatchDownloadCompleted(int, ErrorCode code, const std::string& msg, const std::any& data,

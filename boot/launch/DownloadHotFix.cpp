@@ -10,7 +10,7 @@
 #include "core/ConfigData.h"
 #include "core/Helper.h"
 #include "engine/Log.h"
-#include "platform/SDKTraceDataHelper.h"
+#include "platform/sdk/SDKTraceDataHelper.h"
 
 namespace Lumora::GameFramework {
 

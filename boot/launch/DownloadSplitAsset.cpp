@@ -7,7 +7,7 @@
 #include "core/ConfigData.h"
 #include "core/Helper.h"
 #include "engine/PlayerPrefs.h"
-#include "platform/SDKTraceDataHelper.h"
+#include "platform/sdk/SDKTraceDataHelper.h"
 
 namespace Lumora::GameFramework {
 

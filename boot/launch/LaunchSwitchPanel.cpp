@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "platform/sdk/TandrelAccountDelegate.h"
 
 namespace Lumora::GameFramework {
 
@@ -44,19 +45,35 @@ void LaunchSwitchPanel::HideNetWait() {
 
 void LaunchSwitchPanel::Open() {
   HideNetWait();
+  // Opened again while open: still one listener each.
+  RemoveLoginListeners();
+  m_loginSuccessId = TandrelAccountDelegate::OnLoginSuccessEvent.AddListener(
+      [this](std::shared_ptr<qbgame::QbSession> session) { OnLoginSuccess(std::move(session)); });
+  m_loginErrorId = TandrelAccountDelegate::OnLoginErrorEvent.AddListener(
+      [this](std::shared_ptr<qbgame::QbError> error) { OnLoginError(std::move(error)); });
   gameObject()->SetActive(true);
 }
 
 void LaunchSwitchPanel::Close() {
   HideNetWait();
+  RemoveLoginListeners();
   gameObject()->SetActive(false);
+}
+
+void LaunchSwitchPanel::OnDestroy() { RemoveLoginListeners(); }
+
+void LaunchSwitchPanel::RemoveLoginListeners() {
+  if (m_loginSuccessId) TandrelAccountDelegate::OnLoginSuccessEvent.RemoveListener(m_loginSuccessId);
+  if (m_loginErrorId) TandrelAccountDelegate::OnLoginErrorEvent.RemoveListener(m_loginErrorId);
+  m_loginSuccessId = 0;
+  m_loginErrorId = 0;
 }
 
 bool LaunchSwitchPanel::IsOpen() const { return gameObject() && gameObject()->activeSelf(); }
 
-void LaunchSwitchPanel::OnLoginSuccess(const std::string&) {}
+void LaunchSwitchPanel::OnLoginSuccess(std::shared_ptr<qbgame::QbSession>) {}
 
-void LaunchSwitchPanel::OnLoginError(const std::string&) { HideNetWait(); }
+void LaunchSwitchPanel::OnLoginError(std::shared_ptr<qbgame::QbError>) { HideNetWait(); }
 
 void LaunchSwitchPanel::OnBindOrLoginSuccess(bool, const std::string&) {
   HideNetWait();

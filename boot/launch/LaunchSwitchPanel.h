@@ -1,10 +1,11 @@
 // LaunchSwitchPanel: the server-switch panel of the template
 // "ui/panel/launch/LaunchSwitchPanel.prefab", opened from the launch panel's
 // switch button. The launch queue treats it as open exactly while its scene
-// object is active. The sign-in buttons stay hidden (no account SDK on this
-// platform yet). Main thread.
+// object is active. The sign-in buttons stay hidden; while open it listens
+// to the account SDK's login results. Main thread.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/Component.h"
@@ -15,6 +16,11 @@ class Button;
 class RectTransform;
 class Text;
 }  // namespace engine
+
+namespace qbgame {
+class QbError;
+class QbSession;
+}  // namespace qbgame
 
 namespace Lumora::GameFramework {
 
@@ -30,8 +36,8 @@ class LaunchSwitchPanel : public engine::Behaviour {
   bool IsOpen() const;
 
   // The account SDK's answers.
-  void OnLoginSuccess(const std::string& session);
-  void OnLoginError(const std::string& error);
+  void OnLoginSuccess(std::shared_ptr<qbgame::QbSession> session);
+  void OnLoginError(std::shared_ptr<qbgame::QbError> error);
   void OnBindOrLoginSuccess(bool isBind, const std::string& session);
   void OnBindOrLoginError(const std::string& error);
 
@@ -48,9 +54,13 @@ class LaunchSwitchPanel : public engine::Behaviour {
 
  protected:
   void Start() override;
+  void OnDestroy() override;
 
  private:
   void HideNetWait();
+  void RemoveLoginListeners();
+  int m_loginSuccessId = 0;
+  int m_loginErrorId = 0;
 };
 
 }  // namespace Lumora::GameFramework

@@ -8,7 +8,7 @@
 #include "engine/StringFormat.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "platform/SDKHelper.h"
+#include "platform/sdk/SDKHelper.h"
 
 namespace Lumora::GameFramework {
 

@@ -16,9 +16,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "platform/LocalNotificationModule.h"
-#include "platform/SDKHelper.h"
-#include "platform/SDKTraceDataHelper.h"
+#include "platform/notification/LocalNotificationModule.h"
+#include "platform/sdk/SDKHelper.h"
+#include "platform/sdk/SDKTraceDataHelper.h"
 #include "ui/ButtonEx.h"
 #include "ui/ImageEx.h"
 #include "ui/TextEx.h"
@@ -99,7 +99,7 @@ void MainTainNoticeView::DoLoaded() {
   const ConfigData& config = ConfigData::Instance();
   if (config.Release == ReleaseType::TEST && !config.IsInnerTest) BuildSkipButton();
 
-  SDKTraceDataHelper::TraceData_Launch_MainTainNotice();
+  TraceData_MainTainNotice();
 }
 
 void MainTainNoticeView::BuildSkipButton() {
@@ -196,5 +196,7 @@ void MainTainNoticeView::OnSkipClick() {
   action(isNeedReload);
   if (UIModule* ui = UIModule::Instance()) ui->CloseView(ViewID::MAINTAINNOTICE, false);
 }
+
+void MainTainNoticeView::TraceData_MainTainNotice() { SDKTraceDataHelper::TraceData_Launch_MainTainNotice(); }
 
 }  // namespace Lumora::GameFramework

@@ -41,6 +41,8 @@ class MainTainNoticeView : public ViewBase {
   void AddViewInner() override;
 
   void SetIsForceUpdateApp(bool isUpdate);
+  // The maintenance notice's trace point.
+  void TraceData_MainTainNotice();
   void SetReStartAction(Action action) { OnRestartAction = std::move(action); }
   void SetSkipAction(SkipAction action, bool needReload) {
     OnSkipAction = std::move(action);

@@ -15,7 +15,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "platform/SDKHelper.h"
+#include "platform/sdk/SDKHelper.h"
 #include "ui/UITopNotch.h"
 
 namespace Lumora::GameFramework {

@@ -7,7 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/ui/RectTransform.h"
-#include "platform/SDKHelper.h"
+#include "platform/sdk/SDKHelper.h"
 #include "ui/UIModule.h"
 
 namespace Lumora::GameFramework {

@@ -35,6 +35,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportSchemes(b);
     ExportRender(b);
     ExportGallery(b);
+    ExportSdkGame(b);
     return b;
   }();
   return table;

@@ -38,6 +38,7 @@ void ExportControls(cobalt::lua::BinderTable& binders);  // input fields, dropdo
 void ExportSchemes(cobalt::lua::BinderTable& binders);   // scheme presets, rectangle and offset controllers, colour groups
 void ExportRender(cobalt::lua::BinderTable& binders);    // post-process effects, the split layer
 void ExportGallery(cobalt::lua::BinderTable& binders);   // carousels, story sections, unfolding view, pinball
+void ExportSdkGame(cobalt::lua::BinderTable& binders);   // the SDK facade, trace points, delegates, device utilities
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();

@@ -25,7 +25,7 @@
 #include "engine/WebRequest.h"
 #include "lua/helper/HttpNetWork.h"
 #include "lua/helper/LuaHelper.h"
-#include "platform/LocalNotificationModule.h"
+#include "platform/notification/LocalNotificationModule.h"
 
 namespace Lumora::GameFramework {
 

@@ -14,7 +14,7 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/SystemInfo.h"
-#include "platform/SDKTraceDataHelper.h"
+#include "platform/sdk/SDKTraceDataHelper.h"
 #include "render/quality/QualityHelper.h"
 
 namespace Lumora::GameFramework {

@@ -699,6 +699,15 @@ local function watchGallery()
   end
 end
 
+-- A login through the SDK facade, which the headless SDK answers; the
+-- listener logs the outcome only, nothing of the session.
+local function sdkLogin()
+  TandrelAccountDelegate.OnLoginSuccessEvent:AddListener(function(session)
+    log("SDK login success")
+  end)
+  SDKHelper.SDKLogin()
+end
+
 function main()
   log("main started, resource version " .. tostring(HotFixConfig.resVersion))
   chatGate()
@@ -714,6 +723,7 @@ function main()
   download()
   sound()
   saveTable()
+  sdkLogin()
   watchScreen()
   instanceExhibit()
   instanceWorldMap()

@@ -14,6 +14,7 @@
 #include "engine/Input.h"
 #include "engine/PlayerPrefs.h"
 #include "lua/LuaEventMgr.h"
+#include "platform/sdk/headless/HeadlessSdk.h"
 #include "ui/UIModule.h"
 
 namespace {
@@ -35,10 +36,19 @@ class GameMainTest : public testing_support::CoreTest {
   // The first scene: the entry component and its switches, then one frame.
   GameMain* Boot() {
     StartEngine(options);
+    qbgame::Headless::HeadlessSdk::Install();
     engine::GameObject* go = engine::GameObject::Create("GameMain");
     auto* data = go->AddComponent<GameData>();
     main = go->AddComponent<GameMain>(data);
     return main;
+  }
+
+  // The SDK answers from its worker: each frame starts once it has handed over.
+  void Step(int frames = 1, float dt = kStep) {
+    for (int i = 0; i < frames; ++i) {
+      if (auto* sdk = qbgame::Headless::HeadlessSdk::Current()) sdk->WaitIdle();
+      CoreTest::Step(1, dt);
+    }
   }
 
   // Counts calls to the Lua function registered for an event.

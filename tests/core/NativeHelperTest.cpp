@@ -5,7 +5,8 @@
 #include "core/NativeHelper.h"
 #include "engine/Application.h"
 #include "engine/DevicePlatform.h"
-#include "platform/SDKHelper.h"
+#include "engine/javabridge/JavaBridge.h"
+#include "platform/sdk/headless/HeadlessSdk.h"
 
 namespace {
 
@@ -61,9 +62,13 @@ TEST_F(NativeHelperTest, ActivityCallsReachTheBridge) {
   EXPECT_EQ(m_device->Vibrations(), (std::vector<int>{40, 15}));
   EXPECT_EQ(m_device->CustomKeyboardType(), 1);
 
-  const int before = SDKHelper::OpenSystemSettingsStorageCalls();
+  qbgame::Headless::HeadlessSdk::Install();
+  engine::javabridge::JavaBridge::ClearCalls();
   NativeHelper::OpenSystemSettingStorage();
-  EXPECT_EQ(SDKHelper::OpenSystemSettingsStorageCalls(), before + 1);
+  ASSERT_EQ(engine::javabridge::JavaBridge::Calls().size(), 1u);
+  EXPECT_EQ(engine::javabridge::JavaBridge::Calls()[0].className, "QbSdkUtilsAndroid");
+  EXPECT_EQ(engine::javabridge::JavaBridge::Calls()[0].method, "OpenSystemSettingsStorage");
+  qbgame::Headless::HeadlessSdk::Uninstall();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes to the SDK's callback dispatch, as each of the four
+// Feeds arbitrary bytes to the SDK's callback dispatch, as each of the five
 // proxies would hand them over. A text may be refused (the dispatch throws,
 // which ends a frame's drain), but nothing may crash, and a delegate is
 // called at most once per text.
@@ -10,6 +10,8 @@
 #include "engine/Log.h"
 #include "platform/sdk/QbAndroidWrappers.h"
 #include "platform/sdk/QbSdk.h"
+#include "platform/sdk/QbSdkUtils.h"
+#include "platform/sdk/QbSdkUtilsAndroid.h"
 
 namespace {
 
@@ -34,6 +36,24 @@ struct Counting : qbgame::QbSdkDelegate, qbgame::QbAccountDelegate, qbgame::QbPa
     if (!e) __builtin_trap();
     ++calls;
   }
+};
+
+struct CountingUtils : qbgame::QbUtilDelegate {
+  int calls = 0;
+  void OnRequestPermissionResult(const std::optional<qbgame::QbDictionary>&) override { ++calls; }
+  void clipPhotoPathSuccess(const std::string&) override { ++calls; }
+  void clipPhotoPathFailed(std::shared_ptr<qbgame::QbError> e) override {
+    if (!e) __builtin_trap();
+    ++calls;
+  }
+  void compressedPictureResult(std::shared_ptr<qbgame::QbError>, const std::string&, const std::string&) override {
+    ++calls;
+  }
+  void showPictureCallback(std::shared_ptr<qbgame::QbError>) override { ++calls; }
+  void openGalleryCallback(std::shared_ptr<qbgame::QbError>, const std::string&) override { ++calls; }
+  void OnQueryDeviceLevelSuccess(const std::string&) override { ++calls; }
+  void OnQueryDeviceLevelFail() override { ++calls; }
+  void OnFetchCountryCodeResult(const std::string&) override { ++calls; }
 };
 
 template <typename F>
@@ -63,7 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Counting payment;
   Guarded([&] { dispatch::Payment(payment, text); });
   Guarded([&] { dispatch::Helpshift(text); });
-  if (sdk.calls > 1 || account.calls > 1 || payment.calls > 1) __builtin_trap();
+  CountingUtils utils;
+  Guarded([&] { dispatch::Utils(utils, text); });
+  // Thermal and region results are queued once more: at most one action.
+  auto& facade = qbgame::QbSdkUtils::Instance();
+  if (facade.PendingCount() > 1) __builtin_trap();
+  facade.ExcuitMainThreadCallback();
+  if (sdk.calls > 1 || account.calls > 1 || payment.calls > 1 || utils.calls > 1) __builtin_trap();
   // A login success always leaves a session with a key; a failed one none.
   const auto& session = qbgame::QbAccount::Instance().Session;
   if (session && !session->SessionKey) __builtin_trap();

@@ -22,6 +22,7 @@
 #include "engine/Time.h"
 #include "lua/LuaHelperFixture.h"
 #include "lua/helper/LuaHelper.h"
+#include "platform/sdk/headless/HeadlessSdk.h"
 #include "ui/UIModule.h"
 
 namespace {
@@ -39,6 +40,7 @@ class LuaHelperAppTest : public helper_testing::ScriptHost<testing_support::Core
         << R"({"Release": 1, "PackageCode": "demo"})";
     ConfigData::Reset();
     StartEngine(options);
+    qbgame::Headless::HeadlessSdk::Install();
     engine::GameObject* go = engine::GameObject::Create("GameMain");
     main = go->AddComponent<GameMain>(go->AddComponent<GameData>());
     OpenScript("LuaHelperApp");
@@ -51,6 +53,13 @@ class LuaHelperAppTest : public helper_testing::ScriptHost<testing_support::Core
     LuaHelper::ExitProcess = savedExit;
     engine::Time::SetTimeScale(1.0f);
     ScriptHost::TearDown();
+  }
+  // The SDK answers from its worker: each frame starts once it has handed over.
+  void Step(int frames = 1, float dt = kStep) {
+    for (int i = 0; i < frames; ++i) {
+      if (auto* sdk = qbgame::Headless::HeadlessSdk::Current()) sdk->WaitIdle();
+      ScriptHost::Step(1, dt);
+    }
   }
   // Through the launch until the game has started.
   void Launch() {

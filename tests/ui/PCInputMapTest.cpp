@@ -13,6 +13,7 @@
 #include "boot/launch/CheckHotFix.h"
 #include "core/CoreFixture.h"
 #include "engine/DevicePlatform.h"
+#include "platform/sdk/headless/HeadlessSdk.h"
 #include "ui/InputMappingProvider.h"
 #include "ui/InputModule.h"
 
@@ -36,6 +37,7 @@ class PCInputMapTest : public testing_support::CoreTest {
     CoreTest::SetUp();
     device = &engine::DevicePlatform::Install(std::make_unique<engine::ScriptedDevicePlatform>());
     device->SetNetworkType(engine::NetworkType::Mobile);
+    qbgame::Headless::HeadlessSdk::Install();
     auto owned = std::make_unique<inputmapping::ScriptedInputMappingClient>();
     client = owned.get();
     inputmapping::Input::InstallClient(std::move(owned));

@@ -27,7 +27,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
-#include "platform/LocalNotificationModule.h"
+#include "platform/notification/LocalNotificationModule.h"
+#include "platform/sdk/headless/HeadlessSdk.h"
 #include "ui/MainUI.h"
 #include "ui/UIModule.h"
 
@@ -91,6 +92,8 @@ class ViewTest : public loading_testing::LoadingTest {
  protected:
   void SetUp() override {
     LoadingTest::SetUp();
+    // The views ask the SDK for device facts and open its pages.
+    qbgame::Headless::HeadlessSdk::Install();
     auto& modules = ModuleManager::Instance();
     modules.Add<ResourceModule>(true);
     modules.Add<UIModule>(true);

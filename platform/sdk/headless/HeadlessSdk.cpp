@@ -4,7 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Application.h"
+#include "engine/DevicePlatform.h"
+#include "engine/SystemInfo.h"
 #include "platform/sdk/QbAndroidWrappers.h"
+#include "platform/sdk/QbSdkUtilsAndroid.h"
 
 namespace qbgame::Headless {
 
@@ -68,7 +72,7 @@ HeadlessSdk& HeadlessSdk::Install(HeadlessSdkScript script) {
   Slot().reset(new HeadlessSdk());
   Slot()->m_script = std::move(script);
   for (std::string_view name : {Android::kJavaSdkClass, Android::kJavaAccountClass, Android::kJavaHelpshiftClass,
-                                Android::kJavaPaymentClass}) {
+                                Android::kJavaPaymentClass, Android::kJavaUtilsClass}) {
     JavaBridge::Register(std::string(name), std::make_shared<BridgeClass>(std::string(name)));
   }
   JavaBridge::Register(std::string(Android::kJavaPlayerClass), std::make_shared<PlayerClass>());
@@ -78,7 +82,7 @@ HeadlessSdk& HeadlessSdk::Install(HeadlessSdkScript script) {
 void HeadlessSdk::Uninstall() {
   if (!Slot()) return;
   for (std::string_view name : {Android::kJavaSdkClass, Android::kJavaAccountClass, Android::kJavaHelpshiftClass,
-                                Android::kJavaPaymentClass, Android::kJavaPlayerClass}) {
+                                Android::kJavaPaymentClass, Android::kJavaUtilsClass, Android::kJavaPlayerClass}) {
     JavaBridge::Register(std::string(name), nullptr);
   }
   Slot()->Stop();
@@ -173,6 +177,9 @@ JavaValue HeadlessSdk::Call(std::string_view className, std::string_view method,
           m_installed = true;
         }
         Send(className, Callback("OnSdkInstallSuccess"));
+        if (m_script.countryCode) {
+          Send(Android::kJavaUtilsClass, Callback("onFetchCountryCodeResult", "countryCode", *m_script.countryCode));
+        }
       }
       return {};
     }
@@ -218,8 +225,109 @@ JavaValue HeadlessSdk::Call(std::string_view className, std::string_view method,
       return {};
     }
     if (method == "getCurrencyInfoCNY") return m_script.currencyInfo;
+  } else if (className == Android::kJavaUtilsClass) {
+    return CallUtils(method, args);
   }
   throw JavaException("java.lang.NoSuchMethodError: " + std::string(className) + "." + std::string(method));
+}
+
+JavaValue HeadlessSdk::CallUtils(std::string_view method, const std::vector<JavaValue>& args) {
+  engine::DevicePlatform& device = engine::DevicePlatform::Current();
+  const engine::SystemInfoValues& info = engine::SystemInfo::Current();
+  const std::string* arg0 = StringArg(args, 0);
+  const std::string text0 = arg0 ? *arg0 : std::string();
+  if (method == "getTotalMemory") return std::to_string(device.GetTotalMemory());
+  if (method == "getAvailableMemory") return std::to_string(device.GetTotalMemory() - device.GetUsageMemory());
+  if (method == "getDeviceName") return device.GetDeviceName();
+  if (method == "getOsName") return std::string("Linux");
+  if (method == "getOsVersion") return info.operatingSystem;
+  if (method == "getLanguage") return device.GetLocaleDefaultLanguage();
+  if (method == "getCountry") return device.GetCountry();
+  if (method == "getDeviceType") return device.GetDeviceModel();
+  if (method == "getScreenSize") {
+    return std::to_string(engine::Screen::Width()) + "x" + std::to_string(engine::Screen::Height());
+  }
+  if (method == "getScreenOrientation") {
+    return std::string(engine::Screen::Width() >= engine::Screen::Height() ? "landscape" : "portrait");
+  }
+  if (method == "getScreenDensity") return std::to_string(engine::Screen::Dpi());
+  if (method == "getDisplayWidth") return std::to_string(engine::Screen::Width());
+  if (method == "getDisplayHeight") return std::to_string(engine::Screen::Height());
+  if (method == "getAcc" || method == "getGAID" || method == "getAndroidID" || method == "getSubChannelId" ||
+      method == "fetchClientIP") {
+    return std::string();
+  }
+  if (method == "getQbSeid") return info.deviceUniqueIdentifier;
+  if (method == "getCurrentTimeZone") return std::string("UTC");
+  if (method == "GetBrightness") return 1.0;
+  if (method == "GetBatteryLevel") return 1.0;
+  if (method == "GetBatteryStateCharging") return true;
+  if (method == "GetPLayAudioType") return int32_t{0};
+  if (method == "GetNetworkType") {
+    if (m_script.networkType) return *m_script.networkType;
+    switch (device.GetNetworkType()) {
+      case engine::NetworkType::Wifi: return int32_t{1};
+      case engine::NetworkType::Mobile: return int32_t{4};
+      case engine::NetworkType::NotReachable: break;
+    }
+    return int32_t{0};
+  }
+  if (method == "checkSelfPermission" || method == "shouldShowRequestPermissionRationale") {
+    auto it = m_script.permissions.find(text0);
+    const bool granted = it != m_script.permissions.end() && it->second;
+    return method == "checkSelfPermission" ? granted : !granted;
+  }
+  if (method == "requestPermissions") {
+    auto it = m_script.permissions.find(text0);
+    const nlohmann::json answer = {{text0, it != m_script.permissions.end() && it->second}};
+    Send(Android::kJavaUtilsClass, Callback("OnRequestPermissionResult", "permissions", answer.dump()));
+    return {};
+  }
+  if (method == "isAppInstalled") return false;
+  if (method == "GetFreeDiskSpaceBytes") return static_cast<int64_t>(device.GetAvailableDiskSize());
+  if (method == "getMetaData" || method == "getStringResource") {
+    const auto& table = method == "getMetaData" ? m_script.metaData : m_script.stringResources;
+    auto it = table.find(text0);
+    return it == table.end() ? std::string() : it->second;
+  }
+  if (method == "launchPick" || method == "launchCamera") {
+    const bool pick = method == "launchPick";
+    if (m_script.photoError) {
+      Send(Android::kJavaUtilsClass, pick ? Callback("openGalleryCallback", "error", *m_script.photoError)
+                                          : Callback("clipPhotoPathFailed", "error", *m_script.photoError));
+    } else {
+      Send(Android::kJavaUtilsClass, pick ? Callback("openGalleryCallback", "path", m_script.photoPath)
+                                          : Callback("clipPhotoPathSuccess", "path", m_script.photoPath));
+    }
+    return {};
+  }
+  if (method == "quaryDeviceLevel") {
+    if (m_script.deviceLevel) {
+      Send(Android::kJavaUtilsClass, Callback("OnQueryDeviceLevelSuccess", "query_result", *m_script.deviceLevel));
+    } else {
+      Send(Android::kJavaUtilsClass, Callback("OnQueryDeviceLevelFail"));
+    }
+    return {};
+  }
+  if (method == "fetchRegionInfo") {
+    if (m_script.regionError) {
+      Send(Android::kJavaUtilsClass, Callback("OnFetchRegionInfo", "error", *m_script.regionError));
+    } else {
+      Send(Android::kJavaUtilsClass, Callback("OnFetchRegionInfo", "infoDict", m_script.regionInfo));
+    }
+    return {};
+  }
+  if (method == "getCurrentThermalStatus" || method == "requestThermalHeadroomStatus") {
+    return m_script.thermalStatus;
+  }
+  if (method == "requestThermalHeadroom") return m_script.thermalHeadroom;
+  static const std::set<std::string, std::less<>> kVoid = {
+      "SetBrightness",     "OpenSystemSettingsHome", "OpenSystemSettingsStorage",   "OpenSystemSettingsApp",
+      "hideBottomUIMenu",  "exitGame",               "gotoGooglePlayStore",         "setCropParam",
+      "ShowWebViewDialog", "setLaunchRequestTimeout", "setPassportRequestTimeout", "addThermalStateChangeObserver"};
+  if (kVoid.contains(method)) return {};
+  throw JavaException("java.lang.NoSuchMethodError: " + std::string(Android::kJavaUtilsClass) + "." +
+                      std::string(method));
 }
 
 }  // namespace qbgame::Headless

@@ -1,11 +1,14 @@
 // The platform SDK's Java side, played headless: the bridge classes
 // "QbSdkWrapper", "QbAccountWrapper", "QbHelpshiftWrapper",
-// "QbPaymentCNWrapper" and the player class with "currentActivity",
+// "QbPaymentCNWrapper", "QbSdkUtilsAndroid" and the player class with
+// "currentActivity",
 // registered on the engine's Java bridge. Each answer is one JSON callback
 // text handed to the registered proxy's onCommonResult from the SDK's own
 // worker thread, as the platform does. What it answers is scripted: install
 // success or an error, login with a session or an error, logout, store
-// initialisation and purchases; any method may be made to fail with a Java
+// initialisation and purchases, the device utilities' permission, photo,
+// device-level, region, country and thermal answers (device facts come
+// from the engine's DevicePlatform); any method may be made to fail with a Java
 // exception, and answers may be delayed. A method the real side lacks
 // raises a Java exception.
 #pragma once
@@ -38,6 +41,26 @@ struct HeadlessSdkScript {
   std::optional<std::string> storeInitError;
   std::optional<std::string> purchaseError;
   std::string currencyInfo = "{}";
+  // Utilities. The platform's network type (none: the device platform's,
+  // Wi-Fi 1, mobile 4, none 0); the thermal status 0..6 (or anything) the
+  // platform reports, and its headroom.
+  std::optional<int32_t> networkType;
+  int32_t thermalStatus = 0;
+  float thermalHeadroom = 0.5f;
+  // Permissions granted; a request answers whether each asked one is.
+  std::map<std::string, bool, std::less<>> permissions;
+  // Picked or photographed pictures: this path, or the error text.
+  std::string photoPath = "/headless/photo.jpg";
+  std::optional<std::string> photoError;
+  // The device-level answer, or a failure when unset.
+  std::optional<std::string> deviceLevel = std::string("{\"level\":2}");
+  // Region: this JSON object text, or the error text.
+  std::string regionInfo = "{\"region\":\"headless\"}";
+  std::optional<std::string> regionError;
+  // Sent as "onFetchCountryCodeResult" after each install success.
+  std::optional<std::string> countryCode;
+  std::map<std::string, std::string, std::less<>> metaData;
+  std::map<std::string, std::string, std::less<>> stringResources;
   // Every answer waits this long on the worker before it is handed over.
   std::chrono::milliseconds delay{0};
 };
@@ -77,6 +100,7 @@ class HeadlessSdk {
     std::string text;
   };
   void Send(std::string_view className, std::string text);
+  engine::javabridge::JavaValue CallUtils(std::string_view method, const std::vector<engine::javabridge::JavaValue>& args);
   void Run();
   void Stop();
 

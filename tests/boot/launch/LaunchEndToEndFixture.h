@@ -60,6 +60,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "platform/sdk/headless/HeadlessSdk.h"
 #include "tools/CobaltPack.h"
 #include "tools/DevServer.h"
 #include "ui/MainUI.h"
@@ -106,6 +107,7 @@ class LaunchEndToEndTest : public testing_support::CoreTest {
     device->SetLocales({"en_US"});
     device->SetCountry("US");
     device->SetNetworkType(engine::NetworkType::Wifi);
+    qbgame::Headless::HeadlessSdk::Install();
     Configure(true, true);
     const Json info = Json::parse(ReadText(InfoFile()));
     resVersion = info["data"]["hotFix"]["resVersion"].get<int>();
@@ -203,6 +205,7 @@ class LaunchEndToEndTest : public testing_support::CoreTest {
   void Restart() {
     StopEngine();
     testing_support::ResetClientProcess();
+    qbgame::Headless::HeadlessSdk::Install();
     m_log.Clear();
     Boot();
   }

@@ -9,6 +9,7 @@
 #include "boot/launch/PrepareView.h"
 #include "core/ConfigData.h"
 #include "engine/Time.h"
+#include "engine/notify/LocalNotifications.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "ui/TextEx.h"
@@ -98,14 +99,15 @@ TEST_F(LaunchNoticeViewsTest, PauseSchedulesTheReminderOnlyWithoutAKingdom) {
   MainTainNoticeView* view = OpenMaintain();
   GameConfig::Kingdom = 12;
   Engine().SendApplicationPause(true);
-  EXPECT_TRUE(notifications->ScheduledNotifications().empty());
+  auto& service = engine::notify::Headless();
+  EXPECT_TRUE(service.Notifications().empty());
   GameConfig::Kingdom = 0;
+  const int64_t now = service.LocalNow().ToUnixMilliseconds();
   Engine().SendApplicationPause(true);
-  ASSERT_EQ(notifications->ScheduledNotifications().size(), 1u);
-  const auto& n = notifications->ScheduledNotifications()[0];
+  ASSERT_EQ(service.Notifications().size(), 1u);
+  const auto& n = service.Notifications()[0].notification;
   EXPECT_EQ(n.title, "Cobalt Harbor");
-  EXPECT_EQ(n.seconds, view->RestTime());
-  EXPECT_FALSE(n.isDayRepeat);
+  EXPECT_EQ(n.fireTime.ToUnixMilliseconds() - now, int64_t{view->RestTime()} * 1000);
   EXPECT_EQ(n.intentData, "");
 }
 
@@ -115,7 +117,7 @@ TEST_F(LaunchNoticeViewsTest, FocusClearsTheRemindersClosesAndAsksAgain) {
   Engine().SendApplicationFocus(false);
   EXPECT_TRUE(view->IsOpen());
   Engine().SendApplicationFocus(true);
-  EXPECT_TRUE(notifications->ScheduledNotifications().empty());
+  EXPECT_TRUE(engine::notify::Headless().Notifications().empty());
   EXPECT_FALSE(view->IsOpen());
   EXPECT_EQ(restarts, 1);
 }

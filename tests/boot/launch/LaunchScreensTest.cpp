@@ -11,9 +11,9 @@
 #include "core/ConfigData.h"
 #include "engine/Application.h"
 #include "engine/DevicePlatform.h"
+#include "engine/javabridge/JavaBridge.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "platform/SDKHelper.h"
 #include "ui/UITopNotch.h"
 #include "ui/ViewFixture.h"
 
@@ -212,13 +212,18 @@ TEST_F(LaunchScreensTest, TheHotFixTipsCloseButtonOpensTheHelpDeskAndThePopUpSta
   popup->ShowHotFixTip(3.5f, [&] { ++ok; });
   EXPECT_NE(popup->TxtContent->text().find("3.5 MB"), std::string::npos) << popup->TxtContent->text();
   Step();
-  const int before = SDKHelper::ShowConversationCalls();
+  auto conversations = [] {
+    int n = 0;
+    for (const auto& call : engine::javabridge::JavaBridge::Calls()) n += call.method == "showConversation";
+    return n;
+  };
+  const int before = conversations();
   Click(CentreOf(popup->BtnClose->gameObject()->GetComponent<engine::RectTransform>()));
-  EXPECT_EQ(SDKHelper::ShowConversationCalls(), before + 1);
+  EXPECT_EQ(conversations(), before + 1);
   EXPECT_TRUE(popup->IsShown());
   EXPECT_EQ(ok, 0);
   Click(CentreOf(popup->BtnRed->gameObject()->GetComponent<engine::RectTransform>()));
-  EXPECT_EQ(SDKHelper::ShowConversationCalls(), before + 2);
+  EXPECT_EQ(conversations(), before + 2);
   EXPECT_TRUE(popup->IsShown()) << "contact support keeps the pop-up up";
 }
 

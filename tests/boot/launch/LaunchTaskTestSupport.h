@@ -28,6 +28,7 @@
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "lua/LuaEventMgr.h"
+#include "platform/sdk/headless/HeadlessSdk.h"
 
 namespace launch_testing {
 
@@ -128,6 +129,7 @@ class LaunchTaskTest : public planning_testing::PlanningTest {
     module->Init();
     device = &engine::DevicePlatform::Install(std::make_unique<engine::ScriptedDevicePlatform>());
     device->SetNetworkType(engine::NetworkType::Mobile);
+    qbgame::Headless::HeadlessSdk::Install();
     GameConfig::EnableCheckAssets = false;
     GameSettingData::Instance().HotTipSize = 3;
     LaunchLogUI::RetryDelay = 3.0f;

@@ -1,8 +1,14 @@
-#include "platform/SDKTraceDataHelper.h"
+#include "platform/sdk/SDKTraceDataHelper.h"
 
 #include "engine/Log.h"
 
 namespace Lumora::GameFramework {
+
+void SDKTraceDataHelper::TraceData_FirstGameStart() { engine::Debug::Log("[Trace] FirstGameStart"); }
+
+void SDKTraceDataHelper::TraceData_SDKInstallSuccess() { engine::Debug::Log("[Trace] SDKInstallSuccess"); }
+
+void SDKTraceDataHelper::TraceData_SDKInstallError() { engine::Debug::Log("[Trace] SDKInstallError"); }
 
 void SDKTraceDataHelper::TraceData_Launch(std::string_view stepName) {
   engine::Debug::LogFormat("[Trace] Launch {}", stepName);
