@@ -12,6 +12,7 @@
 #include "platform/sound/SoundModule.h"
 #include "platform/video/CacheMovie.h"
 #include "platform/video/CustomVideoPlayer.h"
+#include "platform/video/VideoPlayerFromAsset.h"
 #include "ui/ButtonEx.h"
 #include "ui/ToggleGroupEx.h"
 
@@ -23,6 +24,7 @@ void RegisterPlatformLayer() {
   engine::ComponentRegistry::Register<CameraDistanceSoundControl>("CameraDistanceSoundControl");
   engine::ComponentRegistry::Register<CustomVideoPlayer>("CustomVideoPlayer");
   engine::ComponentRegistry::Register<CacheMovie>("CacheMovie");
+  engine::ComponentRegistry::Register<VideoPlayerFromAsset>("VideoPlayerFromAsset");
   ProcessState::AddReset("SoundItem", [] { SoundItem::SetScenePause(false); });
   ProcessState::AddReset("CustomVideoPlayer", [] { CustomVideoPlayer::VideoUnderGameView = true; });
   ProcessState::AddReset("MoviePlayer", [] { engine::MoviePlayer::ResetInfo(); });
