@@ -18,12 +18,15 @@
 #include "engine/Shader.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
+#include "engine/video/VideoClip.h"
 
 namespace engine {
 namespace {
 
 // What an entry becomes.
-enum class Kind { Any, Text, Data, Template, Texture, Sprite, Shader, Compute, Variants, Material, Mesh, Unknown };
+enum class Kind {
+  Any, Text, Data, Template, Texture, Sprite, Shader, Compute, Variants, Material, Mesh, VideoClip, Unknown
+};
 
 Kind RequestedKind(std::type_index type) {
   if (type == typeid(Object) || type == typeid(Asset)) return Kind::Any;
@@ -37,6 +40,7 @@ Kind RequestedKind(std::type_index type) {
   if (type == typeid(ShaderVariantCollection)) return Kind::Variants;
   if (type == typeid(Material)) return Kind::Material;
   if (type == typeid(Mesh)) return Kind::Mesh;
+  if (type == typeid(VideoClip)) return Kind::VideoClip;
   return Kind::Unknown;
 }
 
@@ -74,6 +78,7 @@ Kind DataKind(const Json& doc) {
   if (ShaderVariantCollection::IsDescription(doc)) return Kind::Variants;
   if (Material::IsDescription(doc)) return Kind::Material;
   if (doc.is_object() && doc.value("kind", std::string()) == "Mesh") return Kind::Mesh;
+  if (VideoClip::IsDescription(doc)) return Kind::VideoClip;
   return Kind::Data;
 }
 
@@ -131,7 +136,7 @@ Object* FromEntry(const std::shared_ptr<AssetBundle>& bundle, Record& r, const A
     }
     case AssetType::DataAsset: {
       if (want != Kind::Any && want != Kind::Data && want != Kind::Shader && want != Kind::Compute &&
-          want != Kind::Variants && want != Kind::Material && want != Kind::Mesh) {
+          want != Kind::Variants && want != Kind::Material && want != Kind::Mesh && want != Kind::VideoClip) {
         return nullptr;
       }
       if (want != Kind::Any) {
@@ -155,6 +160,7 @@ Object* FromEntry(const std::shared_ptr<AssetBundle>& bundle, Record& r, const A
           made = MeshFromJson(entry.name, *doc);
           if (!made) Debug::LogError(fmt::format("mesh '{}' is not a valid mesh description", entry.name));
           break;
+        case Kind::VideoClip: made = VideoClip::FromJson(entry.name, *doc); break;
         default: made = Asset::Create<DataAsset>(entry.name, std::move(*doc)); break;
       }
       return Keep(r, entry.name, kind, made);
@@ -301,6 +307,7 @@ std::optional<std::type_index> BundleAssets::TypeByName(std::string_view name) {
       {"ShaderVariantCollection", typeid(ShaderVariantCollection)},
       {"Material", typeid(Material)},
       {"Mesh", typeid(Mesh)},
+      {"VideoClip", typeid(VideoClip)},
   };
   for (const auto& [n, t] : kTypes) {
     if (n == name) return t;

@@ -3,7 +3,8 @@
 //   Text, Bytes entries      -> TextAsset
 //   DataAsset entries        -> DataAsset (JSON), or a Shader, ComputeShader
 //                               or ShaderVariantCollection when the JSON
-//                               describes one (engine/Shader.h)
+//                               describes one (engine/Shader.h), a Material,
+//                               a Mesh, or a VideoClip (engine/video/VideoClip.h)
 //   Template entries         -> Template (engine/ObjectTree.h describes the JSON)
 //   Texture entries          -> Texture2D (PNG decoded), or a Sprite over the
 //                               whole texture with pivot (0.5, 0.5)
@@ -55,7 +56,8 @@ class BundleAssets {
   static size_t LoadedObjectCount(const std::shared_ptr<AssetBundle>& bundle);
 
   // The type a name stands for in data ("TextAsset", "DataAsset", "Template",
-  // "Texture2D", "Sprite", "Shader", "ComputeShader", "ShaderVariantCollection";
+  // "Texture2D", "Sprite", "Shader", "ComputeShader", "ShaderVariantCollection",
+  // "Material", "Mesh", "VideoClip";
   // "", "Object" and "Asset" for any). None for other names.
   static std::optional<std::type_index> TypeByName(std::string_view name);
 

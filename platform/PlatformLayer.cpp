@@ -19,6 +19,7 @@
 #include "platform/sound/SoundModule.h"
 #include "platform/video/CacheMovie.h"
 #include "platform/video/CustomVideoPlayer.h"
+#include "platform/video/VideoPlayerFromAsset.h"
 #include "ui/ButtonEx.h"
 #include "ui/SoundExSchemeController.h"
 #include "ui/ToggleGroupEx.h"
@@ -31,6 +32,7 @@ void RegisterPlatformLayer() {
   engine::ComponentRegistry::Register<CameraDistanceSoundControl>("CameraDistanceSoundControl");
   engine::ComponentRegistry::Register<CustomVideoPlayer>("CustomVideoPlayer");
   engine::ComponentRegistry::Register<CacheMovie>("CacheMovie");
+  engine::ComponentRegistry::Register<VideoPlayerFromAsset>("VideoPlayerFromAsset");
   ProcessState::AddReset("SoundItem", [] { SoundItem::SetScenePause(false); });
   ProcessState::AddReset("CustomVideoPlayer", [] { CustomVideoPlayer::VideoUnderGameView = true; });
   ProcessState::AddReset("MoviePlayer", [] { engine::MoviePlayer::ResetInfo(); });

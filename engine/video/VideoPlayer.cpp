@@ -47,15 +47,26 @@ void VideoPlayer::SetDirectAudioVolume(int track, float volume) {
 void VideoPlayer::Update() {
   if (m_prepareFrames > 0 && --m_prepareFrames == 0) {
     m_prepareFrames = -1;
-    std::error_code ec;
-    if (!IsUrl(url) && !std::filesystem::is_regular_file(url, ec)) {
-      if (errorReceived) errorReceived(this, "no such file: " + url);
-      return;
+    if (source == VideoSource::VideoClip) {
+      const VideoClip* c = clip.Get();
+      if (!c) {
+        if (errorReceived) errorReceived(this, "no clip");
+        return;
+      }
+      m_width = c->width();
+      m_height = c->height();
+      m_duration = c->length();
+    } else {
+      std::error_code ec;
+      if (!IsUrl(url) && !std::filesystem::is_regular_file(url, ec)) {
+        if (errorReceived) errorReceived(this, "no such file: " + url);
+        return;
+      }
+      const MoviePlayer::Info info = MoviePlayer::InfoOf(url);
+      m_width = info.width;
+      m_height = info.height;
+      m_duration = info.duration;
     }
-    const MoviePlayer::Info info = MoviePlayer::InfoOf(url);
-    m_width = info.width;
-    m_height = info.height;
-    m_duration = info.duration;
     m_prepared = true;
     m_time = 0;
     if (prepareCompleted) prepareCompleted(this);

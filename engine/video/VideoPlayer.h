@@ -1,7 +1,8 @@
-// The engine's video player component (url playback). Headless, like the
-// movie player: stepped every frame; an existing file or a URL is prepared
-// one frame after Prepare (a missing file raises errorReceived); size and
-// duration come from MoviePlayer's table (default 1280 x 720, 10 s); the
+// The engine's video player component (url or clip playback). Headless,
+// like the movie player: stepped every frame; an existing file, a URL or a
+// live clip is prepared one frame after Prepare (a missing file or a
+// destroyed clip raises errorReceived); a url's size and duration come from
+// MoviePlayer's table (default 1280 x 720, 10 s), a clip's from the clip; the
 // loop point is reached after the duration, and a looping player starts over.
 #pragma once
 
@@ -9,11 +10,13 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/video/VideoClip.h"
 
 namespace engine {
 
 enum class VideoRenderMode { CameraFarPlane = 0, CameraNearPlane = 1, RenderTexture = 2, MaterialOverride = 3,
                              APIOnly = 4 };
+enum class VideoSource { VideoClip = 0, Url = 1 };
 
 class VideoPlayer : public Behaviour {
  public:
@@ -21,7 +24,10 @@ class VideoPlayer : public Behaviour {
   std::function<void(VideoPlayer*)> loopPointReached;
   std::function<void(VideoPlayer*, const std::string&)> errorReceived;
 
+  // What Prepare plays: `clip` or `url`.
+  VideoSource source = VideoSource::VideoClip;
   std::string url;
+  Ref<VideoClip> clip;
   bool playOnAwake = true;
   bool isLooping = false;
   long frame = 0;

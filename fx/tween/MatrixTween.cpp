@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Serializer.h"
 #include "engine/SpriteRenderer.h"
@@ -384,9 +385,47 @@ void MatrixTweenGroup::Clean() {
   }
 }
 
+void MatrixTweenGroup::Transfer(engine::Serializer& s) {
+  s.Field("_longestPlayForwardTween", _longestPlayForwardTween);
+  s.Field("_longestPlayBackwardsTween", _longestPlayBackwardsTween);
+  s.Field("_groupSign", _groupSign);
+  s.Field("_groupTweens", _groupTweens);
+}
+
 void MatrixTweenManager::Transfer(engine::Serializer& s) {
   Behaviour::Transfer(s);
   s.Field("DefaultActionGroupSign", DefaultActionGroupSign);
+  engine::Json& node = s.Node();
+  if (s.IsWriting()) {
+    engine::Json list = engine::Json::array();
+    for (MatrixTweenGroup& group : TweenGroups) {
+      engine::Json entry = engine::Json::object();
+      engine::Serializer e = s.Nested(entry);
+      group.Transfer(e);
+      list.push_back(std::move(entry));
+    }
+    node["TweenGroups"] = std::move(list);
+    return;
+  }
+  auto it = node.find("TweenGroups");
+  if (it == node.end()) return;
+  if (!it->is_array()) {
+    engine::Debug::LogError("MatrixTweenManager: TweenGroups is not a list");
+    return;
+  }
+  std::vector<MatrixTweenGroup> groups;
+  groups.reserve(it->size());
+  for (engine::Json& entry : *it) {
+    MatrixTweenGroup group;
+    if (entry.is_object()) {
+      engine::Serializer e = s.Nested(entry);
+      group.Transfer(e);
+    } else {
+      engine::Debug::LogError("MatrixTweenManager: a tween group is not an object");
+    }
+    groups.push_back(std::move(group));
+  }
+  TweenGroups = std::move(groups);
 }
 
 MatrixTweenGroup* MatrixTweenManager::Find(int groupSign) {

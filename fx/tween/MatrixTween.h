@@ -279,6 +279,8 @@ class MatrixTweenGroup {
   void PlayForward(AnimationCompleted onAnimationCompleted);
   void PlayBackwards(AnimationCompleted onAnimationCompleted);
   void Clean();
+  // Its authored fields, with the members as references into the tree.
+  void Transfer(engine::Serializer& s);
 
   engine::Ref<MatrixTween> _longestPlayForwardTween;
   engine::Ref<MatrixTween> _longestPlayBackwardsTween;

@@ -33,6 +33,10 @@ void ExportEffects(BinderTable& b) {
                            [](ParticleSystem& ps, bool v) { ps.main().SetPlayOnAwake(v); }>("playOnAwake")
         .template Property<[](ParticleSystem& ps) { return ps.emission().rateOverTime(); },
                            [](ParticleSystem& ps, float v) { ps.emission().SetRateOverTime(v); }>("rateOverTime")
+        .template Property<[](ParticleSystem& ps) { return ps.main().startColor(); },
+                           [](ParticleSystem& ps, const engine::Color& v) { ps.main().SetStartColor(v); }>(
+            "startColor")
+        .template Getter<[](ParticleSystem& ps) { return ps.emission().burstCount(); }>("burstCount")
         .template Getter<&ParticleSystem::isPlaying>("isPlaying")
         .template Getter<&ParticleSystem::isPaused>("isPaused")
         .template Getter<&ParticleSystem::isEmitting>("isEmitting")

@@ -438,6 +438,10 @@ void ExportHelperTypes(BinderTable& b) {
   b.Class<MeshRenderer>("engine.MeshRenderer", [](auto&) {});
   b.Class<Animation>("engine.Animation", [](auto& c) {
     c.template Method<static_cast<bool (Animation::*)(const std::string&)>(&Animation::Play)>("Play")
+        .template Method<static_cast<bool (Animation::*)()>(&Animation::Play)>("Play")
+        .template Method<&Animation::GetClip>("GetClip")
+        .template Getter<&Animation::States>("States")
+        .template Property<&Animation::playAutomatically, &Animation::SetPlayAutomatically>("playAutomatically")
         .template Method<static_cast<void (Animation::*)()>(&Animation::Stop)>("Stop")
         .template Method<&Animation::RemoveClip>("RemoveClip")
         .template Method<&Animation::GetClipCount>("GetClipCount")
@@ -446,13 +450,16 @@ void ExportHelperTypes(BinderTable& b) {
         .template Getter<&Animation::isPlaying>("isPlaying");
   });
   b.Class<AnimationClip>("engine.AnimationClip", [](auto& c) {
-    c.template Getter<&AnimationClip::name>("name").template Getter<&AnimationClip::length>("length");
+    c.template Getter<&AnimationClip::name>("name")
+        .template Getter<&AnimationClip::length>("length")
+        .template Property<&AnimationClip::loop, &AnimationClip::SetLoop>("loop");
   });
   b.Class<AnimationState>("engine.AnimationState", [](auto& c) {
     c.template Getter<&AnimationState::name>("name")
         .template Getter<&AnimationState::length>("length")
         .template Getter<&AnimationState::time>("time")
         .template Getter<&AnimationState::enabled>("enabled")
+        .template Getter<[](AnimationState& st) { return const_cast<AnimationClip*>(&st.clip()); }>("clip")
         .template Property<&AnimationState::speed, &AnimationState::SetSpeed>("speed")
         .template Property<&AnimationState::normalizedTime, &AnimationState::SetNormalizedTime>("normalizedTime");
   });

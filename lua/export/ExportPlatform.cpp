@@ -1,5 +1,6 @@
-// Exported types of the platform services: the sound item and the video
-// component with its prepare callback.
+// Exported types of the platform services: the sound item, the video
+// components with their prepare callback.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/sound/SoundItem.h"
 #include "platform/video/CacheMovie.h"
 #include "platform/video/CustomVideoPlayer.h"
+#include "platform/video/VideoPlayerFromAsset.h"
 
 namespace Lumora::GameFramework::LuaExport {
 
@@ -24,6 +26,11 @@ bool VideoIsPause(const CustomVideoPlayer& v) { return v.IsPause(); }
 bool VideoLoop(const CustomVideoPlayer& v) { return v.Loop(); }
 void VideoSetLoop(CustomVideoPlayer& v, bool loop) { v.SetLoop(loop); }
 int VideoRealType(const CustomVideoPlayer& v) { return static_cast<int>(v.RealPlayerType()); }
+int ClipAspect(const VideoPlayerFromAsset& v) { return static_cast<int>(v.aspect); }
+void ClipSetAspect(VideoPlayerFromAsset& v, int aspect) {
+  if (aspect < 0 || aspect > static_cast<int>(AspectRatio::NotFit)) throw std::invalid_argument("aspect out of range");
+  v.aspect = static_cast<AspectRatio>(aspect);
+}
 
 }  // namespace
 
@@ -74,6 +81,18 @@ void ExportPlatform(BinderTable& b) {
         .template Method<&CustomVideoPlayer::Play>("Play")
         .template Method<&CustomVideoPlayer::Stop>("Stop")
         .template Method<&CustomVideoPlayer::Pause>("Pause");
+  });
+
+  b.Class<VideoPlayerFromAsset>("Lumora.GameFramework.VideoPlayerFromAsset", [](auto& c) {
+    c.template Property<&ClipAspect, &ClipSetAspect>("aspect")
+        .template Getter<&VideoPlayerFromAsset::IsPrepared>("IsPrepared")
+        .template Getter<&VideoPlayerFromAsset::IsPlaying>("IsPlaying")
+        .template Getter<&VideoPlayerFromAsset::IsPause>("IsPause")
+        .template Getter<&VideoPlayerFromAsset::Loop>("Loop")
+        .template Method<&VideoPlayerFromAsset::SetPrepareCompleted>("SetPrepareCompleted")
+        .template Method<&VideoPlayerFromAsset::SetPlayerEnd>("SetPlayerEnd")
+        .template Method<&VideoPlayerFromAsset::Play>("Play")
+        .template Method<&VideoPlayerFromAsset::Stop>("Stop");
   });
 }
 

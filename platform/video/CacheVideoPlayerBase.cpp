@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "assets/AssetModule.h"
+#include "assets/LoadModule.h"
 #include "core/ConfigData.h"
 #include "core/PathHelper.h"
 #include "core/RegisteredModule.h"
@@ -50,7 +51,19 @@ void CacheVideoPlayerBase::PlayWithName(const std::string& filename, bool loop) 
   }
   player->Stop();
   Current = filename;
-  if (std::filesystem::path(filename).has_extension()) return;  // clip assets are not played by this build
+  ReleaseClip();
+  if (std::filesystem::path(filename).has_extension()) {
+    LoadModule* loads = FindRegisteredModule<LoadModule>();
+    if (!loads) return;
+    m_pathForUnload = filename;
+    loads->LoadAsset<engine::VideoClip>(
+        filename, m_lifetime.Guard([this, filename, loop](engine::VideoClip* clip) {
+          // Not after a stop, a direct play or a later name.
+          if (clip && Current == filename && m_pathForUnload == filename) PlayClip(clip, loop);
+        }),
+        true, LoadPriority::NORMAL);
+    return;
+  }
   if (!ConfigData::Instance().AssetBundleMode) {
     std::string path =
         engine::StringFormat("{0}/{1}/{2}.mp4", {PathHelper::DataFullPath(), PathHelper::VIDEO_PATH, filename});
@@ -81,10 +94,28 @@ void CacheVideoPlayerBase::PlayPath(const std::string& path, bool loop) {
   engine::VideoPlayer* player = m_player.Get();
   if (!player) return;
   player->isLooping = loop;
+  player->source = engine::VideoSource::Url;
   player->url = path;
   player->frame = 1;
   player->Stop();
   player->Prepare();
+}
+
+void CacheVideoPlayerBase::PlayClip(engine::VideoClip* clip, bool loop) {
+  engine::VideoPlayer* player = m_player.Get();
+  if (!player) return;
+  player->isLooping = loop;
+  player->source = engine::VideoSource::VideoClip;
+  player->clip = clip;
+  player->frame = 1;
+  player->Stop();
+  player->Prepare();
+}
+
+void CacheVideoPlayerBase::ReleaseClip() {
+  if (m_pathForUnload.empty()) return;
+  if (LoadModule* loads = FindRegisteredModule<LoadModule>()) loads->UnloadAsset(m_pathForUnload, false);
+  m_pathForUnload.clear();
 }
 
 void CacheVideoPlayerBase::Play(const std::string& url, bool loop) {

@@ -1,6 +1,7 @@
 // CacheVideoPlayerBase: a video player over the engine's video player
 // (".mp4", or ".webm" when the ".mp4" is missing, in loose mode; the asset
-// table's file, a stream or a download in bundle mode). CacheVideoPlayerForUI
+// table's file, a stream or a download in bundle mode; a name with an
+// extension is a video clip asset, loaded and kept until the next name). CacheVideoPlayerForUI
 // shows it in the object's UI image (fitted to the video size times
 // VideoScale), CacheVideoPlayerForMesh on the object's renderer.
 #pragma once
@@ -43,9 +44,12 @@ class CacheVideoPlayerBase : public VideoPlayerBase {
   virtual void OnPrepared(engine::VideoPlayer* player);
   virtual void BeforePlayWithName() {}
   void PlayPath(const std::string& path, bool loop);
+  void PlayClip(engine::VideoClip* clip, bool loop);
+  void ReleaseClip();
 
   engine::Ref<engine::VideoPlayer> m_player;
   engine::Ref<engine::GameObject> m_object;
+  std::string m_pathForUnload;  // the clip asset to release on the next play
   engine::Lifetime m_lifetime;
 };
 

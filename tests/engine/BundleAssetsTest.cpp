@@ -21,6 +21,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Texture2D.h"
+#include "engine/video/VideoClip.h"
 
 namespace {
 
@@ -123,6 +124,25 @@ TEST_F(BundleAssetsTest, MeshDescriptionsReadAsMeshes) {
   EXPECT_NE(BundleAssets::LoadAsset<DataAsset>(bundle, "tile"), nullptr) << "its description, as a material's reads";
   EXPECT_EQ(BundleAssets::LoadAsset<Mesh>(bundle, "broken"), nullptr);
   EXPECT_TRUE(m_log.Contains("mesh 'broken' is not a valid mesh description"));
+}
+
+TEST_F(BundleAssetsTest, VideoClipDescriptionsReadAsClips) {
+  AssetBundleBuilder b;
+  b.Add("intro", AssetType::DataAsset, Bytes(R"({"kind": "VideoClip", "width": 1920, "height": 1080, "length": 2.5})"));
+  b.Add("flat", AssetType::DataAsset, Bytes(R"({"kind": "VideoClip", "width": 0, "height": 1080, "length": 1})"));
+  b.Add("endless", AssetType::DataAsset, Bytes(R"({"kind": "VideoClip", "width": 4, "height": 4, "length": -1})"));
+  auto bundle = Open(b);
+  auto* clip = BundleAssets::LoadAsset<VideoClip>(bundle, "intro");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->width(), 1920);
+  EXPECT_EQ(clip->height(), 1080);
+  EXPECT_DOUBLE_EQ(clip->length(), 2.5);
+  EXPECT_EQ(BundleAssets::LoadAsset<VideoClip>(bundle, "intro"), clip) << "made once";
+  EXPECT_EQ(BundleAssets::LoadAsset(bundle, "intro", typeid(Object)), clip) << "its own kind";
+  EXPECT_EQ(BundleAssets::LoadAsset<VideoClip>(bundle, "flat"), nullptr);
+  EXPECT_TRUE(m_log.Contains("video clip 'flat' needs a positive width and height"));
+  EXPECT_EQ(BundleAssets::LoadAsset<VideoClip>(bundle, "endless"), nullptr);
+  EXPECT_EQ(BundleAssets::TypeByName("VideoClip"), std::type_index(typeid(VideoClip)));
 }
 
 TEST_F(BundleAssetsTest, ObjectsAreMadeOnceAndGoWithTheirBundle) {

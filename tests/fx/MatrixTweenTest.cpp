@@ -373,3 +373,70 @@ TEST_F(TweenCurvePlayerTest, UnhandledActionsAndMissingCurvesStartNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MatrixTweenTest, ScreenTemplatesCarryTheManagersGroupsAndClonesKeepThemOnTheirOwnMembers) {
+  // Two scales under one manager, group 4 naming both, the slower one as the longest forward member.
+  const char* screen = R"({
+    "name": "Screen",
+    "components": [
+      {"type": "MatrixTweenManager", "DefaultActionGroupSign": 4, "TweenGroups": [
+        {"_groupSign": 4, "_groupTweens": [{"ref": 11}, {"ref": 21}], "_longestPlayForwardTween": {"ref": 21}},
+        {"_groupSign": 9, "_groupTweens": [{"ref": 21}]}
+      ]}
+    ],
+    "children": [
+      {"name": "a", "transform": {"type": "Transform", "id": 10},
+       "components": [{"type": "MatrixTweenScale", "id": 11, "TargetComponent": {"ref": 10},
+                       "AutoActiveForwardAnimation": false, "ScaleTo": [2, 2, 2], "ForwardDuration": 0.2}]},
+      {"name": "b", "transform": {"type": "Transform", "id": 20},
+       "components": [{"type": "MatrixTweenScale", "id": 21, "TargetComponent": {"ref": 20},
+                       "AutoActiveForwardAnimation": false, "ScaleTo": [3, 3, 3], "ForwardDuration": 0.5}]}
+    ]
+  })";
+  GameObject* go = engine::InstantiateTree(engine::Json::parse(screen), nullptr);
+  ASSERT_NE(go, nullptr);
+  auto* manager = go->GetComponent<MatrixTweenManager>();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_EQ(manager->TweenGroups.size(), 2u);
+  const auto* a = go->transform()->GetChild(0)->gameObject()->GetComponent<MatrixTweenScale>();
+  const auto* b = go->transform()->GetChild(1)->gameObject()->GetComponent<MatrixTweenScale>();
+  const MatrixTweenGroup& four = manager->TweenGroups[0];
+  EXPECT_EQ(four.GroupSign(), 4);
+  ASSERT_EQ(four._groupTweens.size(), 2u);
+  EXPECT_EQ(four._groupTweens[0].Get(), a);
+  EXPECT_EQ(four._groupTweens[1].Get(), b);
+  EXPECT_EQ(four._longestPlayForwardTween.Get(), b);
+  EXPECT_EQ(four._longestPlayBackwardsTween.Get(), nullptr);
+
+  // The copy's groups name the copy's members, and play them.
+  GameObject* copy = engine::Instantiate(go);
+  auto* copied = copy->GetComponent<MatrixTweenManager>();
+  ASSERT_EQ(copied->TweenGroups.size(), 2u);
+  auto* copyB = copy->transform()->GetChild(1)->gameObject()->GetComponent<MatrixTweenScale>();
+  EXPECT_EQ(copied->TweenGroups[0]._longestPlayForwardTween.Get(), copyB);
+  EXPECT_EQ(copied->TweenGroups[1]._groupTweens.at(0).Get(), copyB);
+  EXPECT_EQ(copied->DefaultActionGroupSign, 4);
+
+  int calls = 0;
+  copied->PlayForward([&] { ++calls; });  // the default group, 4
+  Step(3, kTenth);
+  EXPECT_NEAR(copy->transform()->GetChild(0)->LocalScale().x, 2.0f, 1e-4f);
+  EXPECT_EQ(calls, 0) << "only the longest member calls back";
+  Step(2, kTenth);
+  EXPECT_EQ(calls, 1);
+  EXPECT_NEAR(copyB->transform()->LocalScale().x, 3.0f, 1e-4f);
+  EXPECT_EQ(go->transform()->GetChild(1)->LocalScale().x, 1.0f) << "the original is left alone";
+
+  // Written back out, the groups read the same.
+  const engine::Json written = engine::SerializeTree(go);
+  GameObject* again = engine::InstantiateTree(written, nullptr);
+  auto* reread = again->GetComponent<MatrixTweenManager>();
+  ASSERT_EQ(reread->TweenGroups.size(), 2u);
+  EXPECT_EQ(reread->TweenGroups[1].GroupSign(), 9);
+  EXPECT_EQ(reread->TweenGroups[0]._longestPlayForwardTween.Get(),
+            again->transform()->GetChild(1)->gameObject()->GetComponent<MatrixTweenScale>());
+}
+
+}  // namespace
