@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Matrix4x4.h"
 #include "engine/Ray.h"
@@ -80,6 +81,9 @@ class Camera : public Behaviour {
   int cullingMask() const { return m_cullingMask; }
   void SetCullingMask(int mask) { m_cullingMask = mask; }
 
+  // What SolidColor (and, headless, Skybox) clears the target to.
+  const Color& backgroundColor() const { return m_backgroundColor; }
+  void SetBackgroundColor(const Color& color) { m_backgroundColor = color; }
   CameraClearFlags clearFlags() const { return m_clearFlags; }
   void SetClearFlags(CameraClearFlags flags) { m_clearFlags = flags; }
   // The texture the camera draws into instead of the screen; null: the screen.
@@ -169,6 +173,7 @@ class Camera : public Behaviour {
   Rect m_rect{0.0f, 0.0f, 1.0f, 1.0f};
   float m_aspect = 0.0f;  // 0: from the pixel rectangle
   CameraClearFlags m_clearFlags = CameraClearFlags::Skybox;
+  Color m_backgroundColor{49 / 255.0f, 77 / 255.0f, 121 / 255.0f, 5 / 255.0f};
   Ref<Texture2D> m_targetTexture;
   Ref<RenderTexture> m_targetRenderTexture;
   Ref<RenderTexture> m_colorBuffer;

@@ -32,6 +32,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportWorldMap(b);
     ExportInput(b);
     ExportControls(b);
+    ExportUIGraphics(b);
     return b;
   }();
   return table;

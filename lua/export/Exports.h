@@ -35,6 +35,7 @@ void ExportUIFollow(cobalt::lua::BinderTable& binders);      // world-following 
 void ExportWorldMap(cobalt::lua::BinderTable& binders);  // world data and fog, map levels of detail
 void ExportInput(cobalt::lua::BinderTable& binders);     // keyboard, mouse and gesture input, the PC platform
 void ExportControls(cobalt::lua::BinderTable& binders);  // input fields, dropdowns, toggles, sliders, tabs
+void ExportUIGraphics(cobalt::lua::BinderTable& binders);    // self-drawn UI graphics and effects
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();
