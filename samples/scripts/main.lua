@@ -514,7 +514,7 @@ local function shareImage()
       log("template " .. SHARE_TEMPLATE .. " gave no instance")
       return
     end
-    local path = LuaHelper.GetPersistentDataPath("share_demo.png")
+    local path = LuaHelper.GetPersistentDataPath("/share_demo.png")  -- the facade joins without a separator
     LuaHelper.CreateShareImage(320, 240, path, function(result)
       log(string.format("share image 320 x 240 written to %s (%d)", path, math.floor(result)))
     end, false)
