@@ -186,12 +186,15 @@ void UILine::DrawLine(engine::VertexHelper& vh, LineData& line, float width, con
     s.push_back(line.m_points[1]);
   }
   const size_t n = s.size();
+  if (n < 2) return;
+  vh.ReserveQuads(static_cast<int>(n - 1));
+  // A sample's offset is the same for the quads on both sides of it: computed once.
+  Vector2 nk = EdgeOffset(s[1] - s[0], width);
   for (size_t k = 0; k + 1 < n; ++k) {
-    const Vector2 dk = k == 0 ? s[1] - s[0] : s[k + 1] - s[k - 1];
     const Vector2 dk1 = k + 2 < n ? s[k + 2] - s[k] : s[k + 1] - s[k];
-    const Vector2 nk = EdgeOffset(dk, width);
     line.m_tempVec = EdgeOffset(dk1, width);
     AddQuad(vh, s[k], nk, s[k + 1], line.m_tempVec, color);
+    nk = line.m_tempVec;
   }
 }
 
