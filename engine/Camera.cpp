@@ -35,6 +35,7 @@ void Camera::Transfer(Serializer& s) {
   int flags = static_cast<int>(m_clearFlags);
   s.Field("clearFlags", flags);
   if (flags >= 1 && flags <= 4) m_clearFlags = static_cast<CameraClearFlags>(flags);
+  s.Field("backgroundColor", m_backgroundColor);
 }
 
 Texture2D* Camera::targetTexture() const { return m_targetTexture.Get(); }

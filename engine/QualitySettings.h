@@ -4,6 +4,9 @@
 
 namespace engine {
 
+// The colour space the project renders in (a project setting).
+enum class ColorSpace { Gamma = 0, Linear = 1 };
+
 class QualitySettings {
  public:
   // 0 until set.
@@ -14,6 +17,9 @@ class QualitySettings {
   static int GlobalMaximumLOD();
   static void SetGlobalMaximumLOD(int lod);
   static constexpr int kNoLodLimit = 2147483647;
+  // Gamma until set.
+  static ColorSpace activeColorSpace();
+  static void SetActiveColorSpace(ColorSpace space);
   // Back to a fresh process's values.
   static void Reset();
 };

@@ -14,6 +14,7 @@
 #include "fx/avatar/AvatarRigUpdater.h"
 #include "fx/sprite/AnimationPlayList.h"
 #include "fx/sprite/AnimatorEventCtrl.h"
+#include "fx/sprite/ImageSprite.h"
 #include "fx/motion/Followers.h"
 #include "fx/motion/SimpleBezierCurveController.h"
 #include "fx/tween/MatrixTween.h"
@@ -55,6 +56,9 @@ void RegisterFxLayer() {
     engine::AnimationEventReceivers::Clear();
     engine::JobSystem::SetInline(false);
   });
+
+  // UI images showing sprite-frame animations (they need the animation objects of this layer).
+  engine::ComponentRegistry::Register<ImageSprite>("ImageSprite");
 
   // The effect components, so that effect templates carry them.
   engine::ComponentRegistry::Register<VFX::VFXQualitySetting>("VFXQualitySetting");

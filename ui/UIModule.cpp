@@ -61,6 +61,16 @@
 #include "ui/UIReverse.h"
 #include "ui/UIStorySections.h"
 #include "ui/UnfoldScrollView.h"
+#include "ui/Gradient.h"
+#include "ui/ImageEffect.h"
+#include "ui/PuzzleImageEx.h"
+#include "ui/ShareImageCreate.h"
+#include "ui/UICanvasMesh.h"
+#include "ui/UIFlash.h"
+#include "ui/UILine.h"
+#include "ui/UIMirror.h"
+#include "ui/UIStaticEffect.h"
+#include "ui/UITrail.h"
 
 namespace Lumora::GameFramework {
 
@@ -156,6 +166,17 @@ void UIModule::RegisterComponentTypes() {
   ComponentRegistry::Register<PinBallUI>("PinBallUI");
   ComponentRegistry::Register<UIReverse>("UIReverse");
   ComponentRegistry::Register<UIReverseImage>("UIReverseImage");
+  // Self-drawn graphics, mesh effects and the share-image capture.
+  ComponentRegistry::Register<UILine>("UILine");
+  ComponentRegistry::Register<UITrail>("UITrail");
+  ComponentRegistry::Register<UIMirror>("UIMirror");
+  ComponentRegistry::Register<UICanvasMesh>("UICanvasMesh");
+  ComponentRegistry::Register<Gradient>("Gradient");
+  ComponentRegistry::Register<ImageEffect>("ImageEffect");
+  ComponentRegistry::Register<UIFlash>("UIFlash");
+  ComponentRegistry::Register<UIStaticEffect>("UIStaticEffect");
+  ComponentRegistry::Register<PuzzleImageEx>("PuzzleImageEx");
+  ComponentRegistry::Register<ShareImageCreate>("ShareImageCreate");
 }
 
 UIModule::UIModule() { RegisterComponentTypes(); }

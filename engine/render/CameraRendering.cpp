@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
 #include "engine/Log.h"
+#include "engine/Renderer.h"
 #include "engine/Time.h"
 #include "engine/render/CommandBuffer.h"
 #include "engine/render/RenderTexture.h"
@@ -24,8 +25,15 @@ struct GlobalCallback {
   std::shared_ptr<std::function<void(Camera&)>> run;
 };
 
+struct WillRenderEntry {
+  int id = 0;
+  Ref<Component> owner;
+  std::shared_ptr<std::function<void(Camera&)>> run;
+};
+
 struct RenderState {
   std::vector<GlobalCallback> globals;
+  std::vector<WillRenderEntry> willRender;
   int nextId = 1;
   FrameRecord last;
   FrameRecord current;
@@ -64,6 +72,22 @@ void CameraRendering::RenderCamera(Camera& camera) {
   ++camera.m_renderCount;
   for (const auto& g : std::vector<GlobalCallback>(s.globals)) {
     if (!g.after) Guarded("Camera.onPreRender", [&] { (*g.run)(camera); });
+  }
+  for (const auto& w : std::vector<WillRenderEntry>(s.willRender)) {
+    Component* owner = w.owner.Get();
+    if (!owner || !alive) continue;
+    GameObject* go = owner->gameObject();
+    auto* renderer = go ? go->GetComponent<Renderer>() : nullptr;
+    if (!go || !go->activeInHierarchy() || !renderer || !renderer->enabled()) continue;
+    if ((camera.cullingMask() & (1 << go->layer())) == 0) continue;
+    Guarded(owner->TypeName() + ".OnWillRenderObject", [&] { (*w.run)(camera); });
+  }
+  if (!alive) return;
+  // The target starts from the background colour; CPU passes registered at
+  // the stages paint over it.
+  if (camera.clearFlags() == CameraClearFlags::SolidColor || camera.clearFlags() == CameraClearFlags::Skybox) {
+    RenderTexture* target = camera.targetColorBuffer() ? camera.targetColorBuffer() : camera.targetRenderTexture();
+    if (target) target->Fill(Color32(camera.backgroundColor()));
   }
   for (int stage = 0; stage < kCameraEventCount && alive; ++stage) {
     const auto event = static_cast<CameraEvent>(stage);
@@ -125,6 +149,17 @@ int CameraRendering::AddGlobalCallback(bool afterRender, std::function<void(Came
 
 void CameraRendering::RemoveGlobalCallback(int id) {
   std::erase_if(State().globals, [id](const GlobalCallback& g) { return g.id == id; });
+}
+
+int CameraRendering::AddWillRenderObject(Component* owner, std::function<void(Camera&)> callback) {
+  RenderState& s = State();
+  const int id = s.nextId++;
+  s.willRender.push_back({id, Ref<Component>(owner), std::make_shared<std::function<void(Camera&)>>(std::move(callback))});
+  return id;
+}
+
+void CameraRendering::RemoveWillRenderObject(int id) {
+  std::erase_if(State().willRender, [id](const WillRenderEntry& w) { return w.id == id; });
 }
 
 const FrameRecord& CameraRendering::LastFrame() { return State().last; }

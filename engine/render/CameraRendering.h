@@ -12,6 +12,7 @@
 namespace engine {
 
 class Camera;
+class Component;
 
 struct FrameRecord {
   int frame = 0;
@@ -39,6 +40,12 @@ class CameraRendering {
   // Global callbacks around every camera's render. Returns an id.
   static int AddGlobalCallback(bool afterRender, std::function<void(Camera&)> callback);
   static void RemoveGlobalCallback(int id);
+
+  // Told before each camera renders the owner's object: only while the owner
+  // is alive and its object is active, has an enabled renderer and is on a
+  // layer the camera's culling mask shows. Returns an id.
+  static int AddWillRenderObject(Component* owner, std::function<void(Camera&)> callback);
+  static void RemoveWillRenderObject(int id);
 
   // The record of the last frame rendered.
   static const FrameRecord& LastFrame();

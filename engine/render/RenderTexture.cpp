@@ -38,6 +38,28 @@ RenderTexture* RenderTexture::New(int width, int height, int depth, RenderTextur
   return Asset::Create<RenderTexture>(width, height, depth, format, readWrite);
 }
 
+std::vector<Color32>& RenderTexture::Pixels() const {
+  const size_t count = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
+  if (m_pixels.size() != count) m_pixels.assign(count, Color32(0, 0, 0, 0));
+  return m_pixels;
+}
+
+Color32 RenderTexture::GetPixel(int x, int y) const {
+  x = std::clamp(x, 0, m_width - 1);
+  y = std::clamp(y, 0, m_height - 1);
+  return Pixels()[static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)];
+}
+
+void RenderTexture::SetPixel(int x, int y, const Color32& color) {
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+  Pixels()[static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)] = color;
+}
+
+void RenderTexture::Fill(const Color32& color) {
+  auto& pixels = Pixels();
+  std::fill(pixels.begin(), pixels.end(), color);
+}
+
 bool RenderTexture::Create() {
   m_created = true;
   return true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Asset.h"
+#include "engine/Color.h"
 #include "engine/Material.h"
 
 namespace engine {
@@ -75,6 +76,13 @@ class RenderTexture final : public Asset {
   void Release() { m_created = false; }
   bool isTemporary() const { return m_temporary; }
 
+  // The colour buffer as the CPU sees it: width x height colours, bottom row
+  // first, transparent black until written (a camera clears it, CPU passes
+  // paint it). Coordinates outside are ignored on writes, clamped on reads.
+  Color32 GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, const Color32& color);
+  void Fill(const Color32& color);
+
  private:
   friend class Asset;
   RenderTexture(int width, int height, int depth, RenderTextureFormat format, RenderTextureReadWrite readWrite);
@@ -89,6 +97,8 @@ class RenderTexture final : public Asset {
   bool m_created = false;
   bool m_temporary = false;
   bool m_lent = false;
+  mutable std::vector<Color32> m_pixels;  // sized on first use
+  std::vector<Color32>& Pixels() const;
 };
 
 // One recorded blit: source and destination (null destination: the screen).

@@ -36,6 +36,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportRender(b);
     ExportGallery(b);
     ExportSdkGame(b);
+    ExportUIGraphics(b);
     return b;
   }();
   return table;

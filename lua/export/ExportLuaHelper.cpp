@@ -367,7 +367,8 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::GetMaterialMainTexture>("GetMaterialMainTexture")
         .template Method<&H::GetMaterialColor>("GetMaterialColor")
         .template Method<&H::NewMaterial>("NewMaterial")
-        .template Method<&H::SetCameraClearFlags>("SetCameraClearFlags");
+        .template Method<&H::SetCameraClearFlags>("SetCameraClearFlags")
+        .template Method<&H::CreateShareImage>("CreateShareImage");
     // Device and text utilities.
     c.template Method<static_cast<void (*)()>(&H::Vibrate)>("Vibrate")
         .template Method<static_cast<void (*)(int)>(&H::Vibrate)>("Vibrate")

@@ -39,6 +39,7 @@ void ExportSchemes(cobalt::lua::BinderTable& binders);   // scheme presets, rect
 void ExportRender(cobalt::lua::BinderTable& binders);    // post-process effects, the split layer
 void ExportGallery(cobalt::lua::BinderTable& binders);   // carousels, story sections, unfolding view, pinball
 void ExportSdkGame(cobalt::lua::BinderTable& binders);   // the SDK facade, trace points, delegates, device utilities
+void ExportUIGraphics(cobalt::lua::BinderTable& binders);    // self-drawn UI graphics and effects
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();

@@ -441,6 +441,9 @@ class LuaHelper {
   // Sets the requested mip level of the main texture; throws without a 2D
   // main texture. Returns mat.
   static engine::Material* SetMaterialTextureMipmap(engine::Material* mat, int mipmapLevel);
+  // The share image of ShareImageCreate's instance; without one the callback hears 0 at once.
+  static void CreateShareImage(int sizeX, int sizeY, const std::string& path, std::function<void(float)> callback,
+                               bool transparent);
 
   // ---- render textures and texture scaling
   // A width x height texture with a depth buffer of depth bits, made the

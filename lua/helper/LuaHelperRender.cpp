@@ -10,6 +10,7 @@
 #include "engine/Texture2D.h"
 #include "engine/render/RenderTexture.h"
 #include "lua/helper/LuaHelper.h"
+#include "ui/ShareImageCreate.h"
 
 namespace Lumora::GameFramework {
 
@@ -105,6 +106,15 @@ engine::Texture2D* LuaHelper::ScaleTexture(engine::Texture2D* source, int target
   }
   result->Apply();
   return result;
+}
+
+void LuaHelper::CreateShareImage(int sizeX, int sizeY, const std::string& path, std::function<void(float)> callback,
+                                 bool transparent) {
+  if (ShareImageCreate* share = ShareImageCreate::Instance()) {
+    share->Create(sizeX, sizeY, path, std::move(callback), transparent);
+  } else if (callback) {
+    callback(0.0f);
+  }
 }
 
 }  // namespace Lumora::GameFramework

@@ -11,6 +11,7 @@ local BUTTON_TEMPLATE = "demo/prefabs/demo_button.prefab"
 local SCREEN_TEMPLATE = "demo/prefabs/screen_watch.prefab"
 local TIMER_TEMPLATE = "demo/prefabs/timer.prefab"
 local EXHIBIT_TEMPLATE = "demo/prefabs/exhibit.prefab"
+local SHARE_TEMPLATE = "demo/prefabs/share_camera.prefab"
 local FORM_TEMPLATE = "demo/prefabs/form.prefab"
 local RENDER_TEMPLATE = "demo/prefabs/render_setup.prefab"
 local COUNTDOWN_SECONDS = 2  -- the countdown shown on the timer, one step a second
@@ -532,6 +533,24 @@ local function instanceExhibit()
   end, true)
 end
 
+-- A camera over a small canvas (a curved line, a gradient card) captured as a share image.
+local function shareImage()
+  if not LuaHelper.HasAsset(SHARE_TEMPLATE) then
+    log("the template " .. SHARE_TEMPLATE .. " is not in this content")
+    return
+  end
+  LuaHelper.LoadGameObject(SHARE_TEMPLATE, nil, function(go)
+    if IsNull(go) then
+      log("template " .. SHARE_TEMPLATE .. " gave no instance")
+      return
+    end
+    local path = LuaHelper.GetPersistentDataPath("/share_demo.png")  -- the facade joins without a separator
+    LuaHelper.CreateShareImage(320, 240, path, function(result)
+      log(string.format("share image 320 x 240 written to %s (%d)", path, math.floor(result)))
+    end, false)
+  end, true)
+end
+
 local function watchExhibit()
   if IsNull(exhibit) or not exhibitRoot then return end
   if exhibit:GetComponent(SimulateSwipeController):GetIsSwiping() then return end
@@ -730,6 +749,7 @@ function main()
   instanceSchemes()
   instanceRenderSetup()
   instanceGallery()
+  shareImage()
   local elapsed, frames, killed = 0, 0, false
   LuaHelper.RegisterLuaUpdate(function(dt)
     elapsed = elapsed + dt

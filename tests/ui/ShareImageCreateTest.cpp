@@ -1,0 +1,102 @@
+// Share images: one capture per frame at its end, the render target kept
+// while the size stays, RGB or RGBA files, and failures reported as 0.
+#include "ui/ShareImageCreate.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "core/CoreFixture.h"
+#include "engine/GameObject.h"
+#include "engine/Texture2D.h"
+#include "engine/render/RenderTexture.h"
+
+namespace {
+
+using namespace Lumora::GameFramework;
+
+class ShareImageCreateTest : public testing_support::CoreTest {
+ protected:
+  ShareImageCreate* NewShare(bool withCamera = true) {
+    engine::GameObject* go = engine::GameObject::Create("Share");
+    auto* share = go->AddComponent<ShareImageCreate>();
+    if (withCamera) {
+      auto* camera = go->AddComponent<engine::Camera>();
+      camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+      camera->SetBackgroundColor(engine::Color(1.0f, 0.0f, 0.0f, 0.4f));
+      share->m_camera = camera;
+    }
+    return share;
+  }
+  static std::vector<uint8_t> ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+};
+
+TEST_F(ShareImageCreateTest, OneCaptureAFrameFiresOneCallbackAndKeepsTheTarget) {
+  ShareImageCreate* share = NewShare();
+  EXPECT_EQ(ShareImageCreate::Instance(), share);
+  std::vector<std::pair<int, float>> calls;
+  const auto first = m_dir / "first.png", second = m_dir / "second.png";
+  share->Create(8, 4, first.string(), [&](float r) { calls.push_back({1, r}); }, false);
+  engine::RenderTexture* target = share->renderTarget();
+  share->Create(8, 4, second.string(), [&](float r) { calls.push_back({2, r}); }, false);
+  EXPECT_EQ(share->renderTarget(), target);  // same size: the same target
+  EXPECT_TRUE(calls.empty());                // the capture waits for the frame's end
+  Step();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0], std::make_pair(2, 1.0f));
+  EXPECT_FALSE(std::filesystem::exists(first));
+  ASSERT_TRUE(std::filesystem::exists(second));
+  Step(2);
+  EXPECT_EQ(calls.size(), 1u);
+
+  // RGB without transparency, the background colour's red in every pixel.
+  auto* decoded = engine::Texture2D::Create(1, 1);
+  ASSERT_TRUE(decoded->LoadImage(ReadAll(second)));
+  EXPECT_EQ(decoded->width(), 8);
+  EXPECT_EQ(decoded->height(), 4);
+  EXPECT_EQ(engine::Color32(decoded->GetPixel(3, 2)), engine::Color32(255, 0, 0, 255));
+  const std::vector<uint8_t> bytes = ReadAll(second);
+  ASSERT_GT(bytes.size(), 26u);
+  EXPECT_EQ(bytes[25], 2);  // PNG colour type: RGB
+
+  share->Create(8, 4, first.string(), [&](float r) { calls.push_back({3, r}); }, true);
+  EXPECT_EQ(share->renderTarget(), target);
+  Step();
+  ASSERT_EQ(calls.size(), 2u);
+  const std::vector<uint8_t> rgba = ReadAll(first);
+  ASSERT_GT(rgba.size(), 26u);
+  EXPECT_EQ(rgba[25], 6);  // RGBA
+  ASSERT_TRUE(decoded->LoadImage(rgba));
+  EXPECT_EQ(engine::Color32(decoded->GetPixel(0, 0)), engine::Color32(255, 0, 0, 102));
+
+  // A new size takes a new target and gives the old one back.
+  share->Create(16, 16, first.string(), nullptr, false);
+  EXPECT_NE(share->renderTarget(), nullptr);
+  EXPECT_EQ(share->renderTarget()->width(), 16);
+  Step();
+  engine::Object::DestroyImmediate(share->gameObject());
+  EXPECT_EQ(ShareImageCreate::Instance(), nullptr);
+  EXPECT_EQ(engine::RenderTexture::TemporaryLeakCount(), 0);
+}
+
+TEST_F(ShareImageCreateTest, NoCameraOrAnUnwritablePathCallsBackZero) {
+  ShareImageCreate* bare = NewShare(false);
+  float result = -1.0f;
+  bare->Create(4, 4, (m_dir / "x.png").string(), [&](float r) { result = r; }, false);
+  EXPECT_EQ(result, 0.0f);
+
+  ShareImageCreate* share = NewShare();
+  result = -1.0f;
+  share->Create(4, 4, (m_dir / "missing" / "dir" / "x.png").string(), [&](float r) { result = r; }, false);
+  Step();
+  EXPECT_EQ(result, 0.0f);
+  EXPECT_TRUE(m_log.Contains("could not write the picture"));
+}
+
+}  // namespace
