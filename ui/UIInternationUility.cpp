@@ -11,7 +11,13 @@
 #include "engine/ui/RecyclingScrollRect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/AnimationSchemeController.h"
+#include "ui/LayoutGroupSchemeController.h"
+#include "ui/RectTransformController.h"
+#include "ui/RectTransformOffsetController.h"
+#include "ui/RectTransformSchemeController.h"
 #include "ui/SliderInt.h"
+#include "ui/TextExSchemeController.h"
 #include "ui/Typewriter.h"
 #include "ui/UIGalleryScroll.h"
 
@@ -58,6 +64,15 @@ void MirrorLayoutGroup(engine::LayoutGroup* group) {
 template <typename T>
 T* On(engine::RectTransform* rect) {
   return rect ? rect->gameObject()->GetComponent<T>() : nullptr;
+}
+
+// The preset and rectangle controllers mirror their own stored sets.
+template <typename T, typename... Args>
+bool FlipOn(engine::RectTransform* rect, Args... args) {
+  T* controller = On<T>(rect);
+  if (!controller) return false;
+  controller->Flip(args...);
+  return true;
 }
 
 }  // namespace
@@ -211,25 +226,25 @@ bool UIInternationUility::FlipMatrixTweenPosition(engine::RectTransform* rect) {
   return CallFlipper(ReverseComponent::MatrixTweenPosition, rect);
 }
 bool UIInternationUility::FlipRectTransformOffsetController(engine::RectTransform* rect) {
-  return CallFlipper(ReverseComponent::RectTransformOffsetController, rect);
+  return FlipOn<RectTransformOffsetController>(rect);
 }
 bool UIInternationUility::FlipRectTransformController(engine::RectTransform* rect) {
-  return CallFlipper(ReverseComponent::RectTransformController, rect);
+  return FlipOn<RectTransformController>(rect);
 }
 bool UIInternationUility::FlipRectTransformSchemeController(engine::RectTransform* rect, bool flipScale) {
-  return CallFlipper(ReverseComponent::RectTransformSchemeController, rect, flipScale);
+  return FlipOn<RectTransformSchemeController>(rect, flipScale);
 }
 bool UIInternationUility::FlipTextExSchemeController(engine::RectTransform* rect) {
-  return CallFlipper(ReverseComponent::TextExSchemeController, rect);
+  return FlipOn<TextExSchemeController>(rect);
 }
 bool UIInternationUility::FlipHorizontalLayoutGroupSchemeController(engine::RectTransform* rect) {
-  return CallFlipper(ReverseComponent::HorizontalLayoutGroupSchemeController, rect);
+  return FlipOn<HorizontalLayoutGroupSchemeController>(rect);
 }
 bool UIInternationUility::FlipVerticalLayoutGroupSchemeController(engine::RectTransform* rect) {
-  return CallFlipper(ReverseComponent::VerticalLayoutGroupSchemeController, rect);
+  return FlipOn<VerticalLayoutGroupSchemeController>(rect);
 }
 bool UIInternationUility::FlipAnimationSchemeController(engine::RectTransform* rect) {
-  return CallFlipper(ReverseComponent::AnimationSchemeController, rect);
+  return FlipOn<AnimationSchemeController>(rect);
 }
 bool UIInternationUility::FlipSimpleBezierCurveController(engine::RectTransform* rect) {
   return CallFlipper(ReverseComponent::SimpleBezierCurveController, rect);

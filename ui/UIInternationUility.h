@@ -1,10 +1,9 @@
 // The per-component steps of right-to-left mirroring. Each takes the object's
 // UI rectangle and answers whether it found its component (nothing changes
 // when it did not). Kinds whose components live in layers above the UI (the
-// position tween, the Bezier curve controller, the fill follower) and the
-// preset and rectangle controllers are reached through flippers that their
-// layer registers by kind; a kind without one is skipped like a missing
-// component.
+// position tween, the Bezier curve controller, the fill follower) are reached
+// through flippers that their layer registers by kind; a kind without one is
+// skipped like a missing component.
 #pragma once
 
 #include <functional>

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTestUtil.h"
 #include "ui/SliderInt.h"
+#include "ui/TextExSchemeController.h"
 #include "ui/Typewriter.h"
 #include "ui/UIGalleryScroll.h"
 #include "ui/UIInternationUility.h"
@@ -39,7 +40,6 @@ class UIReverseTest : public testing_support::CoreTest {
   }
   void TearDown() override {
     GameConfig::Language = "en";
-    UIInternationUility::SetFlipper(ReverseComponent::TextExSchemeController, nullptr);
     CoreTest::TearDown();
   }
   // An inactive rectangle under a 1000-wide parent; Reverse() adds the
@@ -230,8 +230,8 @@ TEST_F(UIReverseTest, NoKindsRunsOnlyTheRectangleScaleRotationAndIcon) {
   EXPECT_EQ(Order(rt), "AB");
 }
 
-// A screen with a mirrored row, a typewriter, a carousel and a preset
-// controller (its kind reached through a registered flipper).
+// A screen with a mirrored row (with a text preset controller whose set
+// aligns middle-left), a typewriter and a carousel.
 const char* kScreen = R"({
   "name": "Screen", "active": true,
   "transform": {"type": "RectTransform", "sizeDelta": [1000, 200]},
@@ -240,6 +240,7 @@ const char* kScreen = R"({
      "transform": {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0.3, 1], "pivot": [0.5, 0.5]},
      "components": [
        {"type": "HorizontalLayoutGroup", "paddingLeft": 8, "childAlignment": 3},
+       {"type": "TextExSchemeController", "datas": [{"options": 128, "alignment": 3}]},
        {"type": "UIReverse", "RevComponent": 8224}],
      "children": [
        {"name": "A", "transform": {"type": "RectTransform"}},
@@ -253,11 +254,6 @@ const char* kScreen = R"({
 
 TEST_F(UIReverseTest, ScreenTemplatesMirrorOnlyForRightToLeft) {
   UIModule::RegisterComponentTypes();  // templates create the types by name
-  int schemeFlips = 0;
-  UIInternationUility::SetFlipper(ReverseComponent::TextExSchemeController, [&](RectTransform* rt, bool) {
-    ++schemeFlips;
-    return rt->gameObject()->Name() == "Row";
-  });
   for (const char* language : {"arab", "en"}) {
     GameConfig::Language = language;
     const bool rtl = std::string(language) == "arab";
@@ -276,7 +272,11 @@ TEST_F(UIReverseTest, ScreenTemplatesMirrorOnlyForRightToLeft) {
     ASSERT_NE(carousel, nullptr);
     EXPECT_EQ(typewriter->isReversePlay, rtl);
     EXPECT_EQ(carousel->Clockwise, !rtl);
-    EXPECT_EQ(schemeFlips, 1) << language;
+    auto* preset = row->gameObject()->GetComponent<TextExSchemeController>();
+    ASSERT_NE(preset, nullptr);
+    ASSERT_EQ(preset->datas.size(), 1u);
+    EXPECT_EQ(preset->datas[0].alignment, rtl ? engine::TextAnchor::MiddleRight : engine::TextAnchor::MiddleLeft)
+        << language;
     engine::Object::Destroy(screen);
   }
 }
