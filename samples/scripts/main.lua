@@ -651,7 +651,7 @@ local pinballHits = {}
 local function reportGallery()
   if carouselMoved ~= "done" or #pinballHits < 2 then return end
   carouselMoved = "reported"
-  log(string.format("demo: carousel moved to data %d; pinball hit %s", focusedData,
+  log(string.format("carousel moved to data %d; pinball hit %s", focusedData,
                     table.concat(pinballHits, ", then ")))
 end
 
@@ -670,7 +670,7 @@ local function mirrorRow()
   local rt = row.transform
   local names = {}
   for i = 0, rt.childCount - 1 do names[#names + 1] = rt:GetChild(i).gameObject.name end
-  log(string.format("demo: mirrored row for arab: anchors %g..%g, children %s", rt.anchorMin.x, rt.anchorMax.x,
+  log(string.format("mirrored row for arab: anchors %g..%g, children %s", rt.anchorMin.x, rt.anchorMax.x,
                     table.concat(names, " ")))
   LuaHelper.ReleaseGameObject(row)
 end
