@@ -11,6 +11,7 @@
 #include "engine/Material.h"
 #include "engine/Serializer.h"
 #include "engine/Shader.h"
+#include "engine/SystemInfo.h"
 
 using engine::RenderTexture;
 using engine::RenderTextureFormat;
@@ -21,6 +22,21 @@ engine::Shader* PostProcessHandle::LoadShader(const std::string& shaderName) {
     if (auto* module = Lumora::GameFramework::LoadModule::Instance()) return module->GetShader(shaderName);
   }
   return engine::Shader::Find(shaderName);
+}
+
+bool PostProcessHandle::EnsureEffectMaterial(const std::string& shaderName, engine::Ref<engine::Shader>& shader,
+                                             engine::Ref<engine::Material>& material, bool& enable) {
+  if (!shader) shader = LoadShader(shaderName);
+  engine::Shader* loaded = shader.Get();
+  if (!engine::SystemInfo::Current().supportsImageEffects || !loaded || !loaded->isSupported()) {
+    enable = false;
+    return false;
+  }
+  if (!enable || material) return false;
+  engine::Material* made = engine::Material::Create(loaded);
+  made->SetHideFlags(engine::HideFlags::HideAndDontSave);
+  material = made;
+  return true;
 }
 
 void PostProcessHandle::ResetStatics() {

@@ -40,6 +40,11 @@ class PostProcessHandle : public engine::Behaviour {
   // from the loading module, otherwise from the engine's lookup by name.
   static inline bool (*entryComponentExists)() = nullptr;
   static engine::Shader* LoadShader(const std::string& shaderName);
+  // An effect's support check: loads its shader once and, while it is
+  // enabled, makes its material; an unsupported shader switches it off.
+  // True when the material was made just now.
+  static bool EnsureEffectMaterial(const std::string& shaderName, engine::Ref<engine::Shader>& shader,
+                                   engine::Ref<engine::Material>& material, bool& enable);
 
   // The handle registered last; null once it is destroyed. Never cleared
   // when it stops.

@@ -2,7 +2,6 @@
 
 #include "engine/Material.h"
 #include "engine/Shader.h"
-#include "engine/SystemInfo.h"
 #include "render/postprocess/PostProcessHandle.h"
 #include "render/postprocess/TdRenderTextureManager.h"
 
@@ -32,16 +31,7 @@ void TdBloom::ZeroCopies() {
 }
 
 void TdBloom::checkSupport() {
-  if (!m_curShader) m_curShader = PostProcessHandle::LoadShader(kShaderName);
-  engine::Shader* shader = m_curShader.Get();
-  if (!engine::SystemInfo::Current().supportsImageEffects || !shader || !shader->isSupported()) {
-    Enable = false;
-    return;
-  }
-  if (Enable && !m_curMat) {
-    engine::Material* material = engine::Material::Create(shader);
-    material->SetHideFlags(engine::HideFlags::HideAndDontSave);
-    m_curMat = material;
+  if (PostProcessHandle::EnsureEffectMaterial(kShaderName, m_curShader, m_curMat, Enable)) {
     ZeroCopies();
     m_burBuffer1 = {};
     m_burBuffer2 = {};

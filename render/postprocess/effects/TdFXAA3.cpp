@@ -2,7 +2,6 @@
 
 #include "engine/Material.h"
 #include "engine/Shader.h"
-#include "engine/SystemInfo.h"
 #include "engine/render/RenderTexture.h"
 #include "render/postprocess/PostProcessHandle.h"
 
@@ -25,19 +24,7 @@ const std::vector<PostProcessField>& TdFXAA3::Fields() const {
   return kFields;
 }
 
-void TdFXAA3::checkSupport() {
-  if (!m_curShader) m_curShader = PostProcessHandle::LoadShader(kShaderName);
-  engine::Shader* shader = m_curShader.Get();
-  if (!engine::SystemInfo::Current().supportsImageEffects || !shader || !shader->isSupported()) {
-    Enable = false;
-    return;
-  }
-  if (Enable && !m_curMat) {
-    engine::Material* material = engine::Material::Create(shader);
-    material->SetHideFlags(engine::HideFlags::HideAndDontSave);
-    m_curMat = material;
-  }
-}
+void TdFXAA3::checkSupport() { PostProcessHandle::EnsureEffectMaterial(kShaderName, m_curShader, m_curMat, Enable); }
 
 void TdFXAA3::DoEnable(PostProcessHandle* /*handle*/) { checkSupport(); }
 
