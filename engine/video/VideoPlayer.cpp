@@ -44,6 +44,11 @@ void VideoPlayer::SetDirectAudioVolume(int track, float volume) {
   if (track == 0) m_volume = volume;
 }
 
+void VideoPlayer::OnDestroy() {
+  if (Texture2D* texture = m_texture.Get()) Object::DestroyImmediate(texture);
+  m_texture.Reset();
+}
+
 void VideoPlayer::Update() {
   if (m_prepareFrames > 0 && --m_prepareFrames == 0) {
     m_prepareFrames = -1;
@@ -66,6 +71,11 @@ void VideoPlayer::Update() {
       m_width = info.width;
       m_height = info.height;
       m_duration = info.duration;
+    }
+    Texture2D* texture = m_texture.Get();
+    if (m_width > 0 && m_height > 0 && (!texture || texture->width() != m_width || texture->height() != m_height)) {
+      if (texture) Object::DestroyImmediate(texture);
+      m_texture = Texture2D::Create(m_width, m_height, TextureFormat::RGBA32, "VideoTexture");
     }
     m_prepared = true;
     m_time = 0;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Texture2D.h"
 #include "engine/video/VideoClip.h"
 
 namespace engine {
@@ -43,12 +44,16 @@ class VideoPlayer : public Behaviour {
   bool isPaused() const { return m_paused; }
   int width() const { return m_width; }
   int height() const { return m_height; }
+  // The frame texture, made at prepare with the video's size and owned by
+  // the player (headless: no decoder writes into it). Null before.
+  Texture2D* texture() const { return m_texture.Get(); }
   void SetDirectAudioVolume(int track, float volume);
   float GetDirectAudioVolume(int track) const { return track == 0 ? m_volume : 0.0f; }
   int Prepares() const { return m_prepares; }
 
  protected:
   void Update() override;
+  void OnDestroy() override;
 
  private:
   int m_prepareFrames = -1;
@@ -61,6 +66,7 @@ class VideoPlayer : public Behaviour {
   double m_time = 0;
   float m_volume = 1.0f;
   int m_prepares = 0;
+  Ref<Texture2D> m_texture;
 };
 
 }  // namespace engine

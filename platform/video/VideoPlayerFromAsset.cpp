@@ -78,6 +78,7 @@ void VideoPlayerFromAsset::Stop() {
 
 void VideoPlayerFromAsset::OnPrepared(engine::VideoPlayer* player) {
   if (engine::RawImage* image = Image()) {
+    image->SetTexture(player->texture());
     image->SetEnabled(true);
     if (auto* rect = dynamic_cast<engine::RectTransform*>(transform())) {
       VideoPlayerBase::FixResolution(aspect, rect, player->width(), player->height());

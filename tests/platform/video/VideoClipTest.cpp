@@ -65,6 +65,10 @@ TEST_F(VideoClipTest, TheClipComponentShowsFitsEndsReplaysAndReleasesItsClip) {
   EXPECT_TRUE(video->IsPlaying());
   EXPECT_FALSE(video->Loop());
   EXPECT_TRUE(video->Image()->enabled());
+  ASSERT_NE(video->Player()->texture(), nullptr);
+  EXPECT_EQ(video->Image()->texture(), video->Player()->texture()) << "the image shows the player's frames";
+  EXPECT_EQ(video->Player()->texture()->width(), 1920);
+  EXPECT_EQ(video->Player()->texture()->height(), 1080);
   ASSERT_NE(video->Player()->clip.Get(), nullptr);
   EXPECT_EQ(video->Player()->source, engine::VideoSource::VideoClip);
   EXPECT_EQ(video->Player()->frame, 1);
