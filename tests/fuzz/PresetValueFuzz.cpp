@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/Object.h"
-#include "fuzz/FuzzEngine.h"
 #include "render/postprocess/PostProcessParams.h"
 #include "render/postprocess/effects/TdFXAA3.h"
 #include "render/postprocess/effects/TdFinal.h"
+#include "tests/fuzz/FuzzEngine.h"
 
 namespace {
 

@@ -346,13 +346,20 @@ class ChatProxyTest : public ChatModuleTest {
     Pump();
     Reply(ValueMap{{"ok", true}});
     ASSERT_EQ(ChatProxy::GetClient()->Status(), RTMClient::ClientStatus::Connected);
-    ASSERT_TRUE(testing_support::WaitUntil([&] { return module->GetDatas().Count() >= 3; }));  // status, status, login
+    // Status, status and login come from the pool in any order, and the
+    // queue's count can run ahead of what a reader sees: take them off.
+    int taken = 0;
+    ASSERT_TRUE(testing_support::WaitUntil([&] {
+      while (module->GetDatas().TryDequeue()) ++taken;
+      return taken >= 3;
+    }));
     module->ClearCallback();
   }
   // The oldest queued record, once one has come.
   std::unique_ptr<ChatModule::BaseData> Next() {
-    EXPECT_TRUE(testing_support::WaitUntil([&] { return module->GetDatas().Count() > 0; }));
-    return module->GetDatas().TryDequeue();
+    std::unique_ptr<ChatModule::BaseData> record;
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return (record = module->GetDatas().TryDequeue()) != nullptr; }));
+    return record;
   }
 
   std::optional<testing_support::ScriptedChatClock> clock;
