@@ -368,7 +368,9 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::GetMaterialColor>("GetMaterialColor")
         .template Method<&H::NewMaterial>("NewMaterial")
         .template Method<&H::SetCameraClearFlags>("SetCameraClearFlags")
-        .template Method<&H::CreateShareImage>("CreateShareImage");
+        .template Method<&H::CreateShareImage>("CreateShareImage")
+        .template Method<&H::ExistSprite>("ExistSprite")
+        .template Method<&H::ActiveGPUInstance>("ActiveGPUInstance");
     // Device and text utilities.
     c.template Method<static_cast<void (*)()>(&H::Vibrate)>("Vibrate")
         .template Method<static_cast<void (*)(int)>(&H::Vibrate)>("Vibrate")
@@ -410,8 +412,7 @@ void ExportLuaHelper(BinderTable& b) {
     // Animation, tweens and device motion. Not bound until their targets
     // land: GetCustomAnimatorControllerSpeed, SetCustomAnimatiorControllerSpeed,
     // SetTimelineSpeed, ActiveLodAvatar and the sprite entries (InitSpriteSetting,
-    // ExistSprite, CreateSprite, DeleteSprite, ActiveGPUInstance,
-    // CleanRenderAnimModule).
+    // CreateSprite, DeleteSprite, CleanRenderAnimModule).
     c.template Method<&H::ClearAnimatorEvent>("ClearAnimatorEvent")
         .template Method<&H::ClearAllAnimatorEvent>("ClearAllAnimatorEvent")
         .template Method<&H::SetAnimatorTrigger>("SetAnimatorTrigger")

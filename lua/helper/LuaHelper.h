@@ -442,6 +442,10 @@ class LuaHelper {
   // main texture. Returns mat.
   static engine::Material* SetMaterialTextureMipmap(engine::Material* mat, int mipmapLevel);
   // The share image of ShareImageCreate's instance; without one the callback hears 0 at once.
+  // The sprite-animation module's configuration query and instancing switch
+  // (false and nothing while the module is not registered).
+  static bool ExistSprite(const std::string& key);
+  static void ActiveGPUInstance(bool active);
   static void CreateShareImage(int sizeX, int sizeY, const std::string& path, std::function<void(float)> callback,
                                bool transparent);
 

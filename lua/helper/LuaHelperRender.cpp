@@ -9,6 +9,7 @@
 #include "engine/Material.h"
 #include "engine/Texture2D.h"
 #include "engine/render/RenderTexture.h"
+#include "fx/RenderAnimModule.h"
 #include "lua/helper/LuaHelper.h"
 #include "ui/ShareImageCreate.h"
 
@@ -106,6 +107,15 @@ engine::Texture2D* LuaHelper::ScaleTexture(engine::Texture2D* source, int target
   }
   result->Apply();
   return result;
+}
+
+bool LuaHelper::ExistSprite(const std::string& key) {
+  const RenderAnimModule* module = RenderAnimModule::Instance();
+  return module && module->ExistSprite(key);
+}
+
+void LuaHelper::ActiveGPUInstance(bool active) {
+  if (RenderAnimModule* module = RenderAnimModule::Instance()) module->enableInstance = active;
 }
 
 void LuaHelper::CreateShareImage(int sizeX, int sizeY, const std::string& path, std::function<void(float)> callback,
