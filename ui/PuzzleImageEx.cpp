@@ -135,30 +135,21 @@ void PuzzleImageEx::OnPopulateMesh(engine::VertexHelper& vh) {
   }
   const float px = cw / std::max(sw / fc, 0.0001f), py = ch / std::max(sh / fr, 0.0001f);
 
-  float uvL = x0 + (x1 - x0) * uL - e * du;
-  if (uvL < x0) {
-    uvL = x0;
-  } else {
-    left -= e * px;
-  }
-  float uvR = x0 + (x1 - x0) * uR + e * du;
-  if (uvR > x1) {
-    uvR = x1;
-  } else {
-    right += e * px;
-  }
-  float uvB = y0 + (y1 - y0) * vB - e * dv;
-  if (uvB < y0) {
-    uvB = y0;
-  } else {
-    bottom -= e * py;
-  }
-  float uvT = y0 + (y1 - y0) * vT + e * dv;
-  if (uvT > y1) {
-    uvT = y1;
-  } else {
-    top += e * py;
-  }
+  // Each edge grows by e cells unless its UV would leave the sprite: then the UV stops at the sprite's edge.
+  auto lowEdge = [e](float uv, float limit, float& pos, float cell) {
+    if (uv < limit) return limit;
+    pos -= e * cell;
+    return uv;
+  };
+  auto highEdge = [e](float uv, float limit, float& pos, float cell) {
+    if (uv > limit) return limit;
+    pos += e * cell;
+    return uv;
+  };
+  const float uvL = lowEdge(x0 + (x1 - x0) * uL - e * du, x0, left, px);
+  const float uvR = highEdge(x0 + (x1 - x0) * uR + e * du, x1, right, px);
+  const float uvB = lowEdge(y0 + (y1 - y0) * vB - e * dv, y0, bottom, py);
+  const float uvT = highEdge(y0 + (y1 - y0) * vT + e * dv, y1, top, py);
   vh.AddVert(engine::Vector3(left, bottom, 0.0f), color, engine::Vector2(uvL, uvB));
   vh.AddVert(engine::Vector3(left, top, 0.0f), color, engine::Vector2(uvL, uvT));
   vh.AddVert(engine::Vector3(right, top, 0.0f), color, engine::Vector2(uvR, uvT));
