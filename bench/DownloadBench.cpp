@@ -3,11 +3,14 @@
 //   curl command line on the same server in the same run; "ratio_vs_curl" is
 //   our throughput over curl's, "ratio_vs_curl_md5sum" over curl followed by
 //   md5sum (the same work: fetch and check); "fraction_of_limit" is our
-//   throughput over the limit min(network, one core of MD5), the network
-//   being curl into /dev/null and MD5 `openssl md5` on the served file;
+//   throughput over the limit min(network, one core of MD5, disk), the
+//   network being curl into /dev/null, MD5 `openssl md5` on the served file
+//   and the disk plain file writing of the same amount: a download has to
+//   write its file, so the disk bounds it as much as the other two;
 // - five such files at once through the download scheduler with
-//   DownloadThread 5, against min(five curls at once, 5 x one core of MD5);
-//   "disk_write_MiBps" is plain file writing of the same amount, for scale;
+//   DownloadThread 5, against min(five curls at once, 5 x one core of MD5,
+//   five plain writers at once);
+//   "fraction_of_net_md5" leaves the disk out of the limit, for comparison;
 // - 1,000 files of 16 KiB through the download scheduler with DownloadThread
 //   5 ("files_per_s");
 // - parsing a 50,000-entry manifest into a table, and the reader alone;
@@ -338,9 +341,11 @@ void BM_LoopbackDownload256MiBVsCurl(benchmark::State& state) {
   state.counters["ratio_vs_curl_md5sum"] = curlMd5 / ours;
   state.counters["net_MiBps"] = netRate;
   state.counters["md5_MiBps"] = md5Rate;
-  state.counters["limit_MiBps"] = limit;
-  state.counters["fraction_of_limit"] = mib / ours / limit;
-  state.counters["disk_write_MiBps"] = ParallelWriteMiBps(dir.Path(), 1);
+  const double disk = ParallelWriteMiBps(dir.Path(), 1);
+  state.counters["disk_write_MiBps"] = disk;
+  state.counters["fraction_of_net_md5"] = mib / ours / limit;
+  state.counters["limit_MiBps"] = std::min(limit, disk);
+  state.counters["fraction_of_limit"] = mib / ours / std::min(limit, disk);
 }
 BENCHMARK(BM_LoopbackDownload256MiBVsCurl)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -398,9 +403,11 @@ void BM_FiveLoopbackDownloads256MiB(benchmark::State& state) {
   state.counters["ours_MiBps"] = mib / seconds;
   state.counters["net_MiBps"] = netRate;
   state.counters["md5x5_MiBps"] = kFiles * md5Rate;
-  state.counters["limit_MiBps"] = limit;
-  state.counters["fraction_of_limit"] = mib / seconds / limit;
-  state.counters["disk_write_MiBps"] = ParallelWriteMiBps(dir.Path(), kFiles);
+  const double disk = ParallelWriteMiBps(dir.Path(), kFiles);
+  state.counters["disk_write_MiBps"] = disk;
+  state.counters["fraction_of_net_md5"] = mib / seconds / limit;
+  state.counters["limit_MiBps"] = std::min(limit, disk);
+  state.counters["fraction_of_limit"] = mib / seconds / std::min(limit, disk);
 }
 BENCHMARK(BM_FiveLoopbackDownloads256MiB)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
