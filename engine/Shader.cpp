@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/ComputeBuffer.h"
 #include "engine/Log.h"
 #include "engine/render/RenderTexture.h"
 
@@ -103,6 +104,110 @@ int ComputeShader::FindKernel(std::string_view kernel) const {
     return -1;
   }
   return static_cast<int>(it - m_kernels.begin());
+}
+
+namespace {
+
+struct RegisteredKernel {
+  std::array<int, 3> threadGroupSize{1, 1, 1};
+  ComputeKernelFunction function;
+};
+
+std::map<std::pair<std::string, std::string>, RegisteredKernel, std::less<>>& KernelRegistry() {
+  static std::map<std::pair<std::string, std::string>, RegisteredKernel, std::less<>> registry;
+  return registry;
+}
+
+}  // namespace
+
+void ComputeShader::RegisterKernel(std::string path, std::string kernel, std::array<int, 3> threadGroupSize,
+                                   ComputeKernelFunction function) {
+  for (int& n : threadGroupSize) n = std::max(1, n);
+  KernelRegistry()[{std::move(path), std::move(kernel)}] = {threadGroupSize, std::move(function)};
+}
+
+bool ComputeShader::HasRegisteredKernel(std::string_view path, std::string_view kernel) {
+  return KernelRegistry().contains(std::pair<std::string, std::string>(path, kernel));
+}
+
+void ComputeShader::SetInt(std::string_view name, int value) {
+  auto it = m_ints.find(name);
+  if (it == m_ints.end()) {
+    m_ints.emplace(std::string(name), value);
+  } else {
+    it->second = value;
+  }
+}
+
+int ComputeShader::GetInt(std::string_view name) const {
+  auto it = m_ints.find(name);
+  return it == m_ints.end() ? 0 : it->second;
+}
+
+void ComputeShader::SetBuffer(int kernel, std::string_view name, ComputeBuffer* buffer) {
+  m_buffers[{kernel, std::string(name)}] = Ref<ComputeBuffer>(buffer);
+}
+
+void ComputeShader::SetTexture(int kernel, std::string_view name, RenderTexture* texture) {
+  m_textures[{kernel, std::string(name)}] = Ref<RenderTexture>(texture);
+}
+
+ComputeBuffer* ComputeShader::GetBuffer(int kernel, std::string_view name) const {
+  auto it = m_buffers.find(std::pair<int, std::string>(kernel, name));
+  return it == m_buffers.end() ? nullptr : it->second.Get();
+}
+
+RenderTexture* ComputeShader::GetTexture(int kernel, std::string_view name) const {
+  auto it = m_textures.find(std::pair<int, std::string>(kernel, name));
+  return it == m_textures.end() ? nullptr : it->second.Get();
+}
+
+bool ComputeShader::Dispatch(int kernel, int groupsX, int groupsY, int groupsZ) {
+  if (kernel < 0 || kernel >= static_cast<int>(m_kernels.size())) {
+    Debug::LogError(fmt::format("compute shader '{}': no kernel {} to dispatch", Name(), kernel));
+    return false;
+  }
+  auto it = KernelRegistry().find(std::pair<std::string, std::string>(Name(), m_kernels[static_cast<size_t>(kernel)]));
+  if (it == KernelRegistry().end() || !it->second.function) {
+    Debug::LogError(fmt::format("compute shader '{}': kernel '{}' has no function", Name(),
+                                m_kernels[static_cast<size_t>(kernel)]));
+    return false;
+  }
+  ++m_dispatchCount;
+  const auto [sx, sy, sz] = it->second.threadGroupSize;
+  const ComputeKernelFunction& run = it->second.function;
+  ComputeKernelContext context;
+  context.shader = this;
+  context.kernel = kernel;
+  for (const auto& [key, buffer] : m_buffers) {
+    if (key.first == kernel) context.buffers.emplace_back(key.second, buffer.Get());
+  }
+  for (const auto& [key, texture] : m_textures) {
+    if (key.first == kernel) context.textures.emplace_back(key.second, texture.Get());
+  }
+  const int nx = std::max(0, groupsX) * sx, ny = std::max(0, groupsY) * sy, nz = std::max(0, groupsZ) * sz;
+  for (int z = 0; z < nz; ++z) {
+    for (int y = 0; y < ny; ++y) {
+      for (int x = 0; x < nx; ++x) run(context, {x, y, z});
+    }
+  }
+  return true;
+}
+
+int ComputeKernelContext::GetInt(std::string_view name) const { return shader ? shader->GetInt(name) : 0; }
+
+ComputeBuffer* ComputeKernelContext::GetBuffer(std::string_view name) const {
+  for (const auto& [n, buffer] : buffers) {
+    if (n == name) return buffer;
+  }
+  return nullptr;
+}
+
+RenderTexture* ComputeKernelContext::GetTexture(std::string_view name) const {
+  for (const auto& [n, texture] : textures) {
+    if (n == name) return texture;
+  }
+  return nullptr;
 }
 
 // --- ShaderVariantCollection -----------------------------------------------------

@@ -10,8 +10,12 @@
 // Index: Shader, ComputeShader, ShaderVariantCollection.
 #pragma once
 
+#include <array>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Asset.h"
@@ -20,7 +24,24 @@
 
 namespace engine {
 
+class ComputeBuffer;
 class RenderTexture;
+class ComputeShader;
+
+// What a compute kernel sees while it runs: the shader's integers and the
+// kernel's bound buffers and textures, and the id of the thread it runs as.
+struct ComputeKernelContext {
+  const ComputeShader* shader = nullptr;
+  int kernel = -1;
+  // The kernel's bindings, resolved once per dispatch.
+  std::vector<std::pair<std::string, ComputeBuffer*>> buffers;
+  std::vector<std::pair<std::string, RenderTexture*>> textures;
+  int GetInt(std::string_view name) const;
+  ComputeBuffer* GetBuffer(std::string_view name) const;
+  RenderTexture* GetTexture(std::string_view name) const;
+};
+// Runs once per thread of the dispatch, with the thread's global id.
+using ComputeKernelFunction = std::function<void(const ComputeKernelContext&, std::array<int, 3> id)>;
 
 class Shader final : public Asset {
  public:
@@ -77,11 +98,34 @@ class ComputeShader final : public Asset {
   // The kernel's index; -1 (and an error) when it has none of that name.
   int FindKernel(std::string_view kernel) const;
 
+  // Kernels are C++ functions, registered per (shader asset path, kernel
+  // name) with their thread-group size; a shader named by that path runs it.
+  // A second registration replaces the first.
+  static void RegisterKernel(std::string path, std::string kernel, std::array<int, 3> threadGroupSize,
+                             ComputeKernelFunction function);
+  static bool HasRegisteredKernel(std::string_view path, std::string_view kernel);
+
+  void SetInt(std::string_view name, int value);
+  int GetInt(std::string_view name) const;
+  // Bound weakly: a destroyed buffer or texture reads as none.
+  void SetBuffer(int kernel, std::string_view name, ComputeBuffer* buffer);
+  void SetTexture(int kernel, std::string_view name, RenderTexture* texture);
+  ComputeBuffer* GetBuffer(int kernel, std::string_view name) const;
+  RenderTexture* GetTexture(int kernel, std::string_view name) const;
+  // Runs the kernel's function for every thread of every group; false (and
+  // an error) for an unknown kernel or one without a registered function.
+  bool Dispatch(int kernel, int groupsX, int groupsY, int groupsZ);
+  int dispatchCount() const { return m_dispatchCount; }
+
  private:
   friend class Asset;
   ComputeShader(std::string name, std::vector<std::string> kernels)
       : Asset(std::move(name)), m_kernels(std::move(kernels)) {}
   std::vector<std::string> m_kernels;
+  std::map<std::string, int, std::less<>> m_ints;
+  std::map<std::pair<int, std::string>, Ref<ComputeBuffer>, std::less<>> m_buffers;
+  std::map<std::pair<int, std::string>, Ref<RenderTexture>, std::less<>> m_textures;
+  int m_dispatchCount = 0;
 };
 
 class ShaderVariantCollection final : public Asset {

@@ -19,6 +19,7 @@ struct SystemInfoValues {
   std::string operatingSystem;
   std::string deviceUniqueIdentifier;
   bool supportsInstancing = true;
+  bool supportsComputeShaders = true;
   std::string graphicsDeviceVendor = "Headless";
   std::string graphicsDeviceVersion = "Headless 1.0";
   int graphicsMemorySize = 0;  // megabytes

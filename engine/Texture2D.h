@@ -76,9 +76,16 @@ class Texture2D final : public Asset {
   int requestedMipmapLevel() const { return m_requestedMipmapLevel; }
   void SetRequestedMipmapLevel(int level) { m_requestedMipmapLevel = level; }
 
-  // Uploads the pixels (counted, nothing else happens).
-  void Apply() { ++m_uploadCount; }
+  // Uploads the pixels (counted): the uploaded image is what the screen
+  // shows, kept apart from the CPU bytes, which may change after it.
+  void Apply(bool updateMipmaps = true) {
+    (void)updateMipmaps;
+    ++m_uploadCount;
+    m_uploaded = m_data;
+  }
   int uploadCount() const { return m_uploadCount; }
+  // The bytes of the last upload (empty before the first).
+  const std::vector<uint8_t>& uploadedData() const { return m_uploaded; }
 
  private:
   friend class Asset;
@@ -91,6 +98,7 @@ class Texture2D final : public Asset {
   int m_height = 1;
   TextureFormat m_format = TextureFormat::RGBA32;
   std::vector<uint8_t> m_data;
+  std::vector<uint8_t> m_uploaded;
   int m_uploadCount = 0;
   bool m_readable = true;
   bool m_mipChain = false;

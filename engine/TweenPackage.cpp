@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -498,6 +501,13 @@ TweenHandle TweenPackage::DelayedCall(float seconds, std::function<void()> onCom
   return h;
 }
 
+TweenHandle TweenPackage::DelayedCall(GameObject* target, float seconds, std::function<void()> onComplete) {
+  if (!target) return TweenHandle();
+  TweenHandle h = Value(target, 0.0f, 1.0f, seconds);
+  h.SetOnComplete(std::move(onComplete));
+  return h;
+}
+
 bool TweenPackage::IsTweening(int id) { return Find(id) != nullptr; }
 
 bool TweenPackage::IsTweening(const GameObject* object) {
@@ -541,6 +551,22 @@ void TweenPackage::Cancel(int id) {
 void TweenPackage::Cancel(const GameObject* object) {
   ForObject(object, [](TweenRunner::Tween& t) { t.ended = true; });
   if (TweenRunner* r = Runner()) r->Remove();
+}
+
+void TweenPackage::Cancel(const GameObject* object, bool callComplete) {
+  std::vector<std::function<void()>> completions;
+  ForObject(object, [&completions, callComplete](TweenRunner::Tween& t) {
+    t.ended = true;
+    if (callComplete && t.onComplete) completions.push_back(t.onComplete);
+  });
+  if (TweenRunner* r = Runner()) r->Remove();
+  for (const auto& complete : completions) {
+    try {
+      complete();
+    } catch (const std::exception& e) {
+      Debug::LogError(fmt::format("tween completion failed: {}", e.what()));
+    }
+  }
 }
 
 void TweenPackage::CancelAll() { KillAll(); }

@@ -138,6 +138,9 @@ class TweenPackage {
   // Calls `onComplete` once after `seconds` of scaled time (no object owns
   // it); cancelling it by id, or all tweens, means it is never called.
   static TweenHandle DelayedCall(float seconds, std::function<void()> onComplete);
+  // The same, owned by a target object: cancelling by the object ends it,
+  // and so does the object's destruction (silently).
+  static TweenHandle DelayedCall(GameObject* target, float seconds, std::function<void()> onComplete);
 
   static bool IsTweening(int id);
   // Any running tween on the object.
@@ -151,6 +154,8 @@ class TweenPackage {
   static void ResumeAll();
   static void Cancel(int id);
   static void Cancel(const GameObject* object);
+  // With callComplete, each cancelled tween's completion runs once, in id order.
+  static void Cancel(const GameObject* object, bool callComplete);
   static void CancelAll();
 
   // Cancels every running tween; returns how many were cancelled.

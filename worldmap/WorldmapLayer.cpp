@@ -7,7 +7,16 @@
 #include "worldmap/core/MapInstancingBase.h"
 #include "worldmap/core/MapItemManager.h"
 #include "worldmap/core/MapMaskCodeParser.h"
+#include "worldmap/fog/FogProcessor.h"
+#include "worldmap/fog/WorldFog.h"
+#include "worldmap/fog/WorldFogArmy.h"
+#include "worldmap/territory/Territory.h"
+#include "worldmap/territory/TerritoryBomb.h"
+#include "worldmap/territory/TerritoryBuilding.h"
+#include "worldmap/territory/TerritoryDynamic.h"
 #include "worldmap/territory/TerritoryManager.h"
+#include "worldmap/territory/TerritoryPlaceable.h"
+#include "worldmap/territory/TerritoryStronghold.h"
 #include "worldmap/world/MapLod.h"
 #include "worldmap/world/WorldDataHelper.h"
 #include "worldmap/world/WorldMapController.h"
@@ -39,6 +48,15 @@ void RegisterWorldmapLayer() {
   engine::ComponentRegistry::Register<WorldTerrain>("WorldTerrain");
   engine::ComponentRegistry::Register<WorldMaskManager>("WorldMaskManager");
   engine::ComponentRegistry::Register<TerritoryManager>("TerritoryManager");
+  engine::ComponentRegistry::Register<Territory>("Territory");
+  engine::ComponentRegistry::Register<TerritoryPlaceable>("TerritoryPlaceable");
+  engine::ComponentRegistry::Register<TerritoryDynamic>("TerritoryDynamic");
+  engine::ComponentRegistry::Register<TerritoryBuilding>("TerritoryBuilding");
+  engine::ComponentRegistry::Register<TerritoryBomb>("TerritoryBomb");
+  engine::ComponentRegistry::Register<TerritoryStronghold>("TerritoryStronghold");
+  engine::ComponentRegistry::Register<WorldFog>("WorldFog");
+  engine::ComponentRegistry::Register<WorldFogArmy>("WorldFogArmy");
+  FogComputeShaderProcessor::RegisterKernel();
 }
 
 }  // namespace Lumora::GameFramework

@@ -70,6 +70,14 @@ class RenderTexture final : public Asset {
   TextureWrapMode wrapMode() const { return m_wrapMode; }
   void SetWrapMode(TextureWrapMode mode) { m_wrapMode = mode; }
 
+  // Kernels may write it at any texel; mipmaps kept and made automatically. Data only.
+  bool enableRandomWrite() const { return m_randomWrite; }
+  void SetEnableRandomWrite(bool value) { m_randomWrite = value; }
+  bool useMipMap() const { return m_useMipMap; }
+  void SetUseMipMap(bool value) { m_useMipMap = value; }
+  bool autoGenerateMips() const { return m_autoGenerateMips; }
+  void SetAutoGenerateMips(bool value) { m_autoGenerateMips = value; }
+
   bool IsCreated() const { return m_created; }
   bool Create();
   // Loses the GPU side; Create makes it again.
@@ -95,6 +103,9 @@ class RenderTexture final : public Asset {
   FilterMode m_filterMode = FilterMode::Bilinear;
   TextureWrapMode m_wrapMode = TextureWrapMode::Repeat;
   bool m_created = false;
+  bool m_randomWrite = false;
+  bool m_useMipMap = false;
+  bool m_autoGenerateMips = true;
   bool m_temporary = false;
   bool m_lent = false;
   mutable std::vector<Color32> m_pixels;  // sized on first use

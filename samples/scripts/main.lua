@@ -588,15 +588,35 @@ local function instanceWorldMap()
   end, true)
 end
 
+-- The territory of one alliance (id 5, one building of type 2 at kingdom cell
+-- (30, 30), Active) as a byte block in the default field widths.
+local function sendTerritory(ctrl)
+  ctrl:SetTerritoryDataFieldSize(2, 3, 1, 1, 2, 3, 2, 2, 1)
+  ctrl:SetTerritoryData(1, 32, 32, string.char(0, 1, 0, 0, 5, 1, 2, 0, 1, 0, 0, 7, 0, 30, 0, 30, 1))
+end
+
+local function logTerritory(ctrl)
+  local inside, insideState = ctrl:GetTerritoryAlliance(1, 28, 31)
+  local outside, outsideState = ctrl:GetTerritoryAlliance(1, 40, 40)
+  log(string.format("territory: cell (28, 31) alliance %d state %d, cell (40, 40) alliance %d state %d",
+    inside, insideState, outside, outsideState))
+end
+
 local function watchWorldMap()
   if IsNull(worldMap) then return end
   worldFrames = worldFrames + 1
   if worldFrames < 2 then return end
   local ctrl = worldMap:GetComponent(Lumora.GameFramework.WorldMapController)
-  local W = Lumora.GameFramework.WorldDataHelper
-  log(string.format("world map: level %d, cell (30, 30) mask %d terrain %d, fog at (3, 3) %s, at (40, 40) %s",
-    ctrl.CurrentLod, ctrl:GetGridMask(30, 30), ctrl:GetTerrainType(30, 30), tostring(W.HasFog(3, 3)),
-    tostring(W.HasFog(40, 40))))
+  if worldFrames == 2 then
+    local W = Lumora.GameFramework.WorldDataHelper
+    log(string.format("world map: level %d, cell (30, 30) mask %d terrain %d, fog at (3, 3) %s, at (40, 40) %s",
+      ctrl.CurrentLod, ctrl:GetGridMask(30, 30), ctrl:GetTerrainType(30, 30), tostring(W.HasFog(3, 3)),
+      tostring(W.HasFog(40, 40))))
+    sendTerritory(ctrl)
+  end
+  -- The block is parsed at once; the mask fills over the next frames.
+  if worldFrames < 5 then return end
+  logTerritory(ctrl)
   LuaHelper.ReleaseGameObject(worldMap)
   worldMap = nil
 end

@@ -323,3 +323,30 @@ TEST_F(TweenPackageTest, ADelayedCallRunsOnceAfterItsTimeUnlessCancelled) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TweenPackageTest, DelayedCallsOnATargetEndWithItOrCompleteWhenCancelledSo) {
+  std::vector<std::string> calls;
+  GameObject* a = GameObject::Create("a");
+  GameObject* b = GameObject::Create("b");
+  TweenPackage::DelayedCall(a, 0.5f, [&] { calls.push_back("a1"); });
+  TweenPackage::DelayedCall(a, 0.75f, [&] { calls.push_back("a2"); });
+  TweenPackage::DelayedCall(b, 0.5f, [&] { calls.push_back("b"); });
+  EXPECT_EQ(TweenPackage::DelayedCall(nullptr, 0.5f, [&] { calls.push_back("none"); }).id(), 0);
+  EXPECT_TRUE(TweenPackage::IsTweening(a));
+  // Cancelled with completion: each runs once, at once.
+  TweenPackage::Cancel(a, true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a1", "a2"}));
+  EXPECT_FALSE(TweenPackage::IsTweening(a));
+  // A destroyed target ends its calls silently.
+  engine::Object::Destroy(b);
+  Step(4, kQuarter);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a1", "a2"}));
+  TweenPackage::DelayedCall(a, 0.25f, [&] { calls.push_back("later"); });
+  TweenPackage::Cancel(a, false);
+  Step(2, kQuarter);
+  EXPECT_EQ(calls.size(), 2u);
+}
+
+}  // namespace

@@ -14,7 +14,12 @@
 #include "lua/binding/ClassBuilder.h"
 #include "tools/CobaltPack.h"
 #include "worldmap/core/MapHelper.h"
+#include "engine/render/MeshFilter.h"
 #include "worldmap/core/MapItemConfig.h"
+#include "worldmap/fog/WorldFogArmy.h"
+#include "worldmap/territory/Territory.h"
+#include "worldmap/territory/TerritoryBuilding.h"
+#include "worldmap/territory/TerritoryStronghold.h"
 #include "worldmap/world/WorldDataHelper.h"
 #include "worldmap/world/WorldMapFixture.h"
 
@@ -172,6 +177,47 @@ TEST_F(WorldMapControllerLuaTest, ARepeatedInitFromTheScriptsBuildsAnew) {
   EXPECT_EQ(lod->transform()->LocalPosition().y, 100000.0f);
   Run(R"(joined = table.concat(calls, "|"))");
   EXPECT_EQ(Global<std::string>("joined"), "leave 0|change 3|enter 3");
+}
+
+TEST_F(WorldMapControllerLuaTest, TheScriptsSendATerritoryBlockAndDriveTheMarkers) {
+  auto* quad = engine::GameObject::Create("Territory");
+  quad->transform()->SetLocalScale(engine::Vector3(64.0f, 1.0f, 64.0f));
+  scene.territory->TerritoryItem = engine::Ref<Territory>(quad->AddComponent<Territory>());
+  auto* building = engine::GameObject::Create("Building")->AddComponent<TerritoryBuilding>();
+  auto* strongholdObject = engine::GameObject::Create("Stronghold");
+  auto* renderer = strongholdObject->AddComponent<engine::MeshRenderer>();
+  auto* stronghold = strongholdObject->AddComponent<TerritoryStronghold>();
+  auto* army = engine::GameObject::Create("Army")->AddComponent<WorldFogArmy>();
+  SetGlobal("building", building);
+  SetGlobal("stronghold", stronghold);
+  SetGlobal("army", army);
+  Step();
+  Run(R"(
+    ctrl:SetTerritoryDataFieldSize(2, 3, 1, 1, 2, 3, 2, 2, 1)
+    ctrl:SetTerritoryData(1, 32, 32, string.char(0, 1, 0, 0, 5, 1, 2, 0, 1, 0, 0, 7, 0, 30, 0, 30, 1))
+    building.IsPositionValid = false
+    building.InDrag = true
+    building:Init(2, false)
+    stronghold.DefaultState = 2
+    stronghold:Init(0, 6)
+    army.Width = 20
+    width, drag, defaultState = army.Width, building.InDrag, stronghold.DefaultState
+  )");
+  Step(3);
+  Run(R"(
+    alliance, state = ctrl:GetTerritoryAlliance(1, 28, 31)
+    outside = ctrl:GetTerritoryAlliance(1, 40, 40)
+    valid = building.IsValid
+  )");
+  EXPECT_EQ(Global<int>("alliance"), 5);
+  EXPECT_EQ(Global<int>("state"), 1);
+  EXPECT_EQ(Global<int>("outside"), 0);
+  EXPECT_FALSE(Global<bool>("valid"));
+  EXPECT_TRUE(Global<bool>("drag"));
+  EXPECT_EQ(Global<int>("defaultState"), 2);
+  EXPECT_FLOAT_EQ(Global<float>("width"), 20.0f);
+  EXPECT_FLOAT_EQ(army->Width(), 20.0f);
+  EXPECT_FLOAT_EQ(renderer->propertyBlock().GetFloat("_ColorValue"), 3.5f / 64.0f);
 }
 
 }  // namespace

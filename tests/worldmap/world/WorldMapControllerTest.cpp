@@ -53,22 +53,24 @@ TEST_F(WorldMapControllerTest, ZoomGivesLevelsOffsetAndScalesAndCallsTheLevelHan
   EXPECT_FLOAT_EQ(MapScaleUIManager::Instance().GetSize(), 5.0f);
   EXPECT_FLOAT_EQ(scene.lines[1]->LocalScale().z, 1.0f);
   EXPECT_EQ(scene.lines[1]->LocalScale().x, 2.0f);
-  EXPECT_EQ(scene.territory->Calls().back(), "UpdateZoom 5");
+  EXPECT_FLOAT_EQ(scene.territory->Lerp(), 0.0f);  // under the territory's zoom range (10 to 40)
 
   // Straight from 0 to 3: the levels between get nothing.
   scene.camera->SetOrthographicSize(50.0f);
   Step();
+  EXPECT_FLOAT_EQ(scene.territory->Lerp(), 1.0f);
   EXPECT_EQ(calls, (std::vector<std::string>{"leave 0", "change 3", "enter 3"}));
   EXPECT_EQ(MapLodObjectManager::Instance().GetCurrentLod(), MapLodType::Lod_3);
   EXPECT_EQ(MapDefine::CameraViewOffset, static_cast<int32_t>(std::ceil(50.0f * 1.4142135f)) + 3);
 
   // Under 0.01 nothing is updated.
   calls.clear();
-  scene.territory->ClearCalls();
-  scene.camera->SetOrthographicSize(50.005f);
+  scene.camera->SetOrthographicSize(39.0f);
   Step();
-  EXPECT_EQ(scene.controller->Size(), 50.0f);
-  EXPECT_TRUE(scene.territory->Calls().empty());
+  EXPECT_FLOAT_EQ(scene.territory->Lerp(), 29.0f / 30.0f);
+  scene.camera->SetOrthographicSize(39.005f);
+  Step();
+  EXPECT_EQ(scene.controller->Size(), 39.0f);
   scene.camera->SetOrthographicSize(39.995f);
   Step();
   scene.camera->SetOrthographicSize(39.999f);
@@ -148,7 +150,6 @@ TEST_F(WorldMapControllerTest, KingdomQueriesAnswerDefaultsWithoutScripts) {
   int32_t state = 5;
   EXPECT_EQ(c.GetTerritoryAlliance(1, 2, 3, state), 0);
   EXPECT_EQ(state, 0);
-  EXPECT_EQ(scene.territory->Calls().back(), "GetAlliance 1 2 3");
 }
 
 TEST_F(WorldMapControllerTest, AnOffsetAskedBeforeTheScriptsRegisteredIsAskedAgain) {
@@ -176,14 +177,25 @@ TEST_F(WorldMapControllerTest, TheTerritoryCallsReachTheTerritoryManager) {
   Build(64);
   Step();
   WorldMapController& c = *scene.controller;
-  scene.territory->ClearCalls();
-  c.SetTerritoryStateFillPriority(2, 9);
-  c.SetTerritoryDataFieldSize(1, 2, 3, 4, 5, 6, 7, 8, 9);
-  const std::vector<uint8_t> bytes = {1, 2, 3};
+  EXPECT_TRUE(scene.territory->FollowsAllianceChanges());
+  c.SetTerritoryStateFillPriority(3, 9);
+  EXPECT_EQ(scene.territory->GetStateFillPriority(TerritoryState::Placeable), 9);
+  c.SetTerritoryDataFieldSize(1, 2, 1, 1, 1, 1, 1, 1, 1);
+  EXPECT_EQ(scene.territory->FieldSize().aCount, 1);
+  EXPECT_EQ(scene.territory->FieldSize().aid, 2);
+  // One alliance (id 5), one group (type 2), one building (id 7 at (10, 11), Active).
+  const std::vector<uint8_t> bytes = {1, 0, 5, 1, 2, 1, 7, 10, 11, 1};
   c.SetTerritoryData(4, 10, 11, bytes);
-  c.AddTerritory(4, 77, 8, 2, 1, 10, 11);
+  const TerritoryManager::KingdomData* k = nullptr;
+  ASSERT_TRUE(scene.territory->FindKingdom(4, k));
+  ASSERT_TRUE(k->buildingIds.contains(7));
+  c.UpdateTerritory(4, 10, 11, 2);
+  EXPECT_EQ(k->buildingIds.at(7)->state, 2);
   c.RemoveTerritory(4, 10, 11);
-  c.UpdateTerritory(4, 10, 11, 3);
+  EXPECT_TRUE(k->buildingIds.empty());
+  c.AddTerritory(4, 77, 8, 2, 1, 10, 11);
+  EXPECT_EQ(k->buildingIds.at(8)->aid, 77);
+  // Without the mask and preview objects the queries answer their defaults.
   c.SelectTerritory(4, 10, 11);
   c.UnselectTerritory();
   c.ShowTerritoryDynamic(5, true);
@@ -192,15 +204,8 @@ TEST_F(WorldMapControllerTest, TheTerritoryCallsReachTheTerritoryManager) {
   c.UpdateTerritoryDynamicInner(1, 2);
   EXPECT_FALSE(c.IsTerritoryDynamicIntact());
   EXPECT_FALSE(c.InTerritoryPlaceable(1, 2));
-  EXPECT_EQ(scene.territory->Calls(),
-            (std::vector<std::string>{"SetStateFillPriority 2 9", "SetDataFieldSize 1 2 3 4 5 6 7 8 9",
-                                      "SetTerritoryData 4 10 11 3", "AddBuilding 4 77 8 2 1 10 11",
-                                      "RemoveBuilding 4 10 11", "UpdateBuilding 4 10 11 3",
-                                      "SelectBuilding 4 10 11", "DeleteDynamicBuilding",
-                                      "CreateDynamicBuilding 5 true", "DeleteDynamicBuilding",
-                                      "UpdateDynamicBuilding 1 2 3", "RefreshDynamicInner 1 2", "IsDynamicIntact",
-                                      "InPlaceable 1 2"}));
-  EXPECT_GT(scene.territory->RefreshCount(), 0);
+  int32_t state = 9;
+  EXPECT_EQ(c.GetTerritoryAlliance(4, 10, 11, state), 0);
 }
 
 TEST_F(WorldMapControllerTest, DestroyingDisposesTheManagersAndClearsTheRegistries) {
@@ -216,7 +221,7 @@ TEST_F(WorldMapControllerTest, DestroyingDisposesTheManagersAndClearsTheRegistri
   EXPECT_EQ(MapLodObjectManager::Instance().Count(), 0u);
   EXPECT_EQ(scene.terrain->LiveCount(), 0u);
   EXPECT_EQ(scene.items->Config(), nullptr);
-  EXPECT_EQ(scene.territory->Calls().back(), "Dispose");
+  EXPECT_FALSE(scene.territory->FollowsAllianceChanges());
   (void)lod;
 }
 
@@ -226,7 +231,7 @@ TEST_F(WorldMapControllerTest, AWorldWithoutASettingFileLogsOnceAndDoesNothing) 
   EXPECT_EQ(errors.size(), 1u);
   EXPECT_FALSE(scene.controller->Ready());
   EXPECT_EQ(scene.terrain->LiveCount(), 0u);
-  EXPECT_EQ(scene.territory->RefreshCount(), 0);
+  EXPECT_FALSE(scene.territory->FollowsAllianceChanges());  // never initialised
   EXPECT_EQ(scene.controller->GetGridMask(1, 1), 0);
   EXPECT_EQ(scene.controller->GetTerrainType(1, 1), 3);
 }
