@@ -7,6 +7,18 @@
 #include "worldmap/core/MapInstancingBase.h"
 #include "worldmap/core/MapItemManager.h"
 #include "worldmap/core/MapMaskCodeParser.h"
+#include "worldmap/motion/BezierCurveConfig.h"
+#include "worldmap/motion/BezierPath.h"
+#include "worldmap/motion/DataAssetView.h"
+#include "worldmap/motion/LinearTween.h"
+#include "worldmap/motion/MarchBezierMoverTest.h"
+#include "worldmap/motion/MarchBezierUniformSpeedMover.h"
+#include "worldmap/motion/MarchBezierVariableSpeedMover.h"
+#include "worldmap/motion/MarchDistanceSensor.h"
+#include "worldmap/motion/MarchRoundedPathMover.h"
+#include "worldmap/motion/ParabolaTween.h"
+#include "worldmap/motion/RoundedPath.h"
+#include "worldmap/motion/RoundedPathConfig.h"
 #include "worldmap/territory/TerritoryManager.h"
 #include "worldmap/world/MapLod.h"
 #include "worldmap/world/WorldDataHelper.h"
@@ -39,6 +51,20 @@ void RegisterWorldmapLayer() {
   engine::ComponentRegistry::Register<WorldTerrain>("WorldTerrain");
   engine::ComponentRegistry::Register<WorldMaskManager>("WorldMaskManager");
   engine::ComponentRegistry::Register<TerritoryManager>("TerritoryManager");
+  // Curves, rounded paths, march movers and flight tweens.
+  ProcessState::AddReset("BezierCurveConfig views", [] { DataAssetView<BezierCurveConfig>::Reset(); });
+  ProcessState::AddReset("RoundedPathConfig views", [] { DataAssetView<RoundedPathConfig>::Reset(); });
+  engine::ComponentRegistry::Register<BezierCategory>("BezierCategory");
+  engine::ComponentRegistry::Register<BezierPath>("BezierPath");
+  engine::ComponentRegistry::Register<MarchBezierMover>("MarchBezierMover");
+  engine::ComponentRegistry::Register<MarchBezierUniformSpeedMover>("MarchBezierUniformSpeedMover");
+  engine::ComponentRegistry::Register<MarchBezierVariableSpeedMover>("MarchBezierVariableSpeedMover");
+  engine::ComponentRegistry::Register<Test::MarchBezierMoverTest>("MarchBezierMoverTest");
+  engine::ComponentRegistry::Register<RoundedPath>("RoundedPath");
+  engine::ComponentRegistry::Register<MarchRoundedPathMover>("MarchRoundedPathMover");
+  engine::ComponentRegistry::Register<MarchDistanceSensor>("MarchDistanceSensor");
+  engine::ComponentRegistry::Register<LinearTween>("LinearTween");
+  engine::ComponentRegistry::Register<ParabolaTween>("ParabolaTween");
 }
 
 }  // namespace Lumora::GameFramework
