@@ -8,7 +8,9 @@
 #include <cmath>
 
 #include "core/CoreFixture.h"
+#include "engine/GameObject.h"
 #include "worldmap/motion/BezierCurveConfig.h"
+#include "worldmap/motion/BezierPath.h"
 
 namespace {
 
@@ -214,6 +216,16 @@ TEST(BezierCurveTest, ACurveOfNoLengthHasRatioZeroButAtItsEnd) {
 }
 
 class BezierCurveConfigTest : public testing_support::CoreTest {};
+
+TEST_F(BezierCurveConfigTest, APathComponentFlattensItsCurveAtCreation) {
+  auto* path = engine::GameObject::Create("path")->AddComponent<BezierPath>();
+  EXPECT_TRUE(path->Curve.IsFlattened());
+  EXPECT_EQ(path->Curve.CurvePoints().back().Position, Vector3(4, 0, 0));
+  EXPECT_EQ(path->color.r, 1.0f);
+  EXPECT_EQ(path->color.g, 0.0f);
+  auto* category = engine::GameObject::Create("category")->AddComponent<BezierCategory>();
+  EXPECT_EQ(category->SavePath, "Assets/Data/scene/world/config/bezier_path.asset");
+}
 
 TEST_F(BezierCurveConfigTest, TheNameTableIsBuiltAtTheFirstLookupAndDroppedByAnEdit) {
   const auto data = engine::Json::parse(R"({"curves": [
