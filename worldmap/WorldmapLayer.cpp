@@ -10,6 +10,18 @@
 #include "worldmap/fog/FogProcessor.h"
 #include "worldmap/fog/WorldFog.h"
 #include "worldmap/fog/WorldFogArmy.h"
+#include "worldmap/motion/BezierCurveConfig.h"
+#include "worldmap/motion/BezierPath.h"
+#include "worldmap/motion/DataAssetView.h"
+#include "worldmap/motion/LinearTween.h"
+#include "worldmap/motion/MarchBezierMoverTest.h"
+#include "worldmap/motion/MarchBezierUniformSpeedMover.h"
+#include "worldmap/motion/MarchBezierVariableSpeedMover.h"
+#include "worldmap/motion/MarchDistanceSensor.h"
+#include "worldmap/motion/MarchRoundedPathMover.h"
+#include "worldmap/motion/ParabolaTween.h"
+#include "worldmap/motion/RoundedPath.h"
+#include "worldmap/motion/RoundedPathConfig.h"
 #include "worldmap/territory/Territory.h"
 #include "worldmap/territory/TerritoryBomb.h"
 #include "worldmap/territory/TerritoryBuilding.h"
@@ -57,6 +69,20 @@ void RegisterWorldmapLayer() {
   engine::ComponentRegistry::Register<WorldFog>("WorldFog");
   engine::ComponentRegistry::Register<WorldFogArmy>("WorldFogArmy");
   FogComputeShaderProcessor::RegisterKernel();
+  // Curves, rounded paths, march movers and flight tweens.
+  ProcessState::AddReset("BezierCurveConfig views", [] { DataAssetView<BezierCurveConfig>::Reset(); });
+  ProcessState::AddReset("RoundedPathConfig views", [] { DataAssetView<RoundedPathConfig>::Reset(); });
+  engine::ComponentRegistry::Register<BezierCategory>("BezierCategory");
+  engine::ComponentRegistry::Register<BezierPath>("BezierPath");
+  engine::ComponentRegistry::Register<MarchBezierMover>("MarchBezierMover");
+  engine::ComponentRegistry::Register<MarchBezierUniformSpeedMover>("MarchBezierUniformSpeedMover");
+  engine::ComponentRegistry::Register<MarchBezierVariableSpeedMover>("MarchBezierVariableSpeedMover");
+  engine::ComponentRegistry::Register<Test::MarchBezierMoverTest>("MarchBezierMoverTest");
+  engine::ComponentRegistry::Register<RoundedPath>("RoundedPath");
+  engine::ComponentRegistry::Register<MarchRoundedPathMover>("MarchRoundedPathMover");
+  engine::ComponentRegistry::Register<MarchDistanceSensor>("MarchDistanceSensor");
+  engine::ComponentRegistry::Register<LinearTween>("LinearTween");
+  engine::ComponentRegistry::Register<ParabolaTween>("ParabolaTween");
 }
 
 }  // namespace Lumora::GameFramework

@@ -38,6 +38,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportSdkGame(b);
     ExportUIGraphics(b);
     ExportTerritory(b);
+    ExportMarch(b);
     return b;
   }();
   return table;

@@ -41,6 +41,7 @@ void ExportGallery(cobalt::lua::BinderTable& binders);   // carousels, story sec
 void ExportSdkGame(cobalt::lua::BinderTable& binders);   // the SDK facade, trace points, delegates, device utilities
 void ExportUIGraphics(cobalt::lua::BinderTable& binders);    // self-drawn UI graphics and effects
 void ExportTerritory(cobalt::lua::BinderTable& binders);  // the territory and fog markers of the world map
+void ExportMarch(cobalt::lua::BinderTable& binders);  // rounded paths, march movers, distance sensor, flight tweens
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();

@@ -747,6 +747,19 @@ local function sdkLogin()
   SDKHelper.SDKLogin()
 end
 
+-- A flight tween on a new scene object: (0, 0, 0) to (4, 0, 0) in 0.5 s.
+local function flyLinearTween()
+  local flyer = engine.GameObject.New("demo_flyer")
+  local tween = flyer:AddComponent(Lumora.GameFramework.LinearTween)
+  local started = engine.Time.time
+  tween:Run(0, 0, 0, 4, 0, 0, 0.5, System.Action(function()
+    local p = flyer.transform.localPosition
+    log(string.format("linear flight landed at (%.2f, %.2f, %.2f) after %.2f s", p.x, p.y, p.z,
+      engine.Time.time - started))
+    engine.GameObject.Destroy(flyer)
+  end))
+end
+
 function main()
   log("main started, resource version " .. tostring(HotFixConfig.resVersion))
   chatGate()
@@ -770,6 +783,7 @@ function main()
   instanceRenderSetup()
   instanceGallery()
   shareImage()
+  flyLinearTween()
   local elapsed, frames, killed = 0, 0, false
   LuaHelper.RegisterLuaUpdate(function(dt)
     elapsed = elapsed + dt
