@@ -8,6 +8,7 @@
 #include "engine/AnimationPhase.h"
 #include "engine/Asset.h"
 #include "engine/EngineComponents.h"
+#include "engine/FixedStep.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
 #include "engine/Input.h"
@@ -47,6 +48,7 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
   m_screenWidth = m_options.screenWidth;
   m_screenHeight = m_options.screenHeight;
   Input::Reset();
+  FixedStep::Reset();
   TouchScreenKeyboard::Install(nullptr);
   Graphics::BeginFrame();
   Shader::ClearGlobals();
@@ -112,6 +114,7 @@ void Engine::Tick(float dt) {
   Input::BeginFrame();
   RunPendingLoads();
   RunStarts();
+  FixedStep::Advance(t.deltaTime);
   RunPass(m_update, false);
   m_tweens->Step(t.deltaTime, t.unscaledDeltaTime);
   m_routines.Step();

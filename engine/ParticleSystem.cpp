@@ -92,6 +92,14 @@ void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count && particleCount() < m_maxParticles; ++i) m_ages.push_back(0.0f);
 }
 
+void ParticleSystem::Emit(const EmitParams& params, int count) {
+  const int before = particleCount();
+  Emit(count);
+  // Only the recent calls are kept: a footprint trail emits for as long as it walks.
+  if (m_emits.size() >= kEmitRecordCap) m_emits.erase(m_emits.begin(), m_emits.begin() + kEmitRecordCap / 2);
+  m_emits.push_back({params, particleCount() - before});
+}
+
 void ParticleSystem::OnEnable() {
   if (m_playOnAwake && !m_playedOnAwake) {
     m_playedOnAwake = true;

@@ -14,6 +14,7 @@
 #include "engine/Component.h"
 #include "engine/Renderer.h"
 #include "engine/Serializer.h"
+#include "engine/Vector.h"
 
 namespace engine {
 
@@ -95,6 +96,32 @@ class ParticleSystem : public Behaviour {
   // Adds count particles now (up to the cap).
   void Emit(int count);
 
+  // Overrides for the particles of one Emit; a value not applied stays the
+  // system's own.
+  struct EmitParams {
+    Vector3 position;
+    float rotation = 0.0f;  // degrees
+    Color startColor = Color::White();
+    bool applyPosition = false;
+    bool applyRotation = false;
+    bool applyStartColor = false;
+    void SetPosition(const Vector3& p) { position = p, applyPosition = true; }
+    void SetRotation(float degrees) { rotation = degrees, applyRotation = true; }
+    void SetStartColor(const Color& c) { startColor = c, applyStartColor = true; }
+    // Overrides nothing.
+    void ResetAll() { *this = EmitParams{}; }
+  };
+  struct EmitRecord {
+    EmitParams params;
+    int count = 0;  // the particles the call added (the cap may take some)
+  };
+  // Adds count particles with the overrides; the call is recorded (emits()).
+  void Emit(const EmitParams& params, int count);
+  // The recent calls, oldest first (at most kEmitRecordCap).
+  static constexpr size_t kEmitRecordCap = 1024;
+  const std::vector<EmitRecord>& emits() const { return m_emits; }
+  void ClearEmits() { m_emits.clear(); }
+
   // Playing: emitting, or still holding particles after a stop of a
   // non-looping cycle's end.
   bool isPlaying() const { return m_playing; }
@@ -139,6 +166,7 @@ class ParticleSystem : public Behaviour {
   std::vector<bool> m_burstDone;
   std::vector<float> m_ages;
   std::vector<std::string> m_calls;
+  std::vector<EmitRecord> m_emits;
 };
 
 class ParticleSystemRenderer : public Renderer {

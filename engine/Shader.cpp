@@ -239,6 +239,7 @@ namespace {
 struct GlobalProperties {
   std::map<std::string, Vector4, std::less<>> vectors;
   std::map<std::string, float, std::less<>> floats;
+  std::map<std::string, Matrix4x4, std::less<>> matrices;
   std::map<std::string, Ref<RenderTexture>, std::less<>> textures;
   std::vector<std::string> keywords;
 };
@@ -292,6 +293,22 @@ float Shader::GetGlobalFloat(std::string_view name) {
   return it == floats.end() ? 0.0f : it->second;
 }
 
+void Shader::SetGlobalMatrix(std::string_view name, const Matrix4x4& value) {
+  auto& matrices = Globals().matrices;
+  auto it = matrices.find(name);
+  if (it == matrices.end()) {
+    matrices.emplace(std::string(name), value);
+  } else {
+    it->second = value;
+  }
+}
+
+Matrix4x4 Shader::GetGlobalMatrix(std::string_view name) {
+  const auto& matrices = Globals().matrices;
+  auto it = matrices.find(name);
+  return it == matrices.end() ? Matrix4x4::Identity() : it->second;
+}
+
 void Shader::SetGlobalTexture(std::string_view name, RenderTexture* texture) {
   auto& textures = Globals().textures;
   auto it = textures.find(name);
@@ -323,6 +340,7 @@ bool Shader::IsKeywordEnabled(std::string_view keyword) {
 void Shader::ClearGlobals() {
   Globals().vectors.clear();
   Globals().floats.clear();
+  Globals().matrices.clear();
   Globals().textures.clear();
   Globals().keywords.clear();
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/Asset.h"
+#include "engine/Matrix4x4.h"
 #include "engine/Serializer.h"
 #include "engine/Vector.h"
 
@@ -61,6 +62,9 @@ class Shader final : public Asset {
   static Vector4 GetGlobalVector(std::string_view name);
   static void SetGlobalFloat(std::string_view name, float value);
   static float GetGlobalFloat(std::string_view name);
+  // Identity for a matrix never set.
+  static void SetGlobalMatrix(std::string_view name, const Matrix4x4& value);
+  static Matrix4x4 GetGlobalMatrix(std::string_view name);
   // Global render textures (held weakly) and keywords.
   static void SetGlobalTexture(std::string_view name, RenderTexture* texture);
   static RenderTexture* GetGlobalTexture(std::string_view name);

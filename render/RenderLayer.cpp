@@ -16,6 +16,7 @@
 #include "render/quality/HeadlessVkSetPlugin.h"
 #include "render/quality/QualityHelper.h"
 #include "render/quality/VkSetHelper.h"
+#include "render/scene/SceneComponents.h"
 #include "render/visibility/VisibleObject.h"
 #include "ui/ScreenAdaptation.h"
 
@@ -49,6 +50,7 @@ void RegisterRenderLayer() {
   });
   ProcessState::AddReset("BuildingWithLighting",
                          [] { BuildingWithLighting::DefaultLayer = BuildingWithLighting::kAllLayers; });
+  RegisterSceneComponents();
 }
 
 }  // namespace Lumora::GameFramework

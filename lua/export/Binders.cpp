@@ -39,6 +39,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportUIGraphics(b);
     ExportTerritory(b);
     ExportMarch(b);
+    ExportScene(b);
     return b;
   }();
   return table;

@@ -47,7 +47,7 @@ void ExportEffects(BinderTable& b) {
                                                                                            Defaults(true))
         .template Method<&ParticleSystem::Clear>("Clear", Defaults(true))
         .template Method<&ParticleSystem::Simulate>("Simulate", Defaults(true, true))
-        .template Method<&ParticleSystem::Emit>("Emit");
+        .template Method<static_cast<void (ParticleSystem::*)(int)>(&ParticleSystem::Emit)>("Emit");
   });
 
   b.Class<TrailsController>("Lumora.GameFramework.TrailsController", [](auto& c) {

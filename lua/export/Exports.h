@@ -42,6 +42,7 @@ void ExportSdkGame(cobalt::lua::BinderTable& binders);   // the SDK facade, trac
 void ExportUIGraphics(cobalt::lua::BinderTable& binders);    // self-drawn UI graphics and effects
 void ExportTerritory(cobalt::lua::BinderTable& binders);  // the territory and fog markers of the world map
 void ExportMarch(cobalt::lua::BinderTable& binders);  // rounded paths, march movers, distance sensor, flight tweens
+void ExportScene(cobalt::lua::BinderTable& binders);  // sprite directions, snow, tiling and material setters, click pass-through
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();

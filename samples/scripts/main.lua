@@ -635,6 +635,25 @@ local function saveTable()
   log("saved_table is not listed as changed: " .. changed)
 end
 
+-- The sprite-direction object of the render set-up: two directions of two
+-- states over its children "Front" and "Back"; direction 1 shows "Back".
+local function logSpriteDirection(setup)
+  local holder = LuaHelper.FindChildByName(setup, "Direction Sprite")
+  local direct = holder and holder:GetComponent(SpriteDirect)
+  if IsNull(direct) then
+    log("sprite direction: the render set-up has no SpriteDirect")
+    return
+  end
+  direct:SetDirect(1)
+  direct:SetState(1)
+  local shown = {}
+  for _, name in ipairs({"Front", "Back"}) do
+    if holder.transform:Find(name).gameObject.activeSelf then shown[#shown + 1] = name end
+  end
+  log(string.format("sprite direction: %d directions, direction 1 state 1 shows %s", direct:GetCount(),
+    #shown > 0 and table.concat(shown, ", ") or "nothing"))
+end
+
 -- The render set-up: a main camera with the post-processing stack and its
 -- quality switch, a UI camera hosting the stack's final image.
 local function instanceRenderSetup()
@@ -655,6 +674,7 @@ local function instanceRenderSetup()
     end
     log(string.format("render set-up %s at quality level %s: %s", go.name,
       tostring(LuaHelper.CurrentQualitySettingLevel), #on > 0 and table.concat(on, ", ") or "no effects"))
+    logSpriteDirection(go)
   end, true)
 end
 

@@ -1,0 +1,173 @@
+#include "render/scene/SpriteDirect.h"
+
+#include <fmt/format.h>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/Serializer.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Transform.h"
+#include "engine/render/MeshFilter.h"
+#include "render/scene/SceneObjectHelper.h"
+
+namespace {
+
+template <typename T>
+void TransferRecords(engine::Serializer& s, const char* key, std::vector<T>& list) {
+  engine::Json& node = s.Node();
+  if (s.IsWriting()) {
+    engine::Json array = engine::Json::array();
+    for (T& item : list) {
+      engine::Json entry = engine::Json::object();
+      engine::Serializer e = s.Nested(entry);
+      item.Transfer(e);
+      array.push_back(std::move(entry));
+    }
+    node[key] = std::move(array);
+    return;
+  }
+  auto it = node.find(key);
+  if (it == node.end()) return;
+  if (!it->is_array()) {
+    engine::Debug::LogError(fmt::format("SpriteDirect: {} is not a list", key));
+    return;
+  }
+  std::vector<T> out;
+  for (engine::Json& entry : *it) {
+    if (!entry.is_object()) {
+      out.emplace_back();
+      continue;
+    }
+    engine::Serializer e = s.Nested(entry);
+    out.emplace_back().Transfer(e);
+  }
+  list = std::move(out);
+}
+
+bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void SpriteDirect::DirectObject::Transfer(engine::Serializer& s) {
+  s.Field("obj", obj);
+  s.Field("type", type);
+}
+
+void SpriteDirect::ChildDirectData::Transfer(engine::Serializer& s) {
+  s.Field("activeType", activeType);
+  s.Field("type", type);
+  s.Field("mPos", mPos);
+  s.Field("mAngle", mAngle);
+  s.Field("mScale", mScale);
+  s.Field("mMesh", mMesh);
+  s.Field("mSprite", mSprite);
+  s.Field("mTemplate", mTemplate);
+}
+
+void SpriteDirect::DirectData::Transfer(engine::Serializer& s) {
+  s.Field("state", state);
+  TransferRecords(s, "childs", childs);
+}
+
+void SpriteDirect::DirectCollect::Transfer(engine::Serializer& s) { TransferRecords(s, "directs", directs); }
+
+SpriteDirect::DirectData* SpriteDirect::DirectCollect::GetDirectData(int state) {
+  for (DirectData& d : directs) {
+    if (d.state == state) return &d;
+  }
+  return directs.empty() ? nullptr : &directs.front();
+}
+
+void SpriteDirect::Transfer(engine::Serializer& s) {
+  engine::Behaviour::Transfer(s);
+  s.Field("m_state", m_state);
+  s.Field("m_dir", m_dir);
+  TransferRecords(s, "objects", objects);
+  TransferRecords(s, "collects", collects);
+}
+
+void SpriteDirect::SetState(int state) {
+  if (state == m_state) return;
+  m_state = state;
+  SetDirect(m_dir);
+}
+
+void SpriteDirect::SetDirect(int dir) {
+  m_dir = dir;
+  if (dir < 0 || dir >= GetCount()) return;
+  DirectData* layout = collects[static_cast<size_t>(dir)].GetDirectData(m_state);
+  if (!layout) return;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    engine::GameObject* child = objects[i].obj.Get();
+    if (!child || i >= layout->childs.size()) continue;
+    // A copy: instantiating a template may run code that edits the layouts.
+    const ChildDirectData data = layout->childs[i];
+    if (data.activeType == ActiveType::Hide) {
+      child->SetActive(false);
+    } else if (data.activeType == ActiveType::Show) {
+      child->SetActive(true);
+    }
+    engine::Transform* t = child->transform();
+    t->SetLocalPosition(data.mPos);
+    t->SetLocalEulerAngles(data.mAngle);
+    t->SetLocalScale(data.mScale);
+    switch (objects[i].type) {
+      case ObjectType::Template:
+        ApplyTemplate(*child, data);
+        break;
+      case ObjectType::Mesh:
+        if (auto* filter = child->GetComponent<engine::MeshFilter>()) filter->SetSharedMesh(data.mMesh.Get());
+        break;
+      case ObjectType::Sprite:
+        if (auto* renderer = child->GetComponent<engine::SpriteRenderer>()) renderer->SetSprite(data.mSprite.Get());
+        break;
+      case ObjectType::Normal:
+        break;
+    }
+  }
+}
+
+void SpriteDirect::ApplyTemplate(engine::GameObject& child, const ChildDirectData& data) {
+  engine::Transform* t = child.transform();
+  engine::Template* tmpl = data.mTemplate.Get();
+  if (t->ChildCount() > 0) {
+    engine::GameObject* first = t->GetChild(0)->gameObject();
+    // Only a grandchild placed under the template's own name stays; an
+    // instance made here carries the instance name and is replaced.
+    if (tmpl && EqualsIgnoreCase(tmpl->Name(), first->Name())) return;
+    engine::Object::DestroyImmediate(first);
+  }
+  if (!tmpl) return;
+  engine::GameObject* instance = tmpl->Instantiate(t);
+  if (!instance) return;
+  instance->SetName(tmpl->Name() + "(Clone)");
+  Lumora::GameFramework::SceneObjectHelper::SetRendererLayers(instance, child.layer());
+}
+
+void SpriteDirect::SetAcitve(bool isActive) {
+  gameObject()->SetActive(isActive);
+  for (DirectObject& o : objects) {
+    if (engine::GameObject* go = o.obj.Get()) go->SetActive(isActive);
+  }
+}
+
+void SpriteDirect::UpdateChild() {
+  const int n = static_cast<int>(objects.size());
+  for (DirectCollect& c : collects) {
+    for (DirectData& d : c.directs) SynchDirects(d.childs, n);
+  }
+}
+
+void SpriteDirect::SynchDirects(std::vector<ChildDirectData>& datas, int _size) {
+  const size_t size = _size < 0 ? 0 : static_cast<size_t>(_size);
+  datas.resize(size);
+  for (size_t i = 0; i < size && i < objects.size(); ++i) datas[i].type = objects[i].type;
+}
