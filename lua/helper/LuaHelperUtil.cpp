@@ -23,6 +23,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "lua/helper/LuaHelper.h"
+#include "render/scene/SceneObjectHelper.h"
 #include "ui/TextEx.h"
 #include "ui/UIScale.h"
 
@@ -100,10 +101,7 @@ void LuaHelper::SetLayer(engine::Transform* tran, int layerNumber) {
 }
 
 void LuaHelper::SetLayer(engine::GameObject* go, int layerNumber) {
-  if (!go) return;
-  std::vector<engine::Renderer*> renderers;
-  go->GetComponentsInChildren<engine::Renderer>(renderers, true);
-  for (engine::Renderer* r : renderers) r->gameObject()->SetLayer(layerNumber);
+  Lumora::GameFramework::SceneObjectHelper::SetRendererLayers(go, layerNumber);
 }
 
 void LuaHelper::SetUINavigationLine(engine::RawImage* rawImage, float width, float lineSourceWidth, float posX,
