@@ -17,7 +17,6 @@
 #include "engine/GUIUtility.h"
 #include "engine/GameObject.h"
 #include "engine/Quaternion.h"
-#include "engine/Renderer.h"
 #include "engine/Transform.h"
 #include "engine/Utf.h"
 #include "engine/ui/RawImage.h"
