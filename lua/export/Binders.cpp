@@ -1,4 +1,5 @@
 #include "lua/binding/ClassBuilder.h"
+#include "lua/export/ExportDevtools.h"
 #include "lua/export/Exports.h"
 
 namespace Lumora::GameFramework::LuaExport {
@@ -37,6 +38,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportGallery(b);
     ExportSdkGame(b);
     ExportUIGraphics(b);
+    ExportDevtools(b);
     return b;
   }();
   return table;
