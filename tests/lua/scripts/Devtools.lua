@@ -4,7 +4,7 @@
 cases = {}
 
 function cases.ValueRecord()
-  local info = LuaValueInfo()
+  local info = LuaValueInfo.New()
   assert(info.name == "" and info.valueType == "" and info.valueStr == "" and info.isValue == false)
   info.name = "gold"
   info.valueType = "number"
