@@ -1,5 +1,9 @@
 #include "devtools/DebugManager.h"
 
+#include <fmt/format.h>
+
+#include <deque>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -23,6 +27,21 @@ namespace {
 constexpr std::string_view kWithoutPanel = "LogErrorWithoutPanel";
 constexpr std::string_view kFrameworkStack = "lumora.";
 constexpr int kWindowId = 1;
+
+// What a manager's log listener holds: the manager by weak handle and its own
+// listener id, to take itself off the log once the manager is gone. The
+// listener captures only a pointer to its slot, so that the log's copy of it
+// on every line allocates nothing. Slots live as long as the process (a few
+// bytes per manager ever started); only the main thread touches them.
+struct ListenerSlot {
+  engine::Ref<DebugManager> manager;
+  int id = 0;
+};
+
+std::deque<ListenerSlot>& Slots() {
+  static std::deque<ListenerSlot> slots;
+  return slots;
+}
 
 bool Handled(engine::LogType type) { return type == engine::LogType::Error || type == engine::LogType::Exception; }
 
@@ -66,12 +85,13 @@ void DebugManager::Start() {
   if (m_subscribed) return;
   m_subscribed = true;
   // Never unsubscribed: the listener outlives the manager and then does nothing.
-  auto id = std::make_shared<int>(0);
-  *id = engine::Logger::AddListener([self = engine::Ref<DebugManager>(this), id](const engine::LogEntry& entry) {
+  ListenerSlot& slot = Slots().emplace_back();
+  slot.manager = this;
+  slot.id = engine::Logger::AddListener([s = &slot](const engine::LogEntry& entry) {
     if (!engine::MainThread::IsCurrent()) return;
-    DebugManager* manager = self.Get();
+    DebugManager* manager = s->manager.Get();
     if (!manager) {
-      engine::Logger::RemoveListener(*id);
+      engine::Logger::RemoveListener(s->id);
       return;
     }
     manager->HandleLog(entry.message, {}, entry.type, entry.origin);
@@ -110,14 +130,14 @@ void DebugManager::ErrorLog(std::string_view logString, std::string_view stackTr
     ++m_errorTimes;
     return;
   }
-  std::string report = engine::StringFormat("Version:{0}\nresVersion:{1}\nLogString:{2}\nStackTrace:{3}",
-                                            {ConfigData::Instance().Version, HotFixConfig::resVersion(),
-                                             std::string(logString), std::string(stackTrace)});
-  m_lastErrorString = std::string(logString);
+  // "Version:{0}\nresVersion:{1}\nLogString:{2}\nStackTrace:{3}"
+  m_lastReport.clear();
+  fmt::format_to(std::back_inserter(m_lastReport), "Version:{}\nresVersion:{}\nLogString:{}\nStackTrace:{}",
+                 ConfigData::Instance().Version, HotFixConfig::resVersion(), logString, stackTrace);
+  m_lastErrorString.assign(logString);
   m_errorTimes = 1;
   ++m_reportCount;
-  m_lastReport = report;
-  LogToFirebase(type, report);
+  LogToFirebase(type, m_lastReport);
 }
 
 void DebugManager::DevelopLog(std::string_view logString, std::string_view stackTrace, engine::LogType type,
