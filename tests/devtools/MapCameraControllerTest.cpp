@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "engine/Physics.h"
 #include "engine/Quaternion.h"
 #include "engine/gesture/TouchGestures.h"
+#include "worldmap/territory/TerritoryManager.h"
+#include "worldmap/world/WorldMapController.h"
 
 namespace {
 
@@ -159,6 +162,24 @@ TEST_F(MapCameraControllerTest, ATapZoomedInActsOnTheCellTruncatedTowardZero) {
   // Without a garden map (the seam says so) nothing else happens.
   MapCameraController::gardenSetItem = [](int, int, int, int, int) { return false; };
   TouchGestures::On_SimpleTap.Invoke(At(ScreenOf(1, 1)));
+}
+
+TEST_F(MapCameraControllerTest, WithAWorldMapATapSelectsTheTerritoryBuildingOfKingdomOneAtTheCell) {
+  camera->SetOrthographicSize(8.0f);
+  int gardenCalls = 0;
+  MapCameraController::gardenSetItem = [&](int, int, int, int, int) { return ++gardenCalls > 0; };
+  auto* worldObject = engine::GameObject::Create("World");
+  auto* world = worldObject->AddComponent<Lumora::GameFramework::WorldMapController>();
+  auto* territory = worldObject->AddComponent<Lumora::GameFramework::TerritoryManager>();
+  world->config.TerritoryMgr = territory;
+  ASSERT_EQ(Lumora::GameFramework::WorldMapController::Instance, world);
+  controller->ClickType = MapCameraController::ClickActionType::SelectTerritoryBuilding;
+  TouchGestures::On_SimpleTap.Invoke(At(ScreenOf(-0.7f, 5.2f)));
+  controller->ClickType = MapCameraController::ClickActionType::None;
+  TouchGestures::On_SimpleTap.Invoke(At(ScreenOf(2.5f, 2.5f)));
+  EXPECT_EQ(territory->Calls(), (std::vector<std::string>{"SelectBuilding 1 0 5"}));
+  EXPECT_EQ(gardenCalls, 0) << "the world map comes first";
+  engine::GameObject::DestroyImmediate(worldObject);
 }
 
 TEST_F(MapCameraControllerTest, TheControllerLeavesTheGestureEventsWhenDestroyed) {
