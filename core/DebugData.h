@@ -1,8 +1,11 @@
-// Developer statistics shown by the developer tools. For now the values the
-// cache module records: memory use, the last share release and their count.
+// Developer statistics of a run: memory use, the last share release and their
+// count, which the cache module records in every build. The debug module of
+// TEST builds clears them as the modules initialise and dumps a report as
+// they shut down.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/Singleton.h"
 
@@ -28,6 +31,17 @@ class DebugData : public Singleton<DebugData> {
     ClearRatio = 0;
     ClearCount = 0;
   }
+
+  // Called every frame by the debug module; nothing to sample yet.
+  void LogValue() {}
+
+  // The report: "-->DebugData:", the highest memory use, the last release
+  // ratio and the releases per minute of real time since the application
+  // started (single precision, halves to even).
+  std::string Report(float secondsSinceStart) const;
+  // Writes the report to "{persistent}/Log/debug.txt" (replacing it; a failed
+  // save is logged as an error) and then to the engine log.
+  void Dump() const;
 
  private:
   friend class Singleton<DebugData>;

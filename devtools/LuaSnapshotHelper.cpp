@@ -1,6 +1,8 @@
 #include "devtools/LuaSnapshotHelper.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -13,6 +15,7 @@
 #include "core/FileHelper.h"
 #include "core/MD5Helper.h"
 #include "engine/DevicePlatform.h"
+#include "engine/Log.h"
 #include "engine/WebRequest.h"
 
 namespace Lumora::GameFramework {
@@ -34,6 +37,47 @@ std::string DeviceData() {
   return data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+// The host of an "scheme://[user@]host[:port][/...]" address, without brackets.
+std::string HostOf(std::string_view url) {
+  const size_t scheme = url.find("://");
+  if (scheme == std::string_view::npos) return {};
+  std::string_view rest = url.substr(scheme + 3);
+  rest = rest.substr(0, rest.find_first_of("/?#"));
+  if (const size_t at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
+  if (!rest.empty() && rest.front() == '[') {
+    const size_t close = rest.find(']');
+    return close == std::string_view::npos ? std::string() : Lower(rest.substr(1, close - 1));
+  }
+  return Lower(rest.substr(0, rest.find(':')));
+}
+
+bool IsLoopbackHost(const std::string& host) {
+  if (host == "localhost" || host == "::1") return true;
+  // 127.0.0.0/8, written as four decimal parts.
+  int parts = 0;
+  int first = -1;
+  size_t i = 0;
+  while (i <= host.size()) {
+    const size_t dot = std::min(host.find('.', i), host.size());
+    const std::string_view part = std::string_view(host).substr(i, dot - i);
+    if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      return false;
+    }
+    const int value = std::stoi(std::string(part));
+    if (value > 255) return false;
+    if (parts == 0) first = value;
+    ++parts;
+    i = dot + 1;
+  }
+  return parts == 4 && first == 127;
+}
+
 void OnCompleted(engine::WebRequest& request) {
   const std::string error = request.Error();
   if (!error.empty()) LogFailure(error);
@@ -51,11 +95,27 @@ const std::string& LuaSnapshotHelper::URL() {
   return *g_url;
 }
 
+bool LuaSnapshotHelper::IsAllowedAddress(std::string_view url) {
+  const std::string lower = Lower(url);
+  if (lower.starts_with("https://")) return !HostOf(url).empty();
+  if (lower.starts_with("http://")) return IsLoopbackHost(HostOf(url));
+  return false;
+}
+
 void LuaSnapshotHelper::UploadFile(int type, const std::string& path, const std::string& note,
                                    const std::string& depend) {
+  // A snapshot can hold a session's secrets: store builds never send one.
+  if (ConfigData::Instance().Release == ReleaseType::RELEASE) {
+    engine::Debug::LogWarning("LuaSnapshotHelper: snapshot uploads are off in RELEASE builds");
+    return;
+  }
   if (!FileHelper::IsFileExist(path)) return;
   if (URL().empty()) {
     LogFailure("SnapshotServiceBase is not configured");
+    return;
+  }
+  if (!IsAllowedAddress(URL())) {
+    LogFailure("SnapshotServiceBase must be an https:// address unless its host is a loopback one");
     return;
   }
   // One read serves the checksum and the file part, so both see the same bytes.

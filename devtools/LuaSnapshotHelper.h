@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace Lumora::GameFramework {
 
@@ -17,8 +18,14 @@ class LuaSnapshotHelper {
   // Posts the file to URL + "upload" as the fields "key" (the file's MD5),
   // "project", "type", "data" ({"model","name"}), "depend" and "note" (each
   // only when not empty) and the file part "file". A missing file sends
-  // nothing; a failed request, or no configured service, is logged.
+  // nothing; a failed request (an error status included), no configured
+  // service or an address IsAllowedAddress refuses is logged as an error.
+  // RELEASE builds send nothing and log one warning.
   static void UploadFile(int type, const std::string& path, const std::string& note, const std::string& depend);
+
+  // Where a snapshot may go: an https:// address, or an http:// one whose
+  // host is a loopback one (127.0.0.0/8, "localhost", "::1").
+  static bool IsAllowedAddress(std::string_view url);
 
   // Uploads still out; each is dropped once it completes.
   static size_t PendingCount();

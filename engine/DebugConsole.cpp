@@ -25,4 +25,10 @@ void DebugConsole::Show(bool requireEntryCode) {
 int DebugConsole::ShowCount() { return g_shows; }
 bool DebugConsole::LastShowRequiredEntryCode() { return g_lastEntryCode; }
 
+void DebugConsole::Reset() {
+  g_started = false;
+  g_shows = 0;
+  g_lastEntryCode = false;
+}
+
 }  // namespace engine

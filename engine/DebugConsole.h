@@ -13,6 +13,8 @@ class DebugConsole {
   // Show calls so far and the last one's entry-code flag (diagnostics, tests).
   static int ShowCount();
   static bool LastShowRequiredEntryCode();
+  // Not started, nothing shown (a process reset).
+  static void Reset();
 };
 
 }  // namespace engine

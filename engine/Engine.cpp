@@ -10,6 +10,8 @@
 #include "engine/EngineComponents.h"
 #include "engine/FixedStep.h"
 #include "engine/GameObject.h"
+#include "engine/GUI.h"
+#include "engine/Gizmos.h"
 #include "engine/Graphics.h"
 #include "engine/Input.h"
 #include "engine/JobSystem.h"
@@ -65,6 +67,9 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
   m_dontDestroy->m_loaded = true;
   m_activeScene = NewScene("Untitled");
   AddFrameEndHook([] { CameraRendering::RenderFrame(); }, "CameraRendering");
+  GUIPass::Reset();
+  Gizmos::Reset();
+  AddFrameEndHook([] { GUIPass::Run(); }, "GUIPass");
 }
 
 Engine::~Engine() {

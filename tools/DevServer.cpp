@@ -15,6 +15,7 @@
 #include <thread>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "engine/Url.h"
 #include "tools/WsEcho.h"
@@ -297,9 +298,10 @@ struct DevServer::Impl {
   void Record(RequestRecord record) {
     std::lock_guard lock(mutex);
     if (options.log) {
-      *options.log << fmt::format("cobalt-devserver: GET {}{}{} -> {}{}{}\n", record.path,
-                                  record.query.empty() ? "" : "?", record.query, record.status,
-                                  record.range.empty() ? "" : " (" + record.range + ")",
+      *options.log << fmt::format("cobalt-devserver: {} {}{}{}{} -> {}{}{}\n", record.method, record.path,
+                                  record.query.empty() ? "" : "?", record.query,
+                                  record.parts.empty() ? "" : " parts " + fmt::format("{}", fmt::join(record.parts, ",")),
+                                  record.status, record.range.empty() ? "" : " (" + record.range + ")",
                                   record.fault.empty() ? "" : " [fault " + record.fault + "]");
       options.log->flush();
     }
@@ -471,6 +473,25 @@ void DevServer::Start() {
     throw std::runtime_error(fmt::format("{} is not a folder", impl.options.root.string()));
   }
   impl.server.Get(".*", [&impl](const httplib::Request& req, httplib::Response& res) { impl.Answer(req, res); });
+  // The snapshot service's upload: the form is read part by part (its names
+  // in the order sent) and answered 200; nothing is stored.
+  impl.server.Post(".*/upload", [&impl](const httplib::Request& req, httplib::Response& res,
+                                        const httplib::ContentReader& reader) {
+    RequestRecord record;
+    record.method = "POST";
+    record.path = req.path;
+    if (req.is_multipart_form_data()) {
+      reader([&](const httplib::MultipartFormData& head) {
+        record.parts.push_back(head.name);
+        return true;
+      }, [](const char*, size_t) { return true; });
+    } else {
+      reader([](const char*, size_t) { return true; });
+    }
+    record.status = 200;
+    res.set_content("ok", "text/plain");
+    impl.Record(std::move(record));
+  });
   // Address reuse for quick restarts, but no port sharing: a second server
   // on a busy port must fail, not split the requests with the first.
   impl.server.set_socket_options([](socket_t sock) {

@@ -15,7 +15,8 @@
 // WebSocket echo runs beside it on a free port of 127.0.0.1, and any path
 // ending in "/demo/ws_echo" is answered with its address (the demo's peer). The
 // command line (ParseCommandLine) and the server as a class, so tests start
-// it in-process.
+// it in-process. A POST to any path ending in "/upload" (the snapshot
+// service's upload) is answered 200, its form's part names logged in order.
 #pragma once
 
 #include <cstdint>
@@ -70,6 +71,8 @@ struct RequestRecord {
   std::string range;  // the Range header, empty when absent
   int status = 0;
   std::string fault;  // FaultKindName of the fault applied, empty when none
+  std::string method = "GET";
+  std::vector<std::string> parts;  // a POSTed form's part names, in order
 };
 
 class DevServer {

@@ -1,4 +1,5 @@
 #include "lua/binding/ClassBuilder.h"
+#include "lua/export/ExportDevtools.h"
 #include "lua/export/Exports.h"
 
 namespace Lumora::GameFramework::LuaExport {
@@ -40,6 +41,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportTerritory(b);
     ExportMarch(b);
     ExportScene(b);
+    ExportDevtools(b);
     return b;
   }();
   return table;

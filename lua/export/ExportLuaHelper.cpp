@@ -16,6 +16,7 @@
 #include "engine/Camera.h"
 #include "engine/Color.h"
 #include "engine/DevicePlatform.h"
+#include "devtools/HfsmDebugger.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/Shader.h"
@@ -440,9 +441,16 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::Set3DPickableLayer>("Set3DPickableLayer")
         .template Method<&H::Set2DPickableLayer>("Set2DPickableLayer");
     // Script files, keyboard, hot keys, debugging. Not bound until their
-    // targets land: CopyWorldConfigToPersistent, SetMarchSimpleMode and the
-    // state-machine debugger's AddDebugTarget, RemoveDebugTarget, AddDebugLog,
-    // EnableFsmDebug.
+    // targets land: CopyWorldConfigToPersistent, SetMarchSimpleMode.
+    // The state-machine debugger's entries forward to its collector.
+    c.template Method<[](engine::GameObject* obj) { HFSM::HfsmDebugger::Instance().AddDebugTarget(obj); }>(
+         "AddDebugTarget")
+        .template Method<[](engine::GameObject* obj) { HFSM::HfsmDebugger::Instance().RemoveDebugTarget(obj); }>(
+            "RemoveDebugTarget")
+        .template Method<[](const std::string& log, engine::GameObject* obj) {
+          HFSM::HfsmDebugger::Instance().AddLog(log, obj);
+        }>("AddDebugLog")
+        .template Method<[] { return HFSM::HfsmDebugger::Instance().EnableDebug; }>("EnableFsmDebug");
     c.template StaticGetter<&H::TouchScreenKeyBoard_visible>("TouchScreenKeyBoard_visible")
         .template Method<&H::AddHotKey>("AddHotKey")
         .template Method<&H::RemoveHotKey>("RemoveHotKey")

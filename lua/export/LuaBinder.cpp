@@ -104,6 +104,10 @@ void RegisterTree(Registry& r, lua_State* L, const BinderTable& binders) {
         break;
     }
   }
+  // Types outside the manifest, which keeps its entries and counts as listed.
+  r.BeginModule(L, "");
+  RegisterType(r, L, binders, "LuaValueInfo", {}, cobalt::lua::Origin::Own, false);
+  r.EndModule(L);
   r.SetCurrent("the extension helpers");
   binders.AttachExtensions(r, L);
   r.SetCurrent("the class links");

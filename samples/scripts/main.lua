@@ -623,6 +623,15 @@ end
 
 -- A table saved as a script into the application data (one value holds a
 -- quote), then listed as changed since the start of time.
+-- A small memory-snapshot file, written and uploaded to the snapshot service
+-- (the dev server, from --service-base); the server's log lists the form.
+local function uploadSnapshot()
+  local path = LuaHelper.GetPersistentDataPath("/snapshot/demo_snapshot.txt")
+  LuaHelper.SaveTextToFile("demo snapshot: " .. collectgarbage("count") .. " KiB\n", path)
+  LuaHelper.UploadLuaSnapshot(1, path, "demo", "")
+  log("snapshot " .. path .. " sent to the snapshot service")
+end
+
 local function saveTable()
   LuaHelper.SaveLuaTable("demo/saved_table.lua", {{name = 'the "harbor" gate', level = 3, open = true}})
   local changed = LuaHelper.GetModifyLuaFile(0, "demo")
@@ -804,6 +813,7 @@ function main()
   instanceGallery()
   shareImage()
   flyLinearTween()
+  uploadSnapshot()
   local elapsed, frames, killed = 0, 0, false
   LuaHelper.RegisterLuaUpdate(function(dt)
     elapsed = elapsed + dt

@@ -22,6 +22,7 @@
 #include "core/MD5Helper.h"
 #include "engine/Application.h"
 #include "engine/DevicePlatform.h"
+#include "common/TestHttpServer.h"
 #include "engine/Log.h"
 
 namespace {
@@ -260,6 +261,89 @@ TEST(SnapshotServiceBaseConfig, ReadFromTheServiceAddressesAndChecked) {
   std::string error;
   EXPECT_FALSE(ConfigData::FromJson(R"({"ServiceAddresses": {"SnapshotServiceBase": "ftp://snap"}})", &error));
   EXPECT_NE(error.find("ServiceAddresses.SnapshotServiceBase"), std::string::npos) << error;
+}
+
+}  // namespace
+
+namespace {
+
+// The upload's gates: store builds and plain-text addresses off this machine
+// send nothing; error answers are logged.
+class LuaSnapshotGateTest : public LuaSnapshotHelperTest {
+ protected:
+  void WriteRelease(const std::string& release, const std::string& base) {
+    WriteFile(std::filesystem::path(engine::Application::StreamingAssetsPath()) / "Resources" / "config.json",
+              R"({"Release": ")" + release + R"(", "ServiceAddresses": {"SnapshotServiceBase": ")" + base + "\"}}");
+    ConfigData::Reset();
+  }
+};
+
+TEST(SnapshotAddress, HttpsAnywhereAndPlainHttpOnlyOnLoopback) {
+  struct Case {
+    const char* url;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"https://snap.example.com/", true},
+      {"HTTPS://snap.example.com:8443/", true},
+      {"http://127.0.0.1:8088/", true},
+      {"http://127.9.8.7/", true},
+      {"http://localhost:9/", true},
+      {"http://[::1]:9/", true},
+      {"http://user@127.0.0.1/", true},
+      {"http://snap.example.com/", false},
+      {"http://10.0.0.1/", false},
+      {"http://127.0.0.1.evil.com/", false},
+      {"http://evil.com@/", false},
+      {"http://localhost.evil.com/", false},
+      {"http://128.0.0.1/", false},
+      {"http://127.0.0.256/", false},
+      {"ftp://127.0.0.1/", false},
+      {"https://", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LuaSnapshotHelper::IsAllowedAddress(c.url), c.allowed) << c.url;
+}
+
+TEST_F(LuaSnapshotGateTest, AReleaseBuildSendsNothingAndWarnsOnce) {
+  WriteRelease("RELEASE", server.Base());
+  LuaSnapshotHelper::UploadFile(1, snapshot.string(), "n", "");
+  EXPECT_EQ(LuaSnapshotHelper::PendingCount(), 0u);
+  Step(5);
+  EXPECT_TRUE(server.Forms().empty());
+  EXPECT_EQ(m_log.Count(LogType::Warning), 1u);
+  EXPECT_EQ(m_log.Count(LogType::Error), 0u);
+}
+
+TEST_F(LuaSnapshotGateTest, APlainAddressOffLoopbackSendsNothingWithOneError) {
+  WriteRelease("TEST", "http://10.255.255.1:9");
+  LuaSnapshotHelper::UploadFile(1, snapshot.string(), "", "");
+  EXPECT_EQ(LuaSnapshotHelper::PendingCount(), 0u);
+  EXPECT_EQ(m_log.Messages(LogType::Error),
+            std::vector<std::string>{
+                "上传失败:SnapshotServiceBase must be an https:// address unless its host is a loopback one"});
+}
+
+TEST_F(LuaSnapshotGateTest, AnHttpsAddressIsSentTo) {
+  RefusingPort refusing;
+  WriteRelease("INNER", "https://127.0.0.1:" + refusing.Base().substr(refusing.Base().rfind(':') + 1));
+  LuaSnapshotHelper::UploadFile(1, snapshot.string(), "", "");
+  EXPECT_EQ(LuaSnapshotHelper::PendingCount(), 1u) << "the request went out";
+  WaitForUploads();
+  EXPECT_EQ(m_log.Messages(LogType::Error),
+            std::vector<std::string>{"上传失败:Cannot connect to destination host"});
+}
+
+TEST_F(LuaSnapshotGateTest, AnErrorStatusIsLoggedWithItsError) {
+  testing_support::TestHttpServer failing;
+  failing.Serve("/upload", 500, "broken", "text/plain");
+  WriteRelease("TEST", failing.Base());
+  LuaSnapshotHelper::UploadFile(1, snapshot.string(), "", "");
+  WaitForUploads();
+  EXPECT_EQ(failing.Hits("/upload"), 1);
+  const auto errors = m_log.Messages(LogType::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(errors[0].starts_with("上传失败:HTTP/1.1 500")) << errors[0];
 }
 
 }  // namespace

@@ -121,6 +121,10 @@ std::vector<Line> ExpectedLines() {
         break;
     }
   }
+  // Types the binder registers in the global module after the manifest walk.
+  lines.push_back({DumpRecord::Kind::Module, "", Origin::Own});
+  lines.push_back({DumpRecord::Kind::Class, "LuaValueInfo", Origin::Own});
+  lines.push_back({DumpRecord::Kind::EndModule, "", Origin::Own});
   lines.insert(lines.end(), preloads.begin(), preloads.end());
   return lines;
 }
@@ -166,7 +170,7 @@ TEST_F(ExportTreeTest, ModulesHoldTheListedNumbersOfTypesAndDelegates) {
     return c;
   };
   const std::vector<std::tuple<std::string, bool, Count>> rows = {
-      {"", true, {138, 9, 5}},
+      {"", true, {139, 9, 5}},  // with LuaValueInfo, registered after the manifest
       {"LuaBinding", true, {0, 2, 0}},
       {"engine", true, {0, 64, 0}},
       {"engine.UI", true, {16, 24, 0}},
@@ -216,9 +220,9 @@ TEST_F(ExportTreeTest, ModulesHoldTheListedNumbersOfTypesAndDelegates) {
     modules += r.kind == DumpRecord::Kind::Module;
     preloads += r.kind == DumpRecord::Kind::Preload;
   }
-  EXPECT_EQ(types, 421);
+  EXPECT_EQ(types, 422);
   EXPECT_EQ(delegates, 147);
-  EXPECT_EQ(modules, 60);
+  EXPECT_EQ(modules, 61);
   EXPECT_EQ(preloads, 13);
 }
 
@@ -240,7 +244,8 @@ TEST_F(ExportTreeTest, PackageTypesOfTheRootSitAtTheirPlaces) {
   EXPECT_EQ(after("TouchListener"), "Gesture");
   EXPECT_EQ(after("LookAtIKController"), "LuaProfilerSample");
   EXPECT_EQ(after("UIEventBase"), "Finger");
-  EXPECT_EQ(root.back(), "IPostProcess");
+  EXPECT_EQ(after("IPostProcess"), "LuaValueInfo");  // registered after the manifest
+  EXPECT_EQ(root.back(), "LuaValueInfo");
 }
 
 // Every binder names a listed type, and every member it bound is in place.
