@@ -11,7 +11,6 @@
 #include <cfloat>
 #include <chrono>
 #include <cmath>
-#include <unordered_set>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -154,7 +153,7 @@ double Closest(const GardenWorld& w) {
 }
 
 // Every cell, the same test the spiral makes: a tree that is not locked, the nearest kept.
-double BruteForce(const GardenWorld& w, const std::unordered_set<int32_t>& locks) {
+double BruteForce(const GardenWorld& w, const std::vector<uint8_t>& locks) {
   const uint8_t* bytes = w.texture->GetRawTextureData().data();
   float best = FLT_MAX;
   int32_t bx = -1;
@@ -162,7 +161,7 @@ double BruteForce(const GardenWorld& w, const std::unordered_set<int32_t>& locks
     for (int32_t x = 0; x < kWidth; ++x) {
       const int32_t id = x + z * kWidth;
       const auto d = static_cast<float>(x * x + z * z);
-      if (d < best && bytes[id * 3 + 1] == 1 && !locks.contains(id)) {
+      if (d < best && bytes[id * 3 + 1] == 1 && locks[static_cast<size_t>(id)] == 0) {
         best = d;
         bx = x;
       }
@@ -171,12 +170,11 @@ double BruteForce(const GardenWorld& w, const std::unordered_set<int32_t>& locks
   return bx;
 }
 
-std::unordered_set<int32_t> Locks(const GardenWorld& w) {
-  std::unordered_set<int32_t> locks;
+// The locks as one flag a cell, as the mask keeps them.
+std::vector<uint8_t> Locks(const GardenWorld& w) {
+  std::vector<uint8_t> locks(kWidth * kWidth, 0);
   for (int32_t z = 0; z < kWidth; ++z) {
-    for (int32_t x = 0; x < kWidth; ++x) {
-      if (w.mask->IsLockTree(x, z)) locks.insert(x + z * kWidth);
-    }
+    for (int32_t x = 0; x < kWidth; ++x) locks[static_cast<size_t>(x + z * kWidth)] = w.mask->IsLockTree(x, z) ? 1 : 0;
   }
   return locks;
 }
@@ -217,7 +215,7 @@ BENCHMARK(BM_GardenTreeFillRatio)->Unit(benchmark::kMillisecond);
 void BM_GardenClosestTreeAllLockedRatio(benchmark::State& state) {
   GardenWorld w;
   LockAll(w);
-  const std::unordered_set<int32_t> locks = Locks(w);
+  const std::vector<uint8_t> locks = Locks(w);
   Turns(state, [&] { return Closest(w); }, [&] { return BruteForce(w, locks); });
 }
 BENCHMARK(BM_GardenClosestTreeAllLockedRatio)->Unit(benchmark::kMillisecond);

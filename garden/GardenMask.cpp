@@ -31,7 +31,7 @@ GardenMask::Pixels GardenMask::View() const {
   engine::Texture2D* texture = m_texture.Get();
   if (!texture) return p;
   std::span<uint8_t> bytes = texture->GetPixelData();
-  p.bpp = engine::BytesPerPixel(texture->format());
+  p.bpp = texture->format() == engine::TextureFormat::RGB24 ? 3 : 4;  // the two formats Init takes
   p.data = bytes.data();
   p.count = std::min<int64_t>(static_cast<int64_t>(bytes.size()) / p.bpp, m_totalGrid);
   return p;
@@ -61,7 +61,7 @@ void GardenMask::Init(GardenConfig& config) {
       Debuger::LogError("GardenMask: the mask texture {0} is not RGB24", {engine::FormatArg(texture->Name())});
     }
   }
-  m_lockTree.clear();
+  m_lockTree.assign(static_cast<size_t>(m_totalGrid), 0);
   const Pixels p = View();
   for (int64_t i = 0; i < p.count; ++i) {
     p.data[i * p.bpp + 1] = 0;
@@ -88,24 +88,20 @@ bool GardenMask::IsSceneHaveTree(bool hasLockTree) const {
   const Pixels p = View();
   for (int64_t i = 0; i < p.count; ++i) {
     if (p.data[i * p.bpp + 1] != kTree) continue;
-    if (hasLockTree || !m_lockTree.contains(static_cast<int32_t>(i))) return true;
+    if (hasLockTree || !Locked(i)) return true;
   }
   return false;
 }
 
 void GardenMask::LockTree(int32_t x, int32_t z, bool isLock) {
   if (x < 0 || z < 0 || x >= m_width || z >= m_width) return;
-  const int32_t id = x + z * m_width;
-  if (isLock) {
-    m_lockTree.insert(id);
-  } else {
-    m_lockTree.erase(id);
-  }
+  const auto id = static_cast<size_t>(x + z * m_width);
+  if (id < m_lockTree.size()) m_lockTree[id] = isLock ? 1 : 0;
 }
 
 bool GardenMask::IsLockTree(int32_t x, int32_t z) const {
   if (x < 0 || z < 0 || x >= m_width || z >= m_width) return false;
-  return m_lockTree.contains(x + z * m_width);
+  return Locked(x + z * m_width);
 }
 
 void GardenMask::RemoveItem(int32_t x, int32_t z, int32_t maskType) {
@@ -273,6 +269,18 @@ bool GardenMask::Spiral(int32_t x, int32_t z, const Qualifies& qualifies, int32_
         ends = true;
         break;
       }
+      if (!found) {
+        // Until a cell qualifies nothing can stop the walk: a plain scan.
+        const int64_t end = std::min(b, k + (total - visited));
+        int64_t j = k;
+        while (j < end && !qualifies(static_cast<int32_t>(cx + j * sx), static_cast<int32_t>(cz + j * sz))) ++j;
+        visited += j - k;
+        k = j;
+        if (k >= end) {
+          --k;  // the loop steps on to end
+          continue;
+        }
+      }
       const int64_t px = cx + k * sx;
       const int64_t pz = cz + k * sz;
       const float d = dist(px, pz);
@@ -313,7 +321,7 @@ bool GardenMask::GetClosestTree(int32_t x, int32_t z, int32_t& ox, int32_t& oz) 
       [&](int32_t px, int32_t pz) {
         const int64_t id = static_cast<int64_t>(px) + static_cast<int64_t>(pz) * w;
         const uint8_t* pixel = p.At(id);
-        return pixel && pixel[1] == kTree && !m_lockTree.contains(static_cast<int32_t>(id));
+        return pixel && pixel[1] == kTree && !Locked(id);
       },
       ox, oz);
 }

@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/Component.h"
@@ -87,6 +86,7 @@ class GardenMask : public engine::Behaviour {
     uint8_t* At(int64_t id) const { return id >= 0 && id < count ? data + id * bpp : nullptr; }
   };
   Pixels View() const;
+  bool Locked(int64_t id) const { return id >= 0 && id < static_cast<int64_t>(m_lockTree.size()) && m_lockTree[static_cast<size_t>(id)] != 0; }
   // The pixel of a cell inside the map whose bytes the texture holds; null otherwise.
   uint8_t* Pixel(const Pixels& p, int32_t x, int32_t z) const;
   void Upload();
@@ -99,7 +99,8 @@ class GardenMask : public engine::Behaviour {
   engine::Ref<engine::Texture2D> m_texture;
   engine::MaterialPropertyBlock m_block;
   engine::Vector4 m_visibleMask;
-  std::unordered_set<int32_t> m_lockTree;
+  // The locked trees as one flag a cell: the spiral asks it for every tree it passes.
+  std::vector<uint8_t> m_lockTree;
   std::vector<int32_t> m_listIgnoreGird;
 };
 
