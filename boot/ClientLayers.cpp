@@ -18,6 +18,7 @@
 #include "devtools/DevtoolsLayer.h"
 #include "engine/ComponentRegistry.h"
 #include "fx/FxLayer.h"
+#include "garden/GardenLayer.h"
 #include "lua/LuaLayer.h"
 #include "lua/LuaModule.h"
 #include "lua/export/LuaBinder.h"
@@ -62,6 +63,7 @@ void RegisterClientLayers() {
   RegisterFxLayer();
   RegisterNetLayer();
   RegisterWorldmapLayer();
+  RegisterGardenLayer();
   RegisterDevtoolsLayer();
 
   ModuleManager::InstallLookup();

@@ -83,6 +83,27 @@ int32_t BinaryReader::ReadInt32() {
   return FromLittle(v);
 }
 
+uint16_t BinaryReader::ReadUInt16() {
+  uint8_t b[2];
+  ReadExact(b, sizeof b);
+  return static_cast<uint16_t>(b[0] | (b[1] << 8));
+}
+
+std::string BinaryReader::ReadString() {
+  uint32_t length = 0;
+  for (int shift = 0;; shift += 7) {
+    if (shift > 28) throw std::runtime_error("Too many bytes in what should have been a 7-bit encoded string length.");
+    const uint8_t b = ReadByte();
+    if (shift == 28 && (b & 0x70) != 0) throw std::runtime_error("String length out of range.");
+    length |= static_cast<uint32_t>(b & 0x7f) << shift;
+    if ((b & 0x80) == 0) break;
+  }
+  if (static_cast<int64_t>(length) > Remaining()) throw EndOfStreamError("Unable to read beyond the end of the stream.");
+  std::string out(length, '\0');
+  if (length > 0) ReadExact(out.data(), length);
+  return out;
+}
+
 float BinaryReader::ReadSingle() {
   uint32_t bits;
   ReadExact(&bits, sizeof bits);

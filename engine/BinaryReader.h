@@ -32,11 +32,17 @@ class BinaryReader {
   BinaryReader& operator=(BinaryReader&&) noexcept = default;
 
   int32_t ReadInt32();
+  uint16_t ReadUInt16();
   float ReadSingle();
   uint8_t ReadByte();
   int8_t ReadSByte();
   // One byte: 0 false, anything else true.
   bool ReadBoolean();
+  // A string: its byte length as a 7-bit variable-length integer (low
+  // groups first, the high bit on every byte but the last), then that many
+  // UTF-8 bytes. A length of more than five bytes or past int32 throws
+  // std::runtime_error; one past the end of the stream EndOfStreamError.
+  std::string ReadString();
   // Up to count bytes into dest; returns how many there were (a short file
   // gives fewer, never an error).
   size_t Read(uint8_t* dest, size_t count);

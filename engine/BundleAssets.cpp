@@ -187,7 +187,7 @@ Object* FromEntry(const std::shared_ptr<AssetBundle>& bundle, Record& r, const A
         auto bytes = bundle->Read(entry);
         if (!bytes) return nullptr;
         texture = Texture2D::Create(1, 1, TextureFormat::RGBA32, entry.name);
-        if (!texture->LoadImage(*bytes)) {
+        if (!texture->LoadImage(*bytes, true)) {
           Debug::LogError(fmt::format("texture '{}' is not a valid PNG image", entry.name));
           Object::DestroyImmediate(texture);
           return nullptr;

@@ -134,6 +134,11 @@ Matrix4x4 Material::GetMatrix(std::string_view name) const {
 }
 void Material::SetMatrix(std::string_view name, const Matrix4x4& value) { Put(m_matrices, name, value); }
 
+Texture2D* Material::GetTexture(int nameID) const { return GetTexture(Shader::IDToProperty(nameID)); }
+void Material::SetTexture(int nameID, Texture2D* value) { SetTexture(Shader::IDToProperty(nameID), value); }
+Vector4 Material::GetVector(int nameID) const { return GetVector(Shader::IDToProperty(nameID)); }
+void Material::SetVector(int nameID, const Vector4& value) { SetVector(Shader::IDToProperty(nameID), value); }
+
 Texture2D* Material::GetTexture(std::string_view name) const {
   auto it = m_textures.find(name);
   return it == m_textures.end() ? nullptr : it->second.Get();

@@ -87,6 +87,11 @@ class Material final : public Asset {
   void SetMatrix(std::string_view name, const Matrix4x4& value);
   Texture2D* GetTexture(std::string_view name) const;
   void SetTexture(std::string_view name, Texture2D* value);
+  // By property id (Shader::PropertyToID), the same properties as by name.
+  Texture2D* GetTexture(int nameID) const;
+  void SetTexture(int nameID, Texture2D* value);
+  Vector4 GetVector(int nameID) const;
+  void SetVector(int nameID, const Vector4& value);
   // Render textures bound as texture properties, kept apart from the
   // image textures above.
   RenderTexture* GetRenderTexture(std::string_view name) const;

@@ -25,7 +25,10 @@ void Mesh::DestroyAll() {
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) { m_vertices = std::move(vertices); }
 
-void Mesh::SetSubMeshCount(int count) { m_subMeshes.resize(static_cast<size_t>(count > 0 ? count : 0)); }
+void Mesh::SetSubMeshCount(int count) {
+  m_subMeshes.resize(static_cast<size_t>(count > 0 ? count : 0));
+  m_topologies.resize(m_subMeshes.size(), MeshTopology::Triangles);
+}
 
 bool Mesh::SetTriangles(std::vector<int> triangles, int submesh) {
   if (submesh < 0 || submesh >= subMeshCount()) {
@@ -43,19 +46,57 @@ bool Mesh::SetTriangles(std::vector<int> triangles, int submesh) {
     }
   }
   m_subMeshes[static_cast<size_t>(submesh)] = std::move(triangles);
+  m_topologies[static_cast<size_t>(submesh)] = MeshTopology::Triangles;
   RecalculateBounds();
   return true;
 }
 
-const std::vector<int>& Mesh::GetTriangles(int submesh) const {
+bool Mesh::SetIndices(std::vector<int> indices, MeshTopology topology, int submesh) {
+  if (submesh < 0 || submesh >= subMeshCount()) {
+    Debug::LogErrorFormat("Failed setting indices. Submesh index {} is out of bounds.", submesh);
+    return false;
+  }
+  const size_t per = topology == MeshTopology::Lines ? 2 : 3;
+  if (indices.size() % per != 0) {
+    Debug::LogErrorFormat("Failed setting indices. The number of supplied indices must be a multiple of {}.", per);
+    return false;
+  }
+  const int limit = m_indexFormat == IndexFormat::UInt16 ? 65535 : 0x7fffffff;
+  for (int index : indices) {
+    if (index < 0 || index >= vertexCount() || index > limit) {
+      Debug::LogError("Failed setting indices. Some indices are referencing out of bounds vertices.");
+      return false;
+    }
+  }
+  m_subMeshes[static_cast<size_t>(submesh)] = std::move(indices);
+  m_topologies[static_cast<size_t>(submesh)] = topology;
+  RecalculateBounds();
+  return true;
+}
+
+const std::vector<int>& Mesh::GetIndices(int submesh) const {
   static const std::vector<int> kNone;
   if (submesh < 0 || submesh >= subMeshCount()) return kNone;
   return m_subMeshes[static_cast<size_t>(submesh)];
 }
 
+MeshTopology Mesh::GetTopology(int submesh) const {
+  if (submesh < 0 || submesh >= subMeshCount()) return MeshTopology::Triangles;
+  return m_topologies[static_cast<size_t>(submesh)];
+}
+
+const std::vector<int>& Mesh::GetTriangles(int submesh) const {
+  static const std::vector<int> kNone;
+  if (submesh < 0 || submesh >= subMeshCount()) return kNone;
+  if (m_topologies[static_cast<size_t>(submesh)] != MeshTopology::Triangles) return kNone;
+  return m_subMeshes[static_cast<size_t>(submesh)];
+}
+
 std::vector<int> Mesh::triangles() const {
   std::vector<int> all;
-  for (const auto& list : m_subMeshes) all.insert(all.end(), list.begin(), list.end());
+  for (size_t i = 0; i < m_subMeshes.size(); ++i) {
+    if (m_topologies[i] == MeshTopology::Triangles) all.insert(all.end(), m_subMeshes[i].begin(), m_subMeshes[i].end());
+  }
   return all;
 }
 
@@ -75,7 +116,9 @@ void Mesh::RecalculateBounds() {
 
 void Mesh::RecalculateNormals() {
   std::vector<Vector3> normals(m_vertices.size(), Vector3::Zero());
-  for (const auto& list : m_subMeshes) {
+  for (size_t s = 0; s < m_subMeshes.size(); ++s) {
+    if (m_topologies[s] != MeshTopology::Triangles) continue;
+    const auto& list = m_subMeshes[s];
     for (size_t i = 0; i + 2 < list.size(); i += 3) {
       const auto a = static_cast<size_t>(list[i]);
       const auto b = static_cast<size_t>(list[i + 1]);
@@ -97,6 +140,7 @@ void Mesh::Clear() {
   m_uv.clear();
   m_colors.clear();
   m_subMeshes.assign(1, {});
+  m_topologies.assign(1, MeshTopology::Triangles);
   m_bounds = Bounds();
 }
 

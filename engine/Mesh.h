@@ -15,6 +15,11 @@
 
 namespace engine {
 
+// How a sub-mesh's indices are read: three per triangle or two per line.
+enum class MeshTopology { Triangles = 0, Lines = 3 };
+// The width of the stored indices: 16 bits hold at most 65,535 as an index.
+enum class IndexFormat { UInt16 = 0, UInt32 = 1 };
+
 class Mesh final : public Object {
  public:
   explicit Mesh(std::string name = {});
@@ -49,6 +54,16 @@ class Mesh final : public Object {
   // Every sub-mesh's triangles one after another.
   std::vector<int> triangles() const;
 
+  // Indices of any topology: a count that is not a multiple of the
+  // topology's, an index outside the vertices or above what the index
+  // format holds, or a sub-mesh outside the range logs and changes nothing.
+  // GetTriangles and triangles() see triangle sub-meshes only.
+  bool SetIndices(std::vector<int> indices, MeshTopology topology, int submesh = 0);
+  const std::vector<int>& GetIndices(int submesh) const;
+  MeshTopology GetTopology(int submesh) const;
+  IndexFormat indexFormat() const { return m_indexFormat; }
+  void SetIndexFormat(IndexFormat format) { m_indexFormat = format; }
+
   const Bounds& bounds() const { return m_bounds; }
   // The box of the vertices (zero size at the origin for none).
   void RecalculateBounds();
@@ -69,6 +84,8 @@ class Mesh final : public Object {
   std::vector<Vector2> m_uv;
   std::vector<Color> m_colors;
   std::vector<std::vector<int>> m_subMeshes = std::vector<std::vector<int>>(1);
+  std::vector<MeshTopology> m_topologies = std::vector<MeshTopology>(1, MeshTopology::Triangles);
+  IndexFormat m_indexFormat = IndexFormat::UInt16;
   Bounds m_bounds;
 };
 

@@ -177,9 +177,11 @@ bool Texture2D::SetPixels32(const std::vector<Color32>& colors) {
   return true;
 }
 
-bool Texture2D::LoadImage(std::span<const uint8_t> png) {
+bool Texture2D::LoadImage(std::span<const uint8_t> png) { return LoadImage(png, false); }
+
+bool Texture2D::LoadImage(std::span<const uint8_t> png, bool keepRGB) {
   std::string error;
-  if (Decode(png, 0, error)) return true;
+  if (Decode(png, 0, error, keepRGB)) return true;
   Debug::LogError(fmt::format("Texture2D.LoadImage: {}", error));
   return false;
 }
@@ -192,7 +194,7 @@ Texture2D* Texture2D::DecodeNetworkTexture(std::span<const uint8_t> bytes, std::
   return nullptr;
 }
 
-bool Texture2D::Decode(std::span<const uint8_t> png, int maxSide, std::string& error) {
+bool Texture2D::Decode(std::span<const uint8_t> png, int maxSide, std::string& error, bool keepRGB) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -206,7 +208,8 @@ bool Texture2D::Decode(std::span<const uint8_t> png, int maxSide, std::string& e
     png_image_free(&image);
     return false;
   }
-  image.format = PNG_FORMAT_RGBA;
+  const bool rgb = keepRGB && (image.format & PNG_FORMAT_FLAG_ALPHA) == 0;
+  image.format = rgb ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
   const int width = static_cast<int>(image.width);
   const int height = static_cast<int>(image.height);
   std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
@@ -219,7 +222,7 @@ bool Texture2D::Decode(std::span<const uint8_t> png, int maxSide, std::string& e
   }
   m_width = width;
   m_height = height;
-  m_format = TextureFormat::RGBA32;
+  m_format = rgb ? TextureFormat::RGB24 : TextureFormat::RGBA32;
   m_data = std::move(pixels);
   Apply();
   return true;

@@ -59,6 +59,9 @@ class Texture2D final : public Asset {
   // Decodes PNG bytes into this texture (RGBA32, the image's size) and uploads
   // it. False, with the texture left as it was, for anything but a valid PNG.
   bool LoadImage(std::span<const uint8_t> png);
+  // The same, but an image without alpha keeps three bytes a pixel (RGB24):
+  // texture assets whose bytes the program reads (a cell mask).
+  bool LoadImage(std::span<const uint8_t> png, bool keepRGB);
 
   // The most pixels a side of a texture decoded from the network may have.
   static constexpr int kMaxNetworkTextureSide = 8192;
@@ -77,13 +80,18 @@ class Texture2D final : public Asset {
   void SetRequestedMipmapLevel(int level) { m_requestedMipmapLevel = level; }
 
   // Uploads the pixels (counted): the uploaded image is what the screen
-  // shows, kept apart from the CPU bytes, which may change after it.
-  void Apply(bool updateMipmaps = true) {
-    (void)updateMipmaps;
+  // shows, kept apart from the CPU bytes, which may change after it. Without
+  // updateMipmaps the lower levels are left as they were; makeNoLongerReadable
+  // ends CPU reads.
+  void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false) {
     ++m_uploadCount;
+    if (updateMipmaps) ++m_mipmapUpdateCount;
+    if (makeNoLongerReadable) m_readable = false;
     m_uploaded = m_data;
   }
   int uploadCount() const { return m_uploadCount; }
+  // The uploads that also rebuilt the mipmap levels.
+  int mipmapUpdateCount() const { return m_mipmapUpdateCount; }
   // The bytes of the last upload (empty before the first).
   const std::vector<uint8_t>& uploadedData() const { return m_uploaded; }
 
@@ -92,7 +100,7 @@ class Texture2D final : public Asset {
   Texture2D(std::string name, int width, int height, TextureFormat format);
   size_t Offset(int x, int y) const;
   // The one decoder: false, with `error` set, for anything but a PNG within maxSide (0: any size).
-  bool Decode(std::span<const uint8_t> png, int maxSide, std::string& error);
+  bool Decode(std::span<const uint8_t> png, int maxSide, std::string& error, bool keepRGB = false);
 
   int m_width = 1;
   int m_height = 1;
@@ -100,6 +108,7 @@ class Texture2D final : public Asset {
   std::vector<uint8_t> m_data;
   std::vector<uint8_t> m_uploaded;
   int m_uploadCount = 0;
+  int m_mipmapUpdateCount = 0;
   bool m_readable = true;
   bool m_mipChain = false;
   int m_requestedMipmapLevel = 0;

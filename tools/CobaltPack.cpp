@@ -1,4 +1,5 @@
 #include "tools/CobaltPack.h"
+#include "tools/GardenPack.h"
 #include "tools/MapPack.h"
 #include "tools/ScriptBundle.h"
 
@@ -228,6 +229,9 @@ constexpr const char* kUsage = R"(usage: cobalt-pack <command> ...
       a version manifest of every file below the folder
   map <description.json> <out-folder>
       the four configuration files of a map, map_<name>_config_<file>.bytes
+      (a garden's, "kind" "garden": its "item" and "terrain" files)
+  garden-mask <description.json> <out.png>
+      a garden's cell mask as an RGB image
 )";
 
 struct Args {
@@ -327,8 +331,20 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     } else if (command == "map") {
       Expect(a, 2, "map");
       const std::vector<uint8_t> text = ReadFile(a.positional[0]);
-      const auto map = mapfile::ParseMapDescription(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
-      for (const auto& path : mapfile::WriteMapFiles(map, a.positional[1])) out << path.string() << "\n";
+      const std::string_view view(reinterpret_cast<const char*>(text.data()), text.size());
+      if (gardenfile::IsGardenDescription(view)) {
+        for (const auto& path : gardenfile::WriteGardenFiles(gardenfile::ParseGardenDescription(view), a.positional[1])) {
+          out << path.string() << "\n";
+        }
+      } else {
+        const auto map = mapfile::ParseMapDescription(view);
+        for (const auto& path : mapfile::WriteMapFiles(map, a.positional[1])) out << path.string() << "\n";
+      }
+    } else if (command == "garden-mask") {
+      Expect(a, 2, "garden-mask");
+      const std::vector<uint8_t> text = ReadFile(a.positional[0]);
+      const std::string_view view(reinterpret_cast<const char*>(text.data()), text.size());
+      WriteFile(a.positional[1], gardenfile::WriteMaskPng(gardenfile::ParseGardenDescription(view)));
     } else {
       err << "cobalt-pack: unknown command " << command << "\n" << kUsage;
       return 2;

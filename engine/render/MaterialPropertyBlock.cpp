@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Shader.h"
 #include "engine/Texture2D.h"
 
 namespace engine {
@@ -57,5 +58,8 @@ void MaterialPropertyBlock::Clear() {
   m_arrays.clear();
   m_textures.clear();
 }
+
+void MaterialPropertyBlock::SetVector(int nameID, const Vector4& value) { SetVector(Shader::IDToProperty(nameID), value); }
+Vector4 MaterialPropertyBlock::GetVector(int nameID) const { return GetVector(Shader::IDToProperty(nameID)); }
 
 }  // namespace engine

@@ -32,6 +32,9 @@ class MaterialPropertyBlock {
   const std::vector<Vector4>& GetVectorArray(std::string_view name) const;
   void SetTexture(std::string_view name, Texture2D* value);
   Texture2D* GetTexture(std::string_view name) const;
+  // By property id (Shader::PropertyToID), the same values as by name.
+  void SetVector(int nameID, const Vector4& value);
+  Vector4 GetVector(int nameID) const;
 
   bool isEmpty() const { return m_floats.empty() && m_vectors.empty() && m_arrays.empty() && m_textures.empty(); }
   void Clear();

@@ -42,6 +42,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportMarch(b);
     ExportScene(b);
     ExportDevtools(b);
+    ExportGarden(b);
     return b;
   }();
   return table;

@@ -33,6 +33,7 @@ void ExportTweens(cobalt::lua::BinderTable& binders);        // tweens, UI tween
 void ExportEngineExtension(cobalt::lua::BinderTable& binders);  // the extension helpers, layout types
 void ExportUIFollow(cobalt::lua::BinderTable& binders);      // world-following UI, the screen monitor
 void ExportWorldMap(cobalt::lua::BinderTable& binders);  // world data and fog, map levels of detail
+void ExportGarden(cobalt::lua::BinderTable& binders);    // the garden map controller
 void ExportInput(cobalt::lua::BinderTable& binders);     // keyboard, mouse and gesture input, the PC platform
 void ExportControls(cobalt::lua::BinderTable& binders);  // input fields, dropdowns, toggles, sliders, tabs
 void ExportSchemes(cobalt::lua::BinderTable& binders);   // scheme presets, rectangle and offset controllers, colour groups

@@ -789,6 +789,39 @@ local function flyLinearTween()
   end))
 end
 
+-- The demo garden (20 × 20 cells): after its first frame the layout's trees
+-- are filled and one line reports them.
+local GARDEN_TEMPLATE = "demo/prefabs/garden.prefab"
+local garden, gardenFrames  -- the garden instance, and frames since it came
+
+local function instanceGarden()
+  if not LuaHelper.HasAsset(GARDEN_TEMPLATE) then
+    log("the template " .. GARDEN_TEMPLATE .. " is not in this content")
+    return
+  end
+  LuaHelper.LoadGameObject(GARDEN_TEMPLATE, nil, function(go)
+    if IsNull(go) then
+      log("template " .. GARDEN_TEMPLATE .. " gave no instance")
+      return
+    end
+    garden, gardenFrames = go, 0
+  end, true)
+end
+
+local function watchGarden()
+  if IsNull(garden) then return end
+  gardenFrames = gardenFrames + 1
+  if gardenFrames < 2 then return end
+  local ctrl = garden:GetComponent(Lumora.GameFramework.GardenMapController)
+  ctrl:FillFullTree()
+  local texture = ctrl:GetMaskTexture()
+  local width = IsNull(texture) and 0 or texture.width
+  log(string.format("garden: map width %d, %d layout trees, %d trees, %d reachable, IsCanPut(12, 12, 2, 2, 1) %s",
+    width, ctrl:GetTreeTotal(), ctrl:GetTreeCount(), #ctrl:GetUnSurroundTrees(), tostring(ctrl:IsCanPut(12, 12, 2, 2, 1))))
+  LuaHelper.ReleaseGameObject(garden)
+  garden = nil
+end
+
 function main()
   log("main started, resource version " .. tostring(HotFixConfig.resVersion))
   chatGate()
@@ -814,6 +847,7 @@ function main()
   shareImage()
   flyLinearTween()
   uploadSnapshot()
+  instanceGarden()
   local elapsed, frames, killed = 0, 0, false
   LuaHelper.RegisterLuaUpdate(function(dt)
     elapsed = elapsed + dt
@@ -829,6 +863,7 @@ function main()
     watchWorldMap()
     watchSchemes()
     watchGallery()
+    watchGarden()
     if not killed and elapsed >= RUN_SECONDS then
       killed = true
       log(string.format("%d frames in %.1f s: ending the application", frames, elapsed))

@@ -36,6 +36,7 @@ class DemoMapItemsTest : public testing_support::CoreTest {
     for (const auto& file : fs::directory_iterator(demo / "maps")) {
       const std::string name = file.path().filename().string();
       const std::string prefix = "map_world_config_";
+      if (!name.starts_with(prefix)) continue;  // the demo garden's files
       const std::string shortName = name.substr(prefix.size(), name.find('_', prefix.size()) - prefix.size());
       const fs::path target = m_dir.Path() / MapHelper::GetConfigPath(MapType::World, shortName, ".bytes");
       fs::create_directories(target.parent_path());

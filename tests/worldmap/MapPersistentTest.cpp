@@ -103,6 +103,7 @@ TEST(DemoMapTest, ThePackedWorldMapReadsBack) {
     for (const auto& item : group["items"]) {
       const std::string name = item["name"];
       const std::string prefix = "map_world_config_";
+      if (name.starts_with("map_garden_config_")) continue;  // the demo garden's, read in its own tests
       ASSERT_TRUE(name.starts_with(prefix)) << name;
       EXPECT_EQ(item["status"], 0) << "built in";
       const fs::path file = packagedRoot / "maps" / (name + "_" + item["code"].get<std::string>() + ".bytes");
