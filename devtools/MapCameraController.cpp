@@ -6,6 +6,7 @@
 #include "engine/Physics.h"
 #include "engine/Time.h"
 #include "engine/TweenPackage.h"
+#include "garden/GardenMapController.h"
 #include "worldmap/territory/TerritoryManager.h"
 #include "worldmap/world/WorldMapController.h"
 
@@ -156,6 +157,13 @@ void MapCameraController::OnSimpleTap(const Gesture& g) {
     return;
   }
   if (gardenSetItem) gardenSetItem(x, z, 1, 1, 0);
+}
+
+bool MapCameraController::SetItemOnLoadedGarden(int x, int z, int w, int h, int itemType) {
+  GardenMapController* garden = GardenMapController::Instance;
+  if (!garden) return false;
+  garden->SetItem(x, z, w, h, itemType);
+  return true;
 }
 
 }  // namespace Lumora::GameFramework

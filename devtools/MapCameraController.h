@@ -23,13 +23,13 @@ class MapCameraController : public engine::Behaviour {
  public:
   enum class ClickActionType : int { None = 0, ItemVisibleSwitch = 1, SelectTerritoryBuilding = 2 };
 
-  // The garden map's cells, reached through this seam because the garden
-  // lies beside the tools: sets the item channel of the w x h cells from
+  // The garden map's cells: sets the item channel of the w x h cells from
   // (x, z) to itemType (the garden's GardenMaskItemType value, None 0) and
-  // returns true, or returns false when no garden map is loaded. Unset: no
-  // garden map.
+  // returns true, or returns false when no garden map is loaded. By default
+  // the loaded GardenMapController; tests put their own in its place.
   using GardenSetItem = std::function<bool(int x, int z, int w, int h, int itemType)>;
-  static inline GardenSetItem gardenSetItem;
+  static bool SetItemOnLoadedGarden(int x, int z, int w, int h, int itemType);
+  static inline GardenSetItem gardenSetItem = &SetItemOnLoadedGarden;
 
   std::string TypeName() const override { return "MapCameraController"; }
 

@@ -47,7 +47,7 @@ class MapCameraControllerTest : public testing_support::CoreTest {
     Step();
   }
   void TearDown() override {
-    MapCameraController::gardenSetItem = nullptr;
+    MapCameraController::gardenSetItem = &MapCameraController::SetItemOnLoadedGarden;
     CoreTest::TearDown();
   }
 
