@@ -11,6 +11,7 @@
 #include "engine/Component.h"
 #include "engine/Graphics.h"
 #include "engine/Material.h"
+#include "engine/render/MaterialPropertyBlock.h"
 
 namespace engine {
 
@@ -50,6 +51,15 @@ class Renderer : public Behaviour {
   bool receiveShadows() const { return m_receiveShadows; }
   void SetReceiveShadows(bool receive) { m_receiveShadows = receive; }
 
+  // Per-renderer values over the shared materials: a copy in, a copy out.
+  void GetPropertyBlock(MaterialPropertyBlock& block) const { block = m_block; }
+  void SetPropertyBlock(const MaterialPropertyBlock& block) {
+    m_block = block;
+    ++m_blockWrites;
+  }
+  const MaterialPropertyBlock& propertyBlock() const { return m_block; }
+  int blockWrites() const { return m_blockWrites; }
+
  protected:
   Renderer() = default;
 
@@ -61,6 +71,8 @@ class Renderer : public Behaviour {
   int m_sortingOrder = 0;
   ShadowCastingMode m_shadowCastingMode = ShadowCastingMode::On;
   bool m_receiveShadows = true;
+  MaterialPropertyBlock m_block;
+  int m_blockWrites = 0;
 };
 
 // A renderer of a mesh deformed by bones; only its materials are kept.

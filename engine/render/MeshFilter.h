@@ -25,23 +25,11 @@ class MeshFilter : public Component {
   Ref<Mesh> m_mesh;
 };
 
-// Its property block is what a shader reads on top of the material.
+// Its property block (the renderer's) is what a shader reads on top of the material.
 class MeshRenderer : public Renderer {
  public:
   MeshRenderer() = default;
   std::string TypeName() const override { return "MeshRenderer"; }
-  // Copies the renderer's block into block.
-  void GetPropertyBlock(MaterialPropertyBlock& block) const { block = m_block; }
-  void SetPropertyBlock(const MaterialPropertyBlock& block) {
-    m_block = block;
-    ++m_blockWrites;
-  }
-  const MaterialPropertyBlock& propertyBlock() const { return m_block; }
-  int blockWrites() const { return m_blockWrites; }
-
- private:
-  MaterialPropertyBlock m_block;
-  int m_blockWrites = 0;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@ local EXHIBIT_TEMPLATE = "demo/prefabs/exhibit.prefab"
 local SHARE_TEMPLATE = "demo/prefabs/share_camera.prefab"
 local FORM_TEMPLATE = "demo/prefabs/form.prefab"
 local RENDER_TEMPLATE = "demo/prefabs/render_setup.prefab"
+local FAKE_LIGHT_SHADER = "demo/shaders/build_fake_light.shader"
 local COUNTDOWN_SECONDS = 2  -- the countdown shown on the timer, one step a second
 local SECOND_TAP_AFTER = 0.05  -- seconds of unscaled time between the two taps
 local DOWNLOAD = "ambience"  -- a small bundle of the split assets
@@ -622,6 +623,8 @@ local function instanceRenderSetup()
     log("the template " .. RENDER_TEMPLATE .. " is not in this content")
     return
   end
+  -- The fake lights' build shader, held before the set-up's manager looks it up.
+  LuaHelper.LoadAssetImmediate(FAKE_LIGHT_SHADER, "Shader")
   LuaHelper.LoadGameObject(RENDER_TEMPLATE, nil, function(go)
     if IsNull(go) then
       log("template " .. RENDER_TEMPLATE .. " gave no instance")
@@ -635,6 +638,11 @@ local function instanceRenderSetup()
     end
     log(string.format("render set-up %s at quality level %s: %s", go.name,
       tostring(LuaHelper.CurrentQualitySettingLevel), #on > 0 and table.concat(on, ", ") or "no effects"))
+    -- Night falls at once: the set-up's day/night switch lights its building.
+    local G = Lumora.GameFramework
+    G.DayNightLight.SetDayNightPercent(0.9, true)
+    log(string.format("day/night percent %.2f: lights %s", G.DayNightLight.Percent,
+      G.BuildingWithLighting.DefaultLayer ~= 0 and "follow the night" or "have no layer"))
   end, true)
 end
 
