@@ -40,8 +40,8 @@ void PointLightEx::ResetStatics() {
   s_dirty = false;
   s_dic.clear();
   s_stateDic.clear();
-  s_onAddCallback = nullptr;
-  s_onRemoveCallback = nullptr;
+  s_onAddCallback.RemoveAllListeners();
+  s_onRemoveCallback.RemoveAllListeners();
 }
 
 void PointLightEx::SetState(int state) {
@@ -79,7 +79,7 @@ bool PointLightEx::AddDic() {
   if (it == s_dic.end()) {
     s_dic[m_id] = this;
     m_addedId = m_id;
-    if (s_onAddCallback) s_onAddCallback(m_id, this);
+    s_onAddCallback.Invoke(m_id, this);
     return true;
   }
   return it->second == this;
@@ -95,7 +95,7 @@ void PointLightEx::RemoveDic() {
     if (it == s_dic.end() || it->second != this) return;
   }
   s_dic.erase(it);
-  if (s_onRemoveCallback) s_onRemoveCallback(id, this);
+  s_onRemoveCallback.Invoke(id, this);
 }
 
 void PointLightEx::OnEnable() {

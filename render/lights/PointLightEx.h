@@ -3,13 +3,13 @@
 // and overload intensities switched by state group from the scripts.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <string>
 
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Light.h"
+#include "engine/ui/UIEvent.h"
 
 class PointLightEx : public engine::Behaviour {
  public:
@@ -22,8 +22,10 @@ class PointLightEx : public engine::Behaviour {
   static inline bool s_dirty = false;
   static inline std::map<int, PointLightEx*> s_dic;
   static inline std::map<int, int> s_stateDic;
-  static inline std::function<void(int, PointLightEx*)> s_onAddCallback;
-  static inline std::function<void(int, PointLightEx*)> s_onRemoveCallback;
+  // Raised with (id, light) when a light registers under a free id, and when
+  // a registered light unregisters.
+  static inline engine::UIEvent<int, PointLightEx*> s_onAddCallback;
+  static inline engine::UIEvent<int, PointLightEx*> s_onRemoveCallback;
 
   int m_id = 0;
   int m_stateGroup = -1;  // negative: none

@@ -49,25 +49,26 @@ void PointLightExCtrl::OnEnable() {
   m_isSetOldData = false;
   TakeOver(PointLightEx::GetPointLightEx(m_newData.m_id));
   engine::Ref<PointLightExCtrl> self(this);
-  PointLightEx::s_onAddCallback = [self](int id, PointLightEx* light) {
+  m_addListener = PointLightEx::s_onAddCallback.AddListener([self](int id, PointLightEx* light) {
     PointLightExCtrl* c = self.Get();
     if (c && id == c->m_newData.m_id) c->TakeOver(light);
-  };
-  PointLightEx::s_onRemoveCallback = [self](int id, PointLightEx* light) {
+  });
+  m_removeListener = PointLightEx::s_onRemoveCallback.AddListener([self](int id, PointLightEx* light) {
     PointLightExCtrl* c = self.Get();
     if (c && c->m_isSetOldData && id == c->m_newData.m_id) {
       c->m_isSetOldData = false;
       Apply(light, c->m_oldData);
     }
-  };
+  });
   m_following = true;
 }
 
 void PointLightExCtrl::OnDisable() {
   if (!m_following) return;
   m_following = false;
-  PointLightEx::s_onAddCallback = nullptr;
-  PointLightEx::s_onRemoveCallback = nullptr;
+  PointLightEx::s_onAddCallback.RemoveListener(m_addListener);
+  PointLightEx::s_onRemoveCallback.RemoveListener(m_removeListener);
+  m_addListener = m_removeListener = -1;
   if (m_isSetOldData) {
     if (PointLightEx* light = PointLightEx::GetPointLightEx(m_newData.m_id)) Apply(light, m_oldData);
   }

@@ -36,4 +36,6 @@ class PointLightExCtrl : public engine::Behaviour {
   void TakeOver(PointLightEx* light);
   static void Apply(PointLightEx* light, const Data& data);
   bool m_following = false;
+  int m_addListener = -1;
+  int m_removeListener = -1;
 };

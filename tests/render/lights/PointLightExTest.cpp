@@ -94,4 +94,24 @@ TEST_F(PointLightExTest, AControlEnabledFirstTakesTheLightOverAndRestoresItOnDis
   EXPECT_FLOAT_EQ(p->OverloadIntensity(), 1.5f);
 }
 
+TEST_F(PointLightExTest, TwoControlsEachFollowTheirOwnLight) {
+  PointLightExCtrl* ctrls[2];
+  for (int id = 0; id < 2; ++id) {
+    auto* go = engine::GameObject::Create("ctrl");
+    go->SetActive(false);
+    ctrls[id] = go->AddComponent<PointLightExCtrl>();
+    ctrls[id]->m_newData.SetData(id, 0.25f * static_cast<float>(id + 1), 0, 0, 1, 1, 0, 1, 1.5f);
+    go->SetActive(true);
+  }
+  PointLightEx* a = Light(0);
+  PointLightEx* b = Light(1);
+  EXPECT_TRUE(ctrls[0]->m_isSetOldData);
+  EXPECT_TRUE(ctrls[1]->m_isSetOldData);
+  EXPECT_FLOAT_EQ(a->pointLight()->color().r, 0.25f);
+  EXPECT_FLOAT_EQ(b->pointLight()->color().r, 0.5f);
+  ctrls[1]->SetEnabled(false);
+  EXPECT_FLOAT_EQ(b->pointLight()->color().r, 1.0f);
+  EXPECT_FLOAT_EQ(a->pointLight()->color().r, 0.25f);
+}
+
 }  // namespace
