@@ -28,10 +28,21 @@ void Animation::Transfer(Serializer& s) {
   if (s.IsWriting()) {
     Json clips = Json::array();
     for (const auto& state : m_states) {
-      clips.push_back({{"name", state->m_name},
-                       {"length", state->m_clip.length()},
-                       {"speed", state->m_speed},
-                       {"loop", state->m_clip.loop()}});
+      Json clip = {{"name", state->m_name},
+                   {"length", state->m_clip.length()},
+                   {"speed", state->m_speed},
+                   {"loop", state->m_clip.loop()}};
+      if (!state->m_clip.events().empty()) {
+        Json events = Json::array();
+        for (const AnimationEvent& e : state->m_clip.events()) {
+          events.push_back({{"time", e.time},
+                            {"functionName", e.functionName},
+                            {"stringParameter", e.stringParameter},
+                            {"intParameter", e.intParameter}});
+        }
+        clip["events"] = std::move(events);
+      }
+      clips.push_back(std::move(clip));
     }
     node["clips"] = std::move(clips);
     return;
@@ -42,6 +53,22 @@ void Animation::Transfer(Serializer& s) {
     if (!entry.is_object() || !entry.value("name", Json()).is_string()) continue;
     AnimationClip clip(entry["name"].get<std::string>(), entry.value("length", 0.0f));
     clip.SetLoop(entry.value("loop", false));
+    // Events: {"time", "functionName", "stringParameter", "intParameter"}.
+    if (auto events = entry.find("events"); events != entry.end() && events->is_array()) {
+      for (const Json& e : *events) {
+        if (!e.is_object()) continue;
+        AnimationEvent event;
+        const Json time = e.value("time", Json());
+        const Json name = e.value("functionName", Json());
+        const Json text = e.value("stringParameter", Json());
+        const Json number = e.value("intParameter", Json());
+        if (time.is_number()) event.time = time.get<float>();
+        if (name.is_string()) event.functionName = name.get<std::string>();
+        if (text.is_string()) event.stringParameter = text.get<std::string>();
+        if (number.is_number_integer()) event.intParameter = number.get<int>();
+        clip.AddEvent(event);
+      }
+    }
     AddClip(clip, clip.name());
     GetState(clip.name())->SetSpeed(entry.value("speed", 1.0f));
   }

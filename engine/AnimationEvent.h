@@ -1,5 +1,5 @@
 // Clip events and where they go. A clip carries events (time, function name,
-// text); when an animator or a legacy animation passes one in the animation
+// text, int); when an animator or a legacy animation passes one in the animation
 // phase, it is sent by function name to the components of the animated
 // object that registered that name (AnimationEventReceivers). Receivers are
 // held weakly: a destroyed component is skipped and forgotten.
@@ -21,6 +21,7 @@ struct AnimationEvent {
   float time = 0.0f;
   std::string functionName;
   std::string stringParameter;
+  int intParameter = 0;
   bool operator==(const AnimationEvent&) const = default;
 };
 

@@ -7,6 +7,7 @@
 
 #include "engine/AnimationPhase.h"
 #include "engine/Asset.h"
+#include "engine/DebugDraw.h"
 #include "engine/EngineComponents.h"
 #include "engine/FixedStep.h"
 #include "engine/GameObject.h"
@@ -115,6 +116,7 @@ void Engine::Tick(float dt) {
   Graphics::BeginFrame();
   Blits::BeginFrame();
   CommandBuffer::BeginFrame();
+  DebugDraw::BeginFrame();
   Shader::SetGlobalVector("_Time", Vector4(t.gameTime / 20.0f, t.gameTime, t.gameTime * 2.0f, t.gameTime * 3.0f));
   Input::BeginFrame();
   RunPendingLoads();

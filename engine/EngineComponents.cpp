@@ -4,6 +4,7 @@
 #include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Light.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Physics.h"
 #include "engine/PolygonCollider2D.h"
@@ -43,6 +44,7 @@ void RegisterEngineComponentTypes() {
   ComponentRegistry::RegisterTransform<RectTransform>("RectTransform");
   ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
   ComponentRegistry::Register<Camera>("Camera");
+  ComponentRegistry::Register<Light>("Light");
   ComponentRegistry::Register<PolygonCollider2D>("PolygonCollider2D");
   ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D");
   ComponentRegistry::Register<CircleCollider2D>("CircleCollider2D");

@@ -5,6 +5,7 @@
 
 #include "engine/ComputeBuffer.h"
 #include "engine/Log.h"
+#include "engine/Texture2D.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
@@ -241,8 +242,33 @@ struct GlobalProperties {
   std::map<std::string, float, std::less<>> floats;
   std::map<std::string, Matrix4x4, std::less<>> matrices;
   std::map<std::string, Ref<RenderTexture>, std::less<>> textures;
+  std::map<std::string, Ref<Texture2D>, std::less<>> textures2D;
+  std::map<std::string, int, std::less<>> ints;
+  std::map<std::string, std::vector<float>, std::less<>> floatArrays;
+  std::map<std::string, std::vector<Vector4>, std::less<>> vectorArrays;
+  std::map<std::string, std::vector<Matrix4x4>, std::less<>> matrixArrays;
   std::vector<std::string> keywords;
 };
+
+// The first set fixes an array's length; later sets copy what fits and keep the rest.
+template <typename T>
+void SetArray(std::map<std::string, std::vector<T>, std::less<>>& arrays, std::string_view name, const T* values,
+              size_t count) {
+  auto it = arrays.find(name);
+  if (it == arrays.end()) {
+    arrays.emplace(std::string(name), std::vector<T>(values, values + count));
+    return;
+  }
+  std::copy_n(values, std::min(count, it->second.size()), it->second.begin());
+}
+
+template <typename T>
+const std::vector<T>& GetArray(const std::map<std::string, std::vector<T>, std::less<>>& arrays,
+                               std::string_view name) {
+  static const std::vector<T> empty;
+  auto it = arrays.find(name);
+  return it == arrays.end() ? empty : it->second;
+}
 
 GlobalProperties& Globals() {
   static GlobalProperties globals;
@@ -303,13 +329,71 @@ void Shader::SetGlobalMatrix(std::string_view name, const Matrix4x4& value) {
   }
 }
 
+void Shader::SetGlobalInt(std::string_view name, int value) {
+  auto& ints = Globals().ints;
+  auto it = ints.find(name);
+  if (it == ints.end()) {
+    ints.emplace(std::string(name), value);
+  } else {
+    it->second = value;
+  }
+}
+
 Matrix4x4 Shader::GetGlobalMatrix(std::string_view name) {
   const auto& matrices = Globals().matrices;
   auto it = matrices.find(name);
   return it == matrices.end() ? Matrix4x4::Identity() : it->second;
 }
 
+int Shader::GetGlobalInt(std::string_view name) {
+  const auto& ints = Globals().ints;
+  auto it = ints.find(name);
+  return it == ints.end() ? 0 : it->second;
+}
+
+void Shader::SetGlobalFloatArray(std::string_view name, const float* values, size_t count) {
+  SetArray(Globals().floatArrays, name, values, count);
+}
+
+const std::vector<float>& Shader::GetGlobalFloatArray(std::string_view name) {
+  return GetArray(Globals().floatArrays, name);
+}
+
+void Shader::SetGlobalVectorArray(std::string_view name, const Vector4* values, size_t count) {
+  SetArray(Globals().vectorArrays, name, values, count);
+}
+
+const std::vector<Vector4>& Shader::GetGlobalVectorArray(std::string_view name) {
+  return GetArray(Globals().vectorArrays, name);
+}
+
+void Shader::SetGlobalMatrixArray(std::string_view name, const Matrix4x4* values, size_t count) {
+  SetArray(Globals().matrixArrays, name, values, count);
+}
+
+const std::vector<Matrix4x4>& Shader::GetGlobalMatrixArray(std::string_view name) {
+  return GetArray(Globals().matrixArrays, name);
+}
+
+void Shader::SetGlobalTexture(std::string_view name, Texture2D* texture) {
+  Globals().textures.erase(std::string(name));
+  auto& textures = Globals().textures2D;
+  auto it = textures.find(name);
+  if (it == textures.end()) {
+    textures.emplace(std::string(name), texture);
+  } else {
+    it->second = texture;
+  }
+}
+
+Texture2D* Shader::GetGlobalTexture2D(std::string_view name) {
+  const auto& textures = Globals().textures2D;
+  auto it = textures.find(name);
+  return it == textures.end() ? nullptr : it->second.Get();
+}
+
 void Shader::SetGlobalTexture(std::string_view name, RenderTexture* texture) {
+  Globals().textures2D.erase(std::string(name));
   auto& textures = Globals().textures;
   auto it = textures.find(name);
   if (it == textures.end()) {
@@ -342,6 +426,11 @@ void Shader::ClearGlobals() {
   Globals().floats.clear();
   Globals().matrices.clear();
   Globals().textures.clear();
+  Globals().textures2D.clear();
+  Globals().ints.clear();
+  Globals().floatArrays.clear();
+  Globals().vectorArrays.clear();
+  Globals().matrixArrays.clear();
   Globals().keywords.clear();
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -43,6 +44,7 @@ struct ComputeKernelContext {
 };
 // Runs once per thread of the dispatch, with the thread's global id.
 using ComputeKernelFunction = std::function<void(const ComputeKernelContext&, std::array<int, 3> id)>;
+class Texture2D;
 
 class Shader final : public Asset {
  public:
@@ -65,9 +67,25 @@ class Shader final : public Asset {
   // Identity for a matrix never set.
   static void SetGlobalMatrix(std::string_view name, const Matrix4x4& value);
   static Matrix4x4 GetGlobalMatrix(std::string_view name);
-  // Global render textures (held weakly) and keywords.
+  static void SetGlobalInt(std::string_view name, int value);
+  static int GetGlobalInt(std::string_view name);
+  // Global arrays: the first set fixes the length (shaders see fixed-size
+  // arrays); a later set copies what fits and keeps the rest. Empty when unset.
+  static void SetGlobalFloatArray(std::string_view name, const float* values, size_t count);
+  static const std::vector<float>& GetGlobalFloatArray(std::string_view name);
+  static void SetGlobalVectorArray(std::string_view name, const Vector4* values, size_t count);
+  static const std::vector<Vector4>& GetGlobalVectorArray(std::string_view name);
+  static void SetGlobalMatrixArray(std::string_view name, const Matrix4x4* values, size_t count);
+  static const std::vector<Matrix4x4>& GetGlobalMatrixArray(std::string_view name);
+  // Global textures (held weakly) and keywords. A name holds a render
+  // texture or a plain texture: setting one kind clears the other.
   static void SetGlobalTexture(std::string_view name, RenderTexture* texture);
   static RenderTexture* GetGlobalTexture(std::string_view name);
+  static void SetGlobalTexture(std::string_view name, Texture2D* texture);
+  static Texture2D* GetGlobalTexture2D(std::string_view name);
+  static void SetGlobalTexture(std::string_view name, std::nullptr_t) {
+    SetGlobalTexture(name, static_cast<RenderTexture*>(nullptr));
+  }
   static void EnableKeyword(std::string_view keyword);
   static void DisableKeyword(std::string_view keyword);
   static bool IsKeywordEnabled(std::string_view keyword);

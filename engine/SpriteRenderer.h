@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Material.h"
 #include "engine/Sprite.h"
+#include "engine/render/MaterialPropertyBlock.h"
 
 namespace engine {
 
@@ -28,6 +29,10 @@ class SpriteRenderer : public Behaviour {
   void SetSharedMaterial(Material* material) { m_material = material; }
   int sortingOrder() const { return m_sortingOrder; }
   void SetSortingOrder(int order) { m_sortingOrder = order; }
+  // Per-renderer values over the shared material: a copy in, a copy out.
+  void GetPropertyBlock(MaterialPropertyBlock& block) const { block = m_block; }
+  void SetPropertyBlock(const MaterialPropertyBlock& block) { m_block = block; }
+  const MaterialPropertyBlock& propertyBlock() const { return m_block; }
 
  private:
   Ref<Sprite> m_sprite;
@@ -36,6 +41,7 @@ class SpriteRenderer : public Behaviour {
   bool m_flipX = false;
   bool m_flipY = false;
   int m_sortingOrder = 0;
+  MaterialPropertyBlock m_block;
 };
 
 }  // namespace engine

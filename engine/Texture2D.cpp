@@ -49,6 +49,17 @@ Texture2D* Texture2D::whiteTexture() {
   return white.Get();
 }
 
+Texture2D* Texture2D::blackTexture() {
+  static Ref<Texture2D> black;
+  if (!black) {
+    Texture2D* t = Create(4, 4, TextureFormat::RGBA32, "BlackTexture");
+    for (size_t i = 0; i < t->m_data.size(); ++i) t->m_data[i] = (i % 4 == 3) ? uint8_t{255} : uint8_t{0};
+    t->Apply();
+    black = t;
+  }
+  return black.Get();
+}
+
 int Texture2D::mipmapCount() const {
   if (!m_mipChain) return 1;
   int levels = 1;

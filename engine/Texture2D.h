@@ -27,6 +27,8 @@ class Texture2D final : public Asset {
                            std::string name = {});
   // A shared 4 x 4 white texture (made again after the engine that owned it stopped).
   static Texture2D* whiteTexture();
+  // 4 x 4 opaque black, made on first use.
+  static Texture2D* blackTexture();
 
   int width() const { return m_width; }
   int height() const { return m_height; }

@@ -5,7 +5,8 @@
 #include "core/ProcessState.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/javabridge/JavaBridge.h"
-#include "render/BuildingWithLighting.h"
+#include "render/lights/BuildingWithLighting.h"
+#include "render/lights/LightsRegistration.h"
 #include "render/postprocess/CameraPostController.h"
 #include "render/postprocess/PostProcessHandle.h"
 #include "render/postprocess/PostProcessManager.h"
@@ -51,6 +52,7 @@ void RegisterRenderLayer() {
   ProcessState::AddReset("BuildingWithLighting",
                          [] { BuildingWithLighting::DefaultLayer = BuildingWithLighting::kAllLayers; });
   RegisterSceneComponents();
+  RegisterLights();
 }
 
 }  // namespace Lumora::GameFramework

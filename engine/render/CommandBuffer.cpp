@@ -4,6 +4,7 @@
 
 #include "engine/Renderer.h"
 #include "engine/Shader.h"
+#include "engine/render/ShaderPassFunctions.h"
 
 namespace engine {
 namespace {
@@ -103,6 +104,9 @@ void CommandBuffer::Execute() const {
                      DrawRecord r{c.kind, {}, c.pass};
                      if (Material* m = c.material.Get()) r.material = m->Snapshot();
                      Draws().push_back(std::move(r));
+                     if (c.kind == DrawCommand::Kind::Procedural) {
+                       ShaderPassFunctions::Run(c.material.Get(), c.pass, nullptr, RenderTexture::active());
+                     }
                    },
                },
                command);

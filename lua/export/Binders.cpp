@@ -43,6 +43,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportScene(b);
     ExportDevtools(b);
     ExportGarden(b);
+    ExportLights(b);
     return b;
   }();
   return table;

@@ -478,8 +478,7 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::ReportException>("ReportException")
         .template Method<&H::SetSystemGestureDeferMode>("SetSystemGestureDeferMode");
     // Post-processing; the exact manager forms come before the component
-    // forms so a manager takes its own. SetPointLightGroupState waits for
-    // the fake lights.
+    // forms so a manager takes its own.
     using PM = PostProcessManager;
     c.template Method<static_cast<void (*)(int)>(&H::SetPostProcessResolutionScale)>("SetPostProcessResolutionScale")
         .template Method<static_cast<void (*)(PM*, int)>(&H::SetPostProcessResolutionScale)>(
@@ -492,7 +491,8 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<static_cast<IPostProcess* (*)(engine::Component*, const std::string&, bool, bool)>(
             &H::SetPostProcessState)>("SetPostProcessState")
         .template Method<&H::SetPostProcessStateNew>("SetPostProcessStateNew")
-        .template Method<&H::SetPostProcessBloomThreshold>("SetPostProcessBloomThreshold");
+        .template Method<&H::SetPostProcessBloomThreshold>("SetPostProcessBloomThreshold")
+        .template Method<&H::SetPointLightGroupState>("SetPointLightGroupState");
   });
   // The tween package's handle: a tween id, what MoveByPath and MoveLocal give.
   b.ValueClass<engine::TweenHandle>("TweenHandle", [](auto& c) {

@@ -44,6 +44,7 @@ void ExportUIGraphics(cobalt::lua::BinderTable& binders);    // self-drawn UI gr
 void ExportTerritory(cobalt::lua::BinderTable& binders);  // the territory and fog markers of the world map
 void ExportMarch(cobalt::lua::BinderTable& binders);  // rounded paths, march movers, distance sensor, flight tweens
 void ExportScene(cobalt::lua::BinderTable& binders);  // sprite directions, snow, tiling and material setters, click pass-through
+void ExportLights(cobalt::lua::BinderTable& binders);        // the day/night light and building lights
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();

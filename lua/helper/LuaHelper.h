@@ -613,6 +613,8 @@ class LuaHelper {
   static IPostProcess* SetPostProcessStateNew(PostProcessManager* postManager, const std::string& postName,
                                               bool isEnable);
   static void SetPostProcessBloomThreshold(PostProcessManager* post, float value);
+  // The custom point lights of a state group (PointLightEx::SetGroupState).
+  static void SetPointLightGroupState(int group, int state);
 };
 
 // The appending UTF-8 text writer that GetOneStreamWriter hands out. Text is

@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "lua/helper/LuaHelper.h"
+#include "render/lights/PointLightEx.h"
 #include "render/postprocess/IPostProcess.h"
 #include "render/postprocess/PostProcessManager.h"
 #include "render/postprocess/PostProcessParams.h"
@@ -141,5 +142,7 @@ void LuaHelper::SetPostProcessBloomThreshold(PostProcessManager* post, float val
   if (!post) return;
   if (TdBloom* bloom = post->GetEffectListPost<TdBloom>()) bloom->threshold = value;
 }
+
+void LuaHelper::SetPointLightGroupState(int group, int state) { PointLightEx::SetGroupState(group, state); }
 
 }  // namespace Lumora::GameFramework

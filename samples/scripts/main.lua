@@ -14,6 +14,7 @@ local EXHIBIT_TEMPLATE = "demo/prefabs/exhibit.prefab"
 local SHARE_TEMPLATE = "demo/prefabs/share_camera.prefab"
 local FORM_TEMPLATE = "demo/prefabs/form.prefab"
 local RENDER_TEMPLATE = "demo/prefabs/render_setup.prefab"
+local FAKE_LIGHT_SHADER = "demo/shaders/build_fake_light.asset"
 local COUNTDOWN_SECONDS = 2  -- the countdown shown on the timer, one step a second
 local SECOND_TAP_AFTER = 0.05  -- seconds of unscaled time between the two taps
 local DOWNLOAD = "ambience"  -- a small bundle of the split assets
@@ -35,6 +36,7 @@ local holdStep = 0  -- 1 pressed, 2 released, 3 tapped, 4 reported
 local screenWatch, screenFrames  -- the screen monitor's instance, and frames since it came
 local exhibit, exhibitRoot  -- the exhibit template and its horizontal camera root, while its swipe runs
 local renderSetup  -- the cameras with the post-processing stack, kept for the run
+local fakeLightShader  -- the fake lights' build shader, held for the run
 
 local function log(text)
   LuaLogger.Log("demo: " .. text)
@@ -663,6 +665,29 @@ local function logSpriteDirection(setup)
     #shown > 0 and table.concat(shown, ", ") or "nothing"))
 end
 
+-- The fake lights: a manager without a camera and two lights, made at once
+-- after their build shader is held; the update nudges one light every frame
+-- so that every frame rebuilds the light index texture.
+local FAKE_LIGHTS_TEMPLATE = "demo/prefabs/fake_lights.prefab"
+local fakeLights, nudgedLight  -- the fake-light set, the light moved every frame
+local function instanceFakeLights()
+  if not LuaHelper.HasAsset(FAKE_LIGHTS_TEMPLATE) then return end
+  fakeLightShader = LuaHelper.LoadAssetImmediate(FAKE_LIGHT_SHADER, "Shader")
+  if IsNull(fakeLightShader) then log("the shader " .. FAKE_LIGHT_SHADER .. " did not load") end
+  fakeLights = LuaHelper.LoadGameObjectImmediate(FAKE_LIGHTS_TEMPLATE, nil)
+  if IsNull(fakeLights) then
+    log("template " .. FAKE_LIGHTS_TEMPLATE .. " gave no instance")
+    return
+  end
+  nudgedLight = fakeLights.transform:GetChild(1)
+  log(string.format("fake lights %s with %d lights", fakeLights.name, fakeLights.transform.childCount))
+end
+
+local function nudgeFakeLight(frames)
+  if IsNull(nudgedLight) then return end
+  nudgedLight.localPosition = {x = 30 + (frames % 2) * 0.01, y = 0, z = 10}
+end
+
 -- The render set-up: a main camera with the post-processing stack and its
 -- quality switch, a UI camera hosting the stack's final image.
 local function instanceRenderSetup()
@@ -684,6 +709,11 @@ local function instanceRenderSetup()
     log(string.format("render set-up %s at quality level %s: %s", go.name,
       tostring(LuaHelper.CurrentQualitySettingLevel), #on > 0 and table.concat(on, ", ") or "no effects"))
     logSpriteDirection(go)
+    -- Night falls at once: the set-up's day/night switch lights its building.
+    local G = Lumora.GameFramework
+    G.DayNightLight.SetDayNightPercent(0.9, true)
+    log(string.format("day/night percent %.2f: lights %s", G.DayNightLight.Percent,
+      G.BuildingWithLighting.DefaultLayer ~= 0 and "follow the night" or "have no layer"))
   end, true)
 end
 
@@ -842,6 +872,7 @@ function main()
   instanceExhibit()
   instanceWorldMap()
   instanceSchemes()
+  instanceFakeLights()
   instanceRenderSetup()
   instanceGallery()
   shareImage()
@@ -864,6 +895,7 @@ function main()
     watchSchemes()
     watchGallery()
     watchGarden()
+    nudgeFakeLight(frames)
     if not killed and elapsed >= RUN_SECONDS then
       killed = true
       log(string.format("%d frames in %.1f s: ending the application", frames, elapsed))
@@ -874,6 +906,7 @@ function main()
       if not IsNull(form) then LuaHelper.ReleaseGameObject(form) end
       if not IsNull(schemes) then LuaHelper.ReleaseGameObject(schemes) end
       if not IsNull(renderSetup) then LuaHelper.ReleaseGameObject(renderSetup) end
+      if not IsNull(fakeLights) then LuaHelper.ReleaseGameObject(fakeLights) end
       if not IsNull(gallery) then LuaHelper.ReleaseGameObject(gallery) end
       LuaHelper.KillApplication()
     end

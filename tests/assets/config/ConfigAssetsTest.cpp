@@ -24,7 +24,7 @@
 #include "engine/PlayerPrefs.h"
 #include "fx/avatar/AvatarRigUpdater.h"
 #include "platform/SoundConfig.h"
-#include "render/BuildingWithLighting.h"
+#include "render/lights/BuildingWithLighting.h"
 #include "render/quality/QualityHelper.h"
 
 namespace {
