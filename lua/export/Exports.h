@@ -40,6 +40,7 @@ void ExportRender(cobalt::lua::BinderTable& binders);    // post-process effects
 void ExportGallery(cobalt::lua::BinderTable& binders);   // carousels, story sections, unfolding view, pinball
 void ExportSdkGame(cobalt::lua::BinderTable& binders);   // the SDK facade, trace points, delegates, device utilities
 void ExportUIGraphics(cobalt::lua::BinderTable& binders);    // self-drawn UI graphics and effects
+void ExportVisibility(cobalt::lua::BinderTable& binders);  // hide reasons, visibility controllers, instances, batch marks
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();
