@@ -44,7 +44,7 @@ void VisibleController::SetVisible(bool visible) {
 }
 
 void VisibleController::AddTarget(engine::Object* target) {
-  m_hasDynamic = true;
+  if (!target) return;
   const bool present = std::any_of(m_dynamicObjects.begin(), m_dynamicObjects.end(),
                                    [target](const auto& e) { return e.first.Get() == target; });
   if (present) return;
@@ -64,7 +64,6 @@ void VisibleController::RemoveTarget(engine::Object* target) {
 void VisibleController::ClearTargets() {
   const auto entries = std::move(m_dynamicObjects);
   m_dynamicObjects.clear();
-  m_hasDynamic = false;
   for (const auto& entry : entries) SetVisible(entry.first.Get(), entry.second);
 }
 

@@ -59,7 +59,6 @@ class VisibleController : public engine::Behaviour {
 
  private:
   bool m_visible = false;
-  bool m_hasDynamic = false;
   std::vector<std::pair<engine::Ref<engine::Object>, bool>> m_dynamicObjects;
   engine::Ref<engine::Renderer> m_renderer;
   int m_listener = 0;

@@ -107,6 +107,7 @@ TEST_F(VisibilityTest, DynamicTargetsGetTheirStoredVisibilityBackAndFixedOnesDoN
 
   // Null and other kinds of target do nothing and read false.
   controller->AddTarget(nullptr);
+  EXPECT_EQ(controller->dynamicTargetCount(), 0);
   EXPECT_FALSE(VisibleController::IsVisible(nullptr));
   EXPECT_FALSE(VisibleController::IsVisible(new engine::Mesh("not a target")));
 
