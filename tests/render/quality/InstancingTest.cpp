@@ -3,10 +3,12 @@
 // job blocks' one-late-frame delay against the plain blocks' matrices.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "core/CoreFixture.h"
+#include "core/Helper.h"
 #include "engine/Graphics.h"
 #include "engine/JobSystem.h"
 #include "engine/Material.h"
@@ -164,6 +166,22 @@ TEST_F(InstancingTest, ManagerClearDisposesJobBlocksWithoutLeavingJobs) {
   IInstancingBatch* again = nullptr;
   EXPECT_TRUE(InstancingManager::Instance()->GetBatch<InstancingBatch<InstancingData>>(2, again));
   EXPECT_FALSE(InstancingManager::Instance()->GetBatch<InstancingBatch<InstancingData>>(2, again));
+}
+
+TEST(KeyBufferTest, KeysAreCopiedIntoABufferReplacedOnlyWhenTooSmall) {
+  std::map<int, int> batches = {{4, 0}, {9, 0}, {2, 0}};
+  std::vector<int> buffer;
+  EXPECT_EQ(Helper::CopyToKeyBuffer(batches, buffer), 3);
+  EXPECT_EQ(buffer, std::vector<int>({2, 4, 9})) << "a new buffer of exactly the key count";
+  batches.erase(9);
+  const int* before = buffer.data();
+  EXPECT_EQ(Helper::CopyToKeyBuffer(batches, buffer), 2);
+  EXPECT_EQ(buffer.data(), before) << "large enough: reused";
+  EXPECT_EQ(buffer[0], 2);
+  EXPECT_EQ(buffer[1], 4);
+  const std::vector<int> plain = {7, 8, 9, 10};
+  EXPECT_EQ(Helper::CopyToKeyBuffer(plain, buffer), 4);
+  EXPECT_EQ(buffer.size(), 4u);
 }
 
 }  // namespace
