@@ -54,7 +54,8 @@ std::string UsageText() {
          "  --log-level L      log, warning, error or exception (default log)\n"
          "  --service-base URL use URL for every web-service and content-network base address\n"
          "  --ca-file FILE     trust the CA certificates in FILE for wss:// besides the system store\n"
-         "  --log-frame-record log the first frame a camera ran image effects in, once\n"
+         "  --log-frame-record log the first frame a camera ran image effects in, once, and\n"
+         "                     the first later one whose mesh draws differ\n"
          "  --help             this text\n";
 }
 

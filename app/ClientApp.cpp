@@ -93,6 +93,8 @@ int RunClient(const AppOptions& options) {
   auto due = last;
   int frame = 0;
   bool frameRecordLogged = false;
+  bool meshDrawsLogged = false;
+  int loggedMeshDraws = 0;
   const auto done = [&] {
     return g_stopRequested || engine->QuitRequested() || (options.frames != 0 && frame >= options.frames);
   };
@@ -119,6 +121,14 @@ int RunClient(const AppOptions& options) {
       const engine::FrameRecord& record = engine::CameraRendering::LastFrame();
       if (record.imageSteps > 0 || record.blits > 0) {
         frameRecordLogged = true;
+        loggedMeshDraws = record.meshDraws;
+        engine::Debug::Log("frame record: " + record.Summary());
+      }
+    } else if (options.logFrameRecord && !meshDrawsLogged) {
+      // Meshes combined at the end of that frame draw from the next one on.
+      const engine::FrameRecord& record = engine::CameraRendering::LastFrame();
+      if (record.meshDraws != loggedMeshDraws) {
+        meshDrawsLogged = true;
         engine::Debug::Log("frame record: " + record.Summary());
       }
     }

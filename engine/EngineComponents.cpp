@@ -37,6 +37,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/PlayableDirector.h"
 
 namespace engine {
 
@@ -90,6 +91,7 @@ void RegisterEngineComponentTypes() {
   ComponentRegistry::Register<SkeletonImage>("SkeletonImage");
   ComponentRegistry::Register<SkeletonAnimation>("SkeletonAnimation");
   ComponentRegistry::Register<gesture::TouchGestures>("TouchGestures");
+  ComponentRegistry::Register<PlayableDirector>("PlayableDirector");
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Mesh.h"
@@ -30,6 +31,13 @@ class MeshRenderer : public Renderer {
  public:
   MeshRenderer() = default;
   std::string TypeName() const override { return "MeshRenderer"; }
+  // The enabled mesh renderers on active objects, in the order they were
+  // enabled (the camera pass counts the ones each camera would draw).
+  static const std::vector<MeshRenderer*>& enabledRenderers();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

@@ -441,7 +441,7 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::Set3DPickableLayer>("Set3DPickableLayer")
         .template Method<&H::Set2DPickableLayer>("Set2DPickableLayer");
     // Script files, keyboard, hot keys, debugging. Not bound until their
-    // targets land: CopyWorldConfigToPersistent, SetMarchSimpleMode.
+    // targets land: CopyWorldConfigToPersistent.
     // The state-machine debugger's entries forward to its collector.
     c.template Method<[](engine::GameObject* obj) { HFSM::HfsmDebugger::Instance().AddDebugTarget(obj); }>(
          "AddDebugTarget")
@@ -452,6 +452,7 @@ void ExportLuaHelper(BinderTable& b) {
         }>("AddDebugLog")
         .template Method<[] { return HFSM::HfsmDebugger::Instance().EnableDebug; }>("EnableFsmDebug");
     c.template StaticGetter<&H::TouchScreenKeyBoard_visible>("TouchScreenKeyBoard_visible")
+        .template Method<&H::SetMarchSimpleMode>("SetMarchSimpleMode")
         .template Method<&H::AddHotKey>("AddHotKey")
         .template Method<&H::RemoveHotKey>("RemoveHotKey")
         .template Method<&H::GetHotKeyTable>("GetHotKeyTable");

@@ -688,6 +688,19 @@ local function nudgeFakeLight(frames)
   nudgedLight.localPosition = {x = 30 + (frames % 2) * 0.01, y = 0, z = 10}
 end
 
+-- The render set-up's decorations: five rocks of one material batched into
+-- one combined mesh, and a visibility controller over the last of them,
+-- registered for the rotating frustum tests.
+local function registerDecorations(go)
+  local decor = LuaHelper.FindChildByName(go, "Decorations")
+  if IsNull(decor) then return end
+  local G = Lumora.GameFramework
+  local ctrl = decor:GetComponent(G.VisibleController)
+  G.VisibleControllerMgr.Instance:Add(ctrl)
+  log(string.format("decorations: %d batch marks, one visibility controller registered",
+    decor.transform.childCount))
+end
+
 -- The render set-up: a main camera with the post-processing stack and its
 -- quality switch, a UI camera hosting the stack's final image.
 local function instanceRenderSetup()
@@ -714,6 +727,7 @@ local function instanceRenderSetup()
     G.DayNightLight.SetDayNightPercent(0.9, true)
     log(string.format("day/night percent %.2f: lights %s", G.DayNightLight.Percent,
       G.BuildingWithLighting.DefaultLayer ~= 0 and "follow the night" or "have no layer"))
+    registerDecorations(go)
   end, true)
 end
 
