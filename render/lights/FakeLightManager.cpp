@@ -4,9 +4,9 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/Camera.h"
 #include "engine/DebugDraw.h"
 #include "engine/GameObject.h"
-#include "engine/GeometryUtility.h"
 #include "engine/Log.h"
 #include "engine/Mathf.h"
 #include "engine/Serializer.h"
@@ -124,10 +124,10 @@ void FakeLightManager::Collect() {
   list.OrderUpdate();
   visibleActiveLights.clear();
   engine::Camera* cam = camera.Get();
-  if (cam) engine::GeometryUtility::CalculateFrustumPlanes(*cam, cameraPlanes);
+  if (cam) cam->CalculateFrustumPlanes(cameraPlanes.data());
   for (FakeLight* light : list.activeLights) {
     if (static_cast<int>(visibleActiveLights.size()) >= MaxLightCount) break;
-    if (cam && !engine::GeometryUtility::TestPlanesAABB(cameraPlanes, light->bounds())) continue;
+    if (cam && !engine::Camera::TestPlanesAABB(cameraPlanes.data(), 6, light->bounds())) continue;
     visibleActiveLights.push_back(light);
   }
 }
