@@ -37,6 +37,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportGallery(b);
     ExportSdkGame(b);
     ExportUIGraphics(b);
+    ExportSprites(b);
     return b;
   }();
   return table;

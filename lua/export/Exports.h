@@ -40,6 +40,7 @@ void ExportRender(cobalt::lua::BinderTable& binders);    // post-process effects
 void ExportGallery(cobalt::lua::BinderTable& binders);   // carousels, story sections, unfolding view, pinball
 void ExportSdkGame(cobalt::lua::BinderTable& binders);   // the SDK facade, trace points, delegates, device utilities
 void ExportUIGraphics(cobalt::lua::BinderTable& binders);    // self-drawn UI graphics and effects
+void ExportSprites(cobalt::lua::BinderTable& binders);       // sprite crowds: frame animations, sprite and lod avatars
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();
