@@ -211,4 +211,46 @@ Ray Camera::ViewportPointToRay(const Vector3& position) const {
 
 Ray Camera::ScreenPointToRay(const Vector3& position) const { return ViewportPointToRay(ScreenToViewportPoint(position)); }
 
+std::array<Plane, 6> Camera::frustumPlanes() const {
+  std::array<Plane, 6> planes;
+  CalculateFrustumPlanes(planes.data());
+  return planes;
+}
+
+void Camera::CalculateFrustumPlanes(Plane* planes) const {
+  CalculateFrustumPlanes(projectionMatrix() * worldToCameraMatrix(), planes);
+}
+
+void Camera::CalculateFrustumPlanes(const Matrix4x4& m, Plane* planes) {
+  // A clip-space point is inside when -w <= x, y, z <= w: each plane is the
+  // last row plus or minus one of the others.
+  const Vector4 r0 = m.GetRow(0);
+  const Vector4 r1 = m.GetRow(1);
+  const Vector4 r2 = m.GetRow(2);
+  const Vector4 r3 = m.GetRow(3);
+  const Vector4 rows[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+  for (int i = 0; i < 6; ++i) {
+    const Vector3 n(rows[i].x, rows[i].y, rows[i].z);
+    const float length = n.Magnitude();
+    if (length <= 0.0f) {
+      planes[i] = Plane();
+      continue;
+    }
+    Plane p;
+    p.normal = n / length;
+    p.distance = rows[i].w / length;
+    planes[i] = p;
+  }
+}
+
+bool Camera::TestPlanesAABB(const Plane* planes, int count, const Bounds& bounds) {
+  for (int i = 0; i < count; ++i) {
+    const Plane& p = planes[i];
+    const float radius = std::abs(p.normal.x) * bounds.extents.x + std::abs(p.normal.y) * bounds.extents.y +
+                         std::abs(p.normal.z) * bounds.extents.z;
+    if (p.GetDistanceToPoint(bounds.center) + radius < 0.0f) return false;
+  }
+  return true;
+}
+
 }  // namespace engine

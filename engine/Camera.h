@@ -12,11 +12,13 @@
 // plane has no perspective projection: it maps to (0, 0, 0).
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/Bounds.h"
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Matrix4x4.h"
@@ -137,9 +139,20 @@ class Camera : public Behaviour {
   void SetAspect(float value) { m_aspect = value; }
   void ResetAspect() { m_aspect = 0.0f; }
 
+  // The view matrix (world to view space) and its inverse.
   Matrix4x4 worldToCameraMatrix() const;
   Matrix4x4 cameraToWorldMatrix() const;
   Matrix4x4 projectionMatrix() const;
+
+  // The six frustum planes (left, right, bottom, top, near, far), normals
+  // pointing into the frustum.
+  std::array<Plane, 6> frustumPlanes() const;
+  void CalculateFrustumPlanes(Plane* planes) const;
+  // The planes of any world-to-clip matrix (projection * view).
+  static void CalculateFrustumPlanes(const Matrix4x4& worldToClip, Plane* planes);
+  // True when the box is inside every plane or crosses one (crossing counts
+  // as inside); false when it lies wholly behind some plane.
+  static bool TestPlanesAABB(const Plane* planes, int count, const Bounds& bounds);
 
   Vector3 WorldToScreenPoint(const Vector3& position) const;
   Vector3 WorldToViewportPoint(const Vector3& position) const;

@@ -150,6 +150,17 @@ void JobSystem::SetInline(bool runInline) { State().runInline = runInline; }
 
 bool JobSystem::IsInline() { return State().runInline; }
 
+JobHandle JobSystem::ScheduleParallelFor(int count, IndexJob execute, int batch) {
+  auto job = std::make_shared<detail::TransformJobState>();
+  job->execute = [run = std::move(execute)](int index, TransformAccess&) { run(index); };
+  job->batch = std::max(1, batch);
+  const size_t n = static_cast<size_t>(std::max(0, count));
+  job->transforms.resize(n);  // no transforms: nothing lands at completion
+  job->slots.resize(n);
+  job->batchCount = (static_cast<int>(n) + job->batch - 1) / job->batch;
+  return Start(std::move(job), State().workers);
+}
+
 JobHandle JobSystem::Schedule(const TransformAccessArray& transforms, TransformJob execute, int batch,
                               bool readPoses) {
   auto job = std::make_shared<detail::TransformJobState>();
@@ -169,11 +180,15 @@ JobHandle JobSystem::Schedule(const TransformAccessArray& transforms, TransformJ
     }
   }
   job->batchCount = (n + job->batch - 1) / job->batch;
+  return Start(std::move(job), State().workers);
+}
+
+JobHandle JobSystem::Start(std::shared_ptr<detail::TransformJobState> job, int workers) {
   State().pending.push_back(job);
   if (State().runInline || job->batchCount <= 1) {
     job->Help();
   } else {
-    const int helpers = std::min(job->batchCount, State().workers);
+    const int helpers = std::min(job->batchCount, workers);
     std::vector<std::function<void()>> work;
     work.reserve(static_cast<size_t>(helpers));
     for (int i = 0; i < helpers; ++i) work.emplace_back([job] { job->Help(); });

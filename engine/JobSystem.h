@@ -1,4 +1,5 @@
-// The job system: a parallel-for over a transform access array, run on a
+// The job system: a parallel-for over a transform access array (or over a
+// plain index range), run on a
 // small worker pool (an engine::ThreadPool of its own size). Schedule hands
 // out a handle; the job's Execute(index, transform) runs for every slot on
 // the workers (and on the main thread while it waits in Complete), reading a
@@ -103,12 +104,21 @@ class JobSystem {
   // writes (readPoses false) sees identity poses instead of a snapshot.
   static JobHandle Schedule(const TransformAccessArray& transforms, TransformJob execute, int batch = 32,
                             bool readPoses = true);
+  // Main thread. A parallel-for over the indices 0 .. count - 1, `batch`
+  // indices per work item, on the same workers; completed like a transform
+  // job (its handle, or the sync point). execute must write only what its
+  // index owns.
+  using IndexJob = std::function<void(int index)>;
+  static JobHandle ScheduleParallelFor(int count, IndexJob execute, int batch = 32);
   // The transform-job sync point: completes every job not yet completed.
   static void CompleteAll();
   // Jobs scheduled and not yet completed.
   static size_t PendingCount();
   // Completes everything, then joins the workers (process end).
   static void Shutdown();
+
+ private:
+  static JobHandle Start(std::shared_ptr<detail::TransformJobState> job, int workers);
 };
 
 }  // namespace engine

@@ -3,11 +3,19 @@
 // The shared materials are the assets as assigned; material() gives the
 // renderer its own copy of slot 0, made on first access and kept until a
 // shared material replaces it. Data only.
+//
+// Visibility: the frame's camera pass culls the bounds of every renderer that
+// has a visibility listener against the enabled cameras (their frustum and
+// culling mask). A renderer that becomes visible to some camera, or is no
+// longer visible to any, tells its listeners once.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/Bounds.h"
 #include "engine/Component.h"
 #include "engine/Graphics.h"
 #include "engine/Material.h"
@@ -50,6 +58,27 @@ class Renderer : public Behaviour {
   bool receiveShadows() const { return m_receiveShadows; }
   void SetReceiveShadows(bool receive) { m_receiveShadows = receive; }
 
+  // The world-space box the renderer covers: a mesh renderer's mesh box
+  // through its object's transform; otherwise an empty box at the object.
+  virtual Bounds bounds() const;
+  // Seen by some camera in the last culling (kept for renderers with listeners).
+  bool isVisible() const { return m_visible; }
+
+  // Called with true when the renderer becomes visible to any camera and with
+  // false when no camera sees it any more; only while owner is alive. The
+  // listener is called on the main thread, in the frame's camera pass.
+  // Returns an id for RemoveVisibilityListener.
+  using VisibilityListener = std::function<void(bool visible)>;
+  int AddVisibilityListener(Component* owner, VisibilityListener listener);
+  void RemoveVisibilityListener(int id);
+  // Sets the visibility as the culling would, telling the listeners when it
+  // changes (tests raise the callbacks with it).
+  void SetVisibleByCulling(bool visible);
+
+  // The culling pass: every renderer with a listener against the enabled
+  // cameras. The engine's camera pass runs it after the cameras rendered.
+  static void CullAll();
+
  protected:
   Renderer() = default;
 
@@ -61,6 +90,13 @@ class Renderer : public Behaviour {
   int m_sortingOrder = 0;
   ShadowCastingMode m_shadowCastingMode = ShadowCastingMode::On;
   bool m_receiveShadows = true;
+  bool m_visible = false;
+  struct Listener {
+    int id = 0;
+    Ref<Component> owner;
+    std::shared_ptr<VisibilityListener> run;
+  };
+  std::vector<Listener> m_listeners;
 };
 
 // A renderer of a mesh deformed by bones; only its materials are kept.

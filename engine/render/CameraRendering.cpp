@@ -132,6 +132,8 @@ void CameraRendering::RenderFrame() {
   for (const Ref<Camera>& camera : cameras) {
     if (Camera* c = camera.Get(); c && c->isActiveAndEnabled()) RenderCamera(*c);
   }
+  // Renderers with visibility listeners hear what the cameras saw.
+  Renderer::CullAll();
   s.current.blits = static_cast<int>(Blits::Records().size());
   s.current.draws = static_cast<int>(CommandBuffer::DrawRecords().size() + Graphics::InstancedDraws().size());
   s.current.temporariesBorrowed = RenderTexture::TemporaryBorrowTotal() - borrowed;

@@ -2,7 +2,8 @@
 // engine adds first) each enabled camera, in depth order (ties in enabling
 // order), raises its stages in the order of CameraEvent: its stage callbacks
 // for the stage, then the command buffers attached there. Global callbacks
-// run before and after each camera. What the pass did is kept as a frame
+// run before and after each camera. Then the renderers with visibility
+// listeners are culled against the enabled cameras. What the pass did is kept as a frame
 // record for tests and the client's log.
 #pragma once
 
