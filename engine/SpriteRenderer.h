@@ -1,15 +1,15 @@
 // SpriteRenderer: shows a sprite in the world, tinted and optionally mirrored.
-// Data only: whatever draws reads these fields.
+// A renderer (enabled flag, material slot 0, sorting, visibility to the
+// cameras). Data only: whatever draws reads these fields.
 #pragma once
 
 #include "engine/Color.h"
-#include "engine/Component.h"
-#include "engine/Material.h"
+#include "engine/Renderer.h"
 #include "engine/Sprite.h"
 
 namespace engine {
 
-class SpriteRenderer : public Behaviour {
+class SpriteRenderer : public Renderer {
  public:
   SpriteRenderer() = default;
   std::string TypeName() const override { return "SpriteRenderer"; }
@@ -23,19 +23,12 @@ class SpriteRenderer : public Behaviour {
   void SetFlipX(bool flip) { m_flipX = flip; }
   bool flipY() const { return m_flipY; }
   void SetFlipY(bool flip) { m_flipY = flip; }
-  // The material shared with every renderer that holds it; null without one.
-  Material* sharedMaterial() const { return m_material.Get(); }
-  void SetSharedMaterial(Material* material) { m_material = material; }
-  int sortingOrder() const { return m_sortingOrder; }
-  void SetSortingOrder(int order) { m_sortingOrder = order; }
 
  private:
   Ref<Sprite> m_sprite;
-  Ref<Material> m_material;
   Color m_color = Color::White();
   bool m_flipX = false;
   bool m_flipY = false;
-  int m_sortingOrder = 0;
 };
 
 }  // namespace engine

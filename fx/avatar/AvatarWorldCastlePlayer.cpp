@@ -4,7 +4,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/Random.h"
-#include "lua/helper/EngineExtension.h"
 
 namespace Lumora::GameFramework {
 
@@ -13,7 +12,7 @@ void AvatarWorldCastlePlayer::Awake() { s_players.push_back(this); }
 void AvatarWorldCastlePlayer::OnDestroy() { std::erase(s_players, this); }
 
 void AvatarWorldCastlePlayer::Start() {
-  animatorProxy = EngineExtension::GetComponentOrAdd<AnimatorProxy>(gameObject());
+  animatorProxy = gameObject()->GetOrAddComponent<AnimatorProxy>();
 }
 
 void AvatarWorldCastlePlayer::PlayAnimation(const std::string& name, float randomVal) {

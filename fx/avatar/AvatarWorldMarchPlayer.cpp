@@ -5,7 +5,6 @@
 #include "engine/GameObject.h"
 #include "engine/Quaternion.h"
 #include "engine/Time.h"
-#include "lua/helper/EngineExtension.h"
 
 namespace Lumora::GameFramework {
 
@@ -16,7 +15,7 @@ void AvatarWorldMarchPlayer::OnDestroy() { std::erase(s_players, this); }
 void AvatarWorldMarchPlayer::Start() {
   startPoint = transform()->Position();
   targetPoint = startPoint + targetOffset;
-  animatorProxy = EngineExtension::GetComponentOrAdd<AnimatorProxy>(gameObject());
+  animatorProxy = gameObject()->GetOrAddComponent<AnimatorProxy>();
 }
 
 void AvatarWorldMarchPlayer::PlayName(const std::string& name) {

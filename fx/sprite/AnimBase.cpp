@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "engine/Random.h"
-#include "lua/helper/EngineExtension.h"
 
 namespace Lumora::GameFramework {
 
@@ -57,10 +56,6 @@ void AnimBase::SetLayer(int layer) {
   if (m_Layer == layer) return;
   m_Layer = layer;
   if (onChangeLayer) onChangeLayer(layer);
-}
-
-engine::Vector2 AnimBase::GetUIPosition(engine::Canvas* canvas) const {
-  return EngineExtension::GetUIPosition(Position, canvas);
 }
 
 }  // namespace Lumora::GameFramework

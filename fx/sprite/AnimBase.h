@@ -13,10 +13,6 @@
 #include "engine/Transform.h"
 #include "engine/Vector.h"
 
-namespace engine {
-class Canvas;
-}
-
 namespace Lumora::GameFramework {
 
 class RenderData;
@@ -66,7 +62,6 @@ class AnimBase {
   void SetColor(const engine::Color& color);
   void SetColor(float r, float g, float b);
   void SetLayer(int layer);
-  engine::Vector2 GetUIPosition(engine::Canvas* canvas) const;
 
   const std::string& AnimName() const { return m_animName; }
   bool isColorDirty() const { return m_isColorDirty; }

@@ -19,7 +19,7 @@ void RenderAnimModule::Update(float dt) {
 
 void RenderAnimModule::InitData(std::shared_ptr<SpriteAnimConfig> config, engine::Mesh* mesh, bool enable) {
   m_config = std::move(config);
-  m_spriteMesh = mesh;
+  SetSpriteMesh(mesh);
   enableInstance = enable;
 }
 

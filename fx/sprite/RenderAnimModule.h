@@ -36,8 +36,8 @@ class RenderAnimModule : public Lumora::GameFramework::ModuleBase<RenderAnimModu
   void Clean();
   engine::AnimationCurve GetAngleCurve() const;
 
-  engine::Mesh* SpriteMesh() const { return m_spriteMesh.Get(); }
-  void SetSpriteMesh(engine::Mesh* mesh) { m_spriteMesh = mesh; }
+  engine::Mesh* SpriteMesh() const { return spriteInstRender.spriteMesh.Get(); }
+  void SetSpriteMesh(engine::Mesh* mesh) { spriteInstRender.spriteMesh = mesh; }
   const std::shared_ptr<SpriteAnimConfig>& config() const { return m_config; }
   const std::vector<std::shared_ptr<AnimSprite>>& sprites() const { return spriteList; }
 
@@ -49,7 +49,6 @@ class RenderAnimModule : public Lumora::GameFramework::ModuleBase<RenderAnimModu
 
  private:
   std::shared_ptr<SpriteAnimConfig> m_config;
-  engine::Ref<engine::Mesh> m_spriteMesh;
 };
 
 }  // namespace Lumora::GameFramework

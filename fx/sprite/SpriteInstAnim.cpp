@@ -1,7 +1,6 @@
 #include "fx/sprite/SpriteInstAnim.h"
 
 #include "fx/sprite/AnimSprite.h"
-#include "fx/sprite/RenderAnimModule.h"
 #include "fx/sprite/SpriteBlock.h"
 
 namespace Lumora::GameFramework {
@@ -30,8 +29,7 @@ RenderBlock& SpriteInstAnim::GetBlock(AnimSprite& anim) {
   for (const auto& block : blocks) {
     if (block->IsMatch(material) && !block->IsFull()) return *block;
   }
-  RenderAnimModule* module = RenderAnimModule::Instance();
-  blocks.push_back(std::make_unique<SpriteBlock>(module ? module->SpriteMesh() : nullptr, material));
+  blocks.push_back(std::make_unique<SpriteBlock>(spriteMesh.Get(), material));
   return *blocks.back();
 }
 

@@ -23,6 +23,8 @@ class SpriteInstAnim {
   RenderBlock& GetBlock(AnimSprite& anim);
 
   std::vector<std::unique_ptr<RenderBlock>> blocks;
+  // The shared quad mesh new blocks draw (the module's).
+  engine::Ref<engine::Mesh> spriteMesh;
 };
 
 }  // namespace Lumora::GameFramework

@@ -9,6 +9,7 @@ namespace Lumora::GameFramework {
 
 void World2DSpriteFrameAnimatior::Start() {
   if (!spriteRenderer) spriteRenderer = GetComponent<engine::SpriteRenderer>();
+  WatchRenderer();
   UpdateFramesList();
   if (isPlayOnStart) Play(animType, true);
 }
@@ -24,6 +25,7 @@ void World2DSpriteFrameAnimatior::OnDisable() {
 
 void World2DSpriteFrameAnimatior::OnDestroy() {
   m_needUpdate = false;
+  if (engine::SpriteRenderer* r = m_watched.Get()) r->RemoveVisibilityListener(m_listenerId);
   // Also while off screen: a node left for a lazy removal must not outlive us.
   ExTimer::Remove(this, true);
 }
@@ -70,6 +72,7 @@ void World2DSpriteFrameAnimatior::Stop() {
 
 void World2DSpriteFrameAnimatior::LoadSpriteRenderer() {
   if (!spriteRenderer) spriteRenderer = GetComponent<engine::SpriteRenderer>();
+  WatchRenderer();
   if (animConfig && spriteRenderer) UpdateFramesList();
 }
 
@@ -92,6 +95,22 @@ void World2DSpriteFrameAnimatior::OnBecameVisible() {
 void World2DSpriteFrameAnimatior::OnBecameInvisible() {
   m_visible = false;
   if (m_needUpdate) ExTimer::Remove(this, false);
+}
+
+void World2DSpriteFrameAnimatior::WatchRenderer() {
+  engine::SpriteRenderer* renderer = spriteRenderer.Get();
+  if (renderer == m_watched.Get()) return;
+  if (engine::SpriteRenderer* old = m_watched.Get()) old->RemoveVisibilityListener(m_listenerId);
+  m_watched = renderer;
+  m_listenerId = 0;
+  if (!renderer) return;
+  m_listenerId = renderer->AddVisibilityListener(this, [this](bool visible) {
+    if (visible) {
+      OnBecameVisible();
+    } else {
+      OnBecameInvisible();
+    }
+  });
 }
 
 void World2DSpriteFrameAnimatior::OnCoTimer(float /*dt*/) { UpdateAnimator(); }

@@ -36,7 +36,7 @@ class World2DSpriteFrameAnimatior : public engine::Behaviour, public ICoTimer {
   float GetAnimationTime(int type) const;
   engine::Sprite* GetSprite(int index) const;
 
-  // The renderer's visibility to the cameras.
+  // The renderer's visibility to the cameras (its listener calls these).
   void OnBecameVisible();
   void OnBecameInvisible();
 
@@ -73,8 +73,12 @@ class World2DSpriteFrameAnimatior : public engine::Behaviour, public ICoTimer {
   void UpdateAnimator();
   void RequestTicks();
   void WithdrawTicks(bool immediate);
+  // Follows the visibility of the current sprite renderer.
+  void WatchRenderer();
 
   float m_coTime = std::numeric_limits<float>::infinity();
+  engine::Ref<engine::SpriteRenderer> m_watched;
+  int m_listenerId = 0;
 };
 
 }  // namespace Lumora::GameFramework

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Canvas.h"
 #include "fx/avatar/AvatarSprite.h"
 #include "fx/avatar/AvatarWorldMarchPlayer.h"
 #include "fx/avatar/LodAvatar.h"
@@ -14,12 +15,18 @@
 #include "fx/sprite/World2DSpriteFrameAnimatior.h"
 #include "lua/binding/ClassBuilder.h"
 #include "lua/export/Exports.h"
+#include "lua/helper/EngineExtension.h"
 
 namespace Lumora::GameFramework::LuaExport {
 
 using cobalt::lua::BinderTable;
 
 namespace {
+
+// The sprite's computed position mapped into the canvas.
+engine::Vector2 GetUIPosition(AnimBase& anim, engine::Canvas* canvas) {
+  return EngineExtension::GetUIPosition(anim.Position, canvas);
+}
 
 // AnimBase's members, bound on AnimBase and again on AnimSprite (whose
 // exported class has no base of its own).
@@ -50,7 +57,7 @@ void AnimBaseMembers(C& c) {
       .template Method<static_cast<void (A::*)(const engine::Color&)>(&A::SetColor)>("SetColor")
       .template Method<static_cast<void (A::*)(float, float, float)>(&A::SetColor)>("SetColor")
       .template Method<&A::SetLayer>("SetLayer")
-      .template Method<&A::GetUIPosition>("GetUIPosition")
+      .template SelfMethod<&GetUIPosition>("GetUIPosition")
       .template Getter<&A::AnimName>("AnimName")
       .template Getter<&A::RenderIndex>("RenderIndex")
       .template Getter<&A::isColorDirty>("isColorDirty")

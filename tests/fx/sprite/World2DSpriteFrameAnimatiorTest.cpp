@@ -173,18 +173,18 @@ TEST_F(World2DAnimatorTest, TicksFollowVisibilityAndResumeAtTheSameOffset) {
   animator->Play(kIdle, true);
   Step(3, 0.125f);
   EXPECT_EQ(animator->curFrameOffset, 0) << "not seen yet";
-  animator->OnBecameVisible();
+  renderer->SetVisibleByCulling(true);
   Step(2, 0.125f);
   EXPECT_EQ(animator->curFrameOffset, 2);
-  animator->OnBecameInvisible();
+  renderer->SetVisibleByCulling(false);
   Step(5, 0.125f);
   EXPECT_EQ(animator->curFrameOffset, 2);
   EXPECT_FALSE(Ticking(animator));
-  animator->OnBecameVisible();
+  renderer->SetVisibleByCulling(true);
   Step(1, 0.125f);
   EXPECT_EQ(animator->curFrameOffset, 3);
   // Destroyed while a lazy removal waits: it leaves the list at once.
-  animator->OnBecameInvisible();
+  renderer->SetVisibleByCulling(false);
   engine::Object::DestroyImmediate(animator->gameObject());
   Step(2, 0.125f);
 }
