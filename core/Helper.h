@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/ErrorCode.h"
 
@@ -29,6 +30,25 @@ class Helper {
     bool builtIn = false;
   };
   static inline std::optional<AssetFileLocation> (*locateAssetFile)(const std::string& name) = nullptr;
+
+  // Copies the keys of a map (or the elements of any other collection of
+  // keys) into keyBuffer, which is replaced by a new one of exactly the key
+  // count when it is missing or too small; returns the key count. The buffer
+  // is reused from frame to frame, so a steady set of keys allocates nothing.
+  template <typename T, typename Collection>
+  static int CopyToKeyBuffer(const Collection& keys, std::vector<T>& keyBuffer) {
+    const size_t count = keys.size();
+    if (keyBuffer.size() < count) keyBuffer = std::vector<T>(count);
+    size_t i = 0;
+    for (const auto& key : keys) {
+      if constexpr (requires { key.first; }) {
+        keyBuffer[i++] = key.first;
+      } else {
+        keyBuffer[i++] = key;
+      }
+    }
+    return static_cast<int>(count);
+  }
 
   static constexpr int64_t M2B(int64_t m) { return m * 1048576; }
   static constexpr int64_t B2M(int64_t b) { return b / 1048576; }

@@ -36,6 +36,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/PlayableDirector.h"
 
 namespace engine {
 
@@ -88,6 +89,7 @@ void RegisterEngineComponentTypes() {
   ComponentRegistry::Register<SkeletonImage>("SkeletonImage");
   ComponentRegistry::Register<SkeletonAnimation>("SkeletonAnimation");
   ComponentRegistry::Register<gesture::TouchGestures>("TouchGestures");
+  ComponentRegistry::Register<PlayableDirector>("PlayableDirector");
 }
 
 }  // namespace engine

@@ -100,4 +100,58 @@ void Mesh::Clear() {
   m_bounds = Bounds();
 }
 
+void Mesh::CombineMeshes(const std::vector<CombineInstance>& sources, bool mergeSubMeshes, bool useMatrices) {
+  std::vector<Vector3> vertices;
+  std::vector<Vector3> normals;
+  std::vector<Vector2> uv;
+  std::vector<Color> colors;
+  bool keepNormals = true;
+  bool keepUv = true;
+  bool keepColors = true;
+  size_t total = 0;
+  for (const CombineInstance& c : sources) {
+    if (!c.mesh) continue;
+    const size_t n = c.mesh->m_vertices.size();
+    total += n;
+    keepNormals = keepNormals && c.mesh->m_normals.size() == n;
+    keepUv = keepUv && c.mesh->m_uv.size() == n;
+    keepColors = keepColors && c.mesh->m_colors.size() == n;
+  }
+  vertices.reserve(total);
+  std::vector<std::vector<int>> subMeshes;
+  if (mergeSubMeshes) subMeshes.emplace_back();
+  for (const CombineInstance& c : sources) {
+    const Mesh* m = c.mesh;
+    if (!m) continue;
+    const int base = static_cast<int>(vertices.size());
+    const Matrix4x4& t = c.transform;
+    for (const Vector3& v : m->m_vertices) vertices.push_back(useMatrices ? t.MultiplyPoint3x4(v) : v);
+    if (keepNormals) {
+      for (const Vector3& n : m->m_normals) normals.push_back(useMatrices ? t.MultiplyVector(n).Normalized() : n);
+    }
+    if (keepUv) uv.insert(uv.end(), m->m_uv.begin(), m->m_uv.end());
+    if (keepColors) colors.insert(colors.end(), m->m_colors.begin(), m->m_colors.end());
+    const auto append = [&](const std::vector<int>& from, std::vector<int>& to) {
+      to.reserve(to.size() + from.size());
+      for (int index : from) to.push_back(base + index);
+    };
+    if (mergeSubMeshes) {
+      for (const auto& sub : m->m_subMeshes) append(sub, subMeshes.front());
+    } else {
+      subMeshes.emplace_back();
+      if (c.subMeshIndex >= 0 && c.subMeshIndex < m->subMeshCount()) {
+        append(m->m_subMeshes[static_cast<size_t>(c.subMeshIndex)], subMeshes.back());
+      }
+    }
+  }
+  if (subMeshes.empty()) subMeshes.emplace_back();
+  m_vertices = std::move(vertices);
+  m_normals = keepNormals ? std::move(normals) : std::vector<Vector3>();
+  m_uv = keepUv ? std::move(uv) : std::vector<Vector2>();
+  m_colors = keepColors ? std::move(colors) : std::vector<Color>();
+  m_subMeshes = std::move(subMeshes);
+  m_indexFormat = m_vertices.size() > 65535 ? IndexFormat::UInt32 : IndexFormat::UInt16;
+  RecalculateBounds();
+}
+
 }  // namespace engine

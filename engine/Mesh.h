@@ -10,10 +10,24 @@
 
 #include "engine/Bounds.h"
 #include "engine/Color.h"
+#include "engine/Matrix4x4.h"
 #include "engine/Object.h"
 #include "engine/Vector.h"
 
 namespace engine {
+
+class Mesh;
+
+// The width of a mesh's vertex indices as a GPU would read them.
+enum class IndexFormat { UInt16 = 0, UInt32 = 1 };
+
+// One source of CombineMeshes: a mesh (one sub-mesh of it, or all when
+// merging) placed by a matrix.
+struct CombineInstance {
+  Mesh* mesh = nullptr;
+  int subMeshIndex = 0;
+  Matrix4x4 transform = Matrix4x4::Identity();
+};
 
 class Mesh final : public Object {
  public:
@@ -57,8 +71,25 @@ class Mesh final : public Object {
   // (clockwise seen from the front in the left-handed frame).
   void RecalculateNormals();
 
-  // No vertices, attributes or triangles; one empty sub-mesh.
+  // No vertices, attributes or triangles; one empty sub-mesh. The index
+  // format and the readable flag stay.
   void Clear();
+
+  // Whether the CPU may read the arrays (a mesh loaded without its data is
+  // not); meshes made at run time are.
+  bool isReadable() const { return m_readable; }
+  void SetReadable(bool readable) { m_readable = readable; }
+  IndexFormat indexFormat() const { return m_indexFormat; }
+  void SetIndexFormat(IndexFormat format) { m_indexFormat = format; }
+
+  // Replaces this mesh by the sources, each placed by its matrix (positions
+  // through the full matrix, normals through its rotation and scale). With
+  // mergeSubMeshes every source's triangles (all its sub-meshes) go into one
+  // sub-mesh; otherwise each source's chosen sub-mesh becomes one. An
+  // attribute is kept when every source has it. The index format becomes 32
+  // bits for more than 65535 vertices, 16 otherwise. Null sources are skipped.
+  void CombineMeshes(const std::vector<CombineInstance>& sources, bool mergeSubMeshes = true,
+                     bool useMatrices = true);
 
  protected:
   void DestroyNow() override { delete this; }
@@ -70,6 +101,8 @@ class Mesh final : public Object {
   std::vector<Color> m_colors;
   std::vector<std::vector<int>> m_subMeshes = std::vector<std::vector<int>>(1);
   Bounds m_bounds;
+  bool m_readable = true;
+  IndexFormat m_indexFormat = IndexFormat::UInt16;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@ namespace engine {
 
 void ParticleSystem::MainModule::SetMaxParticles(int maxParticles) {
   m_system->m_maxParticles = std::max(0, maxParticles);
+  ++m_system->m_maxParticlesWrites;
   m_system->Trim();
 }
 

@@ -35,6 +35,8 @@ class ParticleSystem : public Behaviour {
     // Lowering the cap drops the particles above it at once.
     int maxParticles() const { return m_system->m_maxParticles; }
     void SetMaxParticles(int maxParticles);
+    // How many times the cap was written (tests).
+    int maxParticlesWrites() const { return m_system->m_maxParticlesWrites; }
     float simulationSpeed() const { return m_system->m_simulationSpeed; }
     void SetSimulationSpeed(float speed) { m_system->m_simulationSpeed = speed; }
     float startLifetime() const { return m_system->m_startLifetime; }
@@ -121,6 +123,7 @@ class ParticleSystem : public Behaviour {
   float m_duration = 5.0f;
   bool m_loop = true;
   int m_maxParticles = 1000;
+  int m_maxParticlesWrites = 0;
   float m_simulationSpeed = 1.0f;
   float m_startLifetime = 5.0f;
   bool m_playOnAwake = true;

@@ -16,7 +16,18 @@
 #include "render/quality/HeadlessVkSetPlugin.h"
 #include "render/quality/QualityHelper.h"
 #include "render/quality/VkSetHelper.h"
-#include "render/visibility/VisibleObject.h"
+#include "render/quality/InstancingManager.h"
+#include "render/quality/MarchSimpleMode.h"
+#include "render/quality/PlayableDirectorVisibleObject.h"
+#include "render/quality/QualityLevelCheater.h"
+#include "render/quality/QualityMaxParticlesLevel.h"
+#include "render/quality/QualityVisibleGroup.h"
+#include "render/quality/QualityVisibleLevel.h"
+#include "render/quality/VisibleController.h"
+#include "render/quality/VisibleControllerMgr.h"
+#include "render/quality/VisibleObject.h"
+#include "render/scene/BatchManager.h"
+#include "render/scene/BatchMark.h"
 #include "ui/ScreenAdaptation.h"
 
 namespace Lumora::GameFramework {
@@ -37,6 +48,20 @@ void RegisterRenderLayer() {
     VulkanSet::HeadlessVkSetPlugin::Install();
   });
   engine::ComponentRegistry::Register<VisibleObject>("VisibleObject");
+  engine::ComponentRegistry::Register<PlayableDirectorVisibleObject>("PlayableDirectorVisibleObject");
+  engine::ComponentRegistry::Register<VisibleController>("VisibleController");
+  engine::ComponentRegistry::Register<VisibleControllerMgr>("VisibleControllerMgr");
+  engine::ComponentRegistry::Register<InstancingManager>("InstancingManager");
+  engine::ComponentRegistry::Register<QualityVisibleLevel>("QualityVisibleLevel");
+  engine::ComponentRegistry::Register<QualityMaxParticlesLevel>("QualityMaxParticlesLevel");
+  engine::ComponentRegistry::Register<QualityVisibleGroup>("QualityVisibleGroup");
+  engine::ComponentRegistry::Register<MarchSimpleMode>("MarchSimpleMode");
+  engine::ComponentRegistry::Register<QualityLevelCheater>("QualityLevelCheater");
+  engine::ComponentRegistry::Register<BatchManager>("BatchManager");
+  engine::ComponentRegistry::Register<BatchMark>("BatchMark");
+  ProcessState::AddReset("VisibleControllerMgr", [] { VisibleControllerMgr::ResetState(); });
+  ProcessState::AddReset("MarchSimpleMode", [] { MarchSimpleMode::ResetState(); });
+  ProcessState::AddReset("BatchManager", [] { BatchManager::ResetState(); });
   engine::ComponentRegistry::Register<PostProcessHandle>("PostProcessHandle");
   engine::ComponentRegistry::Register<PostProcessManager>("PostProcessManager");
   engine::ComponentRegistry::Register<PostProcessManagerHost>("PostProcessManagerHost");

@@ -14,6 +14,7 @@
 #include "engine/Renderer.h"
 #include "engine/Time.h"
 #include "engine/render/CommandBuffer.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
@@ -60,9 +61,9 @@ void Guarded(const std::string& owner, Fn&& fn) {
 std::string FrameRecord::Summary() const {
   return fmt::format(
       "frame={} cameras={} imageSteps={} stageCallbacks={} commandBuffers={} blits={} draws={} "
-      "temporariesBorrowed={} temporariesReturned={} screenWrites={}",
+      "temporariesBorrowed={} temporariesReturned={} screenWrites={} meshDraws={}",
       frame, cameras, imageSteps, stageCallbacks, commandBuffers, blits, draws, temporariesBorrowed,
-      temporariesReturned, screenWrites);
+      temporariesReturned, screenWrites, meshDraws);
 }
 
 void CameraRendering::RenderCamera(Camera& camera) {
@@ -83,6 +84,15 @@ void CameraRendering::RenderCamera(Camera& camera) {
     Guarded(owner->TypeName() + ".OnWillRenderObject", [&] { (*w.run)(camera); });
   }
   if (!alive) return;
+  // The mesh renderers this camera would draw.
+  const auto planes = camera.frustumPlanes();
+  for (MeshRenderer* r : MeshRenderer::enabledRenderers()) {
+    GameObject* go = r->gameObject();
+    if (!go || !go->activeInHierarchy() || (camera.cullingMask() & (1 << go->layer())) == 0) continue;
+    const auto* filter = go->GetComponent<MeshFilter>();
+    if (!filter || !filter->sharedMesh()) continue;
+    if (Camera::TestPlanesAABB(planes.data(), 6, r->bounds())) ++s.current.meshDraws;
+  }
   // The target starts from the background colour; CPU passes registered at
   // the stages paint over it.
   if (camera.clearFlags() == CameraClearFlags::SolidColor || camera.clearFlags() == CameraClearFlags::Skybox) {

@@ -23,6 +23,7 @@ struct FrameRecord {
   int commandBuffers = 0;
   int blits = 0;
   int draws = 0;
+  int meshDraws = 0;  // mesh renderers the cameras would draw (in view, on a shown layer)
   long long temporariesBorrowed = 0;
   long long temporariesReturned = 0;
   int screenWrites = 0;

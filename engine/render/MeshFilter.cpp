@@ -7,4 +7,19 @@ void MeshFilter::Transfer(Serializer& s) {
   s.Field("mesh", m_mesh);
 }
 
+namespace {
+
+std::vector<MeshRenderer*>& EnabledMeshRenderers() {
+  static std::vector<MeshRenderer*> renderers;
+  return renderers;
+}
+
+}  // namespace
+
+const std::vector<MeshRenderer*>& MeshRenderer::enabledRenderers() { return EnabledMeshRenderers(); }
+
+void MeshRenderer::OnEnable() { EnabledMeshRenderers().push_back(this); }
+
+void MeshRenderer::OnDisable() { std::erase(EnabledMeshRenderers(), this); }
+
 }  // namespace engine

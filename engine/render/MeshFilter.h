@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Mesh.h"
@@ -38,6 +39,14 @@ class MeshRenderer : public Renderer {
   }
   const MaterialPropertyBlock& propertyBlock() const { return m_block; }
   int blockWrites() const { return m_blockWrites; }
+
+  // The enabled mesh renderers on active objects, in the order they were
+  // enabled (the camera pass counts the ones each camera would draw).
+  static const std::vector<MeshRenderer*>& enabledRenderers();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   MaterialPropertyBlock m_block;

@@ -28,7 +28,7 @@
 #include "fx/avatar/AvatarRigConfig.h"
 #include "fx/avatar/CallbackList.h"
 #include "fx/avatar/IAvatarRig.h"
-#include "render/visibility/VisibleObject.h"
+#include "render/quality/VisibleObject.h"
 
 namespace Lumora::GameFramework {
 

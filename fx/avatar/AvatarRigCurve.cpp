@@ -4,7 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "render/visibility/VisibleObject.h"
+#include "render/quality/VisibleObject.h"
 
 namespace Lumora::GameFramework {
 

@@ -19,7 +19,7 @@
 #include "engine/Animator.h"
 #include "engine/Component.h"
 #include "engine/Lifetime.h"
-#include "render/visibility/VisibleObject.h"
+#include "render/quality/VisibleObject.h"
 
 namespace Lumora::GameFramework {
 class AvatarRig;

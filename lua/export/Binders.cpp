@@ -38,6 +38,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportSdkGame(b);
     ExportUIGraphics(b);
     ExportSprites(b);
+    ExportVisibility(b);
     return b;
   }();
   return table;

@@ -450,10 +450,11 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::Set3DPickableLayer>("Set3DPickableLayer")
         .template Method<&H::Set2DPickableLayer>("Set2DPickableLayer");
     // Script files, keyboard, hot keys, debugging. Not bound until their
-    // targets land: CopyWorldConfigToPersistent, SetMarchSimpleMode and the
+    // targets land: CopyWorldConfigToPersistent and the
     // state-machine debugger's AddDebugTarget, RemoveDebugTarget, AddDebugLog,
     // EnableFsmDebug.
     c.template StaticGetter<&H::TouchScreenKeyBoard_visible>("TouchScreenKeyBoard_visible")
+        .template Method<&H::SetMarchSimpleMode>("SetMarchSimpleMode")
         .template Method<&H::AddHotKey>("AddHotKey")
         .template Method<&H::RemoveHotKey>("RemoveHotKey")
         .template Method<&H::GetHotKeyTable>("GetHotKeyTable");

@@ -41,6 +41,7 @@ void ExportGallery(cobalt::lua::BinderTable& binders);   // carousels, story sec
 void ExportSdkGame(cobalt::lua::BinderTable& binders);   // the SDK facade, trace points, delegates, device utilities
 void ExportUIGraphics(cobalt::lua::BinderTable& binders);    // self-drawn UI graphics and effects
 void ExportSprites(cobalt::lua::BinderTable& binders);       // sprite crowds: frame animations, sprite and lod avatars
+void ExportVisibility(cobalt::lua::BinderTable& binders);  // hide reasons, visibility controllers, instances, batch marks
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();

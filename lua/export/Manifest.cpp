@@ -478,6 +478,7 @@ constexpr ManifestEntry kManifest[] = {
         Own("AvatarInstancingObject"),
         Own("VisibleObject"),
         Own("VisibleController"),
+        Own("VisibleControllerMgr"),
         Own("TrailsController"),
         Own("GardenBuildingWater"),
         Own("WebSocketProxy"),

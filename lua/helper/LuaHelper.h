@@ -553,6 +553,8 @@ class LuaHelper {
                         bool isClick);
   static void RemoveHotKey(const std::string& name);
   static std::string GetHotKeyTable();
+  // The global simple display mode of marches (MarchSimpleMode.Enable).
+  static void SetMarchSimpleMode(bool enable);
   // Creates the gesture driver on a kept object when there is none, then
   // switches gesture input. The other switches need a driver.
   static void TouchGestureSwitch(bool open);

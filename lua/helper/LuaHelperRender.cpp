@@ -11,6 +11,7 @@
 #include "engine/render/RenderTexture.h"
 #include "fx/sprite/RenderAnimModule.h"
 #include "lua/helper/LuaHelper.h"
+#include "render/quality/MarchSimpleMode.h"
 #include "ui/ShareImageCreate.h"
 
 namespace Lumora::GameFramework {
@@ -126,5 +127,7 @@ void LuaHelper::CreateShareImage(int sizeX, int sizeY, const std::string& path, 
     callback(0.0f);
   }
 }
+
+void LuaHelper::SetMarchSimpleMode(bool enable) { MarchSimpleMode::SetEnable(enable); }
 
 }  // namespace Lumora::GameFramework

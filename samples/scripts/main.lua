@@ -650,6 +650,19 @@ local function saveTable()
   log("saved_table is not listed as changed: " .. changed)
 end
 
+-- The render set-up's decorations: five rocks of one material batched into
+-- one combined mesh, and a visibility controller over the last of them,
+-- registered for the rotating frustum tests.
+local function registerDecorations(go)
+  local decor = LuaHelper.FindChildByName(go, "Decorations")
+  if IsNull(decor) then return end
+  local G = Lumora.GameFramework
+  local ctrl = decor:GetComponent(G.VisibleController)
+  G.VisibleControllerMgr.Instance:Add(ctrl)
+  log(string.format("decorations: %d batch marks, one visibility controller registered",
+    decor.transform.childCount))
+end
+
 -- The render set-up: a main camera with the post-processing stack and its
 -- quality switch, a UI camera hosting the stack's final image.
 local function instanceRenderSetup()
@@ -670,6 +683,7 @@ local function instanceRenderSetup()
     end
     log(string.format("render set-up %s at quality level %s: %s", go.name,
       tostring(LuaHelper.CurrentQualitySettingLevel), #on > 0 and table.concat(on, ", ") or "no effects"))
+    registerDecorations(go)
   end, true)
 end
 

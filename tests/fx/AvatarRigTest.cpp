@@ -10,7 +10,7 @@
 #include "engine/Animation.h"
 #include "fx/RigTestSupport.h"
 #include "fx/avatar/AvatarRigCurve.h"
-#include "render/visibility/VisibleObject.h"
+#include "render/quality/VisibleObject.h"
 
 namespace rig_testing {
 namespace {
