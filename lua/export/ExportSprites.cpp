@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ui/Canvas.h"
+#include "fx/avatar/AvatarInstancingObject.h"
 #include "fx/avatar/AvatarSprite.h"
 #include "fx/avatar/AvatarWorldMarchPlayer.h"
 #include "fx/avatar/LodAvatar.h"
@@ -150,6 +151,29 @@ void ExportSprites(BinderTable& b) {
         .template Field<&S::Target>("Target")
         .template Field<&S::Config>("Config")
         .template Field<&S::DefaultAnimName>("DefaultAnimName");
+  });
+  b.Class<AvatarInstancingObject>("Lumora.GameFramework.AvatarInstancingObject", [](auto& c) {
+    using I = AvatarInstancingObject;
+    c.template Constructor<&I::New>()
+        .template Method<&I::Play>("Play")
+        .template Property<&I::Speed, &I::SetSpeed>("Speed")
+        .template Property<&I::Direction, &I::SetDirection>("Direction")
+        .template Property<&I::Angle, &I::SetAngle>("Angle")
+        .template Field<&I::offset>("offset")
+        .template Field<&I::frame>("frame")
+        .template Property<&I::localPosition, static_cast<void (I::*)(const engine::Vector3&)>(&I::SetLocalPosition)>(
+            "localPosition")
+        .template Property<&I::localScale, static_cast<void (I::*)(const engine::Vector3&)>(&I::SetLocalScale)>(
+            "localScale")
+        .template Method<static_cast<void (I::*)(const engine::Vector3&)>(&I::SetLocalPosition)>("SetLocalPosition")
+        .template Method<static_cast<void (I::*)(float, float, float)>(&I::SetLocalPosition)>("SetLocalPosition")
+        .template Method<static_cast<void (I::*)(const engine::Vector3&)>(&I::SetLocalScale)>("SetLocalScale")
+        .template Method<static_cast<void (I::*)(float)>(&I::SetLocalScale)>("SetLocalScale")
+        .template Method<&I::MoveLocal>("MoveLocal")
+        .template Method<&I::StopMove>("StopMove")
+        .template Method<&I::UpdateData>("UpdateData")
+        .template Method<&I::Dispose>("Dispose")
+        .template Method<&I::GetAnimationTime>("GetAnimationTime");
   });
   b.Class<AvatarWorldMarchPlayer>("Lumora.GameFramework.AvatarWorldMarchPlayer", [](auto& c) {
     using M = AvatarWorldMarchPlayer;

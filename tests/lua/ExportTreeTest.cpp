@@ -181,8 +181,8 @@ TEST_F(ExportTreeTest, ModulesHoldTheListedNumbersOfTypesAndDelegates) {
       {"engine.Networking", true, {0, 1, 0}},
       {"engine.TouchScreenKeyboard", true, {0, 1, 0}},
       {"engine.Application", true, {0, 0, 2}},
-      {"Lumora.GameFramework", true, {60, 0, 2}},
-      {"Lumora.GameFramework", false, {60, 0, 13}},
+      {"Lumora.GameFramework", true, {61, 0, 2}},
+      {"Lumora.GameFramework", false, {61, 0, 13}},
       {"DontUse", true, {1, 0, 0}},
       {"CustomTimeline", true, {1, 0, 0}},
       {"qbgame", false, {10, 0, 6}},
@@ -216,7 +216,7 @@ TEST_F(ExportTreeTest, ModulesHoldTheListedNumbersOfTypesAndDelegates) {
     modules += r.kind == DumpRecord::Kind::Module;
     preloads += r.kind == DumpRecord::Kind::Preload;
   }
-  EXPECT_EQ(types, 421);
+  EXPECT_EQ(types, 422);
   EXPECT_EQ(delegates, 147);
   EXPECT_EQ(modules, 60);
   EXPECT_EQ(preloads, 13);

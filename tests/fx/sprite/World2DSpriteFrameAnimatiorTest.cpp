@@ -13,6 +13,7 @@
 
 #include "core/CoreFixture.h"
 #include "core/ExTimer.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Texture2D.h"
@@ -169,20 +170,32 @@ TEST_F(World2DAnimatorTest, AOneShotReturnsToTheLoopItInterrupted) {
 }
 
 TEST_F(World2DAnimatorTest, TicksFollowVisibilityAndResumeAtTheSameOffset) {
-  auto* animator = NewAnimator(MakeConfig({{kIdle, 5, 4}}));
+  // A camera at the origin looking along +z: the figure is seen at z 10, not at z -10.
+  engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
+  auto* animator = NewAnimator(MakeConfig({{kIdle, 5, 4}}), false);
+  engine::Transform* figure = animator->transform();
+  figure->SetPosition(engine::Vector3(0, 0, -10));
+  Step();
   animator->Play(kIdle, true);
   Step(3, 0.125f);
   EXPECT_EQ(animator->curFrameOffset, 0) << "not seen yet";
-  renderer->SetVisibleByCulling(true);
+  figure->SetPosition(engine::Vector3(0, 0, 10));
+  Step(1, 0.125f);  // this frame's culling finds it
+  ASSERT_TRUE(renderer->isVisible());
   Step(2, 0.125f);
   EXPECT_EQ(animator->curFrameOffset, 2);
-  renderer->SetVisibleByCulling(false);
+  figure->SetPosition(engine::Vector3(0, 0, -10));
+  Step(1, 0.125f);  // ticked once more before this frame's culling
+  ASSERT_FALSE(renderer->isVisible());
+  const int held = animator->curFrameOffset;
   Step(5, 0.125f);
-  EXPECT_EQ(animator->curFrameOffset, 2);
+  EXPECT_EQ(animator->curFrameOffset, held);
   EXPECT_FALSE(Ticking(animator));
-  renderer->SetVisibleByCulling(true);
+  figure->SetPosition(engine::Vector3(0, 0, 10));
   Step(1, 0.125f);
-  EXPECT_EQ(animator->curFrameOffset, 3);
+  EXPECT_EQ(animator->curFrameOffset, held);
+  Step(1, 0.125f);
+  EXPECT_EQ(animator->curFrameOffset, (held + 1) % 4) << "on from the same offset";
   // Destroyed while a lazy removal waits: it leaves the list at once.
   renderer->SetVisibleByCulling(false);
   engine::Object::DestroyImmediate(animator->gameObject());
