@@ -58,7 +58,7 @@ class Crowd {
     }
     // The flat loop's copy of the same state.
     for (const auto& anim : module.spriteList) {
-      Flat f;
+      FlatSprite f;
       f.time = anim->m_animTime;
       f.speed = anim->m_PlaySpeed;
       f.clip = anim->animClip;
@@ -112,7 +112,7 @@ class Crowd {
   engine::Mesh* mesh = nullptr;
 
  private:
-  struct Flat {
+  struct FlatSprite {
     float time = 0.0f;
     float speed = 1.0f;
     const SpriteAnimData::AnimClip* clip = nullptr;
@@ -126,7 +126,7 @@ class Crowd {
   bench_support::TempFolder m_folder;
   bench_support::BenchEngine m_engine;
   std::vector<std::shared_ptr<SpriteAnimData>> figures;
-  std::vector<Flat> flat;
+  std::vector<FlatSprite> flat;
   std::array<engine::Matrix4x4, kPerMaterial> m_matrices{};
   std::array<float, kPerMaterial> m_index{};
   std::array<engine::Vector4, kPerMaterial> m_uv{};

@@ -181,6 +181,7 @@ TEST_F(ExportTreeTest, ModulesHoldTheListedNumbersOfTypesAndDelegates) {
       {"engine.Networking", true, {0, 1, 0}},
       {"engine.TouchScreenKeyboard", true, {0, 1, 0}},
       {"engine.Application", true, {0, 0, 2}},
+      // The listed types plus VisibleControllerMgr, which the scripts register controllers with.
       {"Lumora.GameFramework", true, {61, 0, 2}},
       {"Lumora.GameFramework", false, {61, 0, 13}},
       {"DontUse", true, {1, 0, 0}},

@@ -34,7 +34,7 @@ function cases.SimpleMode()
 end
 
 function cases.Instances()
-  local o = Lumora.GameFramework.InstancingObject()
+  local o = Lumora.GameFramework.InstancingObject.New()
   o.position = {x = 1, y = 2, z = 3}
   o:UpdateData()
   Record(string.format("%g %g", o.position.y, o.scale.x))
