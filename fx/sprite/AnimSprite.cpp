@@ -94,7 +94,8 @@ void AnimSprite::DoPlay() {
   const float length = animData->length;
   float position = static_cast<float>(animClip->startIndex);
   if (length > 0.0f) {
-    m_animTime = std::fmod(m_animTime, length);
+    // Most frames the time is inside the animation already.
+    if (m_animTime >= length || m_animTime < 0.0f) m_animTime = std::fmod(m_animTime, length);
     position += m_animTime / length * static_cast<float>(animClip->length);
   }
   position = std::max(position, 0.0f);
