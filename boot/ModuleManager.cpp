@@ -14,7 +14,7 @@
 #include "devtools/DebugModule.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "fx/RenderAnimModule.h"
+#include "fx/sprite/RenderAnimModule.h"
 #include "fx/vfx/VFXModule.h"
 #include "lua/LuaModule.h"
 #include "lua/binding/LuaFunction.h"

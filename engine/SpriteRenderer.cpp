@@ -5,13 +5,18 @@
 namespace engine {
 
 void SpriteRenderer::Transfer(Serializer& s) {
+  // A sprite renderer's data names its one material and its order itself.
   Behaviour::Transfer(s);
   s.Field("sprite", m_sprite);
-  s.Field("material", m_material);
+  Ref<Material> material(sharedMaterial());
+  s.Field("material", material);
+  if (s.IsReading() && material) SetSharedMaterial(material.Get());
   s.Field("color", m_color);
   s.Field("flipX", m_flipX);
   s.Field("flipY", m_flipY);
-  s.Field("sortingOrder", m_sortingOrder);
+  int order = sortingOrder();
+  s.Field("sortingOrder", order);
+  SetSortingOrder(order);
 }
 
 }  // namespace engine

@@ -1,16 +1,16 @@
 // SpriteRenderer: shows a sprite in the world, tinted and optionally mirrored.
-// Data only: whatever draws reads these fields.
+// A renderer (enabled flag, material slot 0, sorting, visibility to the
+// cameras). Data only: whatever draws reads these fields.
 #pragma once
 
 #include "engine/Color.h"
-#include "engine/Component.h"
-#include "engine/Material.h"
+#include "engine/Renderer.h"
 #include "engine/Sprite.h"
 #include "engine/render/MaterialPropertyBlock.h"
 
 namespace engine {
 
-class SpriteRenderer : public Behaviour {
+class SpriteRenderer : public Renderer {
  public:
   SpriteRenderer() = default;
   std::string TypeName() const override { return "SpriteRenderer"; }
@@ -24,24 +24,12 @@ class SpriteRenderer : public Behaviour {
   void SetFlipX(bool flip) { m_flipX = flip; }
   bool flipY() const { return m_flipY; }
   void SetFlipY(bool flip) { m_flipY = flip; }
-  // The material shared with every renderer that holds it; null without one.
-  Material* sharedMaterial() const { return m_material.Get(); }
-  void SetSharedMaterial(Material* material) { m_material = material; }
-  int sortingOrder() const { return m_sortingOrder; }
-  void SetSortingOrder(int order) { m_sortingOrder = order; }
-  // Per-renderer values over the shared material: a copy in, a copy out.
-  void GetPropertyBlock(MaterialPropertyBlock& block) const { block = m_block; }
-  void SetPropertyBlock(const MaterialPropertyBlock& block) { m_block = block; }
-  const MaterialPropertyBlock& propertyBlock() const { return m_block; }
 
  private:
   Ref<Sprite> m_sprite;
-  Ref<Material> m_material;
   Color m_color = Color::White();
   bool m_flipX = false;
   bool m_flipY = false;
-  int m_sortingOrder = 0;
-  MaterialPropertyBlock m_block;
 };
 
 }  // namespace engine

@@ -43,6 +43,18 @@ const std::vector<Vector4>& MaterialPropertyBlock::GetVectorArray(std::string_vi
   return it == m_arrays.end() ? none : it->second;
 }
 
+void MaterialPropertyBlock::SetFloatArray(std::string_view name, const float* values, size_t count) {
+  std::vector<float>& array = Slot(m_floatArrays, name);
+  if (array.size() < count) array.resize(count);
+  std::copy(values, values + count, array.begin());
+}
+
+const std::vector<float>& MaterialPropertyBlock::GetFloatArray(std::string_view name) const {
+  static const std::vector<float> none;
+  auto it = m_floatArrays.find(name);
+  return it == m_floatArrays.end() ? none : it->second;
+}
+
 void MaterialPropertyBlock::SetTexture(std::string_view name, Texture2D* value) {
   Slot(m_textures, name) = Ref<Texture2D>(value);
 }
@@ -56,6 +68,7 @@ void MaterialPropertyBlock::Clear() {
   m_floats.clear();
   m_vectors.clear();
   m_arrays.clear();
+  m_floatArrays.clear();
   m_textures.clear();
 }
 

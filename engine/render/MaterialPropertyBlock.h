@@ -30,13 +30,16 @@ class MaterialPropertyBlock {
   }
   // Empty when the block has no array of that name.
   const std::vector<Vector4>& GetVectorArray(std::string_view name) const;
+  // Float arrays keep their length the same way.
+  void SetFloatArray(std::string_view name, const float* values, size_t count);
+  const std::vector<float>& GetFloatArray(std::string_view name) const;
   void SetTexture(std::string_view name, Texture2D* value);
   Texture2D* GetTexture(std::string_view name) const;
   // By property id (Shader::PropertyToID), the same values as by name.
   void SetVector(int nameID, const Vector4& value);
   Vector4 GetVector(int nameID) const;
 
-  bool isEmpty() const { return m_floats.empty() && m_vectors.empty() && m_arrays.empty() && m_textures.empty(); }
+  bool isEmpty() const { return m_floats.empty() && m_vectors.empty() && m_arrays.empty() && m_floatArrays.empty() && m_textures.empty(); }
   void Clear();
 
  private:
@@ -45,6 +48,7 @@ class MaterialPropertyBlock {
   Table<float> m_floats;
   Table<Vector4> m_vectors;
   Table<std::vector<Vector4>> m_arrays;
+  Table<std::vector<float>> m_floatArrays;
   Table<Ref<Texture2D>> m_textures;
 };
 

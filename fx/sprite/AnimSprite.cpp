@@ -4,88 +4,266 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "fx/sprite/RenderAnimModule.h"
+#include "fx/sprite/RenderData.h"
+
 namespace Lumora::GameFramework {
 
-void AnimSprite::Init(const std::string& /*key*/) {
-  if (!AnimData) throw std::runtime_error("AnimSprite.Init: no animation data");
-  animSkin = AnimData->skin;
-  customAngle = AnimData->customAngle;
+namespace {
+
+float NormaliseAngle(float angle) {
+  float a = std::fmod(angle, AnimSprite::ANGLE_MAX);
+  if (a < 0.0f) a += AnimSprite::ANGLE_MAX;
+  return a;
 }
 
-void AnimSprite::Play(const std::string& anim, bool loop) {
-  if (anim.empty() || anim == m_animName || !AnimData) return;
-  const SpriteAnimData::AnimClip* clip = AnimData->FindClip(anim, m_direction);
-  if (!clip) return;
-  m_clip = clip;
-  m_animName = anim;
-  m_loop = loop;
-  m_time = 0.0f;
-  m_playing = true;
-  Refresh();
+}  // namespace
+
+void AnimSprite::Init(const std::string& /*key*/) {
+  if (!animItem) throw std::runtime_error("AnimSprite.Init: no animation data");
+  animSkin = &animItem->skin;
+  customAngle = animItem->customAngle;
 }
 
 void AnimSprite::SetDefaultAnimation(const std::string& anim) {
-  m_defaultAnim = anim;
-  if (!m_playing) Play(anim, true);
+  m_animNameDefault = anim;
+  if (!isPlaying) Play(anim, true);
 }
 
-float AnimSprite::GetAnimLength(const std::string& anim) const {
-  const SpriteAnimData::AnimClip* clip = AnimData ? AnimData->FindClip(anim, m_direction) : nullptr;
-  const float length = clip ? clip->length : 0.0f;
-  return length > 0.0f && speedFactor > 0.0f ? length * speedFactor : length;
+void AnimSprite::Play(const std::string& name, bool loop) {
+  if (name.empty() || name == m_animName || !animItem) return;
+  const SpriteAnimData::AnimData* data = animItem->GetItem(name);
+  if (!data) return;
+  Start(data, name, loop, 0.0f);
 }
 
-int AnimSprite::SetAngle(float angle) {
-  const int count = AnimData ? std::max(1, AnimData->directionCount) : 1;
-  const float a = std::fmod(std::fmod(angle, 360.0f) + 360.0f, 360.0f);
-  const int direction = std::min(count - 1, static_cast<int>(a / (360.0f / static_cast<float>(count))));
-  if (direction != m_direction) {
-    m_direction = direction;
-    if (m_clip && AnimData) {
-      if (const auto* clip = AnimData->FindClip(m_animName, direction)) m_clip = clip;
-      Refresh();
-    }
-  }
-  return m_direction;
+void AnimSprite::Play(const std::string& name, float normalizedTime) {
+  if (name.empty() || name == m_animName || !animItem) return;
+  const SpriteAnimData::AnimData* data = animItem->GetItem(name);
+  if (!data) return;
+  const float time = normalizedTime >= 0.0f ? std::fmod(normalizedTime, 1.0f) * data->length : 0.0f;
+  Start(data, name, data->isLoop, time);
+}
+
+void AnimSprite::Start(const SpriteAnimData::AnimData* data, const std::string& name, bool loop, float time) {
+  ReportStop();
+  isPlaying = true;
+  m_animName = name;
+  isLoop = loop;
+  m_animTime = time;
+  animData = data;
+  SetDirection(mDirection, true);
+  if (OnPlay) OnPlay(name, 0.0f);
+  if (OnPlayStart) OnPlayStart(name, 0.0f);
+}
+
+void AnimSprite::ReportStop() {
+  if (m_animName.empty() || !OnStop) return;
+  const float length = animData ? animData->length : 0.0f;
+  OnStop(m_animName, length > 0.0f ? m_animTime / length : 0.0f);
 }
 
 void AnimSprite::Update(float dt) {
-  if (!m_clip) return;
-  if (m_playing) {
-    m_time += playSpeed * dt;
-    const float length = m_clip->length;
-    if (length > 0.0f && m_time >= length) {
-      if (m_loop) {
-        m_time = std::fmod(m_time, length);
-      } else if (AutoPlayNextAnimation && !m_defaultAnim.empty() && m_defaultAnim != m_animName) {
-        m_animName.clear();
-        Play(m_defaultAnim, true);
-        return;
+  if (!isPlaying) return;
+  const float length = animData ? animData->length : 0.0f;
+  if (length > 0.0f) {
+    m_animTime += m_PlaySpeed * dt;
+    if (m_animTime >= length) {
+      const std::string name = m_animName;
+      if (OnPlayEnd) OnPlayEnd(name, 1.0f);
+      if (isLoop) {
+        m_animTime = std::fmod(m_animTime, length);
+        if (OnPlayStart) OnPlayStart(name, 0.0f);
+      } else if (!AutoPlayNextAnimation || m_animNameDefault.empty()) {
+        isPlaying = false;
+        m_animTime = length;
+        ReportStop();
       } else {
-        m_time = length;
-        m_playing = false;
+        Play(m_animNameDefault, true);
       }
     }
+    // The default's own length when it took over.
+    const float now = animData ? animData->length : 0.0f;
+    if (OnPlayUpdate && now > 0.0f) OnPlayUpdate(m_animName, m_animTime / now);
   }
-  Refresh();
+  DoPlay();
 }
 
-void AnimSprite::Refresh() {
-  if (!m_clip) return;
-  isMirror = m_clip->mirror;
-  const float length = m_clip->length;
-  const float fraction = length > 0.0f ? std::min(m_time / length, 0.9999f) : 0.0f;
-  m_animIndex = std::max(0, m_clip->startIndex + static_cast<int>(fraction * static_cast<float>(m_clip->frameCount)));
-  Scale = baseScale;
-  Position = basePosition;
-  if (!spritePositionFix) return;
-  if (m_animIndex >= 0 && static_cast<size_t>(m_animIndex) < animSkin.sprites.size()) {
-    const auto& info = animSkin.sprites[static_cast<size_t>(m_animIndex)];
-    Scale.x *= info.scale.x;
-    Scale.y *= info.scale.y;
-    Position.x += isMirror ? -info.pos.x : info.pos.x;
-    Position.y += info.pos.y;
+void AnimSprite::DoPlay() {
+  if (!animData || !animClip) return;
+  const float length = animData->length;
+  float position = static_cast<float>(animClip->startIndex);
+  if (length > 0.0f) {
+    // Most frames the time is inside the animation already.
+    if (m_animTime >= length || m_animTime < 0.0f) m_animTime = std::fmod(m_animTime, length);
+    position += m_animTime / length * static_cast<float>(animClip->length);
   }
+  position = std::max(position, 0.0f);
+  PlayTime = position;
+  const int index = static_cast<int>(position);
+  if (index != animIndex) {
+    animIndex = index;
+    animSkinInfo = animSkin ? animSkin->GetSpriteInfo(index) : nullptr;
+    if (animSkinInfo) {
+      spriteScale = animSkinInfo->scale;
+      spritePos = engine::Vector2(animSkinInfo->pos.x * m_Scale.x, animSkinInfo->pos.y * m_Scale.y);
+      ResetScale();
+    }
+  }
+  UpdatePosition();
+}
+
+void AnimSprite::ResetScale() {
+  float sx = m_Scale.x;
+  float sy = m_Scale.y;
+  if (fixSpritePos) {
+    sx *= spriteScale.x;
+    sy *= spriteScale.y;
+  }
+  Scale = engine::Vector3(sx, sy, m_Scale.z);
+  const int size = animItem ? animItem->sourceSize : 0;
+  const float f = size > 0 ? 100.0f / static_cast<float>(size) : 1.0f;
+  sourceScale = engine::Vector3(sx * f, sy * f, 1.0f);
+}
+
+void AnimSprite::UpdatePosition() {
+  engine::Vector3 p = m_position;
+  if (hasParent) {
+    if (engine::Transform* parent = m_parent.Get()) p = p + parent->Position();
+  }
+  if (fixSpritePos) {
+    p.x += isMirror ? -spritePos.x : spritePos.x;
+    p.y += spritePos.y;
+  }
+  if (fixZ) p.z += fixZOffset + p.y / OFFSET_Y - p.x / OFFSET_X;
+  Position = p;
+}
+
+void AnimSprite::SetScale(float x, float y, float z) {
+  AnimBase::SetScale(x, y, z);
+  ResetScale();
+}
+
+int AnimSprite::SetAngle(const engine::Vector3& direct) {
+  const double x = direct.x;
+  const double y = direct.y;
+  const double length = std::sqrt(x * x + y * y);
+  float b = 0.0f;
+  if (length >= 1e-15) {
+    const double cosine = std::clamp(-y / length, -1.0, 1.0);
+    b = static_cast<float>(std::acos(cosine)) * 57.29578f;
+  }
+  return SetAngle(x >= 0.0 ? ANGLE_MAX - b : b);
+}
+
+int AnimSprite::SetAngle(float angle) {
+  float a = NormaliseAngle(angle);
+  if (fixAngleCurve) a = mCurve.Evaluate(a);
+  mAngle = a;
+  const int d = CaclDirect(a);
+  if (d >= 0 && d != mDirection && FixOffset(d)) SetDirection(d, false);
+  if (_renderData) _renderData->SetRotate(*this, _renderIndex);
+  return d;
+}
+
+int AnimSprite::CaclDirect(float a) const {
+  if (customAngle) return animData ? animData->GetDirectIndex(a) : -1;
+  if (mDirectionCount <= 0 || !(mAngleSnap > 0.0f)) return 0;
+  float v = a + mAngleSnap / 2.0f;
+  if (v >= ANGLE_MAX) v -= ANGLE_MAX;
+  int d = static_cast<int>(v / mAngleSnap);
+  if (d < 0) d = 0;
+  if (d > mDirectionCount) d = mDirectionCount;
+  return d;
+}
+
+bool AnimSprite::FixOffset(int d) const {
+  if (std::abs(mDirection - d) != 1) return true;
+  const int up = CaclDirect(NormaliseAngle(mAngle + AngleOffset));
+  const int down = CaclDirect(NormaliseAngle(mAngle - AngleOffset));
+  return up == down || mDirection == -1;
+}
+
+void AnimSprite::SetDirection(int direct, bool force) {
+  if (direct == mDirection && !force) return;
+  mDirection = std::max(direct, 0);
+  if (!animData) return;
+  mDirectionCount = static_cast<int>(animData->clips.size());
+  if (mDirectionCount <= 0) {
+    mAngleSnap = 0.0f;
+    animClip = nullptr;
+    return;
+  }
+  mAngleSnap = ANGLE_MAX / static_cast<float>(mDirectionCount);
+  if (mDirection >= mDirectionCount) mDirection = 0;
+  animClip = &animData->clips[static_cast<size_t>(mDirection)];
+  isMirror = animClip->isMirror;
+}
+
+void AnimSprite::ReplaceData(AnimBase& anim) {
+  _renderIndex = anim.RenderIndex();
+  if (!_renderData) return;
+  _renderData->SetRotate(*this, _renderIndex);
+  _renderData->SetScale(*this, _renderIndex);
+}
+
+float AnimSprite::GetAnimLength(const std::string& anim) {
+  const SpriteAnimData::AnimData* data = animItem && !anim.empty() ? animItem->GetItem(anim) : nullptr;
+  if (!data) return 0.0f;
+  float length = data->length;
+  if (length > 0.0f && m_SpeedFactor > 0.0f) length *= m_SpeedFactor;
+  return length;
+}
+
+void AnimSprite::SetFixAngleCurve(bool fix) {
+  fixAngleCurve = fix;
+  if (fix) {
+    if (RenderAnimModule* module = RenderAnimModule::Instance()) mCurve = module->GetAngleCurve();
+  } else {
+    mCurve = engine::AnimationCurve();
+  }
+}
+
+float AnimSprite::GetDuration(const std::string& anim) const {
+  const SpriteAnimData::AnimData* data = animItem && !anim.empty() ? animItem->GetItem(anim) : nullptr;
+  return data ? data->length : 0.0f;
+}
+
+std::vector<std::string> AnimSprite::GetAnimList() const {
+  std::vector<std::string> names;
+  if (!animItem) return names;
+  names.reserve(animItem->datas.size());
+  for (const auto& d : animItem->datas) names.push_back(d.key);
+  return names;
+}
+
+void AnimSprite::SetFrameByTime(float time) {
+  if (!animData) return;
+  const float length = animData->length;
+  m_animTime = length > 0.0f ? std::fmod(time, length) : 0.0f;
+  DoPlay();
+}
+
+void AnimSprite::SetFrameByNormalize(float normalTime) {
+  if (!animData) return;
+  m_animTime = std::fmod(normalTime, 1.0f) * animData->length;
+  DoPlay();
+}
+
+engine::Material* AnimSprite::Material() const { return animSkin ? animSkin->material.Get() : nullptr; }
+
+std::string AnimSprite::MaterialName() const {
+  const engine::Material* m = Material();
+  return m ? m->Name() : std::string();
+}
+
+std::string AnimSprite::Key() const { return animItem ? animItem->key : std::string(); }
+
+std::string AnimSprite::Skin() const { return animSkin ? animSkin->key : std::string(); }
+
+float AnimSprite::NormalizedTime() const {
+  const float length = animData ? animData->length : 0.0f;
+  return length > 0.0f ? m_animTime / length : 0.0f;
 }
 
 }  // namespace Lumora::GameFramework

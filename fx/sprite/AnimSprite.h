@@ -1,12 +1,15 @@
-// AnimSprite: a direction-aware sprite-frame animation over the skin of its
-// animation data: clips by name, looping or stopping at the end (or falling
-// back to the default animation), the frame on show and its own scale and
-// offset applied to the drawing scale and position.
+// AnimSprite: the sprite-frame animation of one figure: the animation by
+// name (looping, stopping at its end, or falling back to the default), the
+// facing direction from an angle (equal sectors with a small dead band
+// between neighbours, or the clips' own sectors), the frame for the time and
+// the position and scales that renderers draw with.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/AnimationCurve.h"
 #include "fx/sprite/AnimBase.h"
 #include "fx/sprite/SpriteAnimData.h"
 
@@ -14,43 +17,85 @@ namespace Lumora::GameFramework {
 
 class AnimSprite : public AnimBase {
  public:
+  static constexpr float ANGLE_MAX = 360.0f;
+  static constexpr float OFFSET_X = 100.0f;
+  static constexpr float OFFSET_Y = 10.0f;
+  static constexpr float AngleOffset = 0.5f;
+
   AnimSprite() = default;
 
-  // Takes the skin and the custom-angle flag from AnimData, which must be
+  // Takes the skin and the custom-angle flag from the figure, which must be
   // set first (throws otherwise). The key is not used.
-  void Init(const std::string& key);
+  void Init(const std::string& key) override;
+  void SetDefaultAnimation(const std::string& anim) override;
+  void Play(const std::string& animName, bool loop) override;
+  // With the animation's own loop flag, from normalizedTime (mod 1) of it.
+  void Play(const std::string& animName, float normalizedTime);
+  void Stop() override { isPlaying = false; }
+  void Resume() override { isPlaying = true; }
+  void Update(float dt) override;
+  void ReplaceData(AnimBase& anim) override;
+  float GetAnimLength(const std::string& anim) override;
+  using AnimBase::SetScale;
+  void SetScale(float x, float y, float z) override;
 
-  void Update(float dt);
-  // The skin index of the frame on show; -1 before the first frame.
-  int AnimIndex() const { return m_animIndex; }
-  void Play(const std::string& anim, bool loop);
-  void SetDefaultAnimation(const std::string& anim);
-  void Stop() { m_playing = false; }
-  void Resume() { m_playing = true; }
-  bool isPlaying() const { return m_playing; }
-  float GetAnimLength(const std::string& anim) const;
-  // Faces the angle (degrees) and returns the direction number.
+  // The direction for the facing; -1 (not applied) for a custom-angle
+  // figure whose clips do not cover the angle.
+  int SetAngle(const engine::Vector3& direct);
   int SetAngle(float angle);
+  void SetFixZ(bool fix, float z) {
+    fixZ = fix;
+    fixZOffset = z;
+  }
+  void SetFixAngleCurve(bool fix);
+  bool FixAngleCurve() const { return fixAngleCurve; }
+  void ResetScale();
+  float GetDuration(const std::string& anim) const;
+  std::vector<std::string> GetAnimList() const;
+  void SetFrameByTime(float time);
+  void SetFrameByNormalize(float normalTime);
 
-  std::shared_ptr<SpriteAnimData> AnimData;
-  SpriteAnimData::SpriteSkinItem animSkin;
+  void SetAnimData(std::shared_ptr<SpriteAnimData> data) { animItem = std::move(data); }
+  const std::shared_ptr<SpriteAnimData>& AnimData() const { return animItem; }
+  float Angle() const { return mAngle; }
+  int Direction() const { return mDirection; }
+  int AnimIndex() const { return animIndex; }
+  const engine::Vector3& SourceScale() const { return sourceScale; }
+  engine::Material* Material() const;
+  std::string MaterialName() const;
+  std::string Key() const;
+  std::string Skin() const;
+  float NormalizedTime() const;
+
+  std::shared_ptr<SpriteAnimData> animItem;
+  const SpriteAnimData::AnimData* animData = nullptr;
+  const SpriteAnimData::AnimClip* animClip = nullptr;
+  SpriteAnimData::SpriteSkinItem* animSkin = nullptr;
+  const SpriteAnimData::SpriteInfo* animSkinInfo = nullptr;
+  float mAngle = 0.0f;
+  int mDirection = 0;
+  int mDirectionCount = 0;
+  float mAngleSnap = 0.0f;
   bool customAngle = false;
+  int animIndex = -1;
+  bool fixZ = false;
+  float fixZOffset = 0.0f;
+  bool fixAngleCurve = false;
+  engine::AnimationCurve mCurve;
+  bool fixSpritePos = false;
+  engine::Vector2 spriteScale{1.0f, 1.0f};
+  engine::Vector2 spritePos;
+  engine::Vector3 sourceScale{1.0f, 1.0f, 0.0f};
   bool AutoPlayNextAnimation = true;
-  // The frame's own scale and offset go into Scale and Position.
-  bool spritePositionFix = true;
-  engine::Vector3 basePosition;
-  engine::Vector3 baseScale{1.0f, 1.0f, 1.0f};
 
  private:
-  void Refresh();
-
-  const SpriteAnimData::AnimClip* m_clip = nullptr;
-  std::string m_defaultAnim;
-  float m_time = 0.0f;
-  bool m_loop = false;
-  bool m_playing = false;
-  int m_direction = 0;
-  int m_animIndex = -1;
+  void Start(const SpriteAnimData::AnimData* data, const std::string& name, bool loop, float time);
+  void ReportStop();
+  void DoPlay();
+  void UpdatePosition();
+  int CaclDirect(float a) const;
+  bool FixOffset(int d) const;
+  void SetDirection(int direct, bool force);
 };
 
 }  // namespace Lumora::GameFramework

@@ -9,7 +9,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
-#include "fx/RenderAnimModule.h"
+#include "fx/sprite/RenderAnimModule.h"
 #include "ui/ImageEx.h"
 
 namespace Lumora::GameFramework {
@@ -27,17 +27,19 @@ void ImageSprite::Init(engine::Material* mat, const std::string& key, const std:
   std::shared_ptr<SpriteAnimData> data = module ? module->GetSpriteData(key) : nullptr;
   if (!data) throw std::runtime_error(fmt::format("ImageSprite.Init: no sprite animation data for the key \"{}\"", key));
   auto anim = std::make_shared<AnimSprite>();
-  anim->AnimData = std::move(data);
+  anim->SetAnimData(std::move(data));
   anim->Init(key);
+  // The image places each frame by its own offset and scale.
+  anim->fixSpritePos = true;
   mAnim = anim;
-  mAnim->animSkin.material = mat;
+  mAnim->animSkin->material = mat;
   mGo = gameObject();
   mTran = GetComponent<engine::RectTransform>();
   if (engine::RectTransform* rt = mTran.Get()) {
     const engine::Vector2 anchored = rt->anchoredPosition();
     mPosition = engine::Vector3(anchored.x, anchored.y, 0.0f);
   }
-  mSkin = &mAnim->animSkin;
+  mSkin = mAnim->animSkin;
   mMat = mSkin->material ? engine::Material::Create(*mSkin->material) : nullptr;
   if (ImageEx* image = mImage.Get()) image->SetMaterial(mMat.Get());
   mIsInit = true;

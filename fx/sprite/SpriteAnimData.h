@@ -1,5 +1,6 @@
-// SpriteAnimData: one sprite's frame-animation data: its key and material,
-// the skin (frames in atlas placement order) and the named clips over them.
+// SpriteAnimData: one figure of the sprite-frame animations: its key and
+// material, the skin (every frame in index order), the atlas pages and the
+// animations, each with one clip per facing direction.
 #pragma once
 
 #include <string>
@@ -18,7 +19,7 @@ class SpriteAnimData {
     int atlasIndex = 0;
     int index = 0;
     std::string key;
-    engine::Vector4 uv;  // the frame's placement in the atlas
+    engine::Vector4 uv;  // the frame's rectangle in its atlas page, as the shader takes it
     engine::Vector2 scale{1.0f, 1.0f};
     engine::Vector2 pos;
     engine::Ref<engine::Sprite> sprite;
@@ -34,27 +35,47 @@ class SpriteAnimData {
     void Transfer(engine::Serializer& s);
   };
 
-  // A clip: `frameCount` frames of the skin from `startIndex`, over `length`
-  // seconds, for one facing direction (drawn mirrored with `mirror`).
+  struct SpriteAtlas {
+    int size = 0;
+    void Transfer(engine::Serializer& s);
+  };
+
+  // The frames of one facing: `length` frames of the skin from `startIndex`.
   struct AnimClip {
-    std::string name;
-    int direction = 0;
+    bool isMirror = false;
     int startIndex = 0;
-    int frameCount = 1;
-    float length = 1.0f;
-    bool mirror = false;
+    int endIndex = 0;
+    int length = 0;
+    float angle = 0.0f;
+    float min = 0.0f;  // the facing sector, for figures with custom angles
+    float max = 0.0f;
+    void Transfer(engine::Serializer& s);
+  };
+
+  struct AnimData {
+    std::string key;
+    float length = 0.0f;  // seconds
+    bool isLoop = false;
+    std::vector<AnimClip> clips;  // index = direction
+    // The first clip whose sector holds the angle; -1 when none does.
+    int GetDirectIndex(float angle) const;
     void Transfer(engine::Serializer& s);
   };
 
   std::string key;
-  engine::Ref<engine::Material> material;
-  SpriteSkinItem skin;
-  std::vector<AnimClip> clips;
-  int directionCount = 1;
   bool customAngle = false;
+  engine::Ref<engine::Material> material;
+  int sourceSize = 100;
+  std::vector<SpriteAtlas> atlases;
+  SpriteSkinItem skin;
+  // Built with the asset; AddItem may move earlier entries, so it is not for
+  // figures that sprites already play.
+  std::vector<AnimData> datas;
 
-  // The clip of that name for the direction, else the first of that name; null when none.
-  const AnimClip* FindClip(const std::string& name, int direction) const;
+  // The first animation of that key; for an empty key the first of all; null when none.
+  const AnimData* GetItem(const std::string& key) const;
+  AnimData* AddItem(const std::string& key, float length, bool isLoop);
+  int GetAtlasSize(int index) const;
   void Transfer(engine::Serializer& s);
 };
 

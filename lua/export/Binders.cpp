@@ -44,6 +44,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportDevtools(b);
     ExportGarden(b);
     ExportLights(b);
+    ExportSprites(b);
     ExportVisibility(b);
     return b;
   }();

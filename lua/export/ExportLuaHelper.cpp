@@ -19,6 +19,7 @@
 #include "devtools/HfsmDebugger.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
+#include "engine/Mesh.h"
 #include "engine/Shader.h"
 #include "engine/StringFormat.h"
 #include "engine/Sprite.h"
@@ -30,6 +31,8 @@
 #include "engine/ui/EventData.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "fx/sprite/AnimSprite.h"
+#include "fx/sprite/SpriteAnimConfig.h"
 #include "lua/binding/ClassBuilder.h"
 #include "lua/binding/LuaFunction.h"
 #include "lua/export/Exports.h"
@@ -371,7 +374,14 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::SetCameraClearFlags>("SetCameraClearFlags")
         .template Method<&H::CreateShareImage>("CreateShareImage")
         .template Method<&H::ExistSprite>("ExistSprite")
-        .template Method<&H::ActiveGPUInstance>("ActiveGPUInstance");
+        .template Method<&H::ActiveGPUInstance>("ActiveGPUInstance")
+        .template Method<static_cast<void (*)(std::shared_ptr<SpriteAnimConfig>, engine::Mesh*, bool)>(
+            &H::InitSpriteSetting)>("InitSpriteSetting")
+        .template Method<static_cast<void (*)(engine::DataAsset*, engine::Mesh*, bool)>(&H::InitSpriteSetting)>(
+            "InitSpriteSetting")
+        .template Method<&H::CreateSprite>("CreateSprite")
+        .template Method<&H::DeleteSprite>("DeleteSprite")
+        .template Method<&H::CleanRenderAnimModule>("CleanRenderAnimModule");
     // Device and text utilities.
     c.template Method<static_cast<void (*)()>(&H::Vibrate)>("Vibrate")
         .template Method<static_cast<void (*)(int)>(&H::Vibrate)>("Vibrate")
@@ -412,9 +422,9 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::GetEnumNumber>("GetEnumNumber");
     // Animation, tweens and device motion. Not bound until their targets
     // land: GetCustomAnimatorControllerSpeed, SetCustomAnimatiorControllerSpeed,
-    // SetTimelineSpeed, ActiveLodAvatar and the sprite entries (InitSpriteSetting,
-    // CreateSprite, DeleteSprite, CleanRenderAnimModule).
-    c.template Method<&H::ClearAnimatorEvent>("ClearAnimatorEvent")
+    // SetTimelineSpeed.
+    c.template Method<&H::ActiveLodAvatar>("ActiveLodAvatar")
+        .template Method<&H::ClearAnimatorEvent>("ClearAnimatorEvent")
         .template Method<&H::ClearAllAnimatorEvent>("ClearAllAnimatorEvent")
         .template Method<&H::SetAnimatorTrigger>("SetAnimatorTrigger")
         .template Method<&H::ClearAnimationAllClip>("ClearAnimationAllClip")

@@ -45,6 +45,7 @@ void ExportTerritory(cobalt::lua::BinderTable& binders);  // the territory and f
 void ExportMarch(cobalt::lua::BinderTable& binders);  // rounded paths, march movers, distance sensor, flight tweens
 void ExportScene(cobalt::lua::BinderTable& binders);  // sprite directions, snow, tiling and material setters, click pass-through
 void ExportLights(cobalt::lua::BinderTable& binders);        // the day/night light and building lights
+void ExportSprites(cobalt::lua::BinderTable& binders);       // sprite crowds: frame animations, sprite and lod avatars
 void ExportVisibility(cobalt::lua::BinderTable& binders);  // hide reasons, visibility controllers, instances, batch marks
 
 // Every area's binders, made on first use.

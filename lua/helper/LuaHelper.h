@@ -89,8 +89,15 @@ class Object;
 class IPostProcess;
 class PostProcessManager;
 
+namespace engine {
+class DataAsset;
+class Mesh;
+}  // namespace engine
+
 namespace Lumora::GameFramework {
 
+class AnimSprite;
+class SpriteAnimConfig;
 class LuaFunction;
 class StreamWriter;
 
@@ -446,6 +453,18 @@ class LuaHelper {
   // (false and nothing while the module is not registered).
   static bool ExistSprite(const std::string& key);
   static void ActiveGPUInstance(bool active);
+  // The sprite configuration (or the data asset holding its "spriteMap"),
+  // the shared quad mesh and the instancing switch, into the module.
+  static void InitSpriteSetting(std::shared_ptr<SpriteAnimConfig> config, engine::Mesh* mesh, bool enable);
+  static void InitSpriteSetting(engine::DataAsset* config, engine::Mesh* mesh, bool enable);
+  // A new sprite of the figure held by the data asset (one figure per asset,
+  // shared by its sprites); null without the module or a figure.
+  static std::shared_ptr<AnimSprite> CreateSprite(engine::DataAsset* data);
+  static void DeleteSprite(AnimSprite* anim);
+  static void CleanRenderAnimModule();
+  // Every LodAvatar on the active objects of the tree shows its sprite when
+  // enable is set, else its model.
+  static void ActiveLodAvatar(engine::GameObject* obj, bool enable);
   static void CreateShareImage(int sizeX, int sizeY, const std::string& path, std::function<void(float)> callback,
                                bool transparent);
 

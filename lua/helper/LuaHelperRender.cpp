@@ -9,7 +9,7 @@
 #include "engine/Material.h"
 #include "engine/Texture2D.h"
 #include "engine/render/RenderTexture.h"
-#include "fx/RenderAnimModule.h"
+#include "fx/sprite/RenderAnimModule.h"
 #include "lua/helper/LuaHelper.h"
 #include "render/quality/MarchSimpleMode.h"
 #include "ui/ShareImageCreate.h"

@@ -6,6 +6,7 @@ local TEMPLATE = "demo/prefabs/banner.prefab"
 local EFFECT = "demo/effects/sparks.prefab"
 local EFFECT_SECONDS = 1
 local STRIP_TEMPLATE = "demo/prefabs/strip_avatar.prefab"
+local CROWD_CONFIG, CROWD_FIGURE = "demo/sprites/crowd_config.asset", "demo/sprites/walker.asset"
 local STRIP_SECONDS = 1
 local BUTTON_TEMPLATE = "demo/prefabs/demo_button.prefab"
 local SCREEN_TEMPLATE = "demo/prefabs/screen_watch.prefab"
@@ -218,6 +219,40 @@ local function watchStripAvatar(dt)
   log(string.format("strip avatar released after %.1f s", stripAge))
   LuaHelper.ReleaseGameObject(stripAvatar)
   stripAvatar = nil
+end
+
+-- The sprite crowd: the configuration and one figure, a walker whose first
+-- end event is logged; the sprite is deleted once it has been heard.
+local crowdSprite, crowdEnded
+
+local function crowdSprites()
+  if not LuaHelper.HasAsset(CROWD_CONFIG) or not LuaHelper.HasAsset(CROWD_FIGURE) then
+    log("the sprite crowd is not in this content")
+    return
+  end
+  LuaHelper.LoadAsset(CROWD_CONFIG, "DataAsset", function(config)
+    LuaHelper.InitSpriteSetting(config, nil, false)
+    LuaHelper.LoadAsset(CROWD_FIGURE, "DataAsset", function(figure)
+      crowdSprite = LuaHelper.CreateSprite(figure)
+      if crowdSprite == nil then
+        log("the sprite crowd made no sprite")
+        return
+      end
+      crowdSprite:SetPlayEnd(function(name, progress)
+        if crowdEnded then return end
+        crowdEnded = true
+        log(string.format("sprite %s ended %s at progress %g", crowdSprite.Key, name, progress))
+      end)
+      crowdSprite:Play("walk", true)
+    end, true, true)
+  end, true, true)
+end
+
+local function watchCrowd()
+  if crowdSprite == nil or not crowdEnded then return end
+  LuaHelper.DeleteSprite(crowdSprite)
+  crowdSprite = nil
+  log("sprite deleted")
 end
 
 -- The timer template: a full countdown on its first text, counted down each
@@ -875,6 +910,7 @@ function main()
   instanceTemplate()
   instanceEffect()
   instanceStripAvatar()
+  crowdSprites()
   instanceButton()
   instanceTimer()
   instanceForm()
@@ -899,6 +935,7 @@ function main()
     frames = frames + 1
     watchEffect(dt)
     watchStripAvatar(dt)
+    watchCrowd()
     watchTimer(elapsed)
     if frames == 1 then log(string.format("first update: dt %.4f", dt)) end
     tapButton()

@@ -13,7 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/ui/RectTransform.h"
-#include "fx/RenderAnimModule.h"
+#include "fx/sprite/RenderAnimModule.h"
 #include "ui/ImageEx.h"
 
 namespace {
@@ -39,8 +39,8 @@ class ImageSpriteTest : public testing_support::CoreTest {
       info.pos = Vector2(0.5f, -0.25f);
       data->skin.sprites.push_back(info);
     }
-    data->clips.push_back({"walk", 0, 0, 4, 1.0f, false});
-    data->clips.push_back({"mirror", 0, 0, 4, 1.0f, true});
+    data->AddItem("walk", 1.0f, true)->clips.push_back({false, 0, 3, 4});
+    data->AddItem("mirror", 1.0f, true)->clips.push_back({true, 0, 3, 4});
     auto config = std::make_shared<SpriteAnimConfig>();
     config->Add(data);
     RenderAnimModule::Instance()->InitData(config, nullptr, false);

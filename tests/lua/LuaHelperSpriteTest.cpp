@@ -6,7 +6,7 @@
 
 #include "boot/ModuleManager.h"
 #include "core/CoreFixture.h"
-#include "fx/RenderAnimModule.h"
+#include "fx/sprite/RenderAnimModule.h"
 #include "lua/LuaHelperFixture.h"
 
 namespace {

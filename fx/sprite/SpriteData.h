@@ -1,0 +1,42 @@
+// SpriteData: the sprites of one instanced block and their per-instance
+// arrays (atlas page, frame rectangle, tint), rewritten in place each frame
+// with the visible sprites packed to the front.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/Vector.h"
+#include "fx/sprite/RenderData.h"
+
+namespace Lumora::GameFramework {
+
+class AnimSprite;
+
+class SpriteData final : public RenderData {
+ public:
+  static constexpr const char* ID_Property_Index = "_Index";
+  static constexpr const char* ID_Property_Color = "_Color";
+  static constexpr const char* ID_Property_Position = "_Position";
+
+  SpriteData();
+  // Sprites still held leave the block with it (no slot, no render data).
+  ~SpriteData() override;
+
+  void Update() override;
+  void AddData(AnimBase& anim) override;
+  void RemoveData(AnimBase& anim) override;
+  void SetProperty(engine::MaterialPropertyBlock& property) override;
+  void SetRotate(AnimBase& anim, int index) override;
+  void SetScale(AnimBase& anim, int index) override;
+
+  std::vector<AnimSprite*> anims;
+  std::array<float, MaxCount> indexList{};
+  std::array<engine::Vector4, MaxCount> uvList{};
+  std::array<engine::Vector4, MaxCount> colorList{};
+
+ private:
+  void WriteSlot(AnimBase& anim, int index);
+};
+
+}  // namespace Lumora::GameFramework
