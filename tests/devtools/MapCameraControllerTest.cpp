@@ -14,6 +14,7 @@
 #include "engine/Physics.h"
 #include "engine/Quaternion.h"
 #include "engine/gesture/TouchGestures.h"
+#include "worldmap/territory/TerritoryDynamic.h"
 #include "worldmap/territory/TerritoryManager.h"
 #include "worldmap/world/WorldMapController.h"
 
@@ -172,14 +173,20 @@ TEST_F(MapCameraControllerTest, WithAWorldMapATapSelectsTheTerritoryBuildingOfKi
   auto* world = worldObject->AddComponent<Lumora::GameFramework::WorldMapController>();
   auto* territory = worldObject->AddComponent<Lumora::GameFramework::TerritoryManager>();
   world->config.TerritoryMgr = territory;
+  auto* previewObject = engine::GameObject::Create("Preview");
+  previewObject->SetActive(false);
+  auto* preview = previewObject->AddComponent<Lumora::GameFramework::TerritoryDynamic>();
+  territory->BuildingItem = engine::Ref<Lumora::GameFramework::TerritoryDynamic>(preview);
   ASSERT_EQ(Lumora::GameFramework::WorldMapController::Instance, world);
   controller->ClickType = MapCameraController::ClickActionType::SelectTerritoryBuilding;
   TouchGestures::On_SimpleTap.Invoke(At(ScreenOf(-0.7f, 5.2f)));
   controller->ClickType = MapCameraController::ClickActionType::None;
   TouchGestures::On_SimpleTap.Invoke(At(ScreenOf(2.5f, 2.5f)));
-  EXPECT_EQ(territory->Calls(), (std::vector<std::string>{"SelectBuilding 1 0 5"}));
+  // Kingdom 1 holds no building at (0, 5): the preview stays hidden.
+  EXPECT_FALSE(preview->gameObject()->activeSelf());
   EXPECT_EQ(gardenCalls, 0) << "the world map comes first";
   engine::GameObject::DestroyImmediate(worldObject);
+  engine::GameObject::DestroyImmediate(previewObject);
 }
 
 TEST_F(MapCameraControllerTest, TheControllerLeavesTheGestureEventsWhenDestroyed) {

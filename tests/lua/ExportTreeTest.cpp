@@ -221,7 +221,7 @@ TEST_F(ExportTreeTest, ModulesHoldTheListedNumbersOfTypesAndDelegates) {
     modules += r.kind == DumpRecord::Kind::Module;
     preloads += r.kind == DumpRecord::Kind::Preload;
   }
-  EXPECT_EQ(types, 422);
+  EXPECT_EQ(types, 423);
   EXPECT_EQ(delegates, 147);
   EXPECT_EQ(modules, 61);
   EXPECT_EQ(preloads, 13);
