@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/CobaltPack.h"
+#include "tools/PackJson.h"
 
 namespace cobaltpack::mapfile {
 
@@ -135,33 +136,9 @@ namespace {
 
 using nlohmann::json;
 
-template <typename T>
-T Get(const json& j, const char* key, T fallback, const std::string& where) {
-  if (!j.contains(key)) return fallback;
-  try {
-    return j.at(key).get<T>();
-  } catch (const json::exception& e) {
-    throw PackError(fmt::format("{}.{}: {}", where, key, e.what()));
-  }
-}
-
-const json& Array(const json& j, const char* key, const std::string& where) {
-  static const json empty = json::array();
-  if (!j.contains(key)) return empty;
-  if (!j.at(key).is_array()) throw PackError(fmt::format("{}.{}: an array expected", where, key));
-  return j.at(key);
-}
-
-// [a, b, c, ...] of small integers.
-std::vector<int> Ints(const json& j, size_t count, const std::string& where) {
-  if (!j.is_array() || j.size() != count) throw PackError(fmt::format("{}: {} numbers expected", where, count));
-  std::vector<int> out;
-  for (const json& v : j) {
-    if (!v.is_number_integer()) throw PackError(fmt::format("{}: integers expected", where));
-    out.push_back(v.get<int>());
-  }
-  return out;
-}
+using packjson::Array;
+using packjson::Get;
+using packjson::Ints;
 
 Header ReadHeader(const json& j, const char* key) {
   Header h;
