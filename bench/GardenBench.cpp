@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "TurnRatio.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/Shader.h"
@@ -179,36 +180,11 @@ std::vector<uint8_t> Locks(const GardenWorld& w) {
   return locks;
 }
 
-double Median(std::vector<double>& v) {
-  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
-
-template <typename A, typename B>
-void Turns(benchmark::State& state, A&& ours, B&& reference) {
-  using Clock = std::chrono::steady_clock;
-  std::vector<double> a, b;
-  bool oursFirst = true;
-  for (auto _ : state) {
-    for (int turn = 0; turn < 2; ++turn) {
-      const bool runOurs = (turn == 0) == oursFirst;
-      const auto start = Clock::now();
-      benchmark::DoNotOptimize(runOurs ? ours() : reference());
-      (runOurs ? a : b).push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    oursFirst = !oursFirst;
-  }
-  const double oursMs = Median(a);
-  const double refMs = Median(b);
-  state.counters["garden_ms"] = oursMs;
-  state.counters["reference_ms"] = refMs;
-  state.counters["ratio"] = oursMs / refMs;
-}
-
 void BM_GardenTreeFillRatio(benchmark::State& state) {
   GardenWorld w;
   PlainFill p;
-  Turns(state, [&] { return GardenFill(w); }, [&] { return Plain(w.tree, p); });
+  bench_support::TurnRatio(
+      state, [&] { return GardenFill(w); }, [&] { return Plain(w.tree, p); }, "garden_ms", "reference_ms", 1e3);
 }
 BENCHMARK(BM_GardenTreeFillRatio)->Unit(benchmark::kMillisecond);
 
@@ -216,7 +192,8 @@ void BM_GardenClosestTreeAllLockedRatio(benchmark::State& state) {
   GardenWorld w;
   LockAll(w);
   const std::vector<uint8_t> locks = Locks(w);
-  Turns(state, [&] { return Closest(w); }, [&] { return BruteForce(w, locks); });
+  bench_support::TurnRatio(
+      state, [&] { return Closest(w); }, [&] { return BruteForce(w, locks); }, "garden_ms", "reference_ms", 1e3);
 }
 BENCHMARK(BM_GardenClosestTreeAllLockedRatio)->Unit(benchmark::kMillisecond);
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "TurnRatio.h"
 #include "core/BytePackHelper.h"
 #include "core/ColorExtension.h"
 #include "engine/GameObject.h"
@@ -29,30 +30,6 @@
 namespace {
 
 using namespace Lumora::GameFramework;
-using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> v) {
-  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
-
-// Both in turns, the order swapped every iteration; medians.
-void Ratio(benchmark::State& state, const std::function<double()>& ours, const std::function<double()>& plain) {
-  std::vector<double> a, b;
-  bool oursFirst = true;
-  for (auto _ : state) {
-    for (int turn = 0; turn < 2; ++turn) {
-      const bool runOurs = (turn == 0) == oursFirst;
-      const auto start = Clock::now();
-      benchmark::DoNotOptimize(runOurs ? ours() : plain());
-      (runOurs ? a : b).push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    oursFirst = !oursFirst;
-  }
-  state.counters["ours_ms"] = Median(a);
-  state.counters["plain_ms"] = Median(b);
-  state.counters["ratio"] = Median(a) / Median(b);
-}
 
 // Default widths; building n at (x0 + (n % gridWidth) × step, z0 + (n / gridWidth) × step), ids from firstId.
 std::vector<uint8_t> Block(int count, int alliances, int gridWidth, uint32_t firstId = 1, int x0 = 0, int z0 = 0,
@@ -136,7 +113,8 @@ void BM_TerritoryParseRatio(benchmark::State& state) {
   bench_support::BenchEngine engine(Root(), "{}");
   World w(1200);
   const auto bytes = Block(100000, 20, 1000);
-  Ratio(state, [&] { return Parse(w, bytes); }, [&] { return ReadFields(bytes); });
+  bench_support::TurnRatio(
+      state, [&] { return Parse(w, bytes); }, [&] { return ReadFields(bytes); }, "ours_ms", "plain_ms", 1e3);
 }
 BENCHMARK(BM_TerritoryParseRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -178,7 +156,9 @@ void BM_TerritoryFillRatio(benchmark::State& state) {
     for (int n = 0; n < 400; ++n) rects.push_back({x0 + (n % 100) * 11 - 3, z0 + (n / 100) * 11 - 3, 40});
   }
   std::vector<Color24> buffer(1200 * 1200);
-  Ratio(state, [&] { return Fill(w, engine); }, [&] { return WriteRects(buffer, rects, 1200); });
+  bench_support::TurnRatio(
+      state, [&] { return Fill(w, engine); }, [&] { return WriteRects(buffer, rects, 1200); }, "ours_ms", "plain_ms",
+      1e3);
 }
 BENCHMARK(BM_TerritoryFillRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -212,7 +192,7 @@ void BM_FogProcessorRatio(benchmark::State& state) {
   bench_support::BenchEngine engine(Root(), "{}");
   FogComputeShaderProcessor::loadShader = FogShader;
   std::vector<uint32_t> words(640 * 640 / 8, 0xFFFFFFFFu);
-  Ratio(
+  bench_support::TurnRatio(
       state,
       [&] {
         FogComputeShaderProcessor p;
@@ -221,7 +201,8 @@ void BM_FogProcessorRatio(benchmark::State& state) {
       [&] {
         FogTextureProcessor p;
         return RunProcessor(p, words);
-      });
+      },
+      "ours_ms", "plain_ms", 1e3);
   FogComputeShaderProcessor::loadShader = nullptr;
 }
 BENCHMARK(BM_FogProcessorRatio)->Unit(benchmark::kMillisecond)->Iterations(6);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "TurnRatio.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
@@ -37,31 +38,9 @@
 namespace {
 
 using namespace Lumora::GameFramework;
-using Clock = std::chrono::steady_clock;
 
-double Median(std::vector<double> v) {
-  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
-
-// Times ours and the reference in turns; reports both medians and the ratio.
 void RunRatio(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& reference) {
-  std::vector<double> a, b;
-  bool oursFirst = true;
-  for (auto _ : state) {
-    for (int turn = 0; turn < 2; ++turn) {
-      const bool runOurs = (turn == 0) == oursFirst;
-      const auto start = Clock::now();
-      (runOurs ? ours : reference)();
-      (runOurs ? a : b).push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    }
-    oursFirst = !oursFirst;
-  }
-  const double oursUs = Median(a);
-  const double referenceUs = Median(b);
-  state.counters["ours_us"] = oursUs;
-  state.counters["reference_us"] = referenceUs;
-  state.counters["ratio"] = oursUs / referenceUs;
+  bench_support::TurnRatio(state, ours, reference, "ours_us", "reference_us", 1e6);
 }
 
 void BM_VisibleControllerRatio(benchmark::State& state) {
