@@ -195,10 +195,10 @@ TEST_F(RenderAnimModuleTest, TheFallbackRendererFollowsEachSprite) {
   anim->SetLayer(6);
   EXPECT_EQ(rend.mGo->layer(), 6);
 
-  engine::GameObject* go = rend.mGo.Get();
+  const engine::Ref<engine::GameObject> go = rend.mGo;
   module->RemoveSprite(anim.get());
   EXPECT_TRUE(module->spriteMeshRender.spriteList.empty());
-  EXPECT_FALSE(engine::Ref<engine::GameObject>(go).Get()) << "its object is destroyed at once";
+  EXPECT_FALSE(go.Get()) << "its object is destroyed at once";
 }
 
 TEST_F(RenderAnimModuleTest, ASpriteIsRemovedFromTheRendererHoldingItAfterAModeSwitch) {
