@@ -98,7 +98,9 @@ void AnimSprite::DoPlay() {
     if (m_animTime >= length || m_animTime < 0.0f) m_animTime = std::fmod(m_animTime, length);
     position += m_animTime / length * static_cast<float>(animClip->length);
   }
-  position = std::max(position, 0.0f);
+  // Not a number (an endless length): the clip's start; never past an int.
+  if (!std::isfinite(position)) position = static_cast<float>(animClip->startIndex);
+  position = std::clamp(position, 0.0f, 2.0e9f);
   PlayTime = position;
   const int index = static_cast<int>(position);
   if (index != animIndex) {

@@ -14,9 +14,15 @@
 
 namespace {
 
+// Every string masked but a callback's name, which the mask keeps on purpose.
 bool OnlyMasks(const nlohmann::json& value) {
   if (value.is_string()) return value.get_ref<const std::string&>() == "***";
-  if (value.is_object() || value.is_array()) {
+  if (value.is_object()) {
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      if (it.key() == "callback_function_name" && it.value().is_string()) continue;
+      if (!OnlyMasks(it.value())) return false;
+    }
+  } else if (value.is_array()) {
     for (const auto& item : value) {
       if (!OnlyMasks(item)) return false;
     }

@@ -139,6 +139,12 @@ TEST_F(MapFilesTest, SettingQueries) {
   noLevels.GetZoomRangeFromLodRange(1, 2, zoomMin, zoomMax);
   EXPECT_EQ(zoomMin, 5);
   EXPECT_EQ(zoomMax, 40);
+  // A damaged file's zooms: clamped to whole numbers an int holds, not a number reads 0.
+  noLevels.CameraZoomMin = std::numeric_limits<float>::quiet_NaN();
+  noLevels.CameraZoomMax = 2.25e23f;
+  noLevels.GetZoomRangeFromLodRange(1, 2, zoomMin, zoomMax);
+  EXPECT_EQ(zoomMin, 0);
+  EXPECT_EQ(zoomMax, std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(MapFilesTest, MaskCellsAreNibblesTheEvenIdLow) {

@@ -64,7 +64,7 @@ inline int CheckMask(const uint8_t* data, size_t size) {
   // What the file held, then zeros.
   if (config.Masks.size() == expected && size >= 5) {
     const size_t held = std::min(expected, size - 5);
-    if (std::memcmp(config.Masks.data(), data + 5, held) != 0) Fail();
+    if (held > 0 && std::memcmp(config.Masks.data(), data + 5, held) != 0) Fail();
     for (size_t i = held; i < expected; ++i) {
       if (config.Masks[i] != 0) Fail();
     }

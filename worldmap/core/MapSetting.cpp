@@ -1,5 +1,9 @@
 #include "worldmap/core/MapSetting.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 #include "worldmap/core/MapConfigHelper.h"
 
 namespace Lumora::GameFramework {
@@ -29,10 +33,21 @@ float MapSetting::GetScaleFromCameraZoom(float zoom) const {
   return ItemScaleMin + (zoom - CameraZoomMin) / (CameraZoomMax - CameraZoomMin) * (ItemScaleMax - ItemScaleMin);
 }
 
+namespace {
+
+// A zoom from the file as a whole number: truncated, clamped to the int
+// range, 0 for a value that is not a number (a damaged file).
+int32_t ZoomToInt(float zoom) {
+  if (!std::isfinite(zoom)) return zoom > 0 ? INT32_MAX : (zoom < 0 ? INT32_MIN : 0);
+  return static_cast<int32_t>(std::clamp<double>(zoom, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
 void MapSetting::GetZoomRangeFromLodRange(int32_t lodMin, int32_t lodMax, int32_t& zoomMin, int32_t& zoomMax) const {
   const auto n = static_cast<int32_t>(LodSizes.size());
-  const auto first = static_cast<int32_t>(CameraZoomMin);
-  const auto last = static_cast<int32_t>(CameraZoomMax);
+  const int32_t first = ZoomToInt(CameraZoomMin);
+  const int32_t last = ZoomToInt(CameraZoomMax);
   if (n == 0) {
     zoomMin = first;
     zoomMax = last;
