@@ -133,6 +133,7 @@ void Engine::Tick(float dt) {
   RunPendingDestroys();
   CanvasUpdateRegistry::PerformUpdate();
   RunFrameEndHooks();
+  m_routines.StepEndOfFrame();
 }
 
 // --- behaviours -------------------------------------------------------------

@@ -101,6 +101,23 @@ void RoutineRunner::Step() {
     if (state->running && state->suspendedFrame != Time::FrameCount() && ReadyGuarded(*state)) Advance(*state);
   }
   m_stepping = false;
+  Sweep();
+}
+
+void RoutineRunner::StepEndOfFrame() {
+  m_stepping = true;
+  const size_t count = m_routines.size();
+  for (size_t i = 0; i < count; ++i) {
+    std::shared_ptr<RoutineState> state = m_routines[i];
+    if (!state->running || !std::holds_alternative<WaitForEndOfFrame>(state->wait)) continue;
+    state->wait = std::monostate{};
+    Advance(*state);
+  }
+  m_stepping = false;
+  Sweep();
+}
+
+void RoutineRunner::Sweep() {
   // Frames of stopped routines are freed here, never while one of them runs;
   // moved out first because a frame's destructors may start or stop routines.
   std::vector<std::shared_ptr<RoutineState>> ended;
@@ -128,6 +145,8 @@ bool RoutineRunner::Ready(RoutineState& state) const {
           return !wait.predicate || !wait.predicate();
         } else if constexpr (std::is_same_v<W, RoutineHandle>) {
           return !wait.IsRunning();
+        } else if constexpr (std::is_same_v<W, WaitForEndOfFrame>) {
+          return false;  // the end-of-frame pass resumes it
         } else {
           return true;  // nested routines are pushed when yielded, never waited on here
         }

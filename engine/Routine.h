@@ -27,6 +27,10 @@ struct WaitWhile {
   std::function<bool()> predicate;
 };
 
+// Resumes after the frame's cameras have rendered (and the other frame-end
+// work), in the same frame.
+struct WaitForEndOfFrame {};
+
 struct RoutineState;
 
 // A started routine, as StartCoroutine returns it. Yielding it waits until it ends.
@@ -46,8 +50,8 @@ class RoutineHandle {
 class Routine;
 
 // What a routine yields. monostate means "resume next frame" (co_yield nullptr).
-using YieldInstruction = std::variant<std::monostate, WaitForSeconds, WaitForSecondsRealtime,
-                                      WaitUntil, WaitWhile, std::unique_ptr<Routine>, RoutineHandle>;
+using YieldInstruction = std::variant<std::monostate, WaitForSeconds, WaitForSecondsRealtime, WaitUntil,
+                                      WaitWhile, WaitForEndOfFrame, std::unique_ptr<Routine>, RoutineHandle>;
 
 class Routine {
  public:
@@ -101,6 +105,10 @@ struct Routine::promise_type {
     current = std::move(w);
     return {};
   }
+  std::suspend_always yield_value(WaitForEndOfFrame w) {
+    current = w;
+    return {};
+  }
   std::suspend_always yield_value(Routine&& nested) {
     current = std::make_unique<Routine>(std::move(nested));
     return {};
@@ -137,6 +145,9 @@ class RoutineRunner {
   void StopAll(const Behaviour* owner);
   void StopEverything();
   void Step();
+  // Resumes the routines waiting for the end of the frame, once each: one
+  // that waits for it again resumes at the end of the next frame.
+  void StepEndOfFrame();
   size_t RunningCount() const;
 
  private:
@@ -147,6 +158,8 @@ class RoutineRunner {
   bool ReadyGuarded(RoutineState& state);
   void Arm(RoutineState& state);
   void Finish(RoutineState& state);
+  // Drops the stopped routines after a pass.
+  void Sweep();
 
   std::vector<std::shared_ptr<RoutineState>> m_routines;
   std::vector<std::shared_ptr<RoutineState>> m_started;  // started during a Step pass

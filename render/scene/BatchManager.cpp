@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
 #include "engine/Transform.h"
@@ -98,22 +97,20 @@ void BatchManager::OnEnable() {
 void BatchManager::OnDisable() { CancelRefresh(); }
 
 void BatchManager::StartRefresh() {
-  engine::Engine* engine = engine::Engine::Current();
-  if (!engine) return;
   m_isChecking = true;
-  const engine::Ref<BatchManager> self(this);
-  m_hook = engine->AddFrameEndHook(
-      [self] {
-        if (BatchManager* manager = self.Get()) manager->CheckRefresh();
-      },
-      "BatchManager.CheckRefresh");
+  m_refresh = StartCoroutine(RefreshAtEndOfFrame());
+}
+
+engine::Routine BatchManager::RefreshAtEndOfFrame() {
+  co_yield engine::WaitForEndOfFrame{};
+  CheckRefresh();
 }
 
 void BatchManager::CancelRefresh() {
   if (!m_isChecking) return;
   m_isChecking = false;
-  if (engine::Engine* engine = engine::Engine::Current(); engine && m_hook) engine->RemoveFrameEndHook(m_hook);
-  m_hook = 0;
+  StopCoroutine(m_refresh);
+  m_refresh = {};
 }
 
 void BatchManager::OnDestroy() {
@@ -163,8 +160,7 @@ int BatchManager::dirtyPairCount() const {
 }
 
 void BatchManager::CheckRefresh() {
-  if (engine::Engine* engine = engine::Engine::Current(); engine && m_hook) engine->RemoveFrameEndHook(m_hook);
-  m_hook = 0;
+  m_refresh = {};
   const auto dirty = std::move(m_dirtyDic);
   m_dirtyDic.clear();
   for (const auto& [key1, groups] : dirty) {

@@ -72,15 +72,16 @@ class BatchManager : public engine::Behaviour {
 
  private:
   // Starts the pending refresh: it waits for the end of the frame, after the
-  // cameras have rendered (a frame-end hook that removes itself).
+  // cameras have rendered.
   void StartRefresh();
+  engine::Routine RefreshAtEndOfFrame();
   void CancelRefresh();
   // The refresh: every dirty pair rebuilt once.
   void CheckRefresh();
 
   static inline engine::Ref<BatchManager> ms_instance;
   bool m_isChecking = false;
-  int m_hook = 0;
+  engine::RoutineHandle m_refresh;
   int m_refreshCount = 0;
   std::map<int64_t, std::map<int, std::unique_ptr<Data>>> m_dataDic;
   std::map<int64_t, std::map<int, bool>> m_dirtyDic;

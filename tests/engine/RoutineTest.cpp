@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/EngineFixture.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
@@ -263,6 +264,47 @@ TEST_F(RoutineTest, RoutineStartedDuringUpdateResumesInTheNextFrame) {
   EXPECT_EQ(n, 1);  // the first step ran inside Update; the yield waits a frame
   Step();
   EXPECT_EQ(n, 2);
+}
+
+}  // namespace
+
+namespace {
+
+Routine EndOfFrameTwiceThenNext(std::vector<std::string>* log) {
+  log->push_back("start");
+  co_yield engine::WaitForEndOfFrame{};
+  log->push_back("end of frame " + std::to_string(engine::Time::FrameCount()));
+  co_yield engine::WaitForEndOfFrame{};
+  log->push_back("end of frame " + std::to_string(engine::Time::FrameCount()));
+  co_yield nullptr;
+  log->push_back("next frame " + std::to_string(engine::Time::FrameCount()));
+}
+
+TEST_F(RoutineTest, EndOfFrameResumesAfterTheFrameEndWorkOncePerFrame) {
+  engine::Engine* engine = engine::Engine::Current();
+  ASSERT_NE(engine, nullptr);
+  const int hook = engine->AddFrameEndHook(
+      [this] { steps.push_back("frame end " + std::to_string(engine::Time::FrameCount())); }, "test");
+  host->StartCoroutine(EndOfFrameTwiceThenNext(&steps));
+  Step(3);
+  engine->RemoveFrameEndHook(hook);
+  ASSERT_EQ(steps.size(), 7u);
+  const int f = engine::Time::FrameCount() - 3;  // the frame before the first step
+  const std::vector<std::string> want = {"start",
+                                         "frame end " + std::to_string(f + 1),
+                                         "end of frame " + std::to_string(f + 1),
+                                         "frame end " + std::to_string(f + 2),
+                                         "end of frame " + std::to_string(f + 2),
+                                         "next frame " + std::to_string(f + 3),
+                                         "frame end " + std::to_string(f + 3)};
+  EXPECT_EQ(steps, want);
+}
+
+TEST_F(RoutineTest, AStoppedRoutineWaitingForTheEndOfTheFrameNeverResumes) {
+  RoutineHandle h = host->StartCoroutine(EndOfFrameTwiceThenNext(&steps));
+  host->StopCoroutine(h);
+  Step(2);
+  EXPECT_EQ(steps, std::vector<std::string>{"start"});
 }
 
 }  // namespace
