@@ -52,7 +52,15 @@ struct TransformJobState {
     if (applied) return;
     applied = true;
     if (failed.load()) Debug::LogError("JobSystem: a transform job threw; its writes were kept as far as they went");
+    // The transforms are scattered on the heap: ask for them a few slots ahead.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < slots.size() && i < kAhead; ++i) {
+      if (Transform* t = transforms[i].Get()) t->PrefetchPose();
+    }
     for (size_t i = 0; i < slots.size(); ++i) {
+      if (i + kAhead < slots.size()) {
+        if (Transform* ahead = transforms[i + kAhead].Get()) ahead->PrefetchPose();
+      }
       Transform* t = transforms[i].Get();
       if (!t) continue;
       const TransformAccess& a = slots[i];

@@ -45,6 +45,8 @@ class Transform : public Component {
   Vector3 LocalEulerAngles() const { return m_localRotation.EulerAngles(); }
   void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
   void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q);
+  // Tells the cache a write of this pose is coming (loops over many scattered transforms).
+  void PrefetchPose() const { __builtin_prefetch(&m_localPosition, 1); }
 
   // World values.
   Vector3 Position() const;
@@ -86,13 +88,14 @@ class Transform : public Component {
   void AttachChild(Transform* child, int index);
   void DetachChild(Transform* child);
 
+  // The pose and its dirty flag share a cache line: a pose write touches no other.
   Vector3 m_localPosition = Vector3::Zero();
   Quaternion m_localRotation = Quaternion::Identity();
   Vector3 m_localScale = Vector3::One();
+  mutable bool m_dirty = true;
   Transform* m_parent = nullptr;
   std::vector<Transform*> m_children;
   mutable Matrix4x4 m_localToWorld = Matrix4x4::Identity();
-  mutable bool m_dirty = true;
 };
 
 }  // namespace engine
