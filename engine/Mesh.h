@@ -92,6 +92,11 @@ class Mesh final : public Object {
   bool isReadable() const { return m_readable; }
   void SetReadable(bool readable) { m_readable = readable; }
 
+  // Marks a mesh whose arrays are rewritten often (every frame or so); the
+  // flag travels with the mesh for the draw record.
+  void MarkDynamic() { m_dynamic = true; }
+  bool isDynamic() const { return m_dynamic; }
+
   // Replaces this mesh by the sources, each placed by its matrix (positions
   // through the full matrix, normals through its rotation and scale). With
   // mergeSubMeshes every source's triangles (all its sub-meshes) go into one
@@ -114,6 +119,7 @@ class Mesh final : public Object {
   IndexFormat m_indexFormat = IndexFormat::UInt16;
   Bounds m_bounds;
   bool m_readable = true;
+  bool m_dynamic = false;
 };
 
 }  // namespace engine

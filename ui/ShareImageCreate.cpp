@@ -3,7 +3,6 @@
 #include <fstream>
 #include <utility>
 
-#include "engine/Engine.h"
 #include "engine/ImageConversion.h"
 #include "engine/Log.h"
 #include "engine/Serializer.h"
@@ -80,24 +79,21 @@ void ShareImageCreate::Create(int sizeX, int sizeY, const std::string& path, Cal
     camera->SetTargetRenderTexture(rt);
   }
   CancelCapture();
-  engine::Engine* engine = engine::Engine::Current();
-  if (!engine) return;
-  engine::Ref<ShareImageCreate> self(this);
-  m_captureHook = engine->AddFrameEndHook(
-      [self] {
-        if (ShareImageCreate* me = self.Get()) me->Capture();
-      },
-      "ShareImageCreate");
+  m_capture = StartCoroutine(CaptureAtEndOfFrame());
 }
 
 void ShareImageCreate::CancelCapture() {
-  if (m_captureHook == 0) return;
-  if (engine::Engine* engine = engine::Engine::Current()) engine->RemoveFrameEndHook(m_captureHook);
-  m_captureHook = 0;
+  StopCoroutine(m_capture);
+  m_capture = {};
+}
+
+engine::Routine ShareImageCreate::CaptureAtEndOfFrame() {
+  co_yield engine::WaitForEndOfFrame{};
+  m_capture = {};
+  Capture();
 }
 
 void ShareImageCreate::Capture() {
-  CancelCapture();  // one capture per request
   engine::Camera* camera = m_camera.Get();
   engine::RenderTexture* rt = m_rt.Get();
   if (!camera || !rt) {

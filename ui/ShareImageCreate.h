@@ -45,7 +45,8 @@ class ShareImageCreate : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
-  // The frame-end step: after the frame's cameras rendered.
+  // Waits for the end of the frame (after its cameras rendered), then captures.
+  engine::Routine CaptureAtEndOfFrame();
   void Capture();
   void CancelCapture();
   void ReleaseTarget();
@@ -53,7 +54,7 @@ class ShareImageCreate : public engine::Behaviour {
   void Report(float result);
 
   engine::Ref<engine::RenderTexture> m_rt;
-  int m_captureHook = 0;  // the frame-end hook waiting to capture; 0: none
+  engine::RoutineHandle m_capture;  // the capture waiting for the end of the frame
 };
 
 }  // namespace Lumora::GameFramework

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "core/DataRecord.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/MaskableGraphic.h"
 
 namespace Lumora::GameFramework {
 
-class UILine : public engine::Graphic {
+class UILine : public engine::MaskableGraphic {
  public:
   enum class ShowState { Highlight = 0, Grey = 1, NotActive = 2 };
 

@@ -37,6 +37,11 @@ void UITrail::SetMaterial(engine::Material* material) {
   SetMaterialDirty();
 }
 
+engine::Material* UITrail::GetModifiedMaterial(engine::Material* baseMaterial) {
+  const engine::TrailRenderer* trail = m_trailRender.Get();
+  return engine::MaskableGraphic::GetModifiedMaterial(trail ? trail->sharedMaterial() : baseMaterial);
+}
+
 void UITrail::OnEnable() {
   engine::Graphic::SetRaycastTarget(false);
   m_canvasListener = engine::Canvas::willRenderCanvases().AddListener([self = engine::Ref<UITrail>(this)] {
@@ -47,6 +52,7 @@ void UITrail::OnEnable() {
     if (UITrail* trail = self.Get()) trail->OnWillRenderObject();
   });
   auto* mesh = new engine::Mesh("UITrail");
+  mesh->MarkDynamic();  // rebaked every frame the trail moves
   m_mesh = mesh;
   engine::Graphic::OnEnable();
 }
@@ -61,7 +67,7 @@ void UITrail::OnDisable() {
     engine::Object::DestroyImmediate(mesh);
   }
   m_mesh = nullptr;
-  engine::Graphic::OnDisable();
+  engine::MaskableGraphic::OnDisable();
 }
 
 void UITrail::OnPopulateMesh(engine::VertexHelper& vh) { vh.Clear(); }

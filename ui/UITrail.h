@@ -10,11 +10,11 @@
 
 #include "engine/Mesh.h"
 #include "engine/TrailRenderer.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/MaskableGraphic.h"
 
 namespace Lumora::GameFramework {
 
-class UITrail : public engine::Graphic {
+class UITrail : public engine::MaskableGraphic {
  public:
   UITrail() = default;
   std::string TypeName() const override { return "UITrail"; }
@@ -25,6 +25,8 @@ class UITrail : public engine::Graphic {
   // The trail renderer's shared material (none without a renderer).
   engine::Material* material() const override;
   void SetMaterial(engine::Material* material) override;
+  // The renderer's shared material in place of the base, masked as usual.
+  engine::Material* GetModifiedMaterial(engine::Material* baseMaterial) override;
 
   engine::Mesh* mesh() const { return m_mesh.Get(); }
 

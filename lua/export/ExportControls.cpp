@@ -121,6 +121,7 @@ void SetDirectionLayout(SliderInt& s, int v, bool includeRectLayouts) {
 }
 SliderInt::SliderIntEvent* SliderIntChangedOf(SliderInt& s) { return &s.onValueChanged(); }
 int StepSizeOf(const SliderInt&) { return SliderInt::stepSize(); }
+engine::Material* MaskMaterialOf(const EmptyRaycast& e) { return e.maskMaterial(); }
 
 bool KeyboardVisible() { return engine::TouchScreenKeyboard::visible(); }
 bool KeyboardSupported() { return engine::TouchScreenKeyboard::isSupported(); }
@@ -299,7 +300,7 @@ void ExportControls(BinderTable& b) {
   b.Class<SliderInt::SliderIntEvent>("engine.UI.SliderInt.SliderIntEvent",
                                      [](auto& c) { c.template NativeBase<engine::UIEvent<int>>(); });
   b.Class<EmptyRaycast>("engine.UI.EmptyRaycast", [](auto& c) {
-    c.template Field<&EmptyRaycast::m_Mask>("m_Mask").template Method<&EmptyRaycast::GetModifiedMaterial>(
+    c.template Getter<&MaskMaterialOf>("m_Mask").template Method<&EmptyRaycast::GetModifiedMaterial>(
         "GetModifiedMaterial");
   });
 

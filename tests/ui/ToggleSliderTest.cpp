@@ -263,7 +263,7 @@ TEST_F(EmptyRaycastTest, InsideAMaskItHoldsOneStencilVariantAndGivesItBack) {
   engine::Material* base = catcher->material();
   engine::Material* first = catcher->GetModifiedMaterial(base);
   ASSERT_NE(first, base);
-  EXPECT_EQ(catcher->m_Mask.Get(), first);
+  EXPECT_EQ(catcher->maskMaterial(), first);
   engine::Material* again = catcher->GetModifiedMaterial(base);
   EXPECT_EQ(again, first);
   EXPECT_EQ(engine::StencilMaterial::ReferenceCount(first), 1) << "the old reference goes when replaced";

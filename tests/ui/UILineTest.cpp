@@ -9,12 +9,17 @@
 #include "core/CoreFixture.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Material.h"
 #include "engine/Mesh.h"
 #include "engine/Texture2D.h"
 #include "engine/Transform.h"
 #include "engine/render/CameraRendering.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/StencilMaterial.h"
+#include "engine/ui/UiTestUtil.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/VertexHelper.h"
 #include "ui/UITrail.h"
@@ -168,6 +173,7 @@ TEST_F(UILineTest, TrailNeverTakesHitsAndBakesIntoTheGraphicsLocalSpace) {
   ui->SetRaycastTarget(true);
   EXPECT_FALSE(ui->raycastTarget());
   ASSERT_NE(ui->mesh(), nullptr);
+  EXPECT_TRUE(ui->mesh()->isDynamic());
 
   trail->AddPosition(Vector3(5, 0, 0));
   trail->AddPosition(Vector3(15, 0, 0));
@@ -182,6 +188,37 @@ TEST_F(UILineTest, TrailNeverTakesHitsAndBakesIntoTheGraphicsLocalSpace) {
   EXPECT_NEAR(verts[0].position.y, -verts[1].position.y, 1e-4f);
   // The mesh itself holds the newest bake, in world space, until the next conversion.
   EXPECT_NEAR(ui->mesh()->vertices()[0].x, 5.0f, 1e-4f);
+}
+
+TEST_F(UILineTest, InsideAMaskLinesAndTrailsDrawWithTheStencilVariantAndGiveItBack) {
+  auto parts = ui_test::NewCanvas("Canvas");
+  auto* maskRect = ui_test::NewRect("Mask", parts.rect, Vector2(200, 200), Vector2(0, 0));
+  maskRect->gameObject()->AddComponent<engine::Image>();
+  maskRect->gameObject()->AddComponent<engine::Mask>();
+  auto* lineRect = ui_test::NewRect("Line", maskRect, Vector2(100, 100), Vector2(0, 0));
+  auto* line = lineRect->gameObject()->AddComponent<UILine>();
+  auto* trailRect = ui_test::NewRect("Trail", maskRect, Vector2(100, 100), Vector2(0, 0));
+  auto* trailMaterial = engine::Material::Create("Trail", nullptr);
+  auto* renderer = trailRect->gameObject()->AddComponent<engine::TrailRenderer>();
+  renderer->SetSharedMaterial(trailMaterial);
+  auto* trail = trailRect->gameObject()->AddComponent<UITrail>();
+
+  engine::Material* lineVariant = line->GetModifiedMaterial(line->material());
+  ASSERT_NE(lineVariant, line->material());
+  EXPECT_EQ(line->maskMaterial(), lineVariant);
+  // The trail's base is its renderer's material, whatever it is handed.
+  engine::Material* trailVariant = trail->GetModifiedMaterial(line->material());
+  EXPECT_EQ(trailVariant, engine::StencilMaterial::Add(trailMaterial, 1, engine::StencilOp::Keep,
+                                                       engine::CompareFunction::Equal, engine::kColorWriteMaskAll, 1, 0));
+  engine::StencilMaterial::Remove(trailVariant);
+  EXPECT_EQ(engine::StencilMaterial::ReferenceCount(trailVariant), 1);
+
+  line->maskable = false;
+  EXPECT_EQ(line->GetModifiedMaterial(line->material()), line->material());
+  EXPECT_EQ(engine::StencilMaterial::ReferenceCount(lineVariant), 0) << "unmasked, the variant is given back";
+  trail->SetEnabled(false);
+  EXPECT_EQ(engine::StencilMaterial::ReferenceCount(trailVariant), 0);
+  engine::Object::DestroyImmediate(trailMaterial);
 }
 
 }  // namespace
