@@ -65,7 +65,9 @@ void GardenItemManager::Transfer(engine::Serializer& s) {
 // --- set-up and view ------------------------------------------------------------
 
 void GardenItemManager::Init(GardenConfig& config) {
-  // Drawers of an earlier set-up read the chunk lists of its configuration, which is gone.
+  // Drawers of an earlier set-up read the chunk lists of its configuration,
+  // which is gone (the pointer kept is not used again).
+  m_config = nullptr;
   DisposeDrawers();
   m_config = &config;
   m_itemChunkCache = std::make_unique<MapChunkCache<GardenItemChunk*>>(
@@ -90,6 +92,7 @@ void GardenItemManager::Dispose() {
   }
   for (auto& [id, item] : m_items) item->Dispose();
   m_items.clear();
+  m_disposed.clear();
   m_cacheFogLoadTreeItem.clear();
   Reset();
 }
@@ -231,6 +234,7 @@ void GardenItemManager::DropItem(int32_t cellId) {
   std::unique_ptr<GardenItemObject> object = std::move(it->second);
   m_items.erase(it);
   object->Dispose();
+  m_disposed.push_back(std::move(object));
 }
 
 GardenItemObject* GardenItemManager::ItemAt(int32_t cellId) const {
@@ -259,7 +263,7 @@ MapInstancingBase* GardenItemManager::GetInstancing(MapItemType itemType, bool c
 // --- the drawers' owner -------------------------------------------------------------
 
 engine::GameObject* GardenItemManager::LoadItem(uint8_t key) {
-  if (auto it = m_prototypes.find(key); it != m_prototypes.end() && it->second.Get()) return it->second.Get();
+  if (auto it = m_prototypes.find(key); it != m_prototypes.end() && it->second.copy.Get()) return it->second.copy.Get();
   const std::string path = m_config ? m_config->GetPath(key) : std::string();
   LoadModule* loader = LoadModule::Instance();
   auto* prefab = loader && !path.empty() ? loader->LoadAsset<engine::Template>(path) : nullptr;
@@ -269,19 +273,21 @@ engine::GameObject* GardenItemManager::LoadItem(uint8_t key) {
   }
   // The drawer reads the template's components; an inactive copy serves.
   engine::GameObject* go = prefab->Instantiate();
-  if (!go) return nullptr;
+  if (!go) {
+    loader->UnloadAsset(path, false);
+    return nullptr;
+  }
   go->SetActive(false);
-  m_prototypes[key] = go;
+  m_prototypes[key] = Prototype{go, path};
   return go;
 }
 
 void GardenItemManager::UnloadItem(uint8_t key) {
-  if (auto it = m_prototypes.find(key); it != m_prototypes.end()) {
-    if (engine::GameObject* go = it->second.Get()) engine::Object::Destroy(go);
-    m_prototypes.erase(it);
-  }
-  const std::string path = m_config ? m_config->GetPath(key) : std::string();
-  if (LoadModule* loader = LoadModule::Instance(); loader && !path.empty()) loader->UnloadAsset(path, false);
+  auto it = m_prototypes.find(key);
+  if (it == m_prototypes.end()) return;
+  if (engine::GameObject* go = it->second.copy.Get()) engine::Object::Destroy(go);
+  if (LoadModule* loader = LoadModule::Instance()) loader->UnloadAsset(it->second.path, false);
+  m_prototypes.erase(it);
 }
 
 std::string GardenItemManager::WaterMeshPath() const {
@@ -600,6 +606,7 @@ void GardenItemManager::Reset() {
 }
 
 void GardenItemManager::Update() {
+  m_disposed.clear();
   if (engine::Time::FrameCount() % 10 == 0) TickExpiredTrees();
 }
 

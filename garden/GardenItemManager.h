@@ -184,12 +184,20 @@ class GardenItemManager : public engine::Behaviour, public IInstancingItemManage
   bool m_useInstancing = false;
   MapRefreshArea m_area;
   std::unordered_map<int32_t, std::unique_ptr<GardenItemObject>> m_items;
+  // Disposed objects, freed at the next frame: one may be removed from
+  // inside its own arrival callback.
+  std::vector<std::unique_ptr<GardenItemObject>> m_disposed;
   std::map<MapItemType, std::unique_ptr<MapInstancingBase>> m_instancing;
   std::unordered_map<int32_t, std::unique_ptr<GardenTreeStatusInfo>> m_dictTreeStatus;
   std::vector<int32_t> m_lstExpiredTimeTree;
   std::unordered_map<int32_t, FogLoadTreeItemInfo> m_cacheFogLoadTreeItem;
-  // The drawers' templates: inactive copies kept until UnloadItem.
-  std::unordered_map<uint8_t, engine::Ref<engine::GameObject>> m_prototypes;
+  // The drawers' templates: inactive copies and their paths, kept until
+  // UnloadItem (which may come after the configuration is gone).
+  struct Prototype {
+    engine::Ref<engine::GameObject> copy;
+    std::string path;
+  };
+  std::unordered_map<uint8_t, Prototype> m_prototypes;
 };
 
 }  // namespace Lumora::GameFramework
