@@ -1,8 +1,8 @@
 // The garden's streaming and tree tick on a 256 × 256 garden in chunks of
 // 16 (every chunk with 16 items, 16 trees and 4 water tiles), each against
 // the engine's tick of the same scene standing still: a camera pan of one
-// cell a frame (the view update in every late frame, a chunk row in and out
-// every 16 frames), and ten frames of the tree tick (one expiry scan) over
+// cell a frame over sixteen frames (the view update in every late frame, a
+// chunk row in and one out), and ten frames of the tree tick (one expiry scan) over
 // 5,000 state records against ten frames with the item manager switched
 // off. "ratio" = ours / reference.
 #include <benchmark/benchmark.h>
@@ -122,8 +122,16 @@ class StreamWorld {
 
 void BM_GardenCameraPanRatio(benchmark::State& state) {
   StreamWorld w;
+  // Sixteen frames a turn: one chunk row in and one out among them.
   bench_support::TurnRatio(
-      state, [&] { w.Pan(); }, [&] { w.Tick(); }, "garden_us", "still_us", 1e6);
+      state,
+      [&] {
+        for (int i = 0; i < kChunk; ++i) w.Pan();
+      },
+      [&] {
+        for (int i = 0; i < kChunk; ++i) w.Tick();
+      },
+      "garden_us", "still_us", 1e6);
   state.counters["objects"] = static_cast<double>(w.items->Items().size());
 }
 BENCHMARK(BM_GardenCameraPanRatio)->Unit(benchmark::kMicrosecond);
