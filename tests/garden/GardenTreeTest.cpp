@@ -107,6 +107,43 @@ TEST_F(GardenTreeTest, AShownTreeLoadsItsFirstSpriteStageAndItsArrivalMakesItsRe
   EXPECT_FLOAT_EQ(tree->GetAnimationDurationTime(Status::GardenTreeAnimatorClipStatus_Fall), 1.5f);
 }
 
+TEST_F(GardenTreeTest, ClipLengthsComeFromTheProxysAnimatorAndAreCached) {
+  GardenItemTree bare;
+  bare.InitTreeState(kFolder + "tree305.prefab");
+  EXPECT_EQ(bare.GetAnimationDurationTime(Status::GardenTreeAnimatorClipStatus_Fall), 0.0f) << "no proxy";
+  bare.PlayAnimatorStatus(Status::GardenTreeAnimatorClipStatus_Shake, 0.5f, true);  // ignored
+  EXPECT_EQ(bare.CurPlayStatus(), Status::GardenTreeAnimatorClipStatus_Idl);
+
+  GardenItemTree tree;
+  tree.InitTreeState(kFolder + "tree305.prefab");
+  engine::GameObject* go = Instance(2.0f);
+  tree.OnLoaded(go);
+  tree.RefreshAnimCtrl();
+  EXPECT_FLOAT_EQ(tree.GetAnimationDurationTime(Status::GardenTreeAnimatorClipStatus_Fall), 2.0f);
+  EXPECT_FLOAT_EQ(tree.GetAnimationDurationTime(Status::GardenTreeAnimatorClipStatus_Shake), 0.5f);
+  auto* animator = go->GetComponentInChildren<engine::Animator>();
+  animator->runtimeAnimatorController()->AddClip(engine::AnimationClip("die", 9.0f));
+  EXPECT_FLOAT_EQ(tree.GetAnimationDurationTime(Status::GardenTreeAnimatorClipStatus_Fall), 2.0f) << "cached";
+
+  GardenItemTree without;
+  without.InitTreeState(kFolder + "tree305.prefab");
+  engine::GameObject* plain = engine::GameObject::Create("plain");
+  auto* other = engine::RuntimeAnimatorController::Create("other");
+  other->AddClip(engine::AnimationClip("idle", 3.0f));
+  auto* otherAnimator = plain->AddComponent<engine::Animator>();
+  otherAnimator->SetRuntimeAnimatorController(other);
+  plain->AddComponent<AnimatorProxy>()->animator = otherAnimator;
+  without.OnLoaded(plain);
+  without.RefreshAnimCtrl();
+  EXPECT_FLOAT_EQ(without.GetAnimationDurationTime(Status::GardenTreeAnimatorClipStatus_Fall), 1.0f)
+      << "a proxy without the clip";
+  // The same status again is not replayed unless forced.
+  without.PlayAnimatorStatus(Status::GardenTreeAnimatorClipStatus_Shake, 0.0f, false);
+  EXPECT_EQ(without.CurPlayStatus(), Status::GardenTreeAnimatorClipStatus_Shake);
+  tree.Unload();
+  without.Unload();
+}
+
 TEST_F(GardenTreeTest, StagesOnlyRiseWithinAFormAndALockedTreeKeepsItsModelForm) {
   GardenScene s = Trees({{3, 3}});
   engine::GameObject* first = Arrive(s, 3, 3);
