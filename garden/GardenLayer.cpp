@@ -16,6 +16,7 @@ void RegisterGardenLayer() {
   engine::ComponentRegistry::Register<GardenGird>("GardenGird");
   engine::ComponentRegistry::Register<GardenItemManager>("GardenItemManager");
   engine::ComponentRegistry::Register<GardenFog>("GardenFog");
+  GardenFog::RegisterSmoothPasses();
 }
 
 }  // namespace Lumora::GameFramework

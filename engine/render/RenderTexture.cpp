@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/Texture2D.h"
+#include "engine/render/ShaderPassFunctions.h"
+
 namespace engine {
 namespace {
 
@@ -125,10 +128,14 @@ void RenderTexture::SetActive(RenderTexture* texture) { State().active = texture
 
 void RenderTexture::ResetState() { State() = PoolState{}; }
 
-void Blits::Blit(RenderTexture* source, RenderTexture* destination, Material* material, int pass) {
+namespace {
+
+void Record(RenderTexture* source, Texture2D* sourceTexture, RenderTexture* destination, Material* material,
+            int pass) {
   PoolState& s = State();
   BlitRecord record;
   record.source = source;
+  record.sourceTexture = sourceTexture;
   record.destination = destination;
   record.toScreen = destination == nullptr;
   if (material) record.material = material->Snapshot();
@@ -136,6 +143,45 @@ void Blits::Blit(RenderTexture* source, RenderTexture* destination, Material* ma
   if (record.toScreen) ++s.screenWrites;
   s.blits.push_back(std::move(record));
   s.active = destination;
+}
+
+// Nearest texel of a source w x h for destination texel (x, y) of dw x dh.
+int Scaled(int i, int from, int to) { return from == to ? i : static_cast<int>(static_cast<long long>(i) * from / to); }
+
+}  // namespace
+
+void Blits::Blit(RenderTexture* source, RenderTexture* destination, Material* material, int pass) {
+  Record(source, nullptr, destination, material, pass);
+  if (!destination) return;
+  if (material) {
+    ShaderPassFunctions::Run(material, pass, source, destination);
+    return;
+  }
+  if (!source || source == destination || !source->HoldsPixels()) return;
+  const int w = destination->width(), h = destination->height();
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      destination->SetPixel(x, y, source->GetPixel(Scaled(x, source->width(), w), Scaled(y, source->height(), h)));
+    }
+  }
+}
+
+void Blits::Blit(Texture2D* source, RenderTexture* destination, Material* material, int pass) {
+  if (material) material->SetTexture("_MainTex", source);
+  Record(nullptr, source, destination, material, pass);
+  if (!destination) return;
+  if (material) {
+    ShaderPassFunctions::Run(material, pass, nullptr, destination);
+    return;
+  }
+  if (!source) return;
+  const int w = destination->width(), h = destination->height();
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      destination->SetPixel(x, y,
+                            Color32(source->GetPixel(Scaled(x, source->width(), w), Scaled(y, source->height(), h))));
+    }
+  }
 }
 
 const std::vector<BlitRecord>& Blits::Records() { return State().blits; }

@@ -90,6 +90,8 @@ class RenderTexture final : public Asset {
   Color32 GetPixel(int x, int y) const;
   void SetPixel(int x, int y, const Color32& color);
   void Fill(const Color32& color);
+  // Whether the colour buffer was ever touched (read, written or filled).
+  bool HoldsPixels() const { return !m_pixels.empty(); }
 
  private:
   friend class Asset;
@@ -112,9 +114,12 @@ class RenderTexture final : public Asset {
   std::vector<Color32>& Pixels() const;
 };
 
+class Texture2D;
+
 // One recorded blit: source and destination (null destination: the screen).
 struct BlitRecord {
   Ref<RenderTexture> source;
+  Ref<Texture2D> sourceTexture;  // the source when it is a plain texture
   Ref<RenderTexture> destination;
   bool toScreen = false;
   MaterialSnapshot material;  // no source for a plain copy
@@ -125,7 +130,14 @@ class Blits {
  public:
   // Records a blit of source into destination (null: the screen) with the
   // material's pass (-1: every pass); without a material a plain copy.
+  // Into a render texture, a C++ function registered for the material's
+  // shader and pass runs on the pixels (ShaderPassFunctions); without one,
+  // a plain copy copies the source's pixels when it holds any (scaled to
+  // the nearest texel when the sizes differ). The destination becomes the
+  // active target.
   static void Blit(RenderTexture* source, RenderTexture* destination, Material* material = nullptr, int pass = -1);
+  // The same from a plain texture, which the material sees as "_MainTex".
+  static void Blit(Texture2D* source, RenderTexture* destination, Material* material = nullptr, int pass = -1);
   // This frame's blits, in call order; the engine forgets them as each frame begins.
   static const std::vector<BlitRecord>& Records();
   static long long ScreenWriteTotal();

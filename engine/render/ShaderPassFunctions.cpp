@@ -24,6 +24,10 @@ void ShaderPassFunctions::Unregister(std::string_view shaderName, int pass) {
   Table().erase({std::string(shaderName), pass});
 }
 
+bool ShaderPassFunctions::Has(std::string_view shaderName, int pass) {
+  return Table().contains({std::string(shaderName), pass});
+}
+
 bool ShaderPassFunctions::Run(Material* material, int pass, RenderTexture* source, RenderTexture* target) {
   if (!material || !target || !material->shader()) return false;
   auto it = Table().find({material->shader()->Name(), pass});

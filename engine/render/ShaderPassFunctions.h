@@ -20,6 +20,7 @@ class ShaderPassFunctions {
   // Replaces any function of that shader and pass.
   static void Register(std::string shaderName, int pass, Function function);
   static void Unregister(std::string_view shaderName, int pass);
+  static bool Has(std::string_view shaderName, int pass);
   // Runs the function for the material's shader and pass; false without one
   // (or without a target).
   static bool Run(Material* material, int pass, RenderTexture* source, RenderTexture* target);

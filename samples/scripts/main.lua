@@ -868,8 +868,8 @@ local function flyLinearTween()
   end))
 end
 
--- The demo garden (20 × 20 cells): after its first frame the layout's trees
--- are filled and one line reports them.
+-- The demo garden (20 × 20 cells), streamed: after its first frame the
+-- layout's trees are filled and one line reports them.
 local GARDEN_TEMPLATE = "demo/prefabs/garden.prefab"
 local garden, gardenFrames  -- the garden instance, and frames since it came
 
@@ -887,16 +887,31 @@ local function instanceGarden()
   end, true)
 end
 
-local function watchGarden()
+-- Then one tree is felled, and half a second later (past the tick that
+-- removes felled trees) a second line reports the fall.
+local gardenFell  -- {x, z, trees before, seconds since the fall}
+
+local function watchGarden(dt)
   if IsNull(garden) then return end
   gardenFrames = gardenFrames + 1
   if gardenFrames < 2 then return end
   local ctrl = garden:GetComponent(Lumora.GameFramework.GardenMapController)
-  ctrl:FillFullTree()
-  local texture = ctrl:GetMaskTexture()
-  local width = IsNull(texture) and 0 or texture.width
-  log(string.format("garden: map width %d, %d layout trees, %d trees, %d reachable, IsCanPut(12, 12, 2, 2, 1) %s",
-    width, ctrl:GetTreeTotal(), ctrl:GetTreeCount(), #ctrl:GetUnSurroundTrees(), tostring(ctrl:IsCanPut(12, 12, 2, 2, 1))))
+  if not gardenFell then
+    ctrl:FillFullTree()
+    ctrl:RefreshNoneFogTreeLoad()
+    local texture = ctrl:GetMaskTexture()
+    local width = IsNull(texture) and 0 or texture.width
+    log(string.format("garden: map width %d, %d layout trees, %d trees, %d reachable, IsCanPut(12, 12, 2, 2, 1) %s",
+      width, ctrl:GetTreeTotal(), ctrl:GetTreeCount(), #ctrl:GetUnSurroundTrees(), tostring(ctrl:IsCanPut(12, 12, 2, 2, 1))))
+    gardenFell = {4, 4, ctrl:GetTreeCount(), 0}
+    ctrl:SetTreeFall(4, 4)
+    return
+  end
+  gardenFell[4] = gardenFell[4] + dt
+  if gardenFell[4] < 0.5 then return end
+  local x, z = gardenFell[1], gardenFell[2]
+  log(string.format("garden: felled (%d, %d): trees %d -> %d, HasFog %s, %d reachable",
+    x, z, gardenFell[3], ctrl:GetTreeCount(), tostring(ctrl:HasFog(x, z)), #ctrl:GetUnSurroundTrees()))
   LuaHelper.ReleaseGameObject(garden)
   garden = nil
 end
@@ -945,7 +960,7 @@ function main()
     watchWorldMap()
     watchSchemes()
     watchGallery()
-    watchGarden()
+    watchGarden(dt)
     nudgeFakeLight(frames)
     if not killed and elapsed >= RUN_SECONDS then
       killed = true

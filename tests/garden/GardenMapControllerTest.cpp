@@ -31,8 +31,9 @@ TEST_F(GardenMapControllerTest, SetUpRunsOnTheFirstFrameInOrderAndARepeatKeepsTh
   ASSERT_TRUE(s.controller->IsReady());
   ASSERT_NE(s.controller->ItemConfig(), nullptr);
   EXPECT_EQ(s.controller->ItemConfig()->MapWidth, 20);
-  EXPECT_EQ(s.items->calls, (std::vector<std::string>{"Init"}));
-  EXPECT_EQ(s.fog->calls, (std::vector<std::string>{"Init(texture)"})) << "after the mask, with its texture";
+  ASSERT_NE(s.items->ChunkCache(), nullptr) << "the item manager's set-up ran";
+  EXPECT_EQ(s.fog->MaskTexture(), s.texture) << "after the mask, with its texture";
+  ASSERT_NE(s.fog->FogTexture(), nullptr);
   EXPECT_EQ(s.mask->Texture(), s.texture);
   EXPECT_EQ(s.Byte(5, 5, 1), 0) << "the mask's set-up cleared G";
 
@@ -40,12 +41,13 @@ TEST_F(GardenMapControllerTest, SetUpRunsOnTheFirstFrameInOrderAndARepeatKeepsTh
   EXPECT_EQ(s.controller->GetTreeTotal(), 2);
   EXPECT_EQ(s.controller->GetUnSurroundTrees(), (Cells{{3, 3}, {4, 3}}));
   GardenConfig* first = s.controller->ItemConfig();
+  const auto* firstCache = s.items->ChunkCache();
   s.controller->ResetGardenData();
   EXPECT_NE(s.controller->ItemConfig(), nullptr);
   EXPECT_EQ(s.controller->GetTreeTotal(), 2) << "kept until the next fill";
   EXPECT_EQ(s.controller->GetUnSurroundTrees().size(), 2u);
   EXPECT_EQ(s.controller->GetTreeCount(), 0) << "the mask starts empty again";
-  EXPECT_EQ(s.items->calls.back(), "Init");
+  EXPECT_NE(s.items->ChunkCache(), firstCache) << "the item manager set up again";
   (void)first;
 }
 
@@ -62,6 +64,9 @@ TEST_F(GardenMapControllerTest, TreeWordsAreColumnMajorAndServerPairsToggleLayou
   EXPECT_EQ(words[149 * 5 + 4], 1u << 21);
 
   s.controller->FillFullTree(std::vector<uint32_t>{});
+  EXPECT_TRUE(s.items->IsWaitingForFog(10 + 10 * 150)) << "the tree in view waits: the fog is laid after it";
+  s.controller->RefreshNoneFogTreeLoad();
+  EXPECT_NE(s.items->ItemAt(10 + 10 * 150), nullptr) << "placed once its fog is known to be clear";
   EXPECT_EQ(s.controller->GetTreeTotal(), 3);
   EXPECT_EQ(s.controller->GetTreeCount(), 3);
   EXPECT_TRUE(s.controller->IsTree(3, 70));
@@ -86,10 +91,11 @@ TEST_F(GardenMapControllerTest, TreeWordsAreColumnMajorAndServerPairsToggleLayou
   EXPECT_TRUE(s.controller->IsTree(3, 70)) << "the trailing 17 is no pair";
   EXPECT_EQ(s.controller->GetTreeCount(), 2);
   // A fill adds trees and never removes one.
+  const int32_t applied = s.fog->ApplyCount();
   s.controller->FillTrees(std::vector<uint32_t>(750, 0u));
   EXPECT_EQ(s.controller->GetTreeCount(), 2);
-  EXPECT_EQ(s.items->calls.back(), "RefreshTrees");
-  EXPECT_EQ(s.fog->calls.back(), "InitData");
+  EXPECT_EQ(s.items->ItemAt(10 + 10 * 150), nullptr) << "the tree refresh follows the mask";
+  EXPECT_EQ(s.fog->ApplyCount(), applied + 1) << "the fog's fill applies at once";
 }
 
 TEST_F(GardenMapControllerTest, FellingATreeListsItsFreedNeighboursAndUnenclosedDiagonals) {
@@ -102,10 +108,15 @@ TEST_F(GardenMapControllerTest, FellingATreeListsItsFreedNeighboursAndUnenclosed
   }
   g.AddTree(3, 6, 0, 0, 1, 1);
   g.AddTree(4, 7, 0, 0, 1, 1);
+  // Three diagonals under fog (their whole fog squares): the fill does not list them.
+  for (auto [cx, cz] : {std::pair{6, 6}, {4, 4}, {6, 4}}) {
+    for (int z = cz - 1; z <= cz + 1; ++z) {
+      for (int x = cx - 1; x <= cx + 1; ++x) g.fogCells.push_back(x + z * 20);
+    }
+  }
   GardenScene s = Garden(g);
-  // Three diagonals under fog: the fill does not list them.
-  for (auto [x, z] : {std::pair{6, 6}, {4, 4}, {6, 4}}) s.fog->fogCells.insert(x + z * 20);
   s.controller->FillFullTree();
+  for (auto [x, z] : {std::pair{6, 6}, {4, 4}, {6, 4}}) EXPECT_TRUE(s.fog->HasFog(x, z)) << x << "," << z;
   const Cells initial = s.controller->GetUnSurroundTrees();
   for (const Vector2Int& c : initial) {
     EXPECT_FALSE(s.controller->CellSurroundTree(c.x, c.y)) << c.x << "," << c.y;
@@ -119,8 +130,11 @@ TEST_F(GardenMapControllerTest, FellingATreeListsItsFreedNeighboursAndUnenclosed
   s.controller->SetTreeFall(5, 5);
   EXPECT_TRUE(s.controller->m_changeUnSurroundTrees);
   EXPECT_FALSE(s.controller->HasTree(5, 5));
-  EXPECT_EQ(s.items->calls.back(), "SetTreeFall(5,5)");
-  EXPECT_EQ(s.fog->calls.back(), "ClearTreeFog(5,5,false)");
+  ASSERT_NE(s.items->TreeStatus(5 + 5 * 20), nullptr);
+  EXPECT_EQ(s.items->TreeStatus(5 + 5 * 20)->TreeAnimatorStatus,
+            GardenTreeAnimatorClipStatus::GardenTreeAnimatorClipStatus_Fall);
+  EXPECT_EQ(s.fog->CellTexel(5, 5)[3], 0) << "the fog square cleared";
+  EXPECT_FALSE(s.fog->HasFog(6, 6));
   Cells expected = initial;
   for (const Vector2Int& c : Cells{{4, 5}, {6, 5}, {5, 6}, {5, 4}, {6, 6}, {4, 4}, {6, 4}}) expected.push_back(c);
   EXPECT_EQ(s.controller->GetUnSurroundTrees(), expected) << "(4, 6) stays enclosed";
@@ -136,28 +150,40 @@ TEST_F(GardenMapControllerTest, FellingATreeListsItsFreedNeighboursAndUnenclosed
   s.controller->LockTree(3, 5, true);
   EXPECT_TRUE(s.controller->IsLockTree(3, 5));
   EXPECT_TRUE(s.controller->m_changeUnSurroundTrees);
-  EXPECT_EQ(s.items->calls.back(), "LockTree(3,5)");
+  ASSERT_NE(s.items->TreeStatus(3 + 5 * 20), nullptr);
+  EXPECT_TRUE(s.items->TreeStatus(3 + 5 * 20)->UseModel) << "the locked tree takes its model form";
   s.controller->LockTree(3, 5, false);
   EXPECT_FALSE(s.controller->IsLockTree(3, 5));
-  EXPECT_EQ(s.items->calls.back(), "LockTree(3,5)");
+  EXPECT_TRUE(s.items->TreeStatus(3 + 5 * 20)->UseModel) << "unlocking keeps the form";
   EXPECT_TRUE(s.controller->IsSceneHaveTree());
 }
 
 TEST_F(GardenMapControllerTest, ForwardsReachTheFogAndTheItemManager) {
   gf::GardenDescription g = EmptyGarden(20, 10);
   g.AddTree(12, 4, -50, 25, 3, 4);
+  g.areaFogs = {{0, {1 + 1 * 20}}, {2, {2 + 1 * 20}}, {65535, {3 + 1 * 20}}};
   GardenScene s = Garden(g);
+  auto* unlock = engine::GameObject::Create("Unlocked");
+  s.fog->InSideUnlock = unlock;
+  unlock->SetActive(false);
   s.controller->ClearAreaFog(1);
+  EXPECT_EQ(s.fog->CellTexel(1, 1)[3], 0) << "Lua's area 1 is the fog's key 0";
   s.controller->ClearAreaFog(0);
+  EXPECT_EQ(s.fog->CellTexel(3, 1)[3], 0) << "Lua's area 0 is the fog's key 65535";
+  s.controller->ShowOrHideAreaFag(3, false);
+  EXPECT_EQ(s.fog->CellTexel(2, 1)[3], 0) << "key 2 previewed";
   s.controller->ShowOrHideAreaFag(3, true);
+  EXPECT_EQ(s.fog->CellTexel(2, 1)[3], 255) << "and restored";
+  EXPECT_EQ(s.fog->CellTexel(4, 1)[3], 255);
   s.controller->SetAllClear();
-  EXPECT_EQ(s.fog->calls, (std::vector<std::string>{"Init(texture)", "ClearAreaFog(0)", "ClearAreaFog(65535)",
-                                                    "ShowOrHideAreaFog(2,true)", "SetVisible(false)"}));
+  EXPECT_TRUE(unlock->activeSelf()) << "the all-clear hides the fog plane";
   s.controller->SetTreeState(1, 2, 3);
   s.controller->SetTreeShake(1, 2, true, nullptr);
   s.controller->RefreshNoneFogTreeLoad();
-  EXPECT_EQ(s.items->calls, (std::vector<std::string>{"Init", "RefreshTrees", "ChangeTreeRes(1,2,3)",
-                                                      "SetTreeShake(1,2,true,null)", "CheckLoadCacheFogTrees"}));
+  const auto* record = s.items->TreeStatus(1 + 2 * 20);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->StageData, 3);
+  EXPECT_EQ(record->TreeAnimatorStatus, GardenTreeAnimatorClipStatus::GardenTreeAnimatorClipStatus_Shake);
   EXPECT_EQ(s.controller->GetTreeLevel(12, 4), 4);
   float x = 0, z = 0;
   EXPECT_TRUE(s.controller->GetTreePosition(12, 4, x, z));
@@ -176,7 +202,10 @@ TEST_F(GardenMapControllerTest, TheViewOffsetFollowsSizeChangesAboveOneHundredth
   s.camera->SetOrthographicSize(4.95f);
   Step();
   EXPECT_EQ(MapDefine::CameraViewOffset, 11) << "ceil(4.95 * 1.4142135) + 3";
-  EXPECT_EQ(s.items->lastRefresh, engine::Vector3(4, 0, 6));
+  // The view of (4, 6) with 11 cells around, in chunks of 10.
+  EXPECT_EQ(s.items->Area().Left, -1);
+  EXPECT_EQ(s.items->Area().Right, 1);
+  EXPECT_EQ(s.items->Area().Bottom, 1);
   s.camera->SetOrthographicSize(4.94f);
   Step();
   EXPECT_EQ(MapDefine::CameraViewOffset, 11) << "0.01 is no change";
@@ -184,7 +213,9 @@ TEST_F(GardenMapControllerTest, TheViewOffsetFollowsSizeChangesAboveOneHundredth
   s.camera->SetOrthographicSize(4.93f);
   Step();
   EXPECT_EQ(MapDefine::CameraViewOffset, 10);
-  EXPECT_GE(s.items->refreshCount, 3);
+  s.cameraRoot->SetLocalPosition({40, 0, 6});
+  Step();
+  EXPECT_EQ(s.items->Area().Left, 3) << "every late frame refreshes the view";
 }
 
 TEST_F(GardenMapControllerTest, CallsBeforeTheSetUpAnswerAsAnEmptyMapAndChangeNothing) {
@@ -218,8 +249,8 @@ TEST_F(GardenMapControllerTest, CallsBeforeTheSetUpAnswerAsAnEmptyMapAndChangeNo
   EXPECT_EQ(c.GetMaskTexture(), nullptr);
   EXPECT_TRUE(c.GetUnSurroundTrees().empty());
   EXPECT_FALSE(c.m_changeUnSurroundTrees);
-  EXPECT_TRUE(s.items->calls.empty());
-  EXPECT_TRUE(s.fog->calls.empty());
+  EXPECT_EQ(s.items->ChunkCache(), nullptr);
+  EXPECT_EQ(s.fog->FogTexture(), nullptr);
   EXPECT_EQ(s.texture->uploadCount(), 0);
   EXPECT_EQ(s.Byte(1, 1, 1), 7) << "the texture is untouched";
   EXPECT_TRUE(errors.empty());
@@ -230,7 +261,7 @@ TEST_F(GardenMapControllerTest, DestructionClearsTheInstanceThenDisposesTheItemM
   GardenItemManager* items = s.items;
   bool instanceCleared = false;
   s.controller->Dispose();  // what destruction runs, watched here before the objects go
-  EXPECT_EQ(items->calls.back(), "Dispose");
+  EXPECT_EQ(items->ChunkCache(), nullptr) << "the item manager was disposed";
   EXPECT_EQ(s.controller->ItemConfig(), nullptr);
   EXPECT_FALSE(s.controller->IsReady());
   EXPECT_EQ(s.controller->GetTreeCount(), 0);

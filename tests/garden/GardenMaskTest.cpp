@@ -73,7 +73,8 @@ TEST_F(GardenMaskTest, SetUpClearsItemsAndMarksKeepsTheMaskValueAndUploadsOnceWi
 TEST_F(GardenMaskTest, WithoutAMaskTextureNothingChangesAndTheFillSaysSo) {
   GardenScene s = Garden(EmptyGarden(20, 10), 0);
   EXPECT_EQ(s.mask->Texture(), nullptr);
-  EXPECT_EQ(s.fog->calls, (std::vector<std::string>{"Init(null)"}));
+  EXPECT_EQ(s.fog->MaskTexture(), nullptr);
+  EXPECT_NE(s.fog->FogTexture(), nullptr) << "the fog was set up without one";
   s.controller->FillFullTree();
   EXPECT_EQ(errors, (std::vector<std::string>{"掩码贴图m_texture是空的！"}));
   errors.clear();
@@ -103,13 +104,21 @@ TEST_F(GardenMaskTest, ATextureSmallerThanTheMapReadsClearPastItsBytes) {
 
 TEST_F(GardenMaskTest, PlacingNoneOverTreesFellsThemInOrderAfterOneUpload) {
   GardenScene s = Trees({{5, 5}, {6, 5}, {5, 6}, {6, 6}, {4, 5}, {7, 5}});
-  s.items->calls.clear();
-  s.fog->calls.clear();
+  s.controller->RefreshNoneFogTreeLoad();
+  ASSERT_NE(s.items->ItemAt(5 + 5 * 20), nullptr);
+  ASSERT_NE(s.items->ItemAt(6 + 5 * 20), nullptr);
+  ASSERT_NE(s.items->ItemAt(5 + 6 * 20), nullptr);
+  // Fog back on a texel of each tree's fog square only.
+  const_cast<uint8_t*>(s.fog->CellTexel(4, 4))[3] = 255;
+  const_cast<uint8_t*>(s.fog->CellTexel(7, 6))[3] = 255;
   const int uploads = s.texture->uploadCount();
   const Cells before = s.controller->GetUnSurroundTrees();
   s.mask->SetItem(5, 5, 2, 1, kNone);
-  EXPECT_EQ(s.items->calls, (std::vector<std::string>{"RemoveTree(5,5)", "RemoveTree(6,5)"}));
-  EXPECT_EQ(s.fog->calls, (std::vector<std::string>{"ClearTreeFog(5,5,false)", "ClearTreeFog(6,5,false)"}));
+  EXPECT_EQ(s.items->ItemAt(5 + 5 * 20), nullptr) << "the felled trees' objects go";
+  EXPECT_EQ(s.items->ItemAt(6 + 5 * 20), nullptr);
+  EXPECT_NE(s.items->ItemAt(5 + 6 * 20), nullptr);
+  EXPECT_EQ(s.fog->CellTexel(4, 4)[3], 0) << "both fog squares cleared";
+  EXPECT_EQ(s.fog->CellTexel(7, 6)[3], 0);
   EXPECT_EQ(s.texture->uploadCount(), uploads + 1);
   EXPECT_EQ(s.texture->mipmapUpdateCount(), 0);
   EXPECT_FALSE(s.mask->HasTree(5, 5));
@@ -123,10 +132,10 @@ TEST_F(GardenMaskTest, PlacingNoneOverTreesFellsThemInOrderAfterOneUpload) {
   EXPECT_EQ(s.controller->GetUnSurroundTrees(), expected) << "every neighbour was listed already";
 
   // A tree placed by hand makes no object.
-  s.items->calls.clear();
+  const size_t placed = s.items->Items().size();
   s.mask->SetItem(9, 9, 1, 1, kTree);
   EXPECT_TRUE(s.mask->HasTree(9, 9));
-  EXPECT_TRUE(s.items->calls.empty());
+  EXPECT_EQ(s.items->Items().size(), placed);
   // An item over a tree replaces it without felling; cells off the map are skipped.
   s.mask->SetItem(18, 18, 4, 4, kItem);
   EXPECT_EQ(s.mask->GetItemType(19, 19), kItem);

@@ -42,6 +42,9 @@ class GardenMapControllerLuaTest : public LuaHostTest {
     fs::current_path(m_dir.Path());
     gf::GardenDescription g = EmptyGarden(20, 10);
     for (auto [x, z] : {std::pair{5, 5}, {6, 5}, {5, 6}, {12, 4}}) g.AddTree(x, z, -50, 25, 1, 3);
+    // Two fogged cells, one in the fog's area 0 and one in its area 65535.
+    g.fogCells = {1 + 1 * 20, 2 + 1 * 20};
+    g.areaFogs = {{0, {1 + 1 * 20}}, {65535, {2 + 1 * 20}}};
     const gf::GardenFiles files = gf::WriteGarden(g);
     for (auto [name, body] : {std::pair{"item", &files.item}, {"terrain", &files.terrain}}) {
       const fs::path path = MapHelper::GetConfigPath(MapType::Garden, name, ".bytes");
@@ -131,8 +134,8 @@ TEST_F(GardenMapControllerLuaTest, TheScriptsReachTheBoundMembers) {
   EXPECT_EQ(s.GetGlobal<int>("fz"), 10);
   EXPECT_TRUE(s.GetGlobal<bool>("changed"));
   EXPECT_EQ(s.GetGlobal<int>("width"), 20);
-  EXPECT_NE(std::find(fog->calls.begin(), fog->calls.end(), "ClearAreaFog(0)"), fog->calls.end());
-  EXPECT_NE(std::find(fog->calls.begin(), fog->calls.end(), "ClearAreaFog(65535)"), fog->calls.end());
+  EXPECT_EQ(fog->CellTexel(1, 1)[3], 0) << "area 1 is the fog's key 0";
+  EXPECT_EQ(fog->CellTexel(2, 1)[3], 0) << "area 0 is the fog's key 65535";
   EXPECT_TRUE(mask->IgnoreGird().empty()) << "nil clears the marks";
 }
 
