@@ -31,7 +31,7 @@ void BM_ColorLutConvertVersusTripleLoop(benchmark::State& state) {
       },
       [&] {
         for (int n = 0; n < 20; ++n) {
-          reference.assign(static_cast<size_t>(kDim) * kDim * kDim, Color32());
+          reference.resize(static_cast<size_t>(kDim) * kDim * kDim);
           for (int r = 0; r < kDim; ++r) {
             for (int g = 0; g < kDim; ++g) {
               for (int b = 0; b < kDim; ++b) {
