@@ -4,6 +4,7 @@
 
 #include "engine/Shader.h"
 #include "engine/Texture2D.h"
+#include "engine/Texture3D.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
@@ -119,7 +120,8 @@ Material* Material::defaultUIMaterial() {
 bool Material::HasProperty(std::string_view name) const {
   if (const Shader* s = shader(); s && s->HasProperty(name)) return true;
   return m_floats.contains(name) || m_colors.contains(name) || m_vectors.contains(name) ||
-         m_matrices.contains(name) || m_textures.contains(name) || m_renderTextures.contains(name);
+         m_matrices.contains(name) || m_textures.contains(name) || m_renderTextures.contains(name) ||
+         m_textures3D.contains(name) || m_vectorArrays.contains(name);
 }
 
 float Material::GetFloat(std::string_view name) const { return Read(m_floats, name, 0.0f); }
@@ -155,6 +157,23 @@ void Material::SetRenderTexture(std::string_view name, RenderTexture* value) {
   Put(m_renderTextures, name, Ref<Object>(value));
 }
 
+Texture3D* Material::GetTexture3D(std::string_view name) const {
+  auto it = m_textures3D.find(name);
+  return it == m_textures3D.end() ? nullptr : dynamic_cast<Texture3D*>(it->second.Get());
+}
+
+void Material::SetTexture3D(std::string_view name, Texture3D* value) { Put(m_textures3D, name, Ref<Object>(value)); }
+
+const std::vector<Vector4>& Material::GetVectorArray(std::string_view name) const {
+  static const std::vector<Vector4> kNone;
+  auto it = m_vectorArrays.find(name);
+  return it == m_vectorArrays.end() ? kNone : it->second;
+}
+
+void Material::SetVectorArray(std::string_view name, const std::vector<Vector4>& values) {
+  Put(m_vectorArrays, name, values);
+}
+
 void Material::EnableKeyword(std::string_view keyword) {
   if (!IsKeywordEnabled(keyword)) m_keywords.emplace_back(keyword);
 }
@@ -175,6 +194,8 @@ void Material::CopyPropertiesFromMaterial(const Material& other) {
   m_matrices = other.m_matrices;
   m_textures = other.m_textures;
   m_renderTextures = other.m_renderTextures;
+  m_textures3D = other.m_textures3D;
+  m_vectorArrays = other.m_vectorArrays;
   m_keywords = other.m_keywords;
   m_renderQueue = other.m_renderQueue;
 }

@@ -23,6 +23,7 @@ class Material;
 class RenderTexture;
 class Shader;
 class Texture2D;
+class Texture3D;
 
 // A material's state at one moment, as a recorded call keeps it: later
 // changes to the material do not reach it. Reads like the material.
@@ -96,6 +97,11 @@ class Material final : public Asset {
   // image textures above.
   RenderTexture* GetRenderTexture(std::string_view name) const;
   void SetRenderTexture(std::string_view name, RenderTexture* value);
+  // Volume textures (colour lookup cubes) and vector arrays, kept apart too.
+  Texture3D* GetTexture3D(std::string_view name) const;
+  void SetTexture3D(std::string_view name, Texture3D* value);
+  const std::vector<Vector4>& GetVectorArray(std::string_view name) const;
+  void SetVectorArray(std::string_view name, const std::vector<Vector4>& values);
 
   // "_MainTex" and "_Color".
   Texture2D* mainTexture() const { return GetTexture("_MainTex"); }
@@ -135,6 +141,8 @@ class Material final : public Asset {
   Table<Ref<Object>> m_renderTextures;
   std::vector<std::string> m_keywords;
   int m_renderQueue = -1;
+  Table<Ref<Object>> m_textures3D;
+  Table<std::vector<Vector4>> m_vectorArrays;
 };
 
 }  // namespace engine

@@ -56,7 +56,7 @@ bool Mesh::SetIndices(std::vector<int> indices, MeshTopology topology, int subme
     Debug::LogErrorFormat("Failed setting indices. Submesh index {} is out of bounds.", submesh);
     return false;
   }
-  const size_t per = topology == MeshTopology::Lines ? 2 : 3;
+  const size_t per = topology == MeshTopology::Lines ? 2 : (topology == MeshTopology::Quads ? 4 : 3);
   if (indices.size() % per != 0) {
     Debug::LogErrorFormat("Failed setting indices. The number of supplied indices must be a multiple of {}.", per);
     return false;
@@ -138,6 +138,7 @@ void Mesh::Clear() {
   m_vertices.clear();
   m_normals.clear();
   m_uv.clear();
+  m_uv2.clear();
   m_colors.clear();
   m_subMeshes.assign(1, {});
   m_topologies.assign(1, MeshTopology::Triangles);
@@ -192,6 +193,7 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& sources, bool merge
   m_vertices = std::move(vertices);
   m_normals = keepNormals ? std::move(normals) : std::vector<Vector3>();
   m_uv = keepUv ? std::move(uv) : std::vector<Vector2>();
+  m_uv2.clear();
   m_colors = keepColors ? std::move(colors) : std::vector<Color>();
   m_subMeshes = std::move(subMeshes);
   m_indexFormat = m_vertices.size() > 65535 ? IndexFormat::UInt32 : IndexFormat::UInt16;

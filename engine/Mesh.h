@@ -18,8 +18,8 @@ namespace engine {
 
 class Mesh;
 
-// How a sub-mesh's indices are read: three per triangle or two per line.
-enum class MeshTopology { Triangles = 0, Lines = 3 };
+// How a sub-mesh's indices are read: three per triangle, four per quad or two per line.
+enum class MeshTopology { Triangles = 0, Quads = 2, Lines = 3 };
 // The width of the stored indices: 16 bits hold at most 65,535 as an index.
 enum class IndexFormat { UInt16 = 0, UInt32 = 1 };
 
@@ -49,6 +49,9 @@ class Mesh final : public Object {
   void SetNormals(std::vector<Vector3> normals) { m_normals = std::move(normals); }
   const std::vector<Vector2>& uv() const { return m_uv; }
   void SetUVs(std::vector<Vector2> uv) { m_uv = std::move(uv); }
+  // The second texture coordinates (channel 1).
+  const std::vector<Vector2>& uv2() const { return m_uv2; }
+  void SetUV2s(std::vector<Vector2> uv) { m_uv2 = std::move(uv); }
   const std::vector<Color>& colors() const { return m_colors; }
   void SetColors(std::vector<Color> colors) { m_colors = std::move(colors); }
 
@@ -120,6 +123,7 @@ class Mesh final : public Object {
   Bounds m_bounds;
   bool m_readable = true;
   bool m_dynamic = false;
+  std::vector<Vector2> m_uv2;
 };
 
 }  // namespace engine

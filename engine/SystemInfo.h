@@ -32,6 +32,7 @@ struct SystemInfoValues {
   bool supportsImageEffects = true;
   int graphicsTier = 3;
   GraphicsDeviceType graphicsDeviceType = GraphicsDeviceType::Null;
+  bool supports3DTextures = true;
 };
 
 class SystemInfo {

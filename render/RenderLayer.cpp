@@ -14,6 +14,13 @@
 #include "render/postprocess/PostProcessSplitLayer.h"
 #include "render/postprocess/TdRenderTextureManager.h"
 #include "render/postprocess/effects/FxHdrItem.h"
+#include "render/postprocess/BlurTexture.h"
+#include "render/postprocess/CaptureScreenDualKawaseBlurImage.h"
+#include "render/postprocess/PreBlurOnce.h"
+#include "render/postprocess/QualityManager.h"
+#include "render/postprocess/RapidBlurEffect.h"
+#include "render/postprocess/UIBlur.h"
+#include "render/postprocess/effects/DistortionItem.h"
 #include "render/quality/HeadlessVkSetPlugin.h"
 #include "render/quality/QualityHelper.h"
 #include "render/quality/VkSetHelper.h"
@@ -70,6 +77,13 @@ void RegisterRenderLayer() {
   engine::ComponentRegistry::Register<PostProcessSplitLayer>("PostProcessSplitLayer");
   engine::ComponentRegistry::Register<CameraPostController>("CameraPostController");
   engine::ComponentRegistry::Register<FxHdrItem>("FxHdrItem");
+  engine::ComponentRegistry::Register<DistortionItem>("DistortionItem");
+  engine::ComponentRegistry::Register<PreBlurOnce>("PreBlurOnce");
+  engine::ComponentRegistry::Register<QualityManager>("QualityManager");
+  engine::ComponentRegistry::Register<RapidBlurEffect>("RapidBlurEffect");
+  engine::ComponentRegistry::Register<BlurTexture>("BlurTexture");
+  engine::ComponentRegistry::Register<UIBlur>("UIBlur");
+  engine::ComponentRegistry::Register<CaptureScreenDualKawaseBlurImage>("CaptureScreenDualKawaseBlurImage");
   ProcessState::AddReset("PostProcessHandle", [] {
     PostProcessHandle::ResetStatics();
     TdRenderTextureManager::ResetInstance();

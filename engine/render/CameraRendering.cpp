@@ -120,7 +120,7 @@ void CameraRendering::RenderCamera(Camera& camera) {
     const auto buffers = camera.GetCommandBuffers(event);
     for (const auto& buffer : buffers) {
       ++s.current.commandBuffers;
-      Guarded("CommandBuffer " + buffer->name(), [&] { buffer->Execute(); });
+      Guarded("CommandBuffer " + buffer->name(), [&] { buffer->Execute(source); });
     }
   }
   if (!alive) return;

@@ -36,6 +36,10 @@ void CommandBuffer::SetGlobalTexture(std::string name, RenderTargetIdentifier te
   m_commands.emplace_back(SetGlobalTextureCommand{std::move(name), std::move(texture)});
 }
 
+void CommandBuffer::SetGlobalFloat(std::string name, float value) {
+  m_commands.emplace_back(SetGlobalFloatCommand{std::move(name), value});
+}
+
 void CommandBuffer::GetTemporaryRT(int propertyId, int width, int height, int depth, RenderTextureFormat format) {
   m_commands.emplace_back(GetTemporaryCommand{propertyId, width, height, depth, format});
 }
@@ -71,10 +75,11 @@ void CommandBuffer::DrawProcedural(const Matrix4x4& matrix, Material* material, 
   m_commands.emplace_back(std::move(d));
 }
 
-void CommandBuffer::Execute() const {
+void CommandBuffer::Execute(RenderTexture* cameraTarget) const {
   std::map<int, Ref<RenderTexture>> temporaries;
   auto resolve = [&](const RenderTargetIdentifier& id) -> RenderTexture* {
     if (id.screen) return nullptr;
+    if (id.cameraTarget) return cameraTarget;
     if (id.propertyId >= 0) {
       auto it = temporaries.find(id.propertyId);
       return it == temporaries.end() ? nullptr : it->second.Get();
@@ -88,6 +93,7 @@ void CommandBuffer::Execute() const {
                    },
                    [&](const SetRenderTargetCommand& c) { RenderTexture::SetActive(resolve(c.color)); },
                    [&](const SetGlobalTextureCommand& c) { Shader::SetGlobalTexture(c.name, resolve(c.texture)); },
+                   [&](const SetGlobalFloatCommand& c) { Shader::SetGlobalFloat(c.name, c.value); },
                    [&](const GetTemporaryCommand& c) {
                      if (auto it = temporaries.find(c.propertyId); it != temporaries.end()) {
                        RenderTexture::ReleaseTemporary(it->second.Get());

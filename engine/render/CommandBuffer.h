@@ -36,6 +36,13 @@ struct RenderTargetIdentifier {
     r.screen = true;
     return r;
   }
+  // The target of the camera whose stage runs the buffer (the screen outside one).
+  bool cameraTarget = false;
+  static RenderTargetIdentifier CameraTarget() {
+    RenderTargetIdentifier r;
+    r.cameraTarget = true;
+    return r;
+  }
 };
 
 class CommandBuffer {
@@ -73,8 +80,12 @@ class CommandBuffer {
     int pass = -1;
     int vertexCount = 0;
   };
+  struct SetGlobalFloatCommand {
+    std::string name;
+    float value = 0.0f;
+  };
   using Command = std::variant<BlitCommand, SetRenderTargetCommand, SetGlobalTextureCommand, GetTemporaryCommand,
-                               ReleaseTemporaryCommand, DrawCommand>;
+                               ReleaseTemporaryCommand, DrawCommand, SetGlobalFloatCommand>;
 
   explicit CommandBuffer(std::string name = {}) : m_name(std::move(name)) {}
 
@@ -88,6 +99,7 @@ class CommandBuffer {
             int pass = -1);
   void SetRenderTarget(RenderTargetIdentifier color, RenderTargetIdentifier depth = {});
   void SetGlobalTexture(std::string name, RenderTargetIdentifier texture);
+  void SetGlobalFloat(std::string name, float value);
   void GetTemporaryRT(int propertyId, int width, int height, int depth = 0,
                       RenderTextureFormat format = RenderTextureFormat::Default);
   void ReleaseTemporaryRT(int propertyId);
@@ -96,7 +108,9 @@ class CommandBuffer {
   void DrawProcedural(const Matrix4x4& matrix, Material* material, int pass, int vertexCount);
 
   // Runs the commands now. A temporary still borrowed at the end is returned.
-  void Execute() const;
+  void Execute() const { Execute(nullptr); }
+  // The same at a camera's stage: cameraTarget is what CameraTarget() names.
+  void Execute(RenderTexture* cameraTarget) const;
 
   // Draws run through command buffers this frame (a snapshot of each material).
   struct DrawRecord {

@@ -18,6 +18,12 @@ void RawImage::SetTexture(Texture2D* texture) {
   SetMaterialDirty();
 }
 
+void RawImage::SetRenderTexture(RenderTexture* texture) {
+  if (m_renderTexture.Get() == texture) return;
+  m_renderTexture = texture;
+  SetMaterialDirty();
+}
+
 void RawImage::SetUVRect(const Rect& rect) {
   if (m_uvRect == rect) return;
   m_uvRect = rect;

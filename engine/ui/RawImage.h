@@ -5,6 +5,7 @@
 #include "engine/Object.h"
 #include "engine/Rect.h"
 #include "engine/Texture2D.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -28,6 +29,10 @@ class RawImage : public Graphic {
   Texture2D* mainTexture() const override;
   // Sizes the rectangle to the texture's pixels (anchors collapsed to anchorMin).
   void SetNativeSize();
+  // A render texture shown instead of the texture (not owned either);
+  // setting one (null included) marks the material dirty.
+  RenderTexture* renderTexture() const { return m_renderTexture.Get(); }
+  void SetRenderTexture(RenderTexture* texture);
 
  protected:
   void OnPopulateMesh(VertexHelper& vh) override;
@@ -35,6 +40,7 @@ class RawImage : public Graphic {
  private:
   Ref<Texture2D> m_texture;
   Rect m_uvRect{0.0f, 0.0f, 1.0f, 1.0f};
+  Ref<RenderTexture> m_renderTexture;
 };
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 // Exported types of rendering: the post-process effect contract and the
-// split layer's fields.
+// split layer's fields, the blur switch and the screen-capture blurs.
 #include "lua/binding/ClassBuilder.h"
 #include "lua/export/Exports.h"
 #include "render/postprocess/IPostProcess.h"
 #include "render/postprocess/PostProcessHandle.h"
 #include "render/postprocess/PostProcessSplitLayer.h"
+#include "render/postprocess/CaptureScreenDualKawaseBlurImage.h"
+#include "render/postprocess/QualityManager.h"
 
 namespace Lumora::GameFramework::LuaExport {
 
@@ -32,6 +34,23 @@ void ExportRender(BinderTable& b) {
     c.template Field<&S::splitLayerMask>("splitLayerMask")
         .template Field<&S::splitOutputMaterial>("splitOutputMaterial")
         .template Field<&S::excludeOcclusionMask>("excludeOcclusionMask");
+  });
+  b.Class<QualityManager>("QualityManager", [](auto& c) {
+    using Q = QualityManager;
+    c.template Getter<&Q::IsSupportIEffect>("IsSupportIEffect")
+        .template Method<&Q::SetBlurParams>("SetBlurParams")
+        .template Method<&Q::ShowBlurEffect>("ShowBlurEffect")
+        .template Method<&Q::HideBlurEffect>("HideBlurEffect");
+  });
+  b.Class<CaptureScreenBlurImage>("CaptureScreenBlurImage", [](auto& c) {
+    using C = CaptureScreenBlurImage;
+    c.template Field<&C::downSamplingScale>("downSamplingScale")
+        .template Method<&C::CaptureBlur>("CaptureBlur")
+        .template Method<&C::Release>("Release");
+  });
+  b.Class<CaptureScreenDualKawaseBlurImage>("CaptureScreenDualKawaseBlurImage", [](auto& c) {
+    using K = CaptureScreenDualKawaseBlurImage;
+    c.template Field<&K::iteration>("iteration").template Field<&K::blurRadius>("blurRadius");
   });
 }
 

@@ -16,6 +16,8 @@
 #include "render/postprocess/PostProcessManager.h"
 #include "render/postprocess/PostProcessParams.h"
 #include "render/postprocess/effects/TdBloom.h"
+#include "render/postprocess/effects/TdColorGrading.h"
+#include "render/postprocess/effects/TdToneMapping.h"
 #include "render/postprocess/effects/TdFXAA3.h"
 #include "render/postprocess/effects/TdFinal.h"
 #include "render/postprocess/effects/TdHotmap.h"
@@ -40,7 +42,9 @@ std::optional<std::type_index> EffectType(const std::string& name, bool shortNam
                               {"TdFXAA3", "FXAA3", typeid(TdFXAA3)},
                               {"TdBloom", "Bloom", typeid(TdBloom)},
                               {"TdFinal", "Final", typeid(TdFinal)},
-                              {"TdHotmap", "Hotmap", typeid(TdHotmap)}};
+                              {"TdHotmap", "Hotmap", typeid(TdHotmap)},
+                              {"TdToneMapping", "ToneMapping", typeid(TdToneMapping)},
+                              {"TdColorGrading", "ColorGrading", typeid(TdColorGrading)}};
   for (const Row& row : kRows) {
     if (name == (shortNames ? row.shortName : row.longName)) return row.type;
   }

@@ -16,6 +16,8 @@ local SHARE_TEMPLATE = "demo/prefabs/share_camera.prefab"
 local FORM_TEMPLATE = "demo/prefabs/form.prefab"
 local RENDER_TEMPLATE = "demo/prefabs/render_setup.prefab"
 local FAKE_LIGHT_SHADER = "demo/shaders/build_fake_light.asset"
+local GRADING_SHADERS = {"demo/shaders/tonemapping.asset", "demo/shaders/color_grading.asset",
+                         "demo/shaders/ui_blur.asset"}
 local COUNTDOWN_SECONDS = 2  -- the countdown shown on the timer, one step a second
 local SECOND_TAP_AFTER = 0.05  -- seconds of unscaled time between the two taps
 local DOWNLOAD = "ambience"  -- a small bundle of the split assets
@@ -750,7 +752,10 @@ local function instanceRenderSetup()
     end
     renderSetup = go
     local on = {}
-    for _, name in ipairs({"TdFXAA3", "TdBloom", "TdFinal"}) do
+    for _, path in ipairs(GRADING_SHADERS) do
+      if IsNull(LuaHelper.LoadAssetImmediate(path, "Shader")) then log("the shader " .. path .. " did not load") end
+    end
+    for _, name in ipairs({"TdFXAA3", "TdBloom", "TdFinal", "TdToneMapping", "TdColorGrading"}) do
       local e = LuaHelper.SetPostProcessState(name, true)
       if e ~= nil then on[#on + 1] = e.Title end
     end

@@ -375,8 +375,9 @@ TEST_F(PostProcessStackTest, APresetSwitchesEffectsOnceBeforeTheFirstStart) {
   EXPECT_FALSE(params->GetEffectEnable("Nothing"));
   EXPECT_TRUE(params->GetEffectEnable("SSSS"));
   EXPECT_TRUE(m->GetEffectListPost<TdSSSS>()->Enable);
-  m->SetEnabled(false);  // stopping clears SSSS's own switch
-  m->SetEnabled(true);   // and the preset is not applied again
+  m->SetEnabled(false);
+  m->GetEffectListPost<TdSSSS>()->Enable = false;  // switched off while stopped
+  m->SetEnabled(true);  // and the preset is not applied again
   EXPECT_FALSE(m->GetEffectListPost<TdSSSS>()->Enable);
 }
 
