@@ -18,6 +18,7 @@
 #include "render/quality/QualityHelper.h"
 #include "render/quality/VkSetHelper.h"
 #include "render/scene/SceneComponents.h"
+#include "render/scene/SceneEffectsRegistration.h"
 #include "render/quality/InstancingManager.h"
 #include "render/quality/MarchSimpleMode.h"
 #include "render/quality/PlayableDirectorVisibleObject.h"
@@ -77,6 +78,7 @@ void RegisterRenderLayer() {
   ProcessState::AddReset("BuildingWithLighting",
                          [] { BuildingWithLighting::DefaultLayer = BuildingWithLighting::kAllLayers; });
   RegisterSceneComponents();
+  RegisterSceneEffects();
   RegisterLights();
 }
 
