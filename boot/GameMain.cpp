@@ -27,7 +27,7 @@
 #include "lua/LuaModule.h"
 #include "platform/sdk/SDKTraceDataHelper.h"
 #include "render/quality/QualityHelper.h"
-#include "render/ShadowConfig.h"
+#include "render/scene/ShadowConfig.h"
 #include "render/quality/VkSetHelper.h"
 #include "ui/UIModule.h"
 

@@ -20,6 +20,7 @@
 #include "engine/MainThread.h"
 #include "engine/Mesh.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/RenderSettings.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Shader.h"
@@ -57,6 +58,7 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
   Shader::ClearGlobals();
   RenderTexture::ResetState();
   CameraRendering::ResetState();
+  RenderSettings::Reset();
   Random::InitState(m_options.randomSeed);
   m_tweens = std::make_unique<TweenRunner>();
   m_audio = std::make_unique<HeadlessAudio>();

@@ -27,14 +27,10 @@ VisibilityState& Watch() {
 
 }  // namespace
 
-Bounds Renderer::bounds() const {
-  GameObject* go = gameObject();
-  if (!go) return {};
-  Transform* tr = go->transform();
-  const auto* filter = go->GetComponent<MeshFilter>();
-  if (!filter || !filter->sharedMesh() || !tr) return Bounds(tr ? tr->Position() : Vector3(), Vector3());
-  const Bounds& local = filter->sharedMesh()->bounds();
-  const Matrix4x4& m = tr->LocalToWorldMatrix();
+namespace {
+
+// The world box around the eight corners of a local box.
+Bounds WorldBox(const Bounds& local, const Matrix4x4& m) {
   // The box around the eight transformed corners.
   const Vector3 c = m.MultiplyPoint3x4(local.center);
   const Vector3 e = local.extents;
@@ -46,6 +42,38 @@ Bounds Renderer::bounds() const {
   world.center = c;
   world.extents = extents;
   return world;
+}
+
+}  // namespace
+
+Bounds Renderer::bounds() const {
+  GameObject* go = gameObject();
+  if (!go) return {};
+  Transform* tr = go->transform();
+  const auto* filter = go->GetComponent<MeshFilter>();
+  if (!filter || !filter->sharedMesh() || !tr) return Bounds(tr ? tr->Position() : Vector3(), Vector3());
+  return WorldBox(filter->sharedMesh()->bounds(), tr->LocalToWorldMatrix());
+}
+
+Transform* SkinnedMeshRenderer::rootBone() const { return m_rootBone.Get(); }
+
+void SkinnedMeshRenderer::SetRootBone(Transform* bone) { m_rootBone = bone; }
+
+Bounds SkinnedMeshRenderer::bounds() const {
+  Transform* space = m_rootBone.Get();
+  if (!space) {
+    GameObject* go = gameObject();
+    if (!go) return {};
+    space = go->transform();
+  }
+  return WorldBox(m_localBounds, space->LocalToWorldMatrix());
+}
+
+void SkinnedMeshRenderer::Transfer(Serializer& s) {
+  Renderer::Transfer(s);
+  s.Field("rootBone", m_rootBone);
+  s.Field("boundsCenter", m_localBounds.center);
+  s.Field("boundsExtents", m_localBounds.extents);
 }
 
 int Renderer::AddVisibilityListener(Component* owner, VisibilityListener listener) {
@@ -133,6 +161,7 @@ void Renderer::SetMaterial(Material* material) {
 void Renderer::SetMaterials(std::vector<Ref<Material>> materials) {
   m_materials = std::move(materials);
   m_instanced = !m_materials.empty() && m_materials.front().Get() != nullptr;
+  m_ownSlots.assign(m_materials.size(), true);
 }
 
 void Renderer::SetSharedMaterial(Material* material) {
@@ -147,6 +176,39 @@ void Renderer::SetSharedMaterial(Material* material) {
 void Renderer::SetSharedMaterials(std::vector<Ref<Material>> materials) {
   m_materials = std::move(materials);
   m_instanced = false;
+  m_ownSlots.clear();
+}
+
+std::vector<Material*> Renderer::materials() {
+  std::vector<Material*> out;
+  out.reserve(m_materials.size());
+  if (m_ownSlots.size() < m_materials.size()) m_ownSlots.resize(m_materials.size(), false);
+  for (size_t i = 0; i < m_materials.size(); ++i) {
+    if (i == 0) {
+      out.push_back(material());
+      continue;
+    }
+    Material* shared = m_materials[i].Get();
+    if (shared && !m_ownSlots[i]) {
+      Material* instance = Material::Create(*shared);
+      instance->SetName(shared->Name() + " (Instance)");
+      m_materials[i] = Ref<Material>(instance);
+      m_ownSlots[i] = true;
+      shared = instance;
+    }
+    out.push_back(shared);
+  }
+  return out;
+}
+
+void Renderer::GetPropertyBlock(MaterialPropertyBlock& block, int materialIndex) const {
+  auto it = m_slotBlocks.find(materialIndex);
+  block = it == m_slotBlocks.end() ? MaterialPropertyBlock() : it->second;
+}
+
+void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block, int materialIndex) {
+  m_slotBlocks[materialIndex] = block;
+  ++m_blockWrites;
 }
 
 Material* Renderer::material() {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ class Renderer : public Behaviour {
   // The renderer's own instance of slot 0: a copy of the shared material
   // made on the first access (null without one).
   Material* material();
+  // The renderer's own instances of every slot, copies made on first access
+  // like material(); null slots stay null.
+  std::vector<Material*> materials();
   // The number of slots; counting makes no instances.
   int materialCount() const { return static_cast<int>(m_materials.size()); }
   // Whether slot 0 holds the renderer's own instance.
@@ -67,6 +71,11 @@ class Renderer : public Behaviour {
     ++m_blockWrites;
   }
   const MaterialPropertyBlock& propertyBlock() const { return m_block; }
+  // The block of one material slot, apart from the renderer's whole block;
+  // an empty block for a slot never set.
+  void GetPropertyBlock(MaterialPropertyBlock& block, int materialIndex) const;
+  void SetPropertyBlock(const MaterialPropertyBlock& block, int materialIndex);
+  bool HasPropertyBlock(int materialIndex) const { return m_slotBlocks.count(materialIndex) != 0; }
   int blockWrites() const { return m_blockWrites; }
 
   // The world-space box the renderer covers: a mesh renderer's mesh box
@@ -101,7 +110,9 @@ class Renderer : public Behaviour {
   int m_sortingOrder = 0;
   ShadowCastingMode m_shadowCastingMode = ShadowCastingMode::On;
   bool m_receiveShadows = true;
+  std::vector<bool> m_ownSlots;  // slots past 0 that hold the renderer's own copy
   MaterialPropertyBlock m_block;
+  std::map<int, MaterialPropertyBlock> m_slotBlocks;
   int m_blockWrites = 0;
   bool m_visible = false;
   struct Listener {
@@ -112,11 +123,24 @@ class Renderer : public Behaviour {
   std::vector<Listener> m_listeners;
 };
 
-// A renderer of a mesh deformed by bones; only its materials are kept.
+// A renderer of a mesh deformed by bones; its materials, the root bone and
+// the box the mesh covers in the root bone's space (the own transform's
+// without a root bone) are kept.
 class SkinnedMeshRenderer : public Renderer {
  public:
   SkinnedMeshRenderer() = default;
   std::string TypeName() const override { return "SkinnedMeshRenderer"; }
+  void Transfer(Serializer& s) override;
+
+  Transform* rootBone() const;
+  void SetRootBone(Transform* bone);
+  const Bounds& localBounds() const { return m_localBounds; }
+  void SetLocalBounds(const Bounds& bounds) { m_localBounds = bounds; }
+  Bounds bounds() const override;
+
+ private:
+  Ref<Transform> m_rootBone;
+  Bounds m_localBounds;
 };
 
 }  // namespace engine

@@ -25,6 +25,7 @@
 #include "render/quality/QualityHelper.h"
 #include "render/quality/VkSetHelper.h"
 #include "render/scene/SceneComponents.h"
+#include "render/scene/SceneEffectsRegistration.h"
 #include "render/quality/InstancingManager.h"
 #include "render/quality/MarchSimpleMode.h"
 #include "render/quality/PlayableDirectorVisibleObject.h"
@@ -91,6 +92,7 @@ void RegisterRenderLayer() {
   ProcessState::AddReset("BuildingWithLighting",
                          [] { BuildingWithLighting::DefaultLayer = BuildingWithLighting::kAllLayers; });
   RegisterSceneComponents();
+  RegisterSceneEffects();
   RegisterLights();
 }
 

@@ -504,6 +504,8 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::SetPostProcessStateNew>("SetPostProcessStateNew")
         .template Method<&H::SetPostProcessBloomThreshold>("SetPostProcessBloomThreshold")
         .template Method<&H::SetPointLightGroupState>("SetPointLightGroupState");
+    c.template Method<&H::InteractiveSnowInit>("InteractiveSnowInit")
+        .template Method<&H::SetInteractiveSnowScale>("SetInteractiveSnowScale");
   });
   // The tween package's handle: a tween id, what MoveByPath and MoveLocal give.
   b.ValueClass<engine::TweenHandle>("TweenHandle", [](auto& c) {

@@ -30,6 +30,7 @@
 //                          number-tween formatters, tween groups, movement
 //                          tweens, instancing, the gyroscope
 //   LuaHelperPostProcess.cpp  post-processing buffer sizes and effect switches
+//   LuaHelperSnow.cpp      the interactive snow's data and scale
 //   LuaHelperDevTools.cpp  changed script files, saved tables, the keyboard
 //                          height, the debug sector, inverse kinematics, the
 //                          debug console, curves, memory snapshots, transform
@@ -636,6 +637,10 @@ class LuaHelper {
   static void SetPostProcessBloomThreshold(PostProcessManager* post, float value);
   // The custom point lights of a state group (PointLightEx::SetGroupState).
   static void SetPointLightGroupState(int group, int state);
+  // ---- interactive snow: false when no InteractiveSnow is enabled. The
+  // code table comes as a byte string.
+  static bool InteractiveSnowInit(const std::string& byteBuf, engine::GameObject* obj1, engine::GameObject* obj2);
+  static bool SetInteractiveSnowScale(float scale);
 };
 
 // The appending UTF-8 text writer that GetOneStreamWriter hands out. Text is

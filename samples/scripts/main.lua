@@ -738,6 +738,20 @@ local function registerDecorations(go)
     decor.transform.childCount))
 end
 
+-- The render set-up's backdrop: one group of its material modifier fades
+-- the tint from red to blue over 0.5 s and switches a keyword; the
+-- completion comes once, in the frame the fade ended.
+local function fadeBackdrop(go)
+  local backdrop = LuaHelper.FindChildByName(go, "Modifier Backdrop")
+  local modifier = backdrop and backdrop:GetComponent(MaterialPropertyModifier)
+  if IsNull(modifier) then return end
+  local started = engine.Time.time
+  modifier:ApplyBgGroupIndex(0, {name = backdrop.name}, function(owner)
+    log(string.format("material modifier: %s faded in %.2f s, ended at frame time %.2f s", owner.name,
+      engine.Time.time - started, engine.Time.time))
+  end)
+end
+
 -- The render set-up: a main camera with the post-processing stack and its
 -- quality switch, a UI camera hosting the stack's final image.
 local function instanceRenderSetup()
@@ -768,6 +782,7 @@ local function instanceRenderSetup()
     log(string.format("day/night percent %.2f: lights %s", G.DayNightLight.Percent,
       G.BuildingWithLighting.DefaultLayer ~= 0 and "follow the night" or "have no layer"))
     registerDecorations(go)
+    fadeBackdrop(go)
   end, true)
 end
 

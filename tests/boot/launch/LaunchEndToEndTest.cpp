@@ -14,16 +14,11 @@
 #include "boot/launch/LaunchUI.h"
 #include "boot/launch/MainTainNoticeView.h"
 #include "core/ViewDefine.h"
+#include "engine/Shader.h"
 #include "ui/UIModule.h"
 
 namespace launch_e2e {
 namespace {
-
-size_t LogLinesOf(const testing_support::LogCapture& log, std::string_view text) {
-  size_t n = 0;
-  for (const auto& e : log.Entries()) n += e.message.find(text) != std::string::npos ? 1 : 0;
-  return n;
-}
 
 TEST_F(LaunchEndToEndTest, AFreshBootInstallsTheSignedPatchReloadsAndStartsTheGame) {
   Boot();
@@ -49,7 +44,9 @@ TEST_F(LaunchEndToEndTest, AFreshBootInstallsTheSignedPatchReloadsAndStartsTheGa
   EXPECT_TRUE(fs::exists(Persistent() / ManifestName("split")));
   ASSERT_NE(AssetModule::Instance(), nullptr);
   EXPECT_TRUE(AssetModule::Instance()->IsPatchExist("luapackage_64"));
-  EXPECT_EQ(LogLinesOf(m_log, "ShadowConfig.ApplyRunTime"), 2u) << "applied at the launch and again by the reload";
+  EXPECT_EQ(engine::Shader::GetGlobalInt("_ShadowMapMul"), 2) << "the demo's \"Build\" shadow projection is published";
+  EXPECT_FLOAT_EQ(engine::Shader::GetGlobalMatrix("_ShadowMatrixMV")(2, 3), -50.0f);
+  EXPECT_FLOAT_EQ(engine::Shader::GetGlobalMatrix("_ShadowMatrixP")(0, 0), 0.02f);
   EXPECT_TRUE(m_log.Contains("[Trace] Launch LaunchFinish_Without_Switch"));
   EXPECT_FALSE(TipShown());
   EXPECT_FALSE(m_log.Contains("template missing")) << "the launch ran on the demo's panels";

@@ -1,0 +1,66 @@
+// Transfers of nested records (a record with its own Transfer(Serializer&))
+// under one key: one object, or a list of them. A malformed node leaves the
+// value as it is, logged with the key.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Serializer.h"
+
+namespace scene_transfer {
+
+template <typename T>
+void Record(engine::Serializer& s, const char* key, T& record) {
+  engine::Json& node = s.Node();
+  if (s.IsWriting()) {
+    engine::Json entry = engine::Json::object();
+    engine::Serializer e = s.Nested(entry);
+    record.Transfer(e);
+    node[key] = std::move(entry);
+    return;
+  }
+  auto it = node.find(key);
+  if (it == node.end()) return;
+  if (!it->is_object()) {
+    engine::Debug::LogError(std::string(key) + " is not a record");
+    return;
+  }
+  engine::Serializer e = s.Nested(*it);
+  record.Transfer(e);
+}
+
+template <typename T>
+void Records(engine::Serializer& s, const char* key, std::vector<T>& list) {
+  engine::Json& node = s.Node();
+  if (s.IsWriting()) {
+    engine::Json array = engine::Json::array();
+    for (T& item : list) {
+      engine::Json entry = engine::Json::object();
+      engine::Serializer e = s.Nested(entry);
+      item.Transfer(e);
+      array.push_back(std::move(entry));
+    }
+    node[key] = std::move(array);
+    return;
+  }
+  auto it = node.find(key);
+  if (it == node.end()) return;
+  if (!it->is_array()) {
+    engine::Debug::LogError(std::string(key) + " is not a list");
+    return;
+  }
+  std::vector<T> out;
+  for (engine::Json& entry : *it) {
+    if (!entry.is_object()) {
+      out.emplace_back();
+      continue;
+    }
+    engine::Serializer e = s.Nested(entry);
+    out.emplace_back().Transfer(e);
+  }
+  list = std::move(out);
+}
+
+}  // namespace scene_transfer
