@@ -55,8 +55,9 @@ struct Scene {
     return inView;
   }
 
-  MapDynamicLayer layer;
+  // The objects outlive the layer, which tells them it hides when it goes.
   std::vector<Flyer> flyers;
+  MapDynamicLayer layer;
 };
 
 void BM_DynamicLayerPanRatio(benchmark::State& state) {
