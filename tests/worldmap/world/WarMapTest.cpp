@@ -11,6 +11,8 @@
 #include "engine/Quaternion.h"
 #include "engine/gesture/TouchGestures.h"
 #include "worldmap/MapFixture.h"
+#include "worldmap/motion/MapFlyerItem.h"
+#include "worldmap/world/WorldMapFixture.h"
 #include "worldmap/core/MapItemManager.h"
 #include "worldmap/core/MapSetting.h"
 #include "worldmap/world/TriangleWarMapController.h"
@@ -128,6 +130,23 @@ TEST_F(WarZoneMapTest, TheTriangleWarControllerReadsItsOwnMap) {
   Step();
   EXPECT_EQ(TriangleWarMapController::Instance, triangle);
   EXPECT_EQ(triangle->GetGridMask(6, 4), 9) << "(-1, 2) truncated toward zero";
+}
+
+// The flyers' placement check reads the world map's cells, truncated toward zero.
+TEST_F(WarZoneMapTest, AFlyerCellCheckBlocksBuildingsForbiddenTowersAndBlack) {
+  mf::MapDescription m = WorldMap(64);
+  const uint8_t masks[] = {0, 1, 5, 6, 7, 8, 9};
+  for (int i = 0; i < 7; ++i) m.SetCell(10 + i, 3, masks[i]);
+  WriteAll(m);
+  WorldScene scene = MakeWorldScene();
+  scene.SetCamera(32, 32, 5);
+  Step();
+  ASSERT_EQ(WorldMapController::Instance, scene.controller);
+  for (int i = 0; i < 7; ++i) {
+    const bool blocked = masks[i] == 5 || masks[i] == 6 || masks[i] == 8 || masks[i] == 9;
+    EXPECT_EQ(MapFlyerItem::IsPositionValid(Vector3(10.9f + static_cast<float>(i), 0, 3.7f)), !blocked)
+        << int(masks[i]);
+  }
 }
 
 class WarZoneCameraTest : public testing_support::CoreTest {
