@@ -50,6 +50,7 @@ void RegisterEngineComponentTypes() {
   ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D");
   ComponentRegistry::Register<CircleCollider2D>("CircleCollider2D");
   ComponentRegistry::Register<BoxCollider>("BoxCollider");
+  ComponentRegistry::Register<MeshCollider>("MeshCollider");
   ComponentRegistry::Register<SphereCollider>("SphereCollider");
   ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
   ComponentRegistry::Register<Slider>("Slider");

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/Mesh.h"
 #include "engine/Serializer.h"
 #include "engine/Transform.h"
 
@@ -134,6 +135,49 @@ bool SphereCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance)
   hit.collider = const_cast<SphereCollider*>(this);
   hit.point = ray.GetPoint(distance);
   hit.distance = distance;
+  return true;
+}
+
+Mesh* MeshCollider::sharedMesh() const { return m_mesh.Get(); }
+
+void MeshCollider::SetSharedMesh(Mesh* mesh) { m_mesh = mesh; }
+
+void MeshCollider::Transfer(Serializer& s) {
+  Collider::Transfer(s);
+  s.Field("sharedMesh", m_mesh);
+}
+
+bool MeshCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+  const Mesh* mesh = m_mesh.Get();
+  if (!mesh) return false;
+  // Triangles in world space (Moller-Trumbore), the nearest entry in front.
+  const Transform* t = transform();
+  const std::vector<Vector3>& vertices = mesh->vertices();
+  const std::vector<int> triangles = mesh->triangles();
+  float best = std::numeric_limits<float>::infinity();
+  for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    const auto at = [&](size_t k) { return static_cast<size_t>(triangles[i + k]); };
+    if (at(0) >= vertices.size() || at(1) >= vertices.size() || at(2) >= vertices.size()) continue;
+    const Vector3 a = t->TransformPoint(vertices[at(0)]);
+    const Vector3 e1 = t->TransformPoint(vertices[at(1)]) - a;
+    const Vector3 e2 = t->TransformPoint(vertices[at(2)]) - a;
+    const Vector3 p = Vector3::Cross(ray.direction, e2);
+    const float det = Vector3::Dot(e1, p);
+    if (std::fabs(det) < 1e-12f) continue;
+    const float inv = 1.0f / det;
+    const Vector3 s0 = ray.origin - a;
+    const float u = Vector3::Dot(s0, p) * inv;
+    if (u < 0.0f || u > 1.0f) continue;
+    const Vector3 q = Vector3::Cross(s0, e1);
+    const float v = Vector3::Dot(ray.direction, q) * inv;
+    if (v < 0.0f || u + v > 1.0f) continue;
+    const float d = Vector3::Dot(e2, q) * inv;
+    if (d >= 0.0f && d < best) best = d;
+  }
+  if (!std::isfinite(best) || best > maxDistance) return false;
+  hit.collider = const_cast<MeshCollider*>(this);
+  hit.point = ray.GetPoint(best);
+  hit.distance = best;
   return true;
 }
 

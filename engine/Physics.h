@@ -89,6 +89,21 @@ class SphereCollider : public Collider {
   bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const override;
 };
 
+class Mesh;
+
+// Every triangle of a mesh, both faces, in the collider's space.
+class MeshCollider : public Collider {
+ public:
+  std::string TypeName() const override { return "MeshCollider"; }
+  void Transfer(Serializer& s) override;
+  Mesh* sharedMesh() const;
+  void SetSharedMesh(Mesh* mesh);
+  bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const override;
+
+ private:
+  Ref<Mesh> m_mesh;
+};
+
 class Physics {
  public:
   static constexpr int DefaultRaycastLayers = ~(1 << 2);

@@ -3,6 +3,7 @@
 #include "core/ProcessState.h"
 #include "engine/ComponentRegistry.h"
 #include "worldmap/core/MapDefine.h"
+#include "worldmap/core/MapDynamicLayerBehaviour.h"
 #include "worldmap/core/MapHelper.h"
 #include "worldmap/core/MapInstancingBase.h"
 #include "worldmap/core/MapItemManager.h"
@@ -11,17 +12,33 @@
 #include "worldmap/fog/WorldFog.h"
 #include "worldmap/fog/WorldFogArmy.h"
 #include "worldmap/motion/BezierCurveConfig.h"
+#include "worldmap/motion/BezierFlyerRatio.h"
+#include "worldmap/motion/BezierFlyerStep.h"
 #include "worldmap/motion/BezierPath.h"
+#include "worldmap/motion/CloudShadowManager.h"
 #include "worldmap/motion/DataAssetView.h"
 #include "worldmap/motion/LinearTween.h"
+#include "worldmap/motion/MapFlyerItem.h"
 #include "worldmap/motion/MarchBezierMoverTest.h"
 #include "worldmap/motion/MarchBezierUniformSpeedMover.h"
 #include "worldmap/motion/MarchBezierVariableSpeedMover.h"
 #include "worldmap/motion/MarchDistanceSensor.h"
 #include "worldmap/motion/MarchRoundedPathMover.h"
+#include "worldmap/motion/OrthographicCameraFollow.h"
 #include "worldmap/motion/ParabolaTween.h"
 #include "worldmap/motion/RoundedPath.h"
 #include "worldmap/motion/RoundedPathConfig.h"
+#include "worldmap/scene/ArenaPosterCamera.h"
+#include "worldmap/scene/CameraController.h"
+#include "worldmap/scene/ColliderGroup.h"
+#include "worldmap/scene/DrawToRenderTexture.h"
+#include "worldmap/scene/FightCameraController.h"
+#include "worldmap/scene/MapAttachesItem.h"
+#include "worldmap/scene/MapCameraFollow.h"
+#include "worldmap/scene/MapCoverGridItem.h"
+#include "worldmap/scene/MapCoverGridRoot.h"
+#include "worldmap/scene/MapItemObject.h"
+#include "worldmap/scene/TerrainMaterialSwitcher.h"
 #include "worldmap/territory/Territory.h"
 #include "worldmap/territory/TerritoryBomb.h"
 #include "worldmap/territory/TerritoryBuilding.h"
@@ -30,6 +47,10 @@
 #include "worldmap/territory/TerritoryPlaceable.h"
 #include "worldmap/territory/TerritoryStronghold.h"
 #include "worldmap/world/MapLod.h"
+#include "worldmap/world/TriangleWarMapController.h"
+#include "worldmap/world/WarZoneCameraController.h"
+#include "worldmap/world/WarZoneMapController.h"
+#include "worldmap/world/WarZoneMapMask.h"
 #include "worldmap/world/WorldDataHelper.h"
 #include "worldmap/world/WorldMapController.h"
 #include "worldmap/world/WorldMaskManager.h"
@@ -68,6 +89,28 @@ void RegisterWorldmapLayer() {
   engine::ComponentRegistry::Register<TerritoryStronghold>("TerritoryStronghold");
   engine::ComponentRegistry::Register<WorldFog>("WorldFog");
   engine::ComponentRegistry::Register<WorldFogArmy>("WorldFogArmy");
+  engine::ComponentRegistry::Register<MapDynamicLayerBehaviour>("MapDynamicLayerBehaviour");
+  engine::ComponentRegistry::Register<WarZoneMapController>("WarZoneMapController");
+  engine::ComponentRegistry::Register<TriangleWarMapController>("TriangleWarMapController");
+  engine::ComponentRegistry::Register<WarZoneMapMask>("WarZoneMapMask");
+  engine::ComponentRegistry::Register<WarZoneCameraController>("WarZoneCameraController");
+  engine::ComponentRegistry::Register<BezierFlyerRatio>("BezierFlyerRatio");
+  engine::ComponentRegistry::Register<BezierFlyerStep>("BezierFlyerStep");
+  engine::ComponentRegistry::Register<MapFlyerItem>("MapFlyerItem");
+  engine::ComponentRegistry::Register<CloudShadowManager>("CloudShadowManager");
+  engine::ComponentRegistry::Register<CloudShadow>("CloudShadow");
+  engine::ComponentRegistry::Register<OrthographicCameraFollow>("OrthographicCameraFollow");
+  engine::ComponentRegistry::Register<CameraController>("CameraController");
+  engine::ComponentRegistry::Register<MapCameraFollow>("MapCameraFollow");
+  engine::ComponentRegistry::Register<DrawToRenderTexture>("DrawToRenderTexture");
+  engine::ComponentRegistry::Register<ArenaPosterCamera>("ArenaPosterCamera");
+  engine::ComponentRegistry::Register<FightCameraController>("FightCameraController");
+  engine::ComponentRegistry::Register<TerrainMaterialSwitcher>("TerrainMaterialSwitcher");
+  engine::ComponentRegistry::Register<ColliderGroup>("ColliderGroup");
+  engine::ComponentRegistry::Register<MapItemObject>("MapItemObject");
+  engine::ComponentRegistry::Register<MapAttachesItem>("MapAttachesItem");
+  engine::ComponentRegistry::Register<MapCoverGridItem>("MapCoverGridItem");
+  engine::ComponentRegistry::Register<MapCoverGridRoot>("MapCoverGridRoot");
   FogComputeShaderProcessor::RegisterKernel();
   // Curves, rounded paths, march movers and flight tweens.
   ProcessState::AddReset("BezierCurveConfig views", [] { DataAssetView<BezierCurveConfig>::Reset(); });

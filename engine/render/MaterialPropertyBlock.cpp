@@ -4,6 +4,7 @@
 
 #include "engine/Shader.h"
 #include "engine/Texture2D.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 namespace {
@@ -64,12 +65,22 @@ Texture2D* MaterialPropertyBlock::GetTexture(std::string_view name) const {
   return it == m_textures.end() ? nullptr : it->second.Get();
 }
 
+void MaterialPropertyBlock::SetTexture(std::string_view name, RenderTexture* value) {
+  Slot(m_renderTextures, name) = Ref<RenderTexture>(value);
+}
+
+RenderTexture* MaterialPropertyBlock::GetRenderTexture(std::string_view name) const {
+  auto it = m_renderTextures.find(name);
+  return it == m_renderTextures.end() ? nullptr : it->second.Get();
+}
+
 void MaterialPropertyBlock::Clear() {
   m_floats.clear();
   m_vectors.clear();
   m_arrays.clear();
   m_floatArrays.clear();
   m_textures.clear();
+  m_renderTextures.clear();
 }
 
 void MaterialPropertyBlock::SetVector(int nameID, const Vector4& value) { SetVector(Shader::IDToProperty(nameID), value); }

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class RenderTexture;
 class Texture2D;
 
 class MaterialPropertyBlock {
@@ -35,11 +36,15 @@ class MaterialPropertyBlock {
   const std::vector<float>& GetFloatArray(std::string_view name) const;
   void SetTexture(std::string_view name, Texture2D* value);
   Texture2D* GetTexture(std::string_view name) const;
+  // Render textures by name, kept apart from the plain textures.
+  void SetTexture(std::string_view name, RenderTexture* value);
+  RenderTexture* GetRenderTexture(std::string_view name) const;
   // By property id (Shader::PropertyToID), the same values as by name.
   void SetVector(int nameID, const Vector4& value);
   Vector4 GetVector(int nameID) const;
 
-  bool isEmpty() const { return m_floats.empty() && m_vectors.empty() && m_arrays.empty() && m_floatArrays.empty() && m_textures.empty(); }
+  bool isEmpty() const { return m_floats.empty() && m_vectors.empty() && m_arrays.empty() && m_floatArrays.empty() && m_textures.empty() &&
+                                m_renderTextures.empty(); }
   void Clear();
 
  private:
@@ -50,6 +55,7 @@ class MaterialPropertyBlock {
   Table<std::vector<Vector4>> m_arrays;
   Table<std::vector<float>> m_floatArrays;
   Table<Ref<Texture2D>> m_textures;
+  Table<Ref<RenderTexture>> m_renderTextures;
 };
 
 }  // namespace engine

@@ -47,6 +47,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportSprites(b);
     ExportVisibility(b);
     ExportSceneEffects(b);
+    ExportWarMaps(b);
     return b;
   }();
   return table;

@@ -48,6 +48,7 @@ void ExportLights(cobalt::lua::BinderTable& binders);        // the day/night li
 void ExportSprites(cobalt::lua::BinderTable& binders);       // sprite crowds: frame animations, sprite and lod avatars
 void ExportVisibility(cobalt::lua::BinderTable& binders);  // hide reasons, visibility controllers, instances, batch marks
 void ExportSceneEffects(cobalt::lua::BinderTable& binders);  // render marks, render settings, the material modifier, the hot map
+void ExportWarMaps(cobalt::lua::BinderTable& binders);  // war maps, dynamic layers, flyers, map cameras
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();

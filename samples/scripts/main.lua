@@ -641,10 +641,27 @@ local function logTerritory(ctrl)
     inside, insideState, outside, outsideState))
 end
 
+-- The world map's dynamic layer: made on the second frame, asked a frame
+-- later whether the camera's cell and a far one are shown.
+local function watchDynamicLayer()
+  if worldFrames ~= 2 and worldFrames ~= 3 then return end
+  local root = worldMap.transform:Find("MapRoot")
+  local layer = root:Find("Managers"):Find("DynamicLayer").gameObject
+      :GetComponent(Lumora.GameFramework.MapDynamicLayerBehaviour)
+  if worldFrames == 2 then
+    layer:Init()
+    return
+  end
+  local camera = root:Find("CameraRoot").localPosition
+  log(string.format("dynamic layer: camera cell visible %s, far cell visible %s",
+    tostring(layer:InPositionVisible(camera)), tostring(layer:InPositionVisible({x = 5000, y = 0, z = 5000}))))
+end
+
 local function watchWorldMap()
   if IsNull(worldMap) then return end
   worldFrames = worldFrames + 1
   if worldFrames < 2 then return end
+  watchDynamicLayer()
   local ctrl = worldMap:GetComponent(Lumora.GameFramework.WorldMapController)
   if worldFrames == 2 then
     local W = Lumora.GameFramework.WorldDataHelper
