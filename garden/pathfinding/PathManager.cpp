@@ -436,7 +436,9 @@ int PathManager::CandidateIndex(float x, float z) const {
   ConvertPos(x, z);
   // A position whose cell lies outside the grid would index another cell.
   if (!(x >= 0.0f && z >= 0.0f && x < static_cast<float>(mCol) && z < static_cast<float>(mRow))) return -1;
-  return static_cast<int>(x + z * static_cast<float>(mCol));
+  // The cell the position lies in; trunc(x' + z' × columns) would add a
+  // fraction of a row for a z' between rows.
+  return static_cast<int>(x) + static_cast<int>(z) * mCol;
 }
 
 void PathManager::InitTreePoints() {
@@ -495,8 +497,12 @@ std::shared_ptr<PathData> PathManager::RunNear(std::unique_ptr<PathFindNear>& so
   if (!solver) solver = std::make_unique<PathFindNear>(*this);
   solver->Reset();
   solver->SetDest(col, row, points, false);
-  const std::shared_ptr<const std::atomic<int>> live = agent ? agent->LiveSearchID() : NeverChanging();
-  solver->SearchPath(*data, sid, *live);
+  if (agent) {
+    solver->SearchPath(*data, sid, *agent->LiveSearchID());
+  } else {
+    const std::atomic<int> fixed{sid};
+    solver->SearchPath(*data, sid, fixed);
+  }
   return data;
 }
 
