@@ -22,6 +22,8 @@ class PathAgentTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    // A bridge of an earlier engine in this process is gone: make a new one.
+    Lumora::GameFramework::Loom::ResetAfterTeardown();
     mgr = PathManager::CreateInstance();
     mgr->ShowLog = false;
     auto* go = engine::GameObject::Create("Walker");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/EngineFixture.h"
+#include "core/Loom.h"
 #include "engine/GameObject.h"
 #include "garden/GardenFixture.h"
 #include "garden/pathfinding/PathAgent.h"
@@ -16,6 +17,11 @@ using namespace garden_testing;
 
 class PathManagerTest : public testing_support::EngineTest {
  protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    // A bridge of an earlier engine in this process is gone: make a new one.
+    Lumora::GameFramework::Loom::ResetAfterTeardown();
+  }
   PathAgent* MakeAgent(const std::shared_ptr<PathManager>& mgr, float x, float z) {
     auto* go = engine::GameObject::Create("Agent");
     auto* agent = go->AddComponent<PathAgent>();
