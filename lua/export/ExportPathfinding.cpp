@@ -80,6 +80,7 @@ void ExportPathfinding(BinderTable& b) {
         .template Getter<&A::RemainDistance>("RemainDistance")
         .template Getter<&A::PathDis>("PathDis")
         .template Getter<&A::PathLen>("PathLen")
+        .template Getter<[](const A& a) { return a.paths; }>("paths")
         .template Method<&A::Init>("Init")
         .template Method<&A::SetPathManager>("SetPathManager")
         .template Method<&A::SetMapController>("SetMapController")
