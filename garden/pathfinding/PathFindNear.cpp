@@ -22,6 +22,7 @@ PathFindNear::PathFindNear(const PathManager& mgr)
   mCount = mRow * mCol;
   const size_t count = static_cast<size_t>(std::max(mCount, 1));
   m_nodes.reset(static_cast<PathNode*>(::operator new[](count * sizeof(PathNode), std::align_val_t(alignof(PathNode)))));
+  m_slot.reset(new int32_t[count]);
   m_state.reset(new uint8_t[count]());
   m_candidate.assign(count, 0);
   MaxSearch = mCount;
@@ -41,8 +42,9 @@ void PathFindNear::Clear() {
   cacheNum += openNum + poolNum;
   openNum = 0;
   poolNum = 0;
-  for (int cell : m_touched) m_state[static_cast<size_t>(cell)] = kNone;
-  m_touched.clear();
+  PathNode* nodes = m_nodes.get();
+  for (int i = 0; i < m_used; ++i) m_state[static_cast<size_t>(nodes[i].x + nodes[i].y * mCol)] = kNone;
+  m_used = 0;
   curNode = nullptr;
   if (openSet.Count() > 0) openSet.Clear();
 }
@@ -72,11 +74,11 @@ void PathFindNear::SetDest(int startX, int startY, const std::unordered_set<int>
 PathNode* PathFindNear::CreatePathNode(int x, int y, float g) {
   if (cacheNum >= 1) --cacheNum;
   const int index = x + y * mCol;
-  PathNode* node = new (&m_nodes.get()[index]) PathNode();
+  m_slot[static_cast<size_t>(index)] = m_used;
+  PathNode* node = new (&m_nodes.get()[m_used++]) PathNode();
   node->Init(static_cast<float>(x), static_cast<float>(y), 0.0f, g);
   openSet.Add(node);
   m_state[static_cast<size_t>(index)] = kOpen;
-  m_touched.push_back(index);
   ++openNum;
   return node;
 }
@@ -101,7 +103,7 @@ bool PathFindNear::CheckPath(int dx, int dy) {
   if (state == kNone) {
     CreatePathNode(nx, ny, g)->SetParent(curNode);
   } else {
-    PathNode* open = &m_nodes.get()[index];
+    PathNode* open = &m_nodes.get()[m_slot[static_cast<size_t>(index)]];
     if (open->G > g) {
       open->Reset(g, curNode);
       if (openSet.Count() > 0) openSet.UpdateItem(open);
@@ -135,7 +137,7 @@ void PathFindNear::Finish() {
   std::sort(cells.begin(), cells.end());
   for (int cell : cells) {
     if (m_state[static_cast<size_t>(cell)] != kClosed) continue;
-    PathNode* node = &m_nodes.get()[cell];
+    PathNode* node = &m_nodes.get()[m_slot[static_cast<size_t>(cell)]];
     if (!targetNode || node->G < best) {
       targetNode = node;
       best = node->G;

@@ -56,11 +56,12 @@ class PathFindNear {
   void Finish();
 
   std::shared_ptr<const PathGrid> m_grid;
-  std::unique_ptr<PathNode, NodeStore> m_nodes;
+  std::unique_ptr<PathNode, NodeStore> m_nodes;  // taken in the order they are made
+  int m_used = 0;
+  std::unique_ptr<int32_t[]> m_slot;  // cell -> node where m_state says one exists
   std::unique_ptr<uint8_t[]> m_state;
   std::vector<uint8_t> m_candidate;  // the candidate set by cell
   std::vector<int> m_candidates;     // its cells, to clear it again
-  std::vector<int> m_touched;
   Heap<PathNode> openSet;
   int openNum = 0;
 };

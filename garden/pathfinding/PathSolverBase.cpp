@@ -27,14 +27,20 @@ PathSolverBase::PathSolverBase(std::shared_ptr<const PathGrid> grid)
   // pays only for the cells it reaches.
   const size_t count = static_cast<size_t>(std::max(mCount, 1));
   m_nodes.reset(static_cast<PathNode*>(::operator new[](count * sizeof(PathNode), std::align_val_t(alignof(PathNode)))));
+  m_slot.reset(new int32_t[count]);
   m_state.reset(new uint8_t[count]());
+  if (m_grid && mCount > 0) {
+    m_walk = m_grid->walk.get();
+    m_space = m_grid->space.get();
+  }
   MaxSearch = mCount;
 }
 
 PathSolverBase::~PathSolverBase() = default;
 
-bool PathSolverBase::CanMove(int y, int x) const {
-  if (m_grid->CanMove(y, x)) return true;
+bool PathSolverBase::CanMoveAt(int index, int y, int x) const {
+  const size_t i = static_cast<size_t>(index);
+  if (m_walk[i].load(std::memory_order_relaxed) != 0 || m_space[i].load(std::memory_order_relaxed) != 0) return true;
   return emptyData && emptyData->IsInEmptyGrid(static_cast<float>(y), static_cast<float>(x));
 }
 
@@ -52,8 +58,9 @@ void PathSolverBase::Clear() {
     curNode = nullptr;
     // Every open node goes to the free list; closed ones follow from the pool.
     cacheNum += openNum;
-    for (int cell : m_touched) m_state[static_cast<size_t>(cell)] = kNone;
-    m_touched.clear();
+    PathNode* nodes = m_nodes.get();
+    for (int i = 0; i < m_used; ++i) m_state[static_cast<size_t>(nodes[i].x + nodes[i].y * mCol)] = kNone;
+    m_used = 0;
     closeNum = 0;
     openNum = 0;
   }
@@ -76,13 +83,13 @@ void PathSolverBase::SetDest(int startX, int startY, int targetX, int targetY, b
 PathNode* PathSolverBase::CreatePathNode(int x, int y, float g) {
   if (cacheNum >= 1) --cacheNum;
   const int index = x + y * mCol;
-  PathNode* node = new (&m_nodes.get()[index]) PathNode();
+  m_slot[static_cast<size_t>(index)] = m_used;
+  PathNode* node = new (&m_nodes.get()[m_used++]) PathNode();
   const int h = std::abs(TargetX - x) + std::abs(TargetY - y);
   node->Init(static_cast<float>(x), static_cast<float>(y), static_cast<float>(h), g);
   if (h > 0 && isFix && (!nearNode || node->H < nearNode->H)) nearNode = node;
   openSet.Add(node);
   m_state[static_cast<size_t>(index)] = kOpen;
-  m_touched.push_back(index);
   ++openNum;
   return node;
 }
@@ -167,7 +174,7 @@ bool PathSolverBase::CheckPath(int dx, int dy) {
   const int ny = curNode->y + dy;
   if (nx < 0 || ny < 0 || nx >= mCol || ny >= mRow) return false;
   const int index = nx + ny * mCol;
-  if (!CanMove(ny, nx) && !(isPierce && pierceList[static_cast<size_t>(index)])) return false;
+  if (!CanMoveAt(index, ny, nx) && !(isPierce && pierceList[static_cast<size_t>(index)])) return false;
   ++countCheck;
   const uint8_t state = m_state[static_cast<size_t>(index)];
   if (state == kClosed) return true;
@@ -175,7 +182,7 @@ bool PathSolverBase::CheckPath(int dx, int dy) {
   if (state == kNone) {
     CreatePathNode(nx, ny, g)->SetParent(curNode);
   } else {
-    PathNode* open = &m_nodes.get()[index];
+    PathNode* open = &m_nodes.get()[m_slot[static_cast<size_t>(index)]];
     if (open->G > g) {
       open->Reset(g, curNode);
       if (openSet.Count() > 0) openSet.UpdateItem(open);

@@ -6,9 +6,10 @@
 // and the result reduced to its turning cells. The two solvers differ only
 // in when the blocked start area is flooded (the two hooks).
 //
-// One solver serves one search. Its nodes live in one arena indexed by cell;
-// the counters (cacheNum among them) count as if nodes were recycled through
-// a free list, as the log line reports them.
+// One solver serves one search. Its nodes live in one arena, taken in the
+// order they are made (so that the heap's neighbours lie close in memory),
+// with a table from cell to node; the counters (cacheNum among them) count
+// as if nodes were recycled through a free list, as the log line reports them.
 #pragma once
 
 #include <atomic>
@@ -39,7 +40,10 @@ class PathSolverBase : public IPath {
   void SearchPath(PathData& data, int id, const std::atomic<int>& live) override;
 
   // Row, then column: the grids allow it or a free area of the request holds it.
-  bool CanMove(int y, int x) const;
+  bool CanMove(int y, int x) const {
+    if (y < 0 || x < 0 || y >= mRow || x >= mCol) return false;
+    return CanMoveAt(x + y * mCol, y, x);
+  }
   // The neighbour (dx, dy) of the current node: whether it is passable.
   bool CheckPath(int offsetX, int offsetY);
 
@@ -78,15 +82,20 @@ class PathSolverBase : public IPath {
   void GenerateGrids();
   void RunPass(PathData& data, int id, const std::atomic<int>& live, bool& cancelled);
   void SetPierce(int row, int col);
+  // An in-grid cell by index (and its row and column for the free areas).
+  bool CanMoveAt(int index, int y, int x) const;
 
   struct NodeStore {
     void operator()(PathNode* p) const;
   };
 
   std::shared_ptr<const PathGrid> m_grid;
-  std::unique_ptr<PathNode, NodeStore> m_nodes;  // one slot per cell, built when first used
-  std::unique_ptr<uint8_t[]> m_state;            // kNone / kOpen / kClosed per cell
-  std::vector<int> m_touched;                     // cells holding a node this pass
+  std::unique_ptr<PathNode, NodeStore> m_nodes;  // room for one node per cell, built when taken
+  int m_used = 0;                                 // nodes taken this pass
+  std::unique_ptr<int32_t[]> m_slot;              // cell -> node, read only where m_state says one exists
+  std::unique_ptr<uint8_t[]> m_state;             // kNone / kOpen / kClosed per cell
+  const std::atomic<uint8_t>* m_walk = nullptr;   // the grid's cells
+  const std::atomic<int32_t>* m_space = nullptr;
   Heap<PathNode> openSet;
   std::vector<uint8_t> pierceList;
   ListEx<Point> pierceCache;

@@ -3,7 +3,6 @@
 // the checks every found path must pass.
 #pragma once
 
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
