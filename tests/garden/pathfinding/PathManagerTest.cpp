@@ -77,7 +77,7 @@ TEST_F(PathManagerTest, InitEmptiesTheRegistryAndSpaceIdsGoOnCounting) {
   EXPECT_EQ(mgr->SpaceDatas(2, 2), 3);
   agent->SetPathManager(mgr);
   EXPECT_TRUE(mgr->HasAgent(agent));
-  agent->enabled() ? agent->SetEnabled(false) : void();
+  agent->SetEnabled(false);  // a disabled agent leaves the registry
   EXPECT_FALSE(mgr->HasAgent(agent));
 }
 
