@@ -5,6 +5,7 @@
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Light.h"
+#include "engine/LineRenderer.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Physics.h"
 #include "engine/PolygonCollider2D.h"
@@ -75,6 +76,7 @@ void RegisterEngineComponentTypes() {
   ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
   ComponentRegistry::Register<ParticleSystemRenderer>("ParticleSystemRenderer");
   ComponentRegistry::Register<TrailRenderer>("TrailRenderer");
+  ComponentRegistry::Register<LineRenderer>("LineRenderer");
   ComponentRegistry::Register<VisualEffect>("VisualEffect");
   ComponentRegistry::Register<Animation>("Animation");
   ComponentRegistry::Register<MeshFilter>("MeshFilter");

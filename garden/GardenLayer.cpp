@@ -6,6 +6,9 @@
 #include "garden/GardenItemManager.h"
 #include "garden/GardenMapController.h"
 #include "garden/GardenMask.h"
+#include "garden/pathfinding/AreaMask.h"
+#include "garden/pathfinding/PathAgent.h"
+#include "garden/pathfinding/PathMask.h"
 
 namespace Lumora::GameFramework {
 
@@ -17,6 +20,9 @@ void RegisterGardenLayer() {
   engine::ComponentRegistry::Register<GardenItemManager>("GardenItemManager");
   engine::ComponentRegistry::Register<GardenFog>("GardenFog");
   GardenFog::RegisterSmoothPasses();
+  engine::ComponentRegistry::Register<PathAgent>("PathAgent");
+  engine::ComponentRegistry::Register<PathMask>("PathMask");
+  engine::ComponentRegistry::Register<AreaMask>("AreaMask");
 }
 
 }  // namespace Lumora::GameFramework

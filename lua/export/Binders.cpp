@@ -48,6 +48,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportVisibility(b);
     ExportSceneEffects(b);
     ExportWarMaps(b);
+    ExportPathfinding(b);
     return b;
   }();
   return table;

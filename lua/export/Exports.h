@@ -49,6 +49,7 @@ void ExportSprites(cobalt::lua::BinderTable& binders);       // sprite crowds: f
 void ExportVisibility(cobalt::lua::BinderTable& binders);  // hide reasons, visibility controllers, instances, batch marks
 void ExportSceneEffects(cobalt::lua::BinderTable& binders);  // render marks, render settings, the material modifier, the hot map
 void ExportWarMaps(cobalt::lua::BinderTable& binders);  // war maps, dynamic layers, flyers, map cameras
+void ExportPathfinding(cobalt::lua::BinderTable& binders);  // the garden's path manager, agents and debug views
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();

@@ -944,13 +944,58 @@ local function watchGarden(dt)
     ctrl:SetTreeFall(4, 4)
     return
   end
+  if gardenFell[4] < 0 then return end  -- reported: the walker has the garden now
   gardenFell[4] = gardenFell[4] + dt
   if gardenFell[4] < 0.5 then return end
   local x, z = gardenFell[1], gardenFell[2]
   log(string.format("garden: felled (%d, %d): trees %d -> %d, HasFog %s, %d reachable",
     x, z, gardenFell[3], ctrl:GetTreeCount(), tostring(ctrl:HasFog(x, z)), #ctrl:GetUnSurroundTrees()))
-  LuaHelper.ReleaseGameObject(garden)
-  garden = nil
+  gardenFell[4] = -1
+  walkGarden(ctrl)
+end
+
+-- A path manager over the demo garden (two path cells a garden cell, searches
+-- on the workers) and the garden's walker sent across it; the registered
+-- update drives the walk, and the garden goes once the walker has arrived.
+local gardenWalker, gardenWalkTime
+function walkGarden(ctrl)
+  local walker = LuaHelper.FindChildByName(garden, "Walker")
+  local agent = not IsNull(walker) and walker:GetComponent(PathAgent) or nil
+  if IsNull(agent) then
+    LuaHelper.ReleaseGameObject(garden)
+    garden = nil
+    return
+  end
+  local paths = PathManager.CreateInstance()
+  paths.ShowLog = false
+  paths:Init(ctrl, 0, 0, 20, 20, 2)
+  agent:Init()
+  agent:SetPathManager(paths)
+  agent.Speed = 24
+  -- The walk starts right after the result: its points and length are known then.
+  local fixedPath
+  agent.onResultPath = System.Action_bool_bool(function(found, fixed)
+    fixedPath = fixed
+    if not found then log("garden path: found false, fixed false, 0 points") end
+  end)
+  agent.onStartPath = System.Action(function()
+    log(string.format("garden path: found true, fixed %s, %d points, length %.2f", tostring(fixedPath),
+      #agent.paths, agent.PathLen))
+  end)
+  agent.onFinishPath = System.Action(function()
+    log(string.format("garden walker arrived after %.2f s", gardenWalkTime))
+    gardenWalker = nil
+    LuaHelper.ReleaseGameObject(garden)
+    garden = nil
+  end)
+  gardenWalker, gardenWalkTime = agent, 0
+  agent:SetDest(18.5, 17.5, 0)
+end
+
+local function stepGardenWalker(dt)
+  if IsNull(gardenWalker) then return end
+  gardenWalkTime = gardenWalkTime + dt
+  gardenWalker:UpdateLogic(dt)
 end
 
 function main()
@@ -998,6 +1043,7 @@ function main()
     watchSchemes()
     watchGallery()
     watchGarden(dt)
+    stepGardenWalker(dt)
     nudgeFakeLight(frames)
     if not killed and elapsed >= RUN_SECONDS then
       killed = true

@@ -1,0 +1,247 @@
+#include "garden/pathfinding/PathSolverBase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include <fmt/format.h>
+
+#include "garden/pathfinding/EmptyData.h"
+#include "garden/pathfinding/PathData.h"
+#include "garden/pathfinding/PathManager.h"
+
+void PathSolverBase::NodeStore::operator()(PathNode* p) const {
+  ::operator delete[](p, std::align_val_t(alignof(PathNode)));
+}
+
+PathSolverBase::PathSolverBase(const PathManager& mgr) : PathSolverBase(mgr.GridData()) {}
+
+PathSolverBase::PathSolverBase(std::shared_ptr<const PathGrid> grid)
+    : m_grid(std::move(grid)),
+      openSet(m_grid ? m_grid->mRow * m_grid->mCol : 0),
+      pierceCache(0) {
+  mRow = m_grid ? m_grid->mRow : 0;
+  mCol = m_grid ? m_grid->mCol : 0;
+  mCount = mRow * mCol;
+  // Raw storage: a node is built when its cell first gets one, so a search
+  // pays only for the cells it reaches.
+  const size_t count = static_cast<size_t>(std::max(mCount, 1));
+  m_nodes.reset(static_cast<PathNode*>(::operator new[](count * sizeof(PathNode), std::align_val_t(alignof(PathNode)))));
+  m_slot.reset(new int32_t[count]);
+  m_state.reset(new uint8_t[count]());
+  if (m_grid && mCount > 0) {
+    m_walk = m_grid->walk.get();
+    m_space = m_grid->space.get();
+  }
+  MaxSearch = mCount;
+}
+
+PathSolverBase::~PathSolverBase() = default;
+
+bool PathSolverBase::CanMoveAt(int index, int y, int x) const {
+  const size_t i = static_cast<size_t>(index);
+  if (m_walk[i].load(std::memory_order_relaxed) != 0 || m_space[i].load(std::memory_order_relaxed) != 0) return true;
+  return emptyData && emptyData->IsInEmptyGrid(static_cast<float>(y), static_cast<float>(x));
+}
+
+void PathSolverBase::Reset() {
+  Clear();
+  nearNode = nullptr;
+  countPath = 0;
+  countCheck = 0;
+  fixTarget = false;
+  grids.clear();
+}
+
+void PathSolverBase::Clear() {
+  if (curNode) {
+    curNode = nullptr;
+    // Every open node goes to the free list; closed ones follow from the pool.
+    cacheNum += openNum;
+    PathNode* nodes = m_nodes.get();
+    for (int i = 0; i < m_used; ++i) m_state[static_cast<size_t>(nodes[i].x + nodes[i].y * mCol)] = kNone;
+    m_used = 0;
+    closeNum = 0;
+    openNum = 0;
+  }
+  cacheNum += poolNum;
+  poolNum = 0;
+  if (openSet.Count() > 0) openSet.Clear();
+}
+
+void PathSolverBase::SetDest(int startX, int startY, int targetX, int targetY, bool) {
+  StartX = startX;
+  StartY = startY;
+  TargetX = targetX;
+  TargetY = targetY;
+  pathing = true;
+  CreatePathNode(startX, startY, 0.0f);
+  SetCurNode(openSet.Count() > 0 ? openSet.RemoveFirst() : nullptr);
+  AfterSetDest();
+}
+
+PathNode* PathSolverBase::CreatePathNode(int x, int y, float g) {
+  if (cacheNum >= 1) --cacheNum;
+  const int index = x + y * mCol;
+  m_slot[static_cast<size_t>(index)] = m_used;
+  PathNode* node = new (&m_nodes.get()[m_used++]) PathNode();
+  const int h = std::abs(TargetX - x) + std::abs(TargetY - y);
+  node->Init(static_cast<float>(x), static_cast<float>(y), static_cast<float>(h), g);
+  if (h > 0 && isFix && (!nearNode || node->H < nearNode->H)) nearNode = node;
+  openSet.Add(node);
+  m_state[static_cast<size_t>(index)] = kOpen;
+  ++openNum;
+  return node;
+}
+
+void PathSolverBase::SetCurNode(PathNode* node) {
+  if (!node) return;
+  curNode = node;
+  m_state[static_cast<size_t>(node->x + node->y * mCol)] = kClosed;
+  ++closeNum;
+  --openNum;
+  ++poolNum;
+  if (node->x == TargetX && node->y == TargetY) {
+    GenerateGrids();
+    StopPath();
+  }
+}
+
+void PathSolverBase::StopPath() {
+  pathing = false;
+  Clear();
+}
+
+void PathSolverBase::RunPass(PathData& data, int id, const std::atomic<int>& live, bool& cancelled) {
+  while (pathing) {
+    if (live.load(std::memory_order_relaxed) != id) {
+      data.mResult = SearchResult::Cancel;
+      StopPath();
+      cancelled = true;
+      return;
+    }
+    ExecutePath();
+    if (countPath >= MaxSearch) StopPath();
+  }
+}
+
+void PathSolverBase::SearchPath(PathData& data, int id, const std::atomic<int>& live) {
+  isFix = data.isFix;
+  emptyData = data.emptyData.get();
+  BeforeSearch();
+  bool cancelled = false;
+  RunPass(data, id, live, cancelled);
+  if (cancelled) return;
+  if (isFix && grids.empty() && nearNode) {
+    const int nx = nearNode->x;
+    const int ny = nearNode->y;
+    countPath = 0;
+    isFix = false;
+    fixTarget = true;
+    SetDest(StartX, StartY, nx, ny, false);
+    RunPass(data, id, live, cancelled);
+    if (cancelled) return;
+  }
+  if (!grids.empty()) {
+    data.mGrid = grids;
+    data.mResult = fixTarget ? SearchResult::FixPath : SearchResult::Success;
+  } else {
+    data.mResult = SearchResult::Failed;
+  }
+  data.mLog = fmt::format("Search_ID:{} 寻路次数：{}，检查次数：{}，缓存：{}", id, countPath, countCheck, cacheNum);
+  if (!grids.empty()) data.mLog += fmt::format("，路径数量：{}=>{}", gridCount, grids.size());
+}
+
+void PathSolverBase::ExecutePath() {
+  ++countPath;
+  const bool up = CheckPath(0, 1);
+  const bool down = CheckPath(0, -1);
+  const bool left = CheckPath(-1, 0);
+  const bool right = CheckPath(1, 0);
+  if (up && right) CheckPath(1, 1);
+  if (left && up) CheckPath(-1, 1);
+  if (down && right) CheckPath(1, -1);
+  if (down && left) CheckPath(-1, -1);
+  if (openSet.Count() > 0) {
+    SetCurNode(openSet.RemoveFirst());
+  } else {
+    StopPath();
+  }
+}
+
+bool PathSolverBase::CheckPath(int dx, int dy) {
+  const int nx = curNode->x + dx;
+  const int ny = curNode->y + dy;
+  if (nx < 0 || ny < 0 || nx >= mCol || ny >= mRow) return false;
+  const int index = nx + ny * mCol;
+  if (!CanMoveAt(index, ny, nx) && !(isPierce && pierceList[static_cast<size_t>(index)])) return false;
+  ++countCheck;
+  const uint8_t state = m_state[static_cast<size_t>(index)];
+  if (state == kClosed) return true;
+  const float g = curNode->G + ((dx != 0 && dy != 0) ? Diagonal : 1.0f);
+  if (state == kNone) {
+    CreatePathNode(nx, ny, g)->SetParent(curNode);
+  } else {
+    PathNode* open = &m_nodes.get()[m_slot[static_cast<size_t>(index)]];
+    if (open->G > g) {
+      open->Reset(g, curNode);
+      if (openSet.Count() > 0) openSet.UpdateItem(open);
+    }
+  }
+  return true;
+}
+
+void PathSolverBase::FloodPierce(bool markStart) {
+  isPierce = false;
+  if (CanMove(StartY, StartX)) return;
+  isPierce = true;
+  pierceList.assign(static_cast<size_t>(mCount), 0);
+  pierceCache.Count = 0;
+  if (markStart) {
+    SetPierce(StartY, StartX);
+  } else {
+    pierceCache.Add(Point(StartX, StartY));
+  }
+  while (pierceCache.Count > 0) {
+    const Point p = pierceCache.Items[static_cast<size_t>(pierceCache.Count - 1)];
+    --pierceCache.Count;
+    SetPierce(p.y + 1, p.x);
+    SetPierce(p.y - 1, p.x);
+    SetPierce(p.y, p.x - 1);
+    SetPierce(p.y, p.x + 1);
+  }
+}
+
+void PathSolverBase::SetPierce(int row, int col) {
+  if (row < 0 || col < 0 || row >= mRow || col >= mCol) return;
+  const size_t index = static_cast<size_t>(col + row * mCol);
+  if (pierceList[index] || CanMove(row, col)) return;
+  pierceList[index] = 1;
+  pierceCache.Add(Point(col, row));
+}
+
+void PathSolverBase::GenerateGrids() {
+  gridCount = 0;
+  for (PathNode* node = curNode; node; node = node->parent) {
+    const size_t n = grids.size();
+    if (n >= 2) {
+      const Point& last = grids[n - 1];
+      const Point& prev = grids[n - 2];
+      double ax = node->x - last.x, ay = node->y - last.y;
+      double bx = last.x - prev.x, by = last.y - prev.y;
+      const double la = std::sqrt(ax * ax + ay * ay);
+      const double lb = std::sqrt(bx * bx + by * by);
+      if (la > 0) ax /= la, ay /= la;
+      if (lb > 0) bx /= lb, by /= lb;
+      if (std::fabs(ax - bx) <= 0.01 && std::fabs(ay - by) <= 0.01) {
+        grids[n - 1] = Point(node->x, node->y);
+      } else {
+        grids.emplace_back(node->x, node->y);
+      }
+    } else {
+      grids.emplace_back(node->x, node->y);
+    }
+    ++gridCount;
+  }
+  std::reverse(grids.begin(), grids.end());
+}
