@@ -7,6 +7,7 @@
 // Index: formats and modes, RenderTexture, Blit records.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,8 @@ class RenderTexture final : public Asset {
   Color32 GetPixel(int x, int y) const;
   void SetPixel(int x, int y, const Color32& color);
   void Fill(const Color32& color);
+  // The buffer itself, for CPU passes that paint many pixels at once.
+  std::span<Color32> PixelBuffer() { return Pixels(); }
 
  private:
   friend class Asset;
