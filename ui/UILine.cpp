@@ -1,5 +1,6 @@
 #include "ui/UILine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Application.h"
@@ -13,22 +14,25 @@ using engine::Vector2;
 
 namespace {
 
-// The edge offset at a point whose line runs along d.
-Vector2 EdgeOffset(const Vector2& d, float width) {
-  const float len = d.Magnitude();
+// The unit edge direction at a point whose line runs along d (zero for no length).
+inline Vector2 EdgeNormal(const Vector2& d) {
+  const float len = std::sqrt(d.x * d.x + d.y * d.y);
   if (len <= 0.00001f) return Vector2(0.0f, 0.0f);
-  return Vector2(d.y, -d.x) / len * width;
+  return Vector2(d.y, -d.x) / len;
 }
 
-void AddQuad(engine::VertexHelper& vh, const Vector2& a, const Vector2& na, const Vector2& b, const Vector2& nb,
-             const engine::Color32& color) {
-  const int i = vh.currentVertCount();
-  vh.AddVert(engine::Vector3(a.x + na.x, a.y + na.y, 0.0f), color, Vector2(1.0f, 1.0f));
-  vh.AddVert(engine::Vector3(a.x - na.x, a.y - na.y, 0.0f), color, Vector2(0.0f, 1.0f));
-  vh.AddVert(engine::Vector3(b.x - nb.x, b.y - nb.y, 0.0f), color, Vector2(0.0f, 0.0f));
-  vh.AddVert(engine::Vector3(b.x + nb.x, b.y + nb.y, 0.0f), color, Vector2(1.0f, 0.0f));
-  vh.AddTriangle(i, i + 1, i + 2);
-  vh.AddTriangle(i + 2, i + 3, i);
+// The edge offset at a point whose line runs along d.
+inline Vector2 EdgeOffset(const Vector2& d, float width) { return EdgeNormal(d) * width; }
+
+inline void AddQuad(engine::VertexHelper& vh, const Vector2& a, const Vector2& na, const Vector2& b,
+                    const Vector2& nb, const engine::Color32& color) {
+  const engine::UIVertex quad[4] = {
+      {engine::Vector3(a.x + na.x, a.y + na.y, 0.0f), color, Vector2(1.0f, 1.0f), Vector2()},
+      {engine::Vector3(a.x - na.x, a.y - na.y, 0.0f), color, Vector2(0.0f, 1.0f), Vector2()},
+      {engine::Vector3(b.x - nb.x, b.y - nb.y, 0.0f), color, Vector2(0.0f, 0.0f), Vector2()},
+      {engine::Vector3(b.x + nb.x, b.y + nb.y, 0.0f), color, Vector2(1.0f, 0.0f), Vector2()},
+  };
+  vh.AddQuad(quad);
 }
 
 Vector2 Bezier(const Vector2& p0, const Vector2& p1, const Vector2& p2, const Vector2& p3, float t) {
@@ -174,8 +178,10 @@ void UILine::DrawLine(engine::VertexHelper& vh, LineData& line, float width, con
     return;
   }
   std::vector<Vector2>& s = line.m_tempList;
+  std::vector<Vector2>& normals = line.m_tempNormals;
   if (static_cast<int>(s.size()) != line.m_curvePointNub) {
     s.clear();
+    s.reserve(static_cast<size_t>(std::max(line.m_curvePointNub, 2)));
     s.push_back(line.m_points[0]);
     const float step = line.m_curvePointNub > 1 ? 1.0f / static_cast<float>(line.m_curvePointNub - 1) : 1.0f;
     float t = 0.0f;
@@ -184,18 +190,27 @@ void UILine::DrawLine(engine::VertexHelper& vh, LineData& line, float width, con
       s.push_back(Bezier(line.m_points[0], line.m_tangents[0], line.m_tangents[1], line.m_points[1], t));
     }
     s.push_back(line.m_points[1]);
+    normals.clear();
   }
   const size_t n = s.size();
   if (n < 2) return;
-  vh.ReserveQuads(static_cast<int>(n - 1));
-  // A sample's offset is the same for the quads on both sides of it: computed once.
-  Vector2 nk = EdgeOffset(s[1] - s[0], width);
-  for (size_t k = 0; k + 1 < n; ++k) {
-    const Vector2 dk1 = k + 2 < n ? s[k + 2] - s[k] : s[k + 1] - s[k];
-    line.m_tempVec = EdgeOffset(dk1, width);
-    AddQuad(vh, s[k], nk, s[k + 1], line.m_tempVec, color);
-    nk = line.m_tempVec;
+  // A sample's edge direction serves the quads on both sides of it and every
+  // rebuild until the samples are made again: the ends along their own
+  // segment, inner samples along their neighbours' chord.
+  if (normals.size() != n) {
+    normals.resize(n);
+    normals[0] = EdgeNormal(s[1] - s[0]);
+    for (size_t k = 1; k + 1 < n; ++k) normals[k] = EdgeNormal(s[k + 1] - s[k - 1]);
+    normals[n - 1] = EdgeNormal(s[n - 1] - s[n - 2]);
   }
+  vh.ReserveQuads(static_cast<int>(n - 1));
+  Vector2 nk = normals[0] * width;
+  for (size_t k = 0; k + 1 < n; ++k) {
+    const Vector2 nk1 = normals[k + 1] * width;
+    AddQuad(vh, s[k], nk, s[k + 1], nk1, color);
+    nk = nk1;
+  }
+  line.m_tempVec = nk;
 }
 
 void UILine::OnPopulateMesh(engine::VertexHelper& vh) {

@@ -28,6 +28,8 @@ class UILine : public engine::MaskableGraphic {
     int m_gCounter = 0;
     engine::Vector2 m_tempVec;
     std::vector<engine::Vector2> m_tempList;  // cached curve samples
+    // The unit edge directions at the cached samples, made with them.
+    std::vector<engine::Vector2> m_tempNormals;
 
     ShowState State() const;
     void Transfer(engine::Serializer& s);

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Time.h"
+#include "engine/render/CanvasRasterizer.h"
 #include "engine/render/CommandBuffer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderTexture.h"
@@ -102,6 +103,8 @@ void CameraRendering::RenderCamera(Camera& camera) {
   for (int stage = 0; stage < kCameraEventCount && alive; ++stage) {
     const auto event = static_cast<CameraEvent>(stage);
     RenderTexture* source = camera.targetColorBuffer() ? camera.targetColorBuffer() : camera.targetRenderTexture();
+    // The UI draws with the transparent queue, before the stage after it.
+    if (event == CameraEvent::AfterForwardAlpha && source) CanvasRasterizer::DrawCanvases(camera, *source);
     // Callbacks added during a stage wait for the next render.
     const auto entries = camera.m_stageCallbacks;
     bool ranImage = false;

@@ -7,6 +7,7 @@
 // Index: formats and modes, RenderTexture, Blit records.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,8 @@ class RenderTexture final : public Asset {
   void Fill(const Color32& color);
   // Whether the colour buffer was ever touched (read, written or filled).
   bool HoldsPixels() const { return !m_pixels.empty(); }
+  // The buffer itself, for CPU passes that paint many pixels at once.
+  std::span<Color32> PixelBuffer() { return Pixels(); }
 
  private:
   friend class Asset;

@@ -4,15 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "core/CoreFixture.h"
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Texture2D.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/ui/UiTestUtil.h"
 
 namespace {
 
@@ -97,6 +100,48 @@ TEST_F(ShareImageCreateTest, NoCameraOrAnUnwritablePathCallsBackZero) {
   Step();
   EXPECT_EQ(result, 0.0f);
   EXPECT_TRUE(m_log.Contains("could not write the picture"));
+}
+
+TEST_F(ShareImageCreateTest, ThePictureShowsTheCanvasInFrontOfTheCamera) {
+  // One canvas unit is one pixel of the 40 x 30 picture.
+  engine::Screen::SetResolution(40, 30);
+  ShareImageCreate* share = NewShare();
+  engine::Camera* camera = share->m_camera.Get();
+  camera->SetBackgroundColor(engine::Color(0.0f, 0.0f, 1.0f, 0.0f));
+  ui_test::CanvasParts parts = ui_test::NewCanvas("ShareCanvas");
+  parts.canvas->SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
+  parts.canvas->SetWorldCamera(camera);
+  parts.canvas->SetPlaneDistance(10.0f);
+  // A red square over pixels 10..19 x 5..14, a half-transparent green one over 25..34 x 15..24.
+  auto* red = ui_test::NewRect("Red", parts.rect, engine::Vector2(10, 10), engine::Vector2(-5, -5));
+  red->gameObject()->AddComponent<engine::Image>()->SetColor(engine::Color(1, 0, 0, 1));
+  auto* green = ui_test::NewRect("Green", parts.rect, engine::Vector2(10, 10), engine::Vector2(10, 5));
+  green->gameObject()->AddComponent<engine::Image>()->SetColor(engine::Color(0, 1, 0, 0.5f));
+
+  const auto path = m_dir / "ui.png";
+  float result = -1.0f;
+  share->Create(40, 30, path.string(), [&](float r) { result = r; }, true);
+  Step();
+  ASSERT_EQ(result, 1.0f);
+  auto* decoded = engine::Texture2D::Create(1, 1);
+  ASSERT_TRUE(decoded->LoadImage(ReadAll(path)));
+  ASSERT_EQ(decoded->width(), 40);
+  const auto near = [&](int x, int y, engine::Color32 want) {
+    const engine::Color32 got(decoded->GetPixel(x, y));
+    EXPECT_TRUE(std::abs(got.r - want.r) <= 1 && std::abs(got.g - want.g) <= 1 && std::abs(got.b - want.b) <= 1 &&
+                std::abs(got.a - want.a) <= 1)
+        << x << "," << y << ": " << got.ToString() << " expected " << want.ToString();
+  };
+  near(12, 7, engine::Color32(255, 0, 0, 255));
+  near(18, 13, engine::Color32(255, 0, 0, 255));
+  near(30, 20, engine::Color32(0, 128, 127, 128));  // blended over the transparent clear colour
+  near(5, 25, engine::Color32(0, 0, 255, 0));
+  near(22, 10, engine::Color32(0, 0, 255, 0));
+  near(30, 10, engine::Color32(0, 0, 255, 0));
+  share->Create(40, 30, path.string(), nullptr, false);
+  Step();
+  ASSERT_TRUE(decoded->LoadImage(ReadAll(path)));
+  near(30, 20, engine::Color32(0, 128, 127, 255));  // RGB: read back opaque
 }
 
 }  // namespace
