@@ -38,6 +38,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/PlayableDirector.h"
+#include "engine/LineRenderer.h"
 
 namespace engine {
 
@@ -92,6 +93,7 @@ void RegisterEngineComponentTypes() {
   ComponentRegistry::Register<SkeletonAnimation>("SkeletonAnimation");
   ComponentRegistry::Register<gesture::TouchGestures>("TouchGestures");
   ComponentRegistry::Register<PlayableDirector>("PlayableDirector");
+  ComponentRegistry::Register<LineRenderer>("LineRenderer");
 }
 
 }  // namespace engine

@@ -139,6 +139,7 @@ void Mesh::Clear() {
   m_normals.clear();
   m_uv.clear();
   m_colors.clear();
+  m_uv2.clear();
   m_subMeshes.assign(1, {});
   m_topologies.assign(1, MeshTopology::Triangles);
   m_bounds = Bounds();

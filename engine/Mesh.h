@@ -51,6 +51,9 @@ class Mesh final : public Object {
   void SetUVs(std::vector<Vector2> uv) { m_uv = std::move(uv); }
   const std::vector<Color>& colors() const { return m_colors; }
   void SetColors(std::vector<Color> colors) { m_colors = std::move(colors); }
+  // The second texture coordinate channel.
+  const std::vector<Vector2>& uv2() const { return m_uv2; }
+  void SetUV2s(std::vector<Vector2> uv2) { m_uv2 = std::move(uv2); }
 
   // Sub-meshes: one triangle list each (three vertex indices per triangle).
   int subMeshCount() const { return static_cast<int>(m_subMeshes.size()); }
@@ -76,6 +79,8 @@ class Mesh final : public Object {
   void SetIndexFormat(IndexFormat format) { m_indexFormat = format; }
 
   const Bounds& bounds() const { return m_bounds; }
+  // Replaces the bounds (SetTriangles recalculates them again).
+  void SetBounds(const Bounds& bounds) { m_bounds = bounds; }
   // The box of the vertices (zero size at the origin for none).
   void RecalculateBounds();
   // Each vertex's normal is the normalised sum of the normals of the faces it belongs
@@ -91,6 +96,16 @@ class Mesh final : public Object {
   // not); meshes made at run time are.
   bool isReadable() const { return m_readable; }
   void SetReadable(bool readable) { m_readable = readable; }
+  // Hands the arrays to the GPU (counted); with markNoLongerReadable the CPU
+  // may not read them afterwards (the arrays stay, for tests).
+  void UploadMeshData(bool markNoLongerReadable) {
+    ++m_uploads;
+    if (markNoLongerReadable) m_readable = false;
+  }
+  int uploadCount() const { return m_uploads; }
+  // A hint that the arrays change often.
+  void MarkDynamic() { m_dynamic = true; }
+  bool isDynamic() const { return m_dynamic; }
 
   // Replaces this mesh by the sources, each placed by its matrix (positions
   // through the full matrix, normals through its rotation and scale). With
@@ -109,6 +124,9 @@ class Mesh final : public Object {
   std::vector<Vector3> m_normals;
   std::vector<Vector2> m_uv;
   std::vector<Color> m_colors;
+  std::vector<Vector2> m_uv2;
+  int m_uploads = 0;
+  bool m_dynamic = false;
   std::vector<std::vector<int>> m_subMeshes = std::vector<std::vector<int>>(1);
   std::vector<MeshTopology> m_topologies = std::vector<MeshTopology>(1, MeshTopology::Triangles);
   IndexFormat m_indexFormat = IndexFormat::UInt16;
