@@ -7,6 +7,7 @@
 #include "fx/gpuanim/LineRendererWaggingTail.h"
 #include "fx/gpuanim/ParticleGPU.h"
 #include "fx/gpuanim/ParticleMeshPool.h"
+#include "fx/gpuanim/UIParticleGPU.h"
 #include "fx/gpuanim/VisualEffectController.h"
 #include "fx/gpuanim/VisualEffectCustomDataController.h"
 #include "fx/gpuanim/VisualEffectMainController.h"
@@ -42,6 +43,7 @@ void RegisterEffectComponents() {
   ComponentRegistry::Register<RenderObject>("RenderObject");
   ComponentRegistry::Register<RenderPathLine>("RenderPathLine");
   ComponentRegistry::Register<ParticleGPU>("ParticleGPU");
+  ComponentRegistry::Register<UIParticleGPU>("UIParticleGPU");
   ProcessState::AddReset("Battle bullets", [] {
     BattleBulletController::isGlobalPause = false;
     BattleBulletController::globalSpeed = 1.0f;
