@@ -358,6 +358,7 @@ void Engine::RunPendingLoads() {
     SceneBuilder builder = it->second;  // the builder may register scenes
     if (load.mode == LoadSceneMode::Single) {
       while (!m_scenes.empty()) UnloadNow(m_scenes.back().get());
+      Time::s_state.levelLoadTime = Time::s_state.gameTime;
     }
     Scene* scene = NewScene(load.name);
     if (load.mode == LoadSceneMode::Single || !m_activeScene) m_activeScene = scene;

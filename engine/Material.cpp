@@ -41,6 +41,7 @@ Material* Material::Create(std::string name, Shader* shader) {
 Material* Material::Create(const Material& source) {
   Material* copy = Create(source.Name(), source.shader());
   copy->CopyPropertiesFromMaterial(source);
+  copy->m_enableInstancing = source.m_enableInstancing;
   return copy;
 }
 

@@ -115,6 +115,10 @@ class Material final : public Asset {
   // In the order they were enabled.
   const std::vector<std::string>& shaderKeywords() const { return m_keywords; }
 
+  // Whether draws of this material may be batched as instances.
+  bool enableInstancing() const { return m_enableInstancing; }
+  void SetEnableInstancing(bool enable) { m_enableInstancing = enable; }
+
   // -1: the shader's own queue.
   int renderQueue() const { return m_renderQueue; }
   void SetRenderQueue(int queue) { m_renderQueue = queue; }
@@ -143,6 +147,7 @@ class Material final : public Asset {
   int m_renderQueue = -1;
   Table<Ref<Object>> m_textures3D;
   Table<std::vector<Vector4>> m_vectorArrays;
+  bool m_enableInstancing = false;
 };
 
 }  // namespace engine

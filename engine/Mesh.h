@@ -79,6 +79,8 @@ class Mesh final : public Object {
   void SetIndexFormat(IndexFormat format) { m_indexFormat = format; }
 
   const Bounds& bounds() const { return m_bounds; }
+  // Replaces the bounds (SetTriangles recalculates them again).
+  void SetBounds(const Bounds& bounds) { m_bounds = bounds; }
   // The box of the vertices (zero size at the origin for none).
   void RecalculateBounds();
   // Each vertex's normal is the normalised sum of the normals of the faces it belongs
@@ -94,7 +96,13 @@ class Mesh final : public Object {
   // not); meshes made at run time are.
   bool isReadable() const { return m_readable; }
   void SetReadable(bool readable) { m_readable = readable; }
-
+  // Hands the arrays to the GPU (counted); with markNoLongerReadable the CPU
+  // may not read them afterwards (the arrays stay, for tests).
+  void UploadMeshData(bool markNoLongerReadable) {
+    ++m_uploads;
+    if (markNoLongerReadable) m_readable = false;
+  }
+  int uploadCount() const { return m_uploads; }
   // Marks a mesh whose arrays are rewritten often (every frame or so); the
   // flag travels with the mesh for the draw record.
   void MarkDynamic() { m_dynamic = true; }
@@ -117,13 +125,14 @@ class Mesh final : public Object {
   std::vector<Vector3> m_normals;
   std::vector<Vector2> m_uv;
   std::vector<Color> m_colors;
+  std::vector<Vector2> m_uv2;
+  int m_uploads = 0;
+  bool m_dynamic = false;
   std::vector<std::vector<int>> m_subMeshes = std::vector<std::vector<int>>(1);
   std::vector<MeshTopology> m_topologies = std::vector<MeshTopology>(1, MeshTopology::Triangles);
   IndexFormat m_indexFormat = IndexFormat::UInt16;
   Bounds m_bounds;
   bool m_readable = true;
-  bool m_dynamic = false;
-  std::vector<Vector2> m_uv2;
 };
 
 }  // namespace engine

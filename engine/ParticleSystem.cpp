@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/Mesh.h"
+#include "engine/Transform.h"
 #include "engine/Serializer.h"
 #include "engine/Time.h"
 
@@ -28,6 +30,95 @@ void ParticleSystem::Transfer(Serializer& s) {
   s.Field("bursts", m_bursts);
   s.Field("startColor", m_startColor);
   s.Field("shapeRadius", m_shapeRadius);
+  s.Field("shapeAngle", m_shapeAngle);
+  s.Field("shapeLength", m_shapeLength);
+  s.Field("simulationSpace", m_simulationSpace);
+  s.Field("scalingMode", m_scalingMode);
+  s.Field("trailsEnabled", m_trailsEnabled);
+  s.Field("customDataEnabled", m_customDataEnabled);
+  s.Field("customData1Count", m_customData[0].count);
+  s.Field("customData2Count", m_customData[1].count);
+  for (auto& stream : m_customData) stream.count = std::clamp(stream.count, 1, 4);
+}
+
+void ParticleSystem::CustomDataModule::SetVectorComponentCount(ParticleSystemCustomData stream, int count) {
+  m_system->m_customData[Index(stream)].count = std::clamp(count, 1, 4);
+}
+
+MinMaxCurve ParticleSystem::CustomDataModule::GetVector(ParticleSystemCustomData stream, int component) const {
+  if (component < 0 || component > 3) return MinMaxCurve(0.0f);
+  return m_system->m_customData[Index(stream)].components[component];
+}
+
+void ParticleSystem::CustomDataModule::SetVector(ParticleSystemCustomData stream, int component,
+                                                 const MinMaxCurve& curve) {
+  if (component < 0 || component > 3) return;
+  auto& s = m_system->m_customData[Index(stream)];
+  s.components[component] = curve;
+  ++s.writes;
+}
+
+Sprite* ParticleSystem::TextureSheetAnimationModule::GetSprite(int index) const {
+  if (index < 0 || index >= spriteCount()) return nullptr;
+  return m_system->m_sheetSprites[static_cast<size_t>(index)].Get();
+}
+
+Material* ParticleSystemRenderer::trailMaterial() const {
+  const auto& slots = sharedMaterials();
+  return slots.size() > 1 ? slots[1].Get() : nullptr;
+}
+
+void ParticleSystemRenderer::SetTrailMaterial(Material* material) {
+  std::vector<Ref<Material>> slots = sharedMaterials();
+  if (slots.size() < 2) slots.resize(2);
+  slots[1] = material;
+  SetSharedMaterials(std::move(slots));
+}
+
+void ParticleSystemRenderer::BakeMesh(Mesh* mesh, const Camera* camera, bool useTransform) const {
+  if (!mesh) return;
+  mesh->Clear();
+  const ParticleSystem* ps = gameObject() ? gameObject()->GetComponent<ParticleSystem>() : nullptr;
+  if (!ps || !camera || ps->particleCount() == 0) return;
+  const auto& particles = ps->particles();
+  const bool local = ps->m_simulationSpace == ParticleSystemSimulationSpace::Local;
+  const Matrix4x4& toWorld = transform()->LocalToWorldMatrix();
+  std::vector<Vector3> vertices;
+  std::vector<Vector2> uv;
+  std::vector<Color> colors;
+  std::vector<int> triangles;
+  vertices.reserve(particles.size() * 4);
+  uv.reserve(particles.size() * 4);
+  colors.reserve(particles.size() * 4);
+  triangles.reserve(particles.size() * 6);
+  static constexpr float kCorner[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+  for (const ParticleSystem::Particle& p : particles) {
+    const int base = static_cast<int>(vertices.size());
+    const float h = p.startSize * 0.5f;
+    for (int c = 0; c < 4; ++c) {
+      Vector3 v = p.position + Vector3(kCorner[c][0] * h, kCorner[c][1] * h, 0.0f);
+      if (useTransform && local) v = toWorld.MultiplyPoint3x4(v);
+      vertices.push_back(v);
+      uv.emplace_back(kCorner[c][0] > 0 ? 1.0f : 0.0f, kCorner[c][1] > 0 ? 1.0f : 0.0f);
+      colors.emplace_back(p.startColor);
+    }
+    triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  if (vertices.size() > 65535) mesh->SetIndexFormat(IndexFormat::UInt32);
+  mesh->SetVertices(std::move(vertices));
+  mesh->SetUVs(std::move(uv));
+  mesh->SetColors(std::move(colors));
+  mesh->SetTriangles(std::move(triangles));
+}
+
+void ParticleSystemRenderer::BakeTrailsMesh(Mesh* mesh, const Camera* /*camera*/, bool /*useTransform*/) const {
+  if (mesh) mesh->Clear();
+}
+
+void ParticleSystemRenderer::Transfer(Serializer& s) {
+  Renderer::Transfer(s);
+  s.Field("lengthScale", m_lengthScale);
+  s.Field("renderMode", m_renderMode);
 }
 
 template <typename F>
@@ -60,15 +151,15 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
     ps.m_calls.emplace_back("Stop");
     ps.m_emitting = false;
     ps.m_paused = false;
-    if (clear) ps.m_ages.clear();
-    ps.m_playing = !ps.m_ages.empty();
+    if (clear) ps.m_particles.clear();
+    ps.m_playing = !ps.m_particles.empty();
   });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
   ForEach(withChildren, [](ParticleSystem& ps) {
     ps.m_calls.emplace_back("Clear");
-    ps.m_ages.clear();
+    ps.m_particles.clear();
     if (!ps.m_emitting) ps.m_playing = false;
   });
 }
@@ -77,7 +168,7 @@ void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
   ForEach(withChildren, [t, restart](ParticleSystem& ps) {
     ps.m_calls.emplace_back("Simulate");
     if (restart) {
-      ps.m_ages.clear();
+      ps.m_particles.clear();
       ps.m_time = 0.0f;
       ps.m_emitCarry = 0.0f;
       ps.m_burstDone.assign(ps.m_bursts.size(), false);
@@ -90,12 +181,42 @@ void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
 }
 
 void ParticleSystem::Emit(int count) {
-  for (int i = 0; i < count && particleCount() < m_maxParticles; ++i) m_ages.push_back(0.0f);
+  EmitParams none;
+  EmitNow(none, count);
+}
+
+void ParticleSystem::EmitNow(const EmitParams& params, int count) {
+  const float size = m_startSize.mode == MinMaxCurve::Mode::TwoConstants
+                         ? (m_startSize.constantMin + m_startSize.constantMax) * 0.5f
+                         : m_startSize.constant();
+  for (int i = 0; i < count && particleCount() < m_maxParticles; ++i) {
+    Particle p;
+    p.position = params.applyPosition ? params.position : Vector3::Zero();
+    p.rotation = params.applyRotation ? params.rotation : 0.0f;
+    p.startColor = static_cast<Color32>(params.applyStartColor ? params.startColor : m_startColor);
+    p.startSize = size;
+    p.startLifetime = m_startLifetime;
+    p.remainingLifetime = m_startLifetime;
+    m_particles.push_back(p);
+  }
+}
+
+int ParticleSystem::GetParticles(Particle* out, int size) const {
+  if (!out || size <= 0) return 0;
+  const int n = std::min(size, particleCount());
+  std::copy_n(m_particles.begin(), n, out);
+  return n;
+}
+
+void ParticleSystem::SetParticles(const Particle* particles, int count) {
+  if (!particles || count < 0) return;
+  const int n = std::min(count, m_maxParticles);
+  m_particles.assign(particles, particles + n);
 }
 
 void ParticleSystem::Emit(const EmitParams& params, int count) {
   const int before = particleCount();
-  Emit(count);
+  EmitNow(params, count);
   // Only the recent calls are kept: a footprint trail emits for as long as it walks.
   if (m_emits.size() >= kEmitRecordCap) m_emits.erase(m_emits.begin(), m_emits.begin() + kEmitRecordCap / 2);
   m_emits.push_back({params, particleCount() - before});
@@ -116,8 +237,11 @@ void ParticleSystem::Update() {
 
 void ParticleSystem::Advance(float dt) {
   if (dt <= 0.0f) return;
-  for (float& age : m_ages) age += dt;
-  std::erase_if(m_ages, [this](float age) { return age >= m_startLifetime; });
+  for (Particle& p : m_particles) {
+    p.remainingLifetime -= dt;
+    p.position = p.position + p.velocity * dt;
+  }
+  std::erase_if(m_particles, [](const Particle& p) { return p.remainingLifetime <= 0.0f; });
   if (m_emitting) {
     if (m_burstDone.size() != m_bursts.size()) m_burstDone.assign(m_bursts.size(), false);
     float remaining = dt;
@@ -150,11 +274,11 @@ void ParticleSystem::Advance(float dt) {
       }
     }
   }
-  if (!m_emitting && m_ages.empty()) m_playing = false;
+  if (!m_emitting && m_particles.empty()) m_playing = false;
 }
 
 void ParticleSystem::Trim() {
-  if (particleCount() > m_maxParticles) m_ages.resize(static_cast<size_t>(m_maxParticles));
+  if (particleCount() > m_maxParticles) m_particles.resize(static_cast<size_t>(m_maxParticles));
 }
 
 }  // namespace engine

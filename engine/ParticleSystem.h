@@ -14,9 +14,30 @@
 #include "engine/Component.h"
 #include "engine/Renderer.h"
 #include "engine/Serializer.h"
+#include "engine/Sprite.h"
 #include "engine/Vector.h"
 
 namespace engine {
+
+class Camera;
+class Mesh;
+
+// A particle value: one constant, or a random pick between two constants.
+struct MinMaxCurve {
+  enum class Mode { Constant = 0, TwoConstants = 3 };
+  Mode mode = Mode::Constant;
+  float constantMin = 0.0f;
+  float constantMax = 0.0f;
+  MinMaxCurve() = default;
+  explicit MinMaxCurve(float constant) : constantMin(constant), constantMax(constant) {}
+  MinMaxCurve(float min, float max) : mode(Mode::TwoConstants), constantMin(min), constantMax(max) {}
+  float constant() const { return constantMax; }
+  bool operator==(const MinMaxCurve&) const = default;
+};
+
+enum class ParticleSystemSimulationSpace { Local = 0, World = 1, Custom = 2 };
+enum class ParticleSystemScalingMode { Hierarchy = 0, Local = 1, Shape = 2 };
+enum class ParticleSystemCustomData { Custom1 = 0, Custom2 = 1 };
 
 class ParticleSystem : public Behaviour {
  public:
@@ -47,6 +68,12 @@ class ParticleSystem : public Behaviour {
     // A constant start colour (the only mode kept).
     const Color& startColor() const { return m_system->m_startColor; }
     void SetStartColor(const Color& color) { m_system->m_startColor = color; }
+    const MinMaxCurve& startSize() const { return m_system->m_startSize; }
+    void SetStartSize(const MinMaxCurve& size) { m_system->m_startSize = size; }
+    ParticleSystemSimulationSpace simulationSpace() const { return m_system->m_simulationSpace; }
+    void SetSimulationSpace(ParticleSystemSimulationSpace space) { m_system->m_simulationSpace = space; }
+    ParticleSystemScalingMode scalingMode() const { return m_system->m_scalingMode; }
+    void SetScalingMode(ParticleSystemScalingMode mode) { m_system->m_scalingMode = mode; }
 
    private:
     ParticleSystem* m_system;
@@ -67,12 +94,73 @@ class ParticleSystem : public Behaviour {
     ParticleSystem* m_system;
   };
 
-  // The emission shape; only its radius is kept.
+  // The emission shape's settings (no particle is placed by them).
   class ShapeModule {
    public:
     explicit ShapeModule(ParticleSystem* system) : m_system(system) {}
     float radius() const { return m_system->m_shapeRadius; }
     void SetRadius(float radius) { m_system->m_shapeRadius = radius; }
+    float angle() const { return m_system->m_shapeAngle; }
+    void SetAngle(float angle) { m_system->m_shapeAngle = angle; }
+    float length() const { return m_system->m_shapeLength; }
+    void SetLength(float length) { m_system->m_shapeLength = length; }
+    const Vector3& position() const { return m_system->m_shapePosition; }
+    void SetPosition(const Vector3& p) { m_system->m_shapePosition = p; }
+    // Euler angles in degrees.
+    const Vector3& rotation() const { return m_system->m_shapeRotation; }
+    void SetRotation(const Vector3& r) { m_system->m_shapeRotation = r; }
+    const Vector3& scale() const { return m_system->m_shapeScale; }
+    void SetScale(const Vector3& s) { m_system->m_shapeScale = s; }
+
+   private:
+    ParticleSystem* m_system;
+  };
+
+  // Two streams of per-particle data, each of 1 to 4 components.
+  class CustomDataModule {
+   public:
+    explicit CustomDataModule(ParticleSystem* system) : m_system(system) {}
+    bool enabled() const { return m_system->m_customDataEnabled; }
+    void SetEnabled(bool enabled) { m_system->m_customDataEnabled = enabled; }
+    int GetVectorComponentCount(ParticleSystemCustomData stream) const {
+      return m_system->m_customData[Index(stream)].count;
+    }
+    // Clamped to 1 .. 4.
+    void SetVectorComponentCount(ParticleSystemCustomData stream, int count);
+    // component 0 .. 3 (x .. w); outside it reads a zero constant and writes nothing.
+    MinMaxCurve GetVector(ParticleSystemCustomData stream, int component) const;
+    void SetVector(ParticleSystemCustomData stream, int component, const MinMaxCurve& curve);
+    // How many SetVector calls reached the stream (tests).
+    int vectorWrites(ParticleSystemCustomData stream) const { return m_system->m_customData[Index(stream)].writes; }
+
+   private:
+    static size_t Index(ParticleSystemCustomData stream) { return stream == ParticleSystemCustomData::Custom2 ? 1 : 0; }
+    ParticleSystem* m_system;
+  };
+
+  enum class AnimationMode { Grid = 0, Sprites = 1 };
+  // Texture-sheet animation: a grid of tiles, or a list of sprites.
+  class TextureSheetAnimationModule {
+   public:
+    explicit TextureSheetAnimationModule(ParticleSystem* system) : m_system(system) {}
+    bool enabled() const { return m_system->m_sheetEnabled; }
+    void SetEnabled(bool enabled) { m_system->m_sheetEnabled = enabled; }
+    AnimationMode mode() const { return m_system->m_sheetMode; }
+    void SetMode(AnimationMode mode) { m_system->m_sheetMode = mode; }
+    int spriteCount() const { return static_cast<int>(m_system->m_sheetSprites.size()); }
+    // Null outside 0 .. spriteCount - 1.
+    Sprite* GetSprite(int index) const;
+    void AddSprite(Sprite* sprite) { m_system->m_sheetSprites.emplace_back(sprite); }
+
+   private:
+    ParticleSystem* m_system;
+  };
+
+  class TrailModule {
+   public:
+    explicit TrailModule(ParticleSystem* system) : m_system(system) {}
+    bool enabled() const { return m_system->m_trailsEnabled; }
+    void SetEnabled(bool enabled) { m_system->m_trailsEnabled = enabled; }
 
    private:
     ParticleSystem* m_system;
@@ -85,6 +173,9 @@ class ParticleSystem : public Behaviour {
   MainModule main() { return MainModule(this); }
   EmissionModule emission() { return EmissionModule(this); }
   ShapeModule shape() { return ShapeModule(this); }
+  CustomDataModule customData() { return CustomDataModule(this); }
+  TrailModule trails() { return TrailModule(this); }
+  TextureSheetAnimationModule textureSheetAnimation() { return TextureSheetAnimationModule(this); }
 
   // Starts (or resumes) emitting from the current time.
   void Play(bool withChildren = true);
@@ -129,7 +220,23 @@ class ParticleSystem : public Behaviour {
   bool isPlaying() const { return m_playing; }
   bool isPaused() const { return m_paused; }
   bool isEmitting() const { return m_playing && m_emitting; }
-  int particleCount() const { return static_cast<int>(m_ages.size()); }
+  int particleCount() const { return static_cast<int>(m_particles.size()); }
+
+  // One live particle as the read-back buffer holds it.
+  struct Particle {
+    Vector3 position;
+    Vector3 velocity;
+    float rotation = 0.0f;  // degrees
+    float startSize = 1.0f;
+    Color32 startColor = Color32(255, 255, 255, 255);
+    float startLifetime = 0.0f;
+    float remainingLifetime = 0.0f;
+  };
+  // Copies up to size live particles into out; returns how many.
+  int GetParticles(Particle* out, int size) const;
+  // Replaces the live particles by the first count of the buffer (up to the cap).
+  void SetParticles(const Particle* particles, int count);
+  const std::vector<Particle>& particles() const { return m_particles; }
   // Seconds into the current cycle.
   float time() const { return m_time; }
 
@@ -142,9 +249,11 @@ class ParticleSystem : public Behaviour {
   void Update() override;
 
  private:
+  friend class ParticleSystemRenderer;
   template <typename F>
   void ForEach(bool withChildren, F&& action);
   void Advance(float dt);
+  void EmitNow(const EmitParams& params, int count);
   void Trim();
 
   float m_duration = 5.0f;
@@ -156,6 +265,25 @@ class ParticleSystem : public Behaviour {
   bool m_playOnAwake = true;
   Color m_startColor = Color::White();
   float m_shapeRadius = 1.0f;
+  float m_shapeAngle = 25.0f;
+  float m_shapeLength = 5.0f;
+  Vector3 m_shapePosition = Vector3::Zero();
+  Vector3 m_shapeRotation = Vector3::Zero();
+  Vector3 m_shapeScale = Vector3::One();
+  MinMaxCurve m_startSize = MinMaxCurve(1.0f);
+  ParticleSystemSimulationSpace m_simulationSpace = ParticleSystemSimulationSpace::Local;
+  ParticleSystemScalingMode m_scalingMode = ParticleSystemScalingMode::Local;
+  struct CustomStream {
+    int count = 4;
+    MinMaxCurve components[4];
+    int writes = 0;
+  };
+  bool m_customDataEnabled = false;
+  CustomStream m_customData[2];
+  bool m_trailsEnabled = false;
+  bool m_sheetEnabled = false;
+  AnimationMode m_sheetMode = AnimationMode::Grid;
+  std::vector<Ref<Sprite>> m_sheetSprites;
   bool m_emissionEnabled = true;
   float m_rateOverTime = 10.0f;
   std::vector<Burst> m_bursts;
@@ -167,15 +295,47 @@ class ParticleSystem : public Behaviour {
   float m_time = 0.0f;
   float m_emitCarry = 0.0f;
   std::vector<bool> m_burstDone;
-  std::vector<float> m_ages;
+  std::vector<Particle> m_particles;
   std::vector<std::string> m_calls;
   std::vector<EmitRecord> m_emits;
 };
+
+enum class ParticleSystemRenderMode { Billboard = 0, Stretch = 1, HorizontalBillboard = 2, VerticalBillboard = 3,
+                                      Mesh = 4, None = 5 };
 
 class ParticleSystemRenderer : public Renderer {
  public:
   ParticleSystemRenderer() = default;
   std::string TypeName() const override { return "ParticleSystemRenderer"; }
+  void Transfer(Serializer& s) override;
+
+  // How far stretched particles reach along their velocity.
+  float lengthScale() const { return m_lengthScale; }
+  void SetLengthScale(float scale) { m_lengthScale = scale; }
+  ParticleSystemRenderMode renderMode() const { return m_renderMode; }
+  void SetRenderMode(ParticleSystemRenderMode mode) { m_renderMode = mode; }
+  // The mesh each particle is drawn as in the mesh render mode.
+  Mesh* mesh() const { return m_mesh.Get(); }
+  void SetMesh(Mesh* mesh) { m_mesh = mesh; }
+  // The trail material (slot 1), null without one.
+  Material* trailMaterial() const;
+  void SetTrailMaterial(Material* material);
+
+  // Replaces the mesh's contents with one quad per live particle of the
+  // system on the same object: corners at the particle's position plus
+  // (-s, -s), (-s, s), (s, s), (s, -s) in x and y (s half its start size),
+  // uv (0,0) (0,1) (1,1) (1,0), the particle's start colour, triangles
+  // (0,1,2) (0,2,3). With useTransform a local-space system's positions go
+  // through the object's transform. No camera leaves the mesh empty.
+  void BakeMesh(Mesh* mesh, const Camera* camera, bool useTransform = false) const;
+  // The particles' trails; the headless system keeps no trail points, so
+  // the mesh comes out empty.
+  void BakeTrailsMesh(Mesh* mesh, const Camera* camera, bool useTransform = false) const;
+
+ private:
+  Ref<Mesh> m_mesh;
+  float m_lengthScale = 2.0f;
+  ParticleSystemRenderMode m_renderMode = ParticleSystemRenderMode::Billboard;
 };
 
 template <>

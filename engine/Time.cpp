@@ -10,6 +10,7 @@ float Time::TimeScale() { return s_state.timeScale; }
 void Time::SetTimeScale(float scale) { s_state.timeScale = scale < 0.0f ? 0.0f : scale; }
 float Time::GameTime() { return static_cast<float>(s_state.gameTime); }
 double Time::GameTimeAsDouble() { return s_state.gameTime; }
+float Time::TimeSinceLevelLoad() { return static_cast<float>(s_state.gameTime - s_state.levelLoadTime); }
 float Time::UnscaledTime() { return static_cast<float>(s_state.unscaledTime); }
 float Time::RealtimeSinceStartup() { return static_cast<float>(RealtimeSinceStartupAsDouble()); }
 double Time::RealtimeSinceStartupAsDouble() {

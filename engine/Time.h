@@ -46,6 +46,9 @@ class Time {
   static float RealtimeSinceStartup();  // from the clock, unaffected by scale or pause
   static double RealtimeSinceStartupAsDouble();
   static int FrameCount();
+  // Scaled time since the last single scene load finished (since start-up
+  // before any).
+  static float TimeSinceLevelLoad();
 
  private:
   friend class Engine;
@@ -58,6 +61,7 @@ class Time {
     int frameCount = 0;
     const Clock* clock = nullptr;
     double clockOrigin = 0.0;
+    double levelLoadTime = 0.0;
   };
   static State s_state;
 };

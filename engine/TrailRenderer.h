@@ -42,6 +42,13 @@ class TrailRenderer : public Renderer {
   int positionCount() const { return static_cast<int>(m_points.size()); }
   // Oldest first, in world space.
   const std::vector<Vector3>& points() const { return m_points; }
+  // Moves point index (ignored outside 0 .. positionCount - 1).
+  void SetPosition(int index, const Vector3& point) {
+    if (index >= 0 && index < positionCount()) m_points[static_cast<size_t>(index)] = point;
+  }
+  Vector3 GetPosition(int index) const {
+    return index >= 0 && index < positionCount() ? m_points[static_cast<size_t>(index)] : Vector3::Zero();
+  }
   // Lays a point now (game time).
   void AddPosition(const Vector3& point);
   void Clear();

@@ -6,6 +6,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/JobSystem.h"
 #include "engine/WallClockTicks.h"
+#include "fx/EffectComponents.h"
 #include "fx/avatar/AnimatorProxy.h"
 #include "fx/avatar/AnimatorSequence.h"
 #include "fx/avatar/AvatarRig.h"
@@ -120,6 +121,7 @@ void RegisterFxLayer() {
     TimeController::isGlobalPause = false;
     TimeController::globalTimeScale = 1.0f;
   });
+  RegisterEffectComponents();
 }
 
 }  // namespace Lumora::GameFramework

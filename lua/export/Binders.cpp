@@ -49,6 +49,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportSceneEffects(b);
     ExportWarMaps(b);
     ExportPathfinding(b);
+    ExportBattleEffects(b);
     return b;
   }();
   return table;

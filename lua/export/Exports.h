@@ -50,6 +50,7 @@ void ExportVisibility(cobalt::lua::BinderTable& binders);  // hide reasons, visi
 void ExportSceneEffects(cobalt::lua::BinderTable& binders);  // render marks, render settings, the material modifier, the hot map
 void ExportWarMaps(cobalt::lua::BinderTable& binders);  // war maps, dynamic layers, flyers, map cameras
 void ExportPathfinding(cobalt::lua::BinderTable& binders);  // the garden's path manager, agents and debug views
+void ExportBattleEffects(cobalt::lua::BinderTable& binders);  // battle effects, round trips, path lines, effect controllers
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();

@@ -905,6 +905,30 @@ local function flyLinearTween()
   end))
 end
 
+-- A battle bullet from the demo bundle flies (0, 0, 0) → (10, 0, 0) in
+-- 0.5 s; its end callback logs where it landed and releases the instance.
+local BULLET_TEMPLATE = "demo/effects/bullet.prefab"
+
+local function flyBattleBullet()
+  if not LuaHelper.HasAsset(BULLET_TEMPLATE) then
+    log("the template " .. BULLET_TEMPLATE .. " is not in this content")
+    return
+  end
+  LuaHelper.LoadGameObject(BULLET_TEMPLATE, nil, function(go)
+    if IsNull(go) then
+      log("template " .. BULLET_TEMPLATE .. " gave no instance")
+      return
+    end
+    local bullet = go:GetComponent(BattleBulletController)
+    bullet.onEnd = function()
+      local p = go.transform.position
+      log(string.format("battle bullet landed at (%.2f, %.2f, %.2f)", p.x, p.y, p.z))
+      LuaHelper.ReleaseGameObject(go)
+    end
+    bullet:StartLineFly(0, 0, 0, 10, 0, 0, 0.5, 0)
+  end, true)
+end
+
 -- The demo garden (20 × 20 cells), streamed: after its first frame the
 -- layout's trees are filled and one line reports them.
 local GARDEN_TEMPLATE = "demo/prefabs/garden.prefab"
@@ -1024,6 +1048,7 @@ function main()
   instanceGallery()
   shareImage()
   flyLinearTween()
+  flyBattleBullet()
   uploadSnapshot()
   instanceGarden()
   local elapsed, frames, killed = 0, 0, false

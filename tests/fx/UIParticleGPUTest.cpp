@@ -1,0 +1,171 @@
+// The UI particle graphic: the pre-render subscription, the tree and its
+// scale, the captured-mesh update (depth, render modes, movement
+// compensation, gamma colours) and a large particle count.
+#include <gtest/gtest.h>
+
+#include "core/Color32Extensions.h"
+#include "core/CoreFixture.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
+#include "engine/QualitySettings.h"
+#include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/UiTestUtil.h"
+#include "fx/gpuanim/UIParticleGPU.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::ParticleSystem;
+using engine::Vector3;
+using namespace Lumora::GameFramework;
+
+class UIParticleGPUTest : public testing_support::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    canvas = ui_test::NewCanvas("Canvas");
+    camera = GameObject::Create("Camera")->AddComponent<engine::Camera>();
+    canvas.canvas->SetWorldCamera(camera);
+  }
+  void TearDown() override {
+    engine::QualitySettings::SetActiveColorSpace(engine::ColorSpace::Gamma);
+    CoreTest::TearDown();
+  }
+  // A UI particle with a world-space system under the given parent.
+  UIParticleGPU* Particle(const char* name, engine::Transform* parent) {
+    GameObject* go = GameObject::Create(name, parent);
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->main().SetPlayOnAwake(false);
+    ps->main().SetSimulationSpace(engine::ParticleSystemSimulationSpace::World);
+    ps->emission().SetRateOverTime(0);
+    go->AddComponent<engine::ParticleSystemRenderer>();
+    return go->AddComponent<UIParticleGPU>();
+  }
+  ui_test::CanvasParts canvas;
+  engine::Camera* camera = nullptr;
+};
+
+TEST_F(UIParticleGPUTest, TheFirstEnabledGraphicSubscribesAndTheLastDisabledUnsubscribes) {
+  UIParticleGPU* a = Particle("A", canvas.rect);
+  EXPECT_NE(UIParticleGPU::subscription(), 0);
+  UIParticleGPU* b = Particle("B", canvas.rect);
+  EXPECT_EQ(UIParticleGPU::ActiveParticles().size(), 2u);
+  EXPECT_FALSE(a->raycastTarget());
+  a->SetEnabled(false);
+  EXPECT_NE(UIParticleGPU::subscription(), 0);
+  b->SetEnabled(false);
+  EXPECT_EQ(UIParticleGPU::subscription(), 0);
+  EXPECT_TRUE(UIParticleGPU::ActiveParticles().empty());
+}
+
+TEST_F(UIParticleGPUTest, ChildrenReadTheRootsScaleAndDisablingHandsThemToTheParent) {
+  UIParticleGPU* root = Particle("Root", canvas.rect);
+  UIParticleGPU* middle = Particle("Middle", root->transform());
+  UIParticleGPU* leaf = Particle("Leaf", middle->transform());
+  root->SetScale(3.0f);
+  EXPECT_EQ(leaf->parent(), middle);
+  EXPECT_EQ(middle->parent(), root);
+  EXPECT_FLOAT_EQ(leaf->scale(), 3.0f);
+  leaf->SetIgnoreParent(true);
+  EXPECT_TRUE(leaf->isRoot());
+  EXPECT_FLOAT_EQ(leaf->scale(), 1.0f);
+  leaf->SetIgnoreParent(false);
+  EXPECT_EQ(leaf->parent(), middle);
+  middle->SetEnabled(false);
+  EXPECT_EQ(leaf->parent(), root);
+  EXPECT_TRUE(middle->children().empty());
+  ASSERT_EQ(root->children().size(), 1u);
+  EXPECT_EQ(root->children()[0].Get(), leaf);
+}
+
+TEST_F(UIParticleGPUTest, TheUpdateKeepsTheGraphicOffTheCanvasPlaneAndSkipsRenderModesWithoutMeshes) {
+  UIParticleGPU* p = Particle("P", canvas.rect);
+  for (float z : {0.005f, -0.005f}) {
+    p->transform()->SetLocalPosition(Vector3(1, 2, z));
+    UIParticleGPU::UpdateMeshes();
+    EXPECT_EQ(p->transform()->LocalPosition(), Vector3(1, 2, 0.01f));
+  }
+  auto* renderer = p->GetComponent<engine::ParticleSystemRenderer>();
+  EXPECT_FALSE(renderer->enabled());
+  p->m_ParticleSystem->Emit(2);
+  auto* cr = p->GetComponent<engine::CanvasRenderer>();
+  const int updates = cr->meshUpdateCount();
+  renderer->SetRenderMode(engine::ParticleSystemRenderMode::None);
+  UIParticleGPU::UpdateMeshes();
+  renderer->SetRenderMode(engine::ParticleSystemRenderMode::Mesh);
+  UIParticleGPU::UpdateMeshes();
+  EXPECT_EQ(cr->meshUpdateCount(), updates);
+  renderer->SetRenderMode(engine::ParticleSystemRenderMode::Billboard);
+  UIParticleGPU::UpdateMeshes();
+  EXPECT_EQ(cr->meshUpdateCount(), updates + 1);
+  EXPECT_EQ(cr->vertexCount(), 8);
+}
+
+TEST_F(UIParticleGPUTest, AMovedWorldSpaceEffectCarriesItsParticlesByTheScaleFactor) {
+  UIParticleGPU* p = Particle("P", canvas.rect);
+  ParticleSystem* ps = p->m_ParticleSystem.Get();
+  ps->Emit(3);
+  p->SetScale(2.0f);
+  UIParticleGPU::UpdateMeshes();
+  const Vector3 before = ps->particles()[0].position;
+  p->transform()->SetPosition(p->transform()->Position() + Vector3(10, 0, 0));
+  UIParticleGPU::UpdateMeshes();
+  EXPECT_NEAR(Vector3::Distance(ps->particles()[0].position, before + Vector3(5, 0, 0)), 0.0f, 1e-4f);
+
+  p->SetScale(0.0f);
+  const Vector3 held = ps->particles()[0].position;
+  p->transform()->SetPosition(p->transform()->Position() + Vector3(4, 0, 0));
+  UIParticleGPU::UpdateMeshes();
+  EXPECT_EQ(ps->particles()[0].position, held);
+  EXPECT_EQ(p->_oldPos, p->transform()->Position());
+}
+
+TEST_F(UIParticleGPUTest, VertexColoursGoThroughTheGammaTableInLinearSpace) {
+  engine::QualitySettings::SetActiveColorSpace(engine::ColorSpace::Linear);
+  UIParticleGPU* p = Particle("P", canvas.rect);
+  ParticleSystem* ps = p->m_ParticleSystem.Get();
+  for (uint8_t v : {uint8_t{0}, uint8_t{128}, uint8_t{255}}) {
+    ps->main().SetStartColor(engine::Color(engine::Color32(v, v, v, 77)));
+    ps->Clear(false);
+    ps->Emit(1);
+    UIParticleGPU::UpdateMeshes();
+    const engine::Color32 c = p->GetLastBakedMesh()->colors()[0];
+    EXPECT_EQ(c.r, Color32Extensions::LinearToGamma(v)) << int(v);
+    EXPECT_EQ(c.a, 77);
+  }
+}
+
+TEST_F(UIParticleGPUTest, ThreeThousandLiveParticlesAllMove) {
+  UIParticleGPU* p = Particle("P", canvas.rect);
+  ParticleSystem* ps = p->m_ParticleSystem.Get();
+  ps->main().SetMaxParticles(5000);
+  ps->Emit(3000);
+  p->SetScale(2.0f);
+  UIParticleGPU::UpdateMeshes();
+  p->transform()->SetPosition(p->transform()->Position() + Vector3(2, 0, 0));
+  UIParticleGPU::UpdateMeshes();
+  ASSERT_EQ(ps->particleCount(), 3000);
+  EXPECT_NEAR(ps->particles()[2999].position.x, 1.0f, 1e-4f);
+  EXPECT_EQ(p->GetLastBakedMesh()->vertexCount(), 12000);
+}
+
+TEST_F(UIParticleGPUTest, AnEnabledTrailsModuleGetsATrailChild) {
+  GameObject* go = GameObject::Create("T", canvas.rect);
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->trails().SetEnabled(true);
+  go->AddComponent<engine::ParticleSystemRenderer>();
+  auto* p = go->AddComponent<UIParticleGPU>();
+  UIParticleGPU* trail = p->m_TrailParticle.Get();
+  ASSERT_NE(trail, nullptr);
+  EXPECT_EQ(trail->gameObject()->Name(), "[UIParticleGPU] Trail");
+  EXPECT_TRUE(trail->m_IsTrail);
+  EXPECT_EQ(trail->parent(), p);
+  ps->trails().SetEnabled(false);
+  UIParticleGPU::UpdateMeshes();
+  EXPECT_FALSE(trail->enabled());
+}
+
+}  // namespace
