@@ -23,6 +23,7 @@ class Material;
 class RenderTexture;
 class Shader;
 class Texture2D;
+class Texture2DArray;
 
 // A material's state at one moment, as a recorded call keeps it: later
 // changes to the material do not reach it. Reads like the material.
@@ -48,6 +49,8 @@ struct MaterialSnapshot {
   RenderTexture* GetRenderTexture(std::string_view property) const;
 
   Table<Ref<Object>> renderTextures;  // render-texture properties
+  Table<Ref<Object>> textureArrays;   // texture-array properties
+  Texture2DArray* GetTextureArray(std::string_view property) const;
 };
 
 class Material final : public Asset {
@@ -96,6 +99,9 @@ class Material final : public Asset {
   // image textures above.
   RenderTexture* GetRenderTexture(std::string_view name) const;
   void SetRenderTexture(std::string_view name, RenderTexture* value);
+  // Texture arrays, likewise kept apart (null when unset or gone).
+  Texture2DArray* GetTextureArray(std::string_view name) const;
+  void SetTextureArray(std::string_view name, Texture2DArray* value);
 
   // "_MainTex" and "_Color".
   Texture2D* mainTexture() const { return GetTexture("_MainTex"); }
@@ -133,6 +139,7 @@ class Material final : public Asset {
   Table<Matrix4x4> m_matrices;
   Table<Ref<Texture2D>> m_textures;
   Table<Ref<Object>> m_renderTextures;
+  Table<Ref<Object>> m_textureArrays;
   std::vector<std::string> m_keywords;
   int m_renderQueue = -1;
 };

@@ -58,6 +58,8 @@ class Renderer : public Behaviour {
   void SetShadowCastingMode(ShadowCastingMode mode) { m_shadowCastingMode = mode; }
   bool receiveShadows() const { return m_receiveShadows; }
   void SetReceiveShadows(bool receive) { m_receiveShadows = receive; }
+  LightProbeUsage lightProbeUsage() const { return m_lightProbeUsage; }
+  void SetLightProbeUsage(LightProbeUsage usage) { m_lightProbeUsage = usage; }
 
   // The property block a shader reads on top of the materials; a set
   // replaces the whole block.
@@ -101,6 +103,7 @@ class Renderer : public Behaviour {
   int m_sortingOrder = 0;
   ShadowCastingMode m_shadowCastingMode = ShadowCastingMode::On;
   bool m_receiveShadows = true;
+  LightProbeUsage m_lightProbeUsage = LightProbeUsage::BlendProbes;
   MaterialPropertyBlock m_block;
   int m_blockWrites = 0;
   bool m_visible = false;

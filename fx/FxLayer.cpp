@@ -12,6 +12,7 @@
 #include "fx/avatar/AvatarRigCurve.h"
 #include "fx/avatar/AvatarRigEventCtrl.h"
 #include "fx/avatar/AvatarRigUpdater.h"
+#include "fx/gpuanim/GPUAnimatorMgr.h"
 #include "fx/sprite/AnimationPlayList.h"
 #include "fx/sprite/AnimatorEventCtrl.h"
 #include "fx/sprite/ImageSprite.h"
@@ -120,6 +121,8 @@ void RegisterFxLayer() {
     TimeController::isGlobalPause = false;
     TimeController::globalTimeScale = 1.0f;
   });
+  RegisterGPUAnimComponents();
+  ProcessState::AddReset("GPU animation statics", ResetGPUAnimStatics);
 }
 
 }  // namespace Lumora::GameFramework
