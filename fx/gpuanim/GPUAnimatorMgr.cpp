@@ -69,8 +69,9 @@ bool GPUAnimatorMgr::GetPrefabAnimConfig(int64_t configHash, GPURuntimeAnimConfi
   return mAnimConfigs.GetPrefabAnimConfig(configHash, prefab);
 }
 
-void GPUAnimatorMgr::Update() {
-  const float dt = engine::Time::DeltaTime();
+void GPUAnimatorMgr::Update() { Tick(engine::Time::DeltaTime()); }
+
+void GPUAnimatorMgr::Tick(float dt) {
   m_walking = true;
   const size_t n = mAllGpuAnimators.size();
   for (size_t i = 0; i < n; ++i) {

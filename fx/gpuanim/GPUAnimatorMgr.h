@@ -44,6 +44,8 @@ class GPUAnimatorMgr : public engine::Behaviour {
   size_t animatorCount() const { return m_index.size(); }
 
   GPURuntimeAnimConfigs& animConfigs() { return mAnimConfigs; }
+  // One frame: every animator advances by dt, then the batches draw.
+  void Tick(float dt);
 
   // Forgets the statics (the process reset).
   static void ResetStatics();

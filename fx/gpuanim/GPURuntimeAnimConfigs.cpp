@@ -90,8 +90,9 @@ engine::Matrix4x4 GPURuntimeAnimConfig_Prefab::GetVfxJointMatrix(const std::stri
   const float t = normalizedTime > 0.0f ? std::min(normalizedTime, 1.0f) : 0.0f;
   const float c = std::max(static_cast<float>(n - 1), 0.0f) * t;
   const float floorC = std::floor(c);
-  const int i0 = std::clamp(static_cast<int>(floorC), 0, last);
-  const int i1 = std::clamp(static_cast<int>(std::ceil(c)), 0, last);
+  // Clamped as floats: a huge frame count must not overflow the cast.
+  const int i0 = static_cast<int>(std::min(floorC, static_cast<float>(last)));
+  const int i1 = static_cast<int>(std::min(std::ceil(c), static_cast<float>(last)));
   return MatrixLerp(frames[static_cast<size_t>(i0)].localToWorldMatrix,
                     frames[static_cast<size_t>(i1)].localToWorldMatrix, c - floorC);
 }

@@ -46,6 +46,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportLights(b);
     ExportSprites(b);
     ExportVisibility(b);
+    ExportGPUAnim(b);
     return b;
   }();
   return table;

@@ -47,6 +47,7 @@ void ExportScene(cobalt::lua::BinderTable& binders);  // sprite directions, snow
 void ExportLights(cobalt::lua::BinderTable& binders);        // the day/night light and building lights
 void ExportSprites(cobalt::lua::BinderTable& binders);       // sprite crowds: frame animations, sprite and lod avatars
 void ExportVisibility(cobalt::lua::BinderTable& binders);  // hide reasons, visibility controllers, instances, batch marks
+void ExportGPUAnim(cobalt::lua::BinderTable& binders);     // the vertex-texture animation controller
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();
