@@ -21,8 +21,9 @@ void GPUAnimPlayer::Transfer(engine::Serializer& s) {
 }
 
 void GPUAnimPlayer::Awake() {
-  gAnimator = GetComponentInChildren<GPUAnimator>();
-  animator = GetComponentInChildren<engine::Animator>();
+  // Inactive ones too: the children are not active yet while their parent wakes.
+  gAnimator = GetComponentInChildren<GPUAnimator>(true);
+  animator = GetComponentInChildren<engine::Animator>(true);
 }
 
 void GPUAnimPlayer::PlayClip(const std::string& clip) {

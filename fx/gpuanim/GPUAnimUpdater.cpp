@@ -25,6 +25,7 @@ void GPUAnimUpdater::Play(float curTime, float animLength, float speed, bool loo
   mNormalizedCurTime = curTime / animLength;
   mFading = mPreAnimLength > 0.0f && fadeTime > 0.0f;
   mIsPlaying = true;
+  ++m_playCount;
 }
 
 void GPUAnimUpdater::Fade(float fadeTime) {
@@ -51,27 +52,43 @@ void GPUAnimUpdater::Update(float deltaTime) {
     mCurTime -= length * std::floor(mCurTime / length);
     mCurTime = std::clamp(mCurTime, 0.0f, length);
   }
-  if (mClipPlayTimeCallback) mClipPlayTimeCallback(mCurTime, length);
+  const float reportedTime = mCurTime;
+  bool ended = false;
   if (mCurTime > length) {
     mCurTime = length;
     mIsPlaying = false;
-    if (mClipPlayEndCallback) mClipPlayEndCallback();
+    ended = true;
   }
   mNormalizedCurTime = mCurTime / length;
+  bool faded = false;
   if (!mFading) {
     mWeight = 1.0f;
-    return;
+  } else {
+    float p = mPreTime + d;
+    if (p >= mPreAnimLength) p = mPreLoop ? p - mPreAnimLength : mPreAnimLength;
+    mPreTime = p;
+    mPreNormalizedTime = p / mPreAnimLength;
+    mWeight += d / mFadeTime;
+    if (mWeight >= 1.0f) {
+      mWeight = 1.0f;
+      mFading = false;
+      faded = true;
+    }
   }
-  float p = mPreTime + d;
-  if (p >= mPreAnimLength) p = mPreLoop ? p - mPreAnimLength : mPreAnimLength;
-  mPreTime = p;
-  mPreNormalizedTime = p / mPreAnimLength;
-  mWeight += d / mFadeTime;
-  if (mWeight >= 1.0f) {
-    mWeight = 1.0f;
-    mFading = false;
-    if (mFadeCallback) mFadeCallback();
+  // The callbacks come last, once the state is complete: one may play
+  // another clip (which then stands) or destroy the animator that owns this.
+  if (!faded && !ended && !mClipPlayTimeCallback) return;
+  const std::weak_ptr<char> alive = m_token;
+  const int play = m_playCount;
+  if (faded && mFadeCallback) {
+    mFadeCallback();
+    if (alive.expired()) return;
   }
+  if (mClipPlayTimeCallback) {
+    mClipPlayTimeCallback(reportedTime, length);
+    if (alive.expired() || play != m_playCount) return;
+  }
+  if (ended && mClipPlayEndCallback) mClipPlayEndCallback();
 }
 
 }  // namespace Lumora::GameFramework

@@ -3,9 +3,13 @@
 // clip's time and weight during a cross-fade (the previous clip advances at
 // the new clip's speed). A looping clip never ends; a non-looping one stops
 // at its length, normalised time 1, and raises the end callback once.
+// An update raises its callbacks after its state is complete (a finished
+// fade, the time, the end), so a callback may play another clip or destroy
+// the owner.
 #pragma once
 
 #include <functional>
+#include <memory>
 
 namespace Lumora::GameFramework {
 
@@ -59,6 +63,8 @@ class GPUAnimUpdater {
   std::function<void()> mFadeCallback;
   std::function<void()> mClipPlayEndCallback;
   std::function<void(float, float)> mClipPlayTimeCallback;
+  std::shared_ptr<char> m_token = std::make_shared<char>();  // expires with the updater
+  int m_playCount = 0;
 };
 
 }  // namespace Lumora::GameFramework

@@ -75,9 +75,7 @@ void GPUAnimator::Awake() {
   mUpdater->SetClipPlayEndCallback([this] {
     if (mClipPlayEndCallback) mClipPlayEndCallback(CurAnimName);
   });
-  mUpdater->SetClipPlayTimeCallback([this](float time, float length) {
-    if (mClipPlayTimeCallback) mClipPlayTimeCallback(CurAnimName, time, length);
-  });
+  InstallTimeCallback();
   mProps.Clear();
   if (engine::Material* rig = rigAnimMat.Get()) rigTex = rig->GetTexture("_RigTex");
   if (engine::Material* vert = vertAnimMat.Get()) {
@@ -102,6 +100,23 @@ void GPUAnimator::OnDestroy() {
 }
 
 // --- playing --------------------------------------------------------------------
+
+void GPUAnimator::SetClipPlayTimeCallback(std::function<void(const std::string&, float, float)> callback) {
+  mClipPlayTimeCallback = std::move(callback);
+  InstallTimeCallback();
+}
+
+void GPUAnimator::InstallTimeCallback() {
+  if (!mUpdater) return;
+  // Only while one is set: the per-update call costs every animator every frame.
+  if (!mClipPlayTimeCallback) {
+    mUpdater->SetClipPlayTimeCallback(nullptr);
+    return;
+  }
+  mUpdater->SetClipPlayTimeCallback([this](float time, float length) {
+    if (mClipPlayTimeCallback) mClipPlayTimeCallback(CurAnimName, time, length);
+  });
+}
 
 bool GPUAnimator::GetClipConfig(const std::string& animName, const ClipConfigElem*& clip) const {
   clip = nullptr;
@@ -179,7 +194,9 @@ void GPUAnimator::UpdateAnimator(float deltaTime) {
     m_lastRigMode = RigMode;
     ResetMaterialProperty(CurAnimName);
   }
+  const engine::Ref<GPUAnimator> self(this);
   mUpdater->Update(GlobalSpeed * deltaTime);
+  if (!self.Get()) return;  // a callback destroyed this animator
   UpdatePropToMat();
 }
 

@@ -94,9 +94,7 @@ class GPUAnimator : public engine::Behaviour {
   void SetClipPlayEndCallback(std::function<void(const std::string&)> callback) {
     mClipPlayEndCallback = std::move(callback);
   }
-  void SetClipPlayTimeCallback(std::function<void(const std::string&, float, float)> callback) {
-    mClipPlayTimeCallback = std::move(callback);
-  }
+  void SetClipPlayTimeCallback(std::function<void(const std::string&, float, float)> callback);
 
   // The joint's world matrix: root local-to-world times the baked joint matrix.
   engine::Matrix4x4 GetVfxMatrix(const std::string& clipName, const std::string& vfxJointName,
@@ -130,6 +128,7 @@ class GPUAnimator : public engine::Behaviour {
   void UpdatePropToMat();
   void UpdatePropToJointMat(bool withTime);
   int BoneId(const std::string& jointName) const;
+  void InstallTimeCallback();
 
   // Value routing: a renderer's batch slot or its property block.
   void OpenValues(engine::MeshRenderer* mr);

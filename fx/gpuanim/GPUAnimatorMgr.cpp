@@ -80,7 +80,10 @@ void GPUAnimatorMgr::Tick(float dt) {
     try {
       animator->UpdateAnimator(dt);
     } catch (const std::exception& e) {
-      engine::Debug::LogError(std::string("GPUAnimator ") + animator->gameObject()->Name() + ": " + e.what());
+      // The slot holds it still unless a callback destroyed it.
+      const bool alive = mAllGpuAnimators[i] == animator;
+      engine::Debug::LogError(std::string("GPUAnimator ") + (alive ? animator->gameObject()->Name() : "(destroyed)") +
+                              ": " + e.what());
     }
   }
   m_walking = false;

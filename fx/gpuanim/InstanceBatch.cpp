@@ -25,6 +25,7 @@ bool InstanceBatch::AddToBatch(engine::Transform* t) {
   count += 1;
   _transforms.emplace_back(t);
   _trans2index[t->InstanceId()] = count - 1;
+  ++m_layoutVersion;
   return true;
 }
 
@@ -74,6 +75,7 @@ void InstanceBatch::RemoveFromBatchAt(int registerIdx) {
   MoveDown(_vectorPropertyArray, registerIdx, last);
   MoveDown(_matirxPropertyArray, registerIdx, last);
   count -= 1;
+  ++m_layoutVersion;
 }
 
 int InstanceBatch::DropLostInstances() {
@@ -94,6 +96,18 @@ void InstanceBatch::CachePropertyValue(PropertyArrays<T>& map, int arrayIndex, i
     it = map.end() - 1;
   }
   it->second[static_cast<size_t>(arrayIndex)] = value;
+}
+
+void InstanceBatch::SetFloatAt(int slot, int id, float value) {
+  CachePropertyValue(_floatPropertyArray, slot, id, value);
+}
+
+void InstanceBatch::SetVectorAt(int slot, int id, const engine::Vector4& value) {
+  CachePropertyValue(_vectorPropertyArray, slot, id, value);
+}
+
+void InstanceBatch::SetMatrixAt(int slot, int id, const engine::Matrix4x4& value) {
+  CachePropertyValue(_matirxPropertyArray, slot, id, value);
 }
 
 void InstanceBatch::SetFloat(engine::Transform* t, int id, float value) {
@@ -129,10 +143,16 @@ const std::vector<engine::Matrix4x4>* InstanceBatch::MatrixArray(int id) const {
 }
 
 void InstanceBatch::UpdateMatrices() {
+  m_lost = false;
   if (matrices.size() != static_cast<size_t>(count)) matrices.resize(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     engine::Transform* t = _transforms[static_cast<size_t>(i)].Get();
-    matrices[static_cast<size_t>(i)] = t ? t->LocalToWorldMatrix() : engine::Matrix4x4::Identity();
+    if (!t) {
+      m_lost = true;
+      matrices[static_cast<size_t>(i)] = engine::Matrix4x4::Identity();
+      continue;
+    }
+    matrices[static_cast<size_t>(i)] = t->LocalToWorldMatrix();
   }
 }
 
@@ -161,10 +181,14 @@ void InstanceBatch::BacthSingleMaterial(int materialIdx) {
 }
 
 void InstanceBatch::Bacth() {
-  DropLostInstances();
   if (count == 0) return;
   // Once per frame: every material draws the same instances and values.
   UpdateMatrices();
+  if (m_lost) {
+    DropLostInstances();
+    if (count == 0) return;
+    UpdateMatrices();
+  }
   UpdateBlockPropertys();
   for (int k = 0; k < static_cast<int>(sharedMaterials.size()); ++k) BacthSingleMaterial(k);
 }

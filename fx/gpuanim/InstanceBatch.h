@@ -66,6 +66,14 @@ class InstanceBatch {
   // Drops the instances whose transform is gone; returns how many.
   int DropLostInstances();
 
+  // The same by slot (IndexOf), for writers that keep their slot while
+  // layoutVersion stays the same.
+  void SetFloatAt(int slot, int id, float value);
+  void SetVectorAt(int slot, int id, const engine::Vector4& value);
+  void SetMatrixAt(int slot, int id, const engine::Matrix4x4& value);
+  // Changes whenever an instance joins or leaves (slots move).
+  int layoutVersion() const { return m_layoutVersion; }
+
   int IndexOf(engine::Transform* t) const;
   const std::vector<engine::Ref<engine::Transform>>& transforms() const { return _transforms; }
   // The cached array of a property (null when no instance set it).
@@ -90,6 +98,8 @@ class InstanceBatch {
   PropertyArrays<float> _floatPropertyArray;
   PropertyArrays<engine::Vector4> _vectorPropertyArray;
   PropertyArrays<engine::Matrix4x4> _matirxPropertyArray;
+  int m_layoutVersion = 0;
+  bool m_lost = false;  // the last matrix refresh met a transform that is gone
 };
 
 }  // namespace Lumora::GameFramework

@@ -29,16 +29,39 @@ engine::Transform* MultiMatInstanceRegister::Trans() {
   return m_trans.Get();
 }
 
+int MultiMatInstanceRegister::Slot() {
+  if (m_slotVersion != _batch->layoutVersion()) {
+    m_slot = _batch->IndexOf(Trans());
+    m_slotVersion = _batch->layoutVersion();
+  }
+  return m_slot;
+}
+
 void MultiMatInstanceRegister::SetFloat(int id, float value) {
-  if (_batch) _batch->SetFloat(Trans(), id, value);
+  if (!_batch) return;
+  if (const int slot = Slot(); slot >= 0) {
+    _batch->SetFloatAt(slot, id, value);
+  } else {
+    _batch->SetFloat(Trans(), id, value);  // not in it: the batch's error
+  }
 }
 
 void MultiMatInstanceRegister::SetVector(int id, const engine::Vector4& value) {
-  if (_batch) _batch->SetVector(Trans(), id, value);
+  if (!_batch) return;
+  if (const int slot = Slot(); slot >= 0) {
+    _batch->SetVectorAt(slot, id, value);
+  } else {
+    _batch->SetVector(Trans(), id, value);
+  }
 }
 
 void MultiMatInstanceRegister::SetMatrix(int id, const engine::Matrix4x4& value) {
-  if (_batch) _batch->SetMatrix(Trans(), id, value);
+  if (!_batch) return;
+  if (const int slot = Slot(); slot >= 0) {
+    _batch->SetMatrixAt(slot, id, value);
+  } else {
+    _batch->SetMatrix(Trans(), id, value);
+  }
 }
 
 void MultiMatInstanceRegister::Join() {

@@ -53,8 +53,12 @@ class MultiMatInstanceRegister : public engine::Behaviour {
   engine::Ref<engine::Renderer> m_renderer;
   engine::Ref<engine::Mesh> m_mesh;
   engine::Ref<engine::Transform> m_trans;
+  int Slot();
+
   std::shared_ptr<InstanceBatch> _batch;
   bool m_joined = false;
+  int m_slot = -1;
+  int m_slotVersion = -1;  // the batch layout the slot was read in
 };
 
 }  // namespace Lumora::GameFramework

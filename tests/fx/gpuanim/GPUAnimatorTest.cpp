@@ -256,6 +256,18 @@ TEST_F(GPUAnimatorTest, AnimatorsLeavingOrJoiningInACallbackWaitForTheWalk) {
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(GPUAnimatorMgr::instance()->animatorCount(), 2u);
   Step();
+
+  // An end that destroys its own animator, and one that plays the next clip.
+  Model self = Make("Self");
+  self.animator->SetClipPlayEndCallback([&](const std::string&) { engine::Object::DestroyImmediate(self.root); });
+  self.animator->Play("fire", 0, FadeTimeType::Time);
+  a.animator->SetClipPlayEndCallback([&](const std::string&) { a.animator->Play("run", 0, FadeTimeType::Time); });
+  a.animator->Play("fire", 0, FadeTimeType::Time);
+  Step(1, 1.0f);
+  EXPECT_EQ(GPUAnimatorMgr::instance()->animatorCount(), 2u);
+  EXPECT_EQ(a.animator->CurAnimName, "run");
+  EXPECT_TRUE(a.animator->updater()->IsPlaying()) << "the clip played from the end stands";
+  EXPECT_EQ(a.animator->updater()->GetNormalizedCurTime(), 0.0f);
 }
 
 TEST_F(GPUAnimatorTest, ThePlayerPlaysOnNumberKeys) {
