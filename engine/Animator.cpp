@@ -112,6 +112,12 @@ void Animator::SetTrigger(const std::string& name) {
   Play(name, 0, 0.0f);
 }
 
+void Animator::CrossFade(const std::string& stateName, float normalizedTransitionDuration, int layer) {
+  if (layer > 0) return;
+  m_lastCrossFade = normalizedTransitionDuration;
+  Play(stateName, layer, 0.0f);
+}
+
 void Animator::SetStateSpeed(float speed, float multiplier) {
   m_stateSpeed = speed;
   m_multiplier = multiplier;

@@ -74,6 +74,10 @@ class Animator : public Behaviour, public AnimatedBehaviour {
   // it from 0. An unknown name changes nothing.
   void Play(const std::string& stateName, int layer = -1, float normalizedTime = kDefaultTime);
   void SetTrigger(const std::string& name);
+  // Fades into the state over a share of its length; headless, the state
+  // plays from 0 at once and the duration is kept (tests read it).
+  void CrossFade(const std::string& stateName, float normalizedTransitionDuration, int layer = -1);
+  float lastCrossFadeDuration() const { return m_lastCrossFade; }
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
   std::vector<AnimatorClipInfo> GetCurrentAnimatorClipInfo(int layer) const;
   // The state's speed and multiplier (both 1 unless set).
@@ -96,6 +100,7 @@ class Animator : public Behaviour, public AnimatedBehaviour {
   float m_stateSpeed = 1.0f;
   float m_multiplier = 1.0f;
   bool m_fresh = false;
+  float m_lastCrossFade = 0.0f;
   std::vector<std::string> m_plays;
   std::vector<std::string> m_triggers;
 };

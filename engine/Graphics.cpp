@@ -19,7 +19,7 @@ Color Graphics::LastClearColor() { return g_lastClear; }
 
 void Graphics::DrawMeshInstanced(Mesh* mesh, int subMesh, Material* material, const Matrix4x4* matrices, int count,
                                  const MaterialPropertyBlock* properties, ShadowCastingMode castShadows,
-                                 bool receiveShadows, int layer) {
+                                 bool receiveShadows, int layer, LightProbeUsage lightProbeUsage) {
   if (!mesh || !matrices || count < 1 || count > 1023) return;
   InstancedDraw& draw = g_draws.emplace_back();
   draw.mesh = mesh;
@@ -31,6 +31,7 @@ void Graphics::DrawMeshInstanced(Mesh* mesh, int subMesh, Material* material, co
   draw.castShadows = castShadows;
   draw.receiveShadows = receiveShadows;
   draw.layer = layer;
+  draw.lightProbeUsage = lightProbeUsage;
   ++g_drawTotal;
 }
 

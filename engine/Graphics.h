@@ -15,6 +15,8 @@
 namespace engine {
 
 enum class ShadowCastingMode { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
+// How a renderer takes light probes (data only: nothing is lit).
+enum class LightProbeUsage { Off = 0, BlendProbes = 1, UseProxyVolume = 2, CustomProvided = 4 };
 
 struct InstancedDraw {
   Ref<Mesh> mesh;
@@ -26,6 +28,7 @@ struct InstancedDraw {
   ShadowCastingMode castShadows = ShadowCastingMode::On;
   bool receiveShadows = true;
   int layer = 0;
+  LightProbeUsage lightProbeUsage = LightProbeUsage::BlendProbes;
 };
 
 class Graphics {
@@ -40,7 +43,7 @@ class Graphics {
   static void DrawMeshInstanced(Mesh* mesh, int subMesh, Material* material, const Matrix4x4* matrices, int count,
                                 const MaterialPropertyBlock* properties = nullptr,
                                 ShadowCastingMode castShadows = ShadowCastingMode::On, bool receiveShadows = true,
-                                int layer = 0);
+                                int layer = 0, LightProbeUsage lightProbeUsage = LightProbeUsage::BlendProbes);
   // This frame's instanced draws, in call order.
   static const std::vector<InstancedDraw>& InstancedDraws();
   // Every instanced draw recorded since the process started (tests count with it).

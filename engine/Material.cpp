@@ -5,6 +5,7 @@
 #include "engine/Shader.h"
 #include "engine/Texture2D.h"
 #include "engine/Texture3D.h"
+#include "engine/Texture2DArray.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
@@ -122,7 +123,8 @@ bool Material::HasProperty(std::string_view name) const {
   if (const Shader* s = shader(); s && s->HasProperty(name)) return true;
   return m_floats.contains(name) || m_colors.contains(name) || m_vectors.contains(name) ||
          m_matrices.contains(name) || m_textures.contains(name) || m_renderTextures.contains(name) ||
-         m_textures3D.contains(name) || m_vectorArrays.contains(name);
+         m_textures3D.contains(name) || m_vectorArrays.contains(name) ||
+         m_textureArrays.contains(name);
 }
 
 float Material::GetFloat(std::string_view name) const { return Read(m_floats, name, 0.0f); }
@@ -175,6 +177,15 @@ void Material::SetVectorArray(std::string_view name, const std::vector<Vector4>&
   Put(m_vectorArrays, name, values);
 }
 
+Texture2DArray* Material::GetTextureArray(std::string_view name) const {
+  auto it = m_textureArrays.find(name);
+  return it == m_textureArrays.end() ? nullptr : static_cast<Texture2DArray*>(it->second.Get());
+}
+
+void Material::SetTextureArray(std::string_view name, Texture2DArray* value) {
+  Put(m_textureArrays, name, Ref<Object>(value));
+}
+
 void Material::EnableKeyword(std::string_view keyword) {
   if (!IsKeywordEnabled(keyword)) m_keywords.emplace_back(keyword);
 }
@@ -197,6 +208,7 @@ void Material::CopyPropertiesFromMaterial(const Material& other) {
   m_renderTextures = other.m_renderTextures;
   m_textures3D = other.m_textures3D;
   m_vectorArrays = other.m_vectorArrays;
+  m_textureArrays = other.m_textureArrays;
   m_keywords = other.m_keywords;
   m_renderQueue = other.m_renderQueue;
 }
@@ -212,6 +224,7 @@ MaterialSnapshot Material::Snapshot() const {
   s.matrices = m_matrices;
   s.textures = m_textures;
   s.renderTextures = m_renderTextures;
+  s.textureArrays = m_textureArrays;
   s.keywords = m_keywords;
   s.renderQueue = m_renderQueue;
   return s;
@@ -235,6 +248,11 @@ Texture2D* MaterialSnapshot::GetTexture(std::string_view property) const {
 }  // namespace engine
 
 namespace engine {
+
+Texture2DArray* MaterialSnapshot::GetTextureArray(std::string_view property) const {
+  auto it = textureArrays.find(property);
+  return it == textureArrays.end() ? nullptr : static_cast<Texture2DArray*>(it->second.Get());
+}
 
 RenderTexture* MaterialSnapshot::GetRenderTexture(std::string_view property) const {
   auto it = renderTextures.find(property);

@@ -24,6 +24,7 @@ class RenderTexture;
 class Shader;
 class Texture2D;
 class Texture3D;
+class Texture2DArray;
 
 // A material's state at one moment, as a recorded call keeps it: later
 // changes to the material do not reach it. Reads like the material.
@@ -49,6 +50,8 @@ struct MaterialSnapshot {
   RenderTexture* GetRenderTexture(std::string_view property) const;
 
   Table<Ref<Object>> renderTextures;  // render-texture properties
+  Table<Ref<Object>> textureArrays;   // texture-array properties
+  Texture2DArray* GetTextureArray(std::string_view property) const;
 };
 
 class Material final : public Asset {
@@ -102,6 +105,9 @@ class Material final : public Asset {
   void SetTexture3D(std::string_view name, Texture3D* value);
   const std::vector<Vector4>& GetVectorArray(std::string_view name) const;
   void SetVectorArray(std::string_view name, const std::vector<Vector4>& values);
+  // Texture arrays, likewise kept apart (null when unset or gone).
+  Texture2DArray* GetTextureArray(std::string_view name) const;
+  void SetTextureArray(std::string_view name, Texture2DArray* value);
 
   // "_MainTex" and "_Color".
   Texture2D* mainTexture() const { return GetTexture("_MainTex"); }
@@ -143,6 +149,7 @@ class Material final : public Asset {
   Table<Matrix4x4> m_matrices;
   Table<Ref<Texture2D>> m_textures;
   Table<Ref<Object>> m_renderTextures;
+  Table<Ref<Object>> m_textureArrays;
   std::vector<std::string> m_keywords;
   int m_renderQueue = -1;
   Table<Ref<Object>> m_textures3D;

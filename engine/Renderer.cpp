@@ -147,6 +147,7 @@ void Renderer::Transfer(Serializer& s) {
   s.Field("sortingOrder", m_sortingOrder);
   s.Field("shadowCastingMode", m_shadowCastingMode);
   s.Field("receiveShadows", m_receiveShadows);
+  s.Field("lightProbeUsage", m_lightProbeUsage);
 }
 
 void Renderer::SetMaterial(Material* material) {

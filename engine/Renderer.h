@@ -62,6 +62,8 @@ class Renderer : public Behaviour {
   void SetShadowCastingMode(ShadowCastingMode mode) { m_shadowCastingMode = mode; }
   bool receiveShadows() const { return m_receiveShadows; }
   void SetReceiveShadows(bool receive) { m_receiveShadows = receive; }
+  LightProbeUsage lightProbeUsage() const { return m_lightProbeUsage; }
+  void SetLightProbeUsage(LightProbeUsage usage) { m_lightProbeUsage = usage; }
 
   // The property block a shader reads on top of the materials; a set
   // replaces the whole block.
@@ -111,6 +113,7 @@ class Renderer : public Behaviour {
   ShadowCastingMode m_shadowCastingMode = ShadowCastingMode::On;
   bool m_receiveShadows = true;
   std::vector<bool> m_ownSlots;  // slots past 0 that hold the renderer's own copy
+  LightProbeUsage m_lightProbeUsage = LightProbeUsage::BlendProbes;
   MaterialPropertyBlock m_block;
   std::map<int, MaterialPropertyBlock> m_slotBlocks;
   int m_blockWrites = 0;

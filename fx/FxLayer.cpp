@@ -13,6 +13,7 @@
 #include "fx/avatar/AvatarRigCurve.h"
 #include "fx/avatar/AvatarRigEventCtrl.h"
 #include "fx/avatar/AvatarRigUpdater.h"
+#include "fx/gpuanim/GPUAnimatorMgr.h"
 #include "fx/sprite/AnimationPlayList.h"
 #include "fx/sprite/AnimatorEventCtrl.h"
 #include "fx/sprite/ImageSprite.h"
@@ -122,6 +123,8 @@ void RegisterFxLayer() {
     TimeController::globalTimeScale = 1.0f;
   });
   RegisterEffectComponents();
+  RegisterGPUAnimComponents();
+  ProcessState::AddReset("GPU animation statics", ResetGPUAnimStatics);
 }
 
 }  // namespace Lumora::GameFramework

@@ -56,6 +56,25 @@ const std::vector<float>& MaterialPropertyBlock::GetFloatArray(std::string_view 
   return it == m_floatArrays.end() ? none : it->second;
 }
 
+void MaterialPropertyBlock::SetMatrix(std::string_view name, const Matrix4x4& value) { Slot(m_matrices, name) = value; }
+
+Matrix4x4 MaterialPropertyBlock::GetMatrix(std::string_view name) const {
+  auto it = m_matrices.find(name);
+  return it == m_matrices.end() ? Matrix4x4::Identity() : it->second;
+}
+
+void MaterialPropertyBlock::SetMatrixArray(std::string_view name, const Matrix4x4* values, size_t count) {
+  std::vector<Matrix4x4>& array = Slot(m_matrixArrays, name);
+  if (array.size() < count) array.resize(count);
+  std::copy(values, values + count, array.begin());
+}
+
+const std::vector<Matrix4x4>& MaterialPropertyBlock::GetMatrixArray(std::string_view name) const {
+  static const std::vector<Matrix4x4> none;
+  auto it = m_matrixArrays.find(name);
+  return it == m_matrixArrays.end() ? none : it->second;
+}
+
 void MaterialPropertyBlock::SetTexture(std::string_view name, Texture2D* value) {
   Slot(m_textures, name) = Ref<Texture2D>(value);
 }
@@ -79,11 +98,29 @@ void MaterialPropertyBlock::Clear() {
   m_vectors.clear();
   m_arrays.clear();
   m_floatArrays.clear();
+  m_matrices.clear();
+  m_matrixArrays.clear();
   m_textures.clear();
   m_renderTextures.clear();
 }
 
 void MaterialPropertyBlock::SetVector(int nameID, const Vector4& value) { SetVector(Shader::IDToProperty(nameID), value); }
 Vector4 MaterialPropertyBlock::GetVector(int nameID) const { return GetVector(Shader::IDToProperty(nameID)); }
+
+void MaterialPropertyBlock::SetFloat(int nameID, float value) { SetFloat(Shader::IDToProperty(nameID), value); }
+float MaterialPropertyBlock::GetFloat(int nameID) const { return GetFloat(Shader::IDToProperty(nameID)); }
+void MaterialPropertyBlock::SetMatrix(int nameID, const Matrix4x4& value) {
+  SetMatrix(Shader::IDToProperty(nameID), value);
+}
+Matrix4x4 MaterialPropertyBlock::GetMatrix(int nameID) const { return GetMatrix(Shader::IDToProperty(nameID)); }
+void MaterialPropertyBlock::SetFloatArray(int nameID, const float* values, size_t count) {
+  SetFloatArray(Shader::IDToProperty(nameID), values, count);
+}
+void MaterialPropertyBlock::SetVectorArray(int nameID, const Vector4* values, size_t count) {
+  SetVectorArray(Shader::IDToProperty(nameID), values, count);
+}
+void MaterialPropertyBlock::SetMatrixArray(int nameID, const Matrix4x4* values, size_t count) {
+  SetMatrixArray(Shader::IDToProperty(nameID), values, count);
+}
 
 }  // namespace engine

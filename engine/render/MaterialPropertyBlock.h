@@ -1,6 +1,7 @@
-// MaterialPropertyBlock: per-draw values laid over a material (floats,
-// vectors, vector arrays and textures by property name) without changing
-// it. A plain value: a recorded draw keeps a copy.
+// MaterialPropertyBlock: per-draw values laid over a material (floats and
+// ints, vectors, matrices, float, vector and matrix arrays and textures by
+// property name or id) without changing it. A plain value: a recorded draw
+// keeps a copy.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Matrix4x4.h"
 #include "engine/Object.h"
 #include "engine/Vector.h"
 
@@ -34,6 +36,15 @@ class MaterialPropertyBlock {
   // Float arrays keep their length the same way.
   void SetFloatArray(std::string_view name, const float* values, size_t count);
   const std::vector<float>& GetFloatArray(std::string_view name) const;
+  // Ints are floats, as shaders see them.
+  void SetInt(std::string_view name, int value) { SetFloat(name, static_cast<float>(value)); }
+  int GetInt(std::string_view name) const { return static_cast<int>(GetFloat(name)); }
+  // A matrix never set reads as the identity.
+  void SetMatrix(std::string_view name, const Matrix4x4& value);
+  Matrix4x4 GetMatrix(std::string_view name) const;
+  // Matrix arrays keep their length like the other arrays.
+  void SetMatrixArray(std::string_view name, const Matrix4x4* values, size_t count);
+  const std::vector<Matrix4x4>& GetMatrixArray(std::string_view name) const;
   void SetTexture(std::string_view name, Texture2D* value);
   Texture2D* GetTexture(std::string_view name) const;
   // Render textures by name, kept apart from the plain textures.
@@ -42,9 +53,20 @@ class MaterialPropertyBlock {
   // By property id (Shader::PropertyToID), the same values as by name.
   void SetVector(int nameID, const Vector4& value);
   Vector4 GetVector(int nameID) const;
+  void SetFloat(int nameID, float value);
+  float GetFloat(int nameID) const;
+  void SetInt(int nameID, int value) { SetFloat(nameID, static_cast<float>(value)); }
+  int GetInt(int nameID) const { return static_cast<int>(GetFloat(nameID)); }
+  void SetMatrix(int nameID, const Matrix4x4& value);
+  Matrix4x4 GetMatrix(int nameID) const;
+  void SetFloatArray(int nameID, const float* values, size_t count);
+  void SetVectorArray(int nameID, const Vector4* values, size_t count);
+  void SetMatrixArray(int nameID, const Matrix4x4* values, size_t count);
 
-  bool isEmpty() const { return m_floats.empty() && m_vectors.empty() && m_arrays.empty() && m_floatArrays.empty() && m_textures.empty() &&
-                                m_renderTextures.empty(); }
+  bool isEmpty() const {
+    return m_floats.empty() && m_vectors.empty() && m_matrices.empty() && m_arrays.empty() && m_floatArrays.empty() &&
+           m_matrixArrays.empty() && m_textures.empty() && m_renderTextures.empty();
+  }
   void Clear();
 
  private:
@@ -54,6 +76,8 @@ class MaterialPropertyBlock {
   Table<Vector4> m_vectors;
   Table<std::vector<Vector4>> m_arrays;
   Table<std::vector<float>> m_floatArrays;
+  Table<Matrix4x4> m_matrices;
+  Table<std::vector<Matrix4x4>> m_matrixArrays;
   Table<Ref<Texture2D>> m_textures;
   Table<Ref<RenderTexture>> m_renderTextures;
 };

@@ -50,6 +50,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportWarMaps(b);
     ExportPathfinding(b);
     ExportBattleEffects(b);
+    ExportGPUAnim(b);
     return b;
   }();
   return table;

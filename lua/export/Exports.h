@@ -51,6 +51,7 @@ void ExportSceneEffects(cobalt::lua::BinderTable& binders);  // render marks, re
 void ExportWarMaps(cobalt::lua::BinderTable& binders);  // war maps, dynamic layers, flyers, map cameras
 void ExportPathfinding(cobalt::lua::BinderTable& binders);  // the garden's path manager, agents and debug views
 void ExportBattleEffects(cobalt::lua::BinderTable& binders);  // battle effects, round trips, path lines, effect controllers
+void ExportGPUAnim(cobalt::lua::BinderTable& binders);     // the vertex-texture animation controller
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();

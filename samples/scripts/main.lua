@@ -1022,6 +1022,29 @@ local function stepGardenWalker(dt)
   gardenWalker:UpdateLogic(dt)
 end
 
+-- A vertex-animated soldier: its controller logs the end of the non-looping
+-- "v_fire" clip and the instance is released after that line.
+local GPU_SOLDIER_TEMPLATE = "demo/gpuanim/soldier.prefab"
+
+local function instanceGpuSoldier()
+  if not LuaHelper.HasAsset(GPU_SOLDIER_TEMPLATE) then
+    log("the template " .. GPU_SOLDIER_TEMPLATE .. " is not in this content")
+    return
+  end
+  LuaHelper.LoadGameObject(GPU_SOLDIER_TEMPLATE, nil, function(go)
+    if IsNull(go) then
+      log("template " .. GPU_SOLDIER_TEMPLATE .. " gave no instance")
+      return
+    end
+    local ctrl = go:GetComponent(GPUAnimatorController)
+    ctrl.onClipPlayEnd = function(clip)
+      log("gpu animator clip ended: " .. clip)
+      LuaHelper.ReleaseGameObject(go)
+    end
+    ctrl:Play("v_fire", 0, false)
+  end, true)
+end
+
 function main()
   log("main started, resource version " .. tostring(HotFixConfig.resVersion))
   chatGate()
@@ -1051,6 +1074,7 @@ function main()
   flyBattleBullet()
   uploadSnapshot()
   instanceGarden()
+  instanceGpuSoldier()
   local elapsed, frames, killed = 0, 0, false
   LuaHelper.RegisterLuaUpdate(function(dt)
     elapsed = elapsed + dt

@@ -10,6 +10,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Texture2D.h"
+#include "engine/Texture2DArray.h"
 #include "engine/Time.h"
 #include "engine/render/BuiltinMeshes.h"
 #include "engine/render/MaterialPropertyBlock.h"
@@ -52,6 +53,37 @@ TEST_F(InstancedDrawTest, DrawsAreRecordedForTheirFrameWithSnapshots) {
   EXPECT_TRUE(block.GetVectorArray("_Offset").empty());
   Step();
   EXPECT_TRUE(Graphics::InstancedDraws().empty()) << "a new frame forgets the last one's draws";
+}
+
+TEST_F(InstancedDrawTest, BlocksCarryMatricesAndArraysDrawsTheirLightProbeMode) {
+  MaterialPropertyBlock block;
+  const int slice = Shader::PropertyToID("_TexArrayIdx");
+  block.SetInt(slice, 3);
+  EXPECT_EQ(block.GetInt("_TexArrayIdx"), 3);
+  EXPECT_EQ(block.GetMatrix("_Root"), Matrix4x4::Identity()) << "never set";
+  block.SetMatrix(Shader::PropertyToID("_Root"), Matrix4x4::Translate(Vector3(1, 2, 3)));
+  EXPECT_EQ(block.GetMatrix("_Root"), Matrix4x4::Translate(Vector3(1, 2, 3)));
+  const Matrix4x4 bones[2] = {Matrix4x4::Scale(Vector3(2, 2, 2)), Matrix4x4::Identity()};
+  block.SetMatrixArray("_Bones", bones, 2);
+  block.SetMatrixArray("_Bones", bones + 1, 1);
+  ASSERT_EQ(block.GetMatrixArray("_Bones").size(), 2u) << "keeps its length";
+  EXPECT_EQ(block.GetMatrixArray("_Bones")[0], Matrix4x4::Identity());
+  block.Clear();
+  EXPECT_TRUE(block.isEmpty());
+
+  Material* material = Material::Create("Crowd", nullptr);
+  Texture2DArray* positions = Texture2DArray::Create("positions", 64, 32, 4);
+  material->SetTextureArray("_VertPosTex", positions);
+  EXPECT_EQ(material->GetTextureArray("_VertPosTex"), positions);
+  EXPECT_TRUE(material->HasProperty("_VertPosTex"));
+  EXPECT_EQ(Material::Create(*material)->GetTextureArray("_VertPosTex"), positions) << "copies take it";
+  Step();
+  const Matrix4x4 one[1] = {Matrix4x4::Identity()};
+  Graphics::DrawMeshInstanced(BuiltinMeshes::Get("Quad.fbx"), 0, material, one, 1, &block, ShadowCastingMode::On,
+                              true, 0, LightProbeUsage::Off);
+  ASSERT_EQ(Graphics::InstancedDraws().size(), 1u);
+  EXPECT_EQ(Graphics::InstancedDraws()[0].lightProbeUsage, LightProbeUsage::Off);
+  EXPECT_EQ(Graphics::InstancedDraws()[0].material.GetTextureArray("_VertPosTex"), positions);
 }
 
 TEST_F(InstancedDrawTest, TheTimeVectorFollowsTheScaledGameTime) {
