@@ -78,7 +78,7 @@ void UIBlur::Refresh(bool force) {
   d1->SetFilterMode(engine::FilterMode::Bilinear);
   d2->SetFilterMode(engine::FilterMode::Bilinear);
   material->SetTexture("_MainTex", image->mainTexture());
-  engine::Blits::Blit(nullptr, d1, material, 0);
+  engine::Blits::Blit(static_cast<engine::RenderTexture*>(nullptr), d1, material, 0);
   engine::Blits::Blit(d1, d2, material, 1);
   engine::Blits::Blit(d2, d1, material, 2);
   engine::Blits::Blit(d1, result, material, 2);

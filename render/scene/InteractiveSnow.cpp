@@ -244,7 +244,7 @@ void InteractiveSnow::InitData(std::span<const uint8_t> byteBuf, engine::GameObj
     table->SetPixels32(CodeTexels(byteBuf, width, height));
     table->Apply(false);
     init->SetMainTexture(table);
-    engine::Blits::Blit(nullptr, map->targetRenderTexture(), init, 0);
+    engine::Blits::Blit(static_cast<engine::RenderTexture*>(nullptr), map->targetRenderTexture(), init, 0);
     engine::Object::DestroyImmediate(table);
     engine::Object::DestroyImmediate(init);
   }
