@@ -14,40 +14,7 @@ namespace Lumora::GameFramework {
 namespace {
 
 using engine::gesture::Gesture;
-using engine::gesture::GestureEvent;
 using engine::gesture::TouchGestures;
-
-enum class Kind { DragStart, Drag, DragEnd, Pinch, Tap };
-
-// A subscription that names its owner, so that the owner can take its own
-// off the static events; it calls nothing once the owner is gone.
-struct Subscription {
-  engine::Ref<MapCameraController> owner;
-  const MapCameraController* key = nullptr;
-  Kind kind = Kind::Tap;
-  void operator()(const Gesture& g) const {
-    MapCameraController* c = owner.Get();
-    if (!c) return;
-    switch (kind) {
-      case Kind::DragStart: c->OnDragStart(g); break;
-      case Kind::Drag: c->OnDrag(g); break;
-      case Kind::DragEnd: c->OnDragEnd(g); break;
-      case Kind::Pinch: c->OnPinch(g); break;
-      case Kind::Tap: c->OnSimpleTap(g); break;
-    }
-  }
-};
-
-struct EventOf {
-  GestureEvent* event;
-  Kind kind;
-};
-
-const EventOf kEvents[] = {
-    {&TouchGestures::On_DragStart, Kind::DragStart}, {&TouchGestures::On_Drag, Kind::Drag},
-    {&TouchGestures::On_DragEnd, Kind::DragEnd},     {&TouchGestures::On_Pinch, Kind::Pinch},
-    {&TouchGestures::On_SimpleTap, Kind::Tap},
-};
 
 }  // namespace
 
@@ -63,24 +30,18 @@ engine::Vector3 MapCameraController::ClampToArea(const engine::Vector3& position
 }
 
 void MapCameraController::Start() {
-  if (!m_subscribed) {
-    for (const EventOf& e : kEvents) e.event->Add(Subscription{engine::Ref<MapCameraController>(this), this, e.kind});
-    m_subscribed = true;
-  }
+  m_gestures.Subscribe(this, {
+                                 {&TouchGestures::On_DragStart, &MapCameraController::OnDragStart},
+                                 {&TouchGestures::On_Drag, &MapCameraController::OnDrag},
+                                 {&TouchGestures::On_DragEnd, &MapCameraController::OnDragEnd},
+                                 {&TouchGestures::On_Pinch, &MapCameraController::OnPinch},
+                                 {&TouchGestures::On_SimpleTap, &MapCameraController::OnSimpleTap},
+                             });
   if (engine::Camera* camera = MainCamera.Get()) m_defaultSize = camera->orthographicSize();
   TouchGestures::SetEnabled(true);
 }
 
-void MapCameraController::OnDestroy() {
-  if (!m_subscribed) return;
-  for (const EventOf& e : kEvents) {
-    e.event->RemoveLast([this](const GestureEvent::Handler& h) {
-      const auto* s = h.target<Subscription>();
-      return s && s->key == this;
-    });
-  }
-  m_subscribed = false;
-}
+void MapCameraController::OnDestroy() { m_gestures.Unsubscribe(); }
 
 engine::Vector3 MapCameraController::GroundPoint(const engine::Vector2& screen) const {
   engine::Camera* camera = MainCamera.Get();

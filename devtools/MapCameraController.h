@@ -15,6 +15,7 @@
 #include "engine/Object.h"
 #include "engine/Transform.h"
 #include "engine/Vector.h"
+#include "engine/gesture/GestureSubscription.h"
 #include "engine/gesture/TouchGestures.h"
 
 namespace Lumora::GameFramework {
@@ -72,7 +73,7 @@ class MapCameraController : public engine::Behaviour {
   engine::Vector3 m_touchBeginPos;
   bool m_inPinch = false;
   float m_defaultSize = 0.0f;
-  bool m_subscribed = false;
+  engine::gesture::GestureSubscription<MapCameraController> m_gestures;
 };
 
 }  // namespace Lumora::GameFramework

@@ -10,40 +10,7 @@ namespace Lumora::GameFramework {
 namespace {
 
 using engine::gesture::Gesture;
-using engine::gesture::GestureEvent;
 using engine::gesture::TouchGestures;
-
-enum class Kind { DragStart, Drag, DragEnd, Pinch };
-
-// Names its owner, so the owner takes its own off the static events; calls
-// nothing once the owner is gone.
-struct Subscription {
-  engine::Ref<CameraController> owner;
-  const CameraController* key = nullptr;
-  Kind kind = Kind::Drag;
-  void operator()(const Gesture& g) const {
-    CameraController* c = owner.Get();
-    if (!c) return;
-    switch (kind) {
-      case Kind::DragStart: c->OnDragStart(g); break;
-      case Kind::Drag: c->OnDrag(g); break;
-      case Kind::DragEnd: c->OnDragEnd(g); break;
-      case Kind::Pinch: c->OnPinch(g); break;
-    }
-  }
-};
-
-struct EventOf {
-  GestureEvent* event;
-  Kind kind;
-};
-
-const EventOf kEvents[] = {
-    {&TouchGestures::On_DragStart, Kind::DragStart},
-    {&TouchGestures::On_DragEnd, Kind::DragEnd},
-    {&TouchGestures::On_Drag, Kind::Drag},
-    {&TouchGestures::On_Pinch, Kind::Pinch},
-};
 
 // std::clamp with the bounds read the right way round.
 float ClampBetween(float v, float a, float b) { return std::clamp(v, std::min(a, b), std::max(a, b)); }
@@ -62,21 +29,15 @@ void CameraController::Transfer(engine::Serializer& s) {
 }
 
 void CameraController::Start() {
-  if (m_subscribed) return;
-  for (const EventOf& e : kEvents) e.event->Add(Subscription{engine::Ref<CameraController>(this), this, e.kind});
-  m_subscribed = true;
+  m_gestures.Subscribe(this, {
+                                 {&TouchGestures::On_DragStart, &CameraController::OnDragStart},
+                                 {&TouchGestures::On_Drag, &CameraController::OnDrag},
+                                 {&TouchGestures::On_DragEnd, &CameraController::OnDragEnd},
+                                 {&TouchGestures::On_Pinch, &CameraController::OnPinch},
+                             });
 }
 
-void CameraController::OnDestroy() {
-  if (!m_subscribed) return;
-  for (const EventOf& e : kEvents) {
-    e.event->RemoveLast([this](const GestureEvent::Handler& h) {
-      const auto* s = h.target<Subscription>();
-      return s && s->key == this;
-    });
-  }
-  m_subscribed = false;
-}
+void CameraController::OnDestroy() { m_gestures.Unsubscribe(); }
 
 void CameraController::Reset() {
   if (engine::Transform* t = ItemOffset.Get()) t->SetLocalPosition(engine::Vector3(0.0f, 0.0f, 0.0f));

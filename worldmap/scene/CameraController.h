@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Transform.h"
 #include "engine/Vector.h"
+#include "engine/gesture/GestureSubscription.h"
 #include "engine/gesture/TouchGestures.h"
 
 namespace Lumora::GameFramework {
@@ -46,7 +47,7 @@ class CameraController : public engine::Behaviour {
   engine::Vector3 m_posTouchBegan;
   bool m_inDrag = false;
   bool m_inPinch = false;
-  bool m_subscribed = false;
+  engine::gesture::GestureSubscription<CameraController> m_gestures;
 };
 
 }  // namespace Lumora::GameFramework

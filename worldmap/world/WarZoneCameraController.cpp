@@ -13,40 +13,7 @@ namespace Lumora::GameFramework {
 namespace {
 
 using engine::gesture::Gesture;
-using engine::gesture::GestureEvent;
 using engine::gesture::TouchGestures;
-
-enum class Kind { DragStart, Drag, DragEnd, Pinch, Tap };
-
-// A subscription that names its owner, so that the owner can take its own
-// off the static events; it calls nothing once the owner is gone.
-struct Subscription {
-  engine::Ref<WarZoneCameraController> owner;
-  const WarZoneCameraController* key = nullptr;
-  Kind kind = Kind::Tap;
-  void operator()(const Gesture& g) const {
-    WarZoneCameraController* c = owner.Get();
-    if (!c) return;
-    switch (kind) {
-      case Kind::DragStart: c->OnDragStart(g); break;
-      case Kind::Drag: c->OnDrag(g); break;
-      case Kind::DragEnd: c->OnDragEnd(g); break;
-      case Kind::Pinch: c->OnPinch(g); break;
-      case Kind::Tap: c->OnSimpleTap(g); break;
-    }
-  }
-};
-
-struct EventOf {
-  GestureEvent* event;
-  Kind kind;
-};
-
-const EventOf kEvents[] = {
-    {&TouchGestures::On_DragStart, Kind::DragStart}, {&TouchGestures::On_Drag, Kind::Drag},
-    {&TouchGestures::On_DragEnd, Kind::DragEnd},     {&TouchGestures::On_Pinch, Kind::Pinch},
-    {&TouchGestures::On_SimpleTap, Kind::Tap},
-};
 
 void SetActive(engine::Transform* t, bool active) {
   if (t) t->gameObject()->SetActive(active);
@@ -70,11 +37,13 @@ void WarZoneCameraController::Transfer(engine::Serializer& s) {
 }
 
 void WarZoneCameraController::Start() {
-  if (m_subscribed) return;
-  for (const EventOf& e : kEvents) {
-    e.event->Add(Subscription{engine::Ref<WarZoneCameraController>(this), this, e.kind});
-  }
-  m_subscribed = true;
+  m_gestures.Subscribe(this, {
+                                 {&TouchGestures::On_DragStart, &WarZoneCameraController::OnDragStart},
+                                 {&TouchGestures::On_Drag, &WarZoneCameraController::OnDrag},
+                                 {&TouchGestures::On_DragEnd, &WarZoneCameraController::OnDragEnd},
+                                 {&TouchGestures::On_Pinch, &WarZoneCameraController::OnPinch},
+                                 {&TouchGestures::On_SimpleTap, &WarZoneCameraController::OnSimpleTap},
+                             });
 }
 
 void WarZoneCameraController::OnDestroy() {
@@ -82,14 +51,7 @@ void WarZoneCameraController::OnDestroy() {
   if (m_tweenId != 0) engine::TweenPackage::Cancel(m_tweenId);
   m_pinchTween = m_tweenId = 0;
   m_pendingSwitch = nullptr;
-  if (!m_subscribed) return;
-  for (const EventOf& e : kEvents) {
-    e.event->RemoveLast([this](const GestureEvent::Handler& h) {
-      const auto* s = h.target<Subscription>();
-      return s && s->key == this;
-    });
-  }
-  m_subscribed = false;
+  m_gestures.Unsubscribe();
 }
 
 engine::Vector3 WarZoneCameraController::GroundPoint(const engine::Vector2& screen) const {

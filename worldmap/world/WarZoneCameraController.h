@@ -13,6 +13,7 @@
 #include "engine/Component.h"
 #include "engine/Transform.h"
 #include "engine/Vector.h"
+#include "engine/gesture/GestureSubscription.h"
 #include "engine/gesture/TouchGestures.h"
 
 namespace Lumora::GameFramework {
@@ -70,7 +71,7 @@ class WarZoneCameraController : public engine::Behaviour {
   float m_zoomSpeed = 2.0f;
   int32_t m_tweenId = 0;
   std::function<void()> m_pendingSwitch;
-  bool m_subscribed = false;
+  engine::gesture::GestureSubscription<WarZoneCameraController> m_gestures;
 };
 
 }  // namespace Lumora::GameFramework
