@@ -15,7 +15,6 @@
 namespace Lumora::GameFramework {
 namespace {
 
-constexpr uint8_t kFogged[4] = {255, 255, 255, 255};
 // A radius past this smooths no differently on any garden texture; it bounds the work.
 constexpr int kMaxSmoothRadius = 64;
 
