@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <set>
+#include <span>
+#include <vector>
 
 #include "engine/Texture2D.h"
 #include "engine/render/ShaderPassFunctions.h"
@@ -159,10 +161,23 @@ void Blits::Blit(RenderTexture* source, RenderTexture* destination, Material* ma
   }
   if (!source || source == destination || !source->HoldsPixels()) return;
   const int w = destination->width(), h = destination->height();
+  const int sw = source->width(), sh = source->height();
+  if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return;
+  // Nearest texels on the raw buffers: a call per pixel is far too slow for
+  // full-screen targets every frame.
+  const std::span<Color32> from = source->PixelBuffer();
+  const std::span<Color32> to = destination->PixelBuffer();
+  if (sw == w && sh == h) {
+    std::copy(from.begin(), from.end(), to.begin());
+    return;
+  }
+  thread_local std::vector<int> columns;
+  columns.resize(static_cast<size_t>(w));
+  for (int x = 0; x < w; ++x) columns[static_cast<size_t>(x)] = std::min(Scaled(x, sw, w), sw - 1);
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      destination->SetPixel(x, y, source->GetPixel(Scaled(x, source->width(), w), Scaled(y, source->height(), h)));
-    }
+    const Color32* row = from.data() + static_cast<size_t>(std::min(Scaled(y, sh, h), sh - 1)) * static_cast<size_t>(sw);
+    Color32* out = to.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+    for (int x = 0; x < w; ++x) out[x] = row[columns[static_cast<size_t>(x)]];
   }
 }
 

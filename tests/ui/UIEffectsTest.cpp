@@ -105,6 +105,7 @@ TEST_F(UIEffectsTest, StaticEffectLoadsAgainAfterUnload) {
   EXPECT_EQ(effect->loadState, UIStaticEffect::LoadState::Loaded);
   engine::GameObject* first = effect->m_Effect.Get();
   ASSERT_NE(first, nullptr);
+  const engine::Ref<engine::GameObject> firstRef(first);  // a weak look that outlives the object
   EXPECT_EQ(first->transform()->Parent(), image->transform());
   effect->Load();  // nothing while loaded
   EXPECT_EQ(effect->m_Effect.Get(), first);
@@ -112,7 +113,7 @@ TEST_F(UIEffectsTest, StaticEffectLoadsAgainAfterUnload) {
   effect->UnLoad();
   EXPECT_EQ(effect->loadState, UIStaticEffect::LoadState::Unloading);
   Step();
-  EXPECT_FALSE(engine::Ref<engine::GameObject>(first));
+  EXPECT_FALSE(firstRef);
   effect->PlayAnimation("idle");  // loads again from Unloading
   EXPECT_EQ(effect->loadState, UIStaticEffect::LoadState::Loaded);
   EXPECT_NE(effect->m_Effect.Get(), nullptr);
