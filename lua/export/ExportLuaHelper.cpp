@@ -41,6 +41,7 @@
 #include "render/postprocess/PostProcessManager.h"
 #include "render/quality/QualityHelper.h"
 #include "render/quality/VkSetHelper.h"
+#include "worldmap/core/MapConfigHelper.h"
 
 namespace cobalt::lua {
 
@@ -450,8 +451,9 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::SetEnable2DCollider>("SetEnable2DCollider")
         .template Method<&H::Set3DPickableLayer>("Set3DPickableLayer")
         .template Method<&H::Set2DPickableLayer>("Set2DPickableLayer");
-    // Script files, keyboard, hot keys, debugging. Not bound until their
-    // targets land: CopyWorldConfigToPersistent.
+    // Script files, keyboard, hot keys, debugging.
+    c.template Method<[] { MapConfigHelper::CopyConfigToPersistent(MapType::World); }>(
+        "CopyWorldConfigToPersistent");
     // The state-machine debugger's entries forward to its collector.
     c.template Method<[](engine::GameObject* obj) { HFSM::HfsmDebugger::Instance().AddDebugTarget(obj); }>(
          "AddDebugTarget")

@@ -83,4 +83,9 @@ TEST_F(WorldMapLuaTest, LodObjectsFromScripts) {
   EXPECT_TRUE(Global<bool>("same"));
 }
 
+TEST_F(WorldMapLuaTest, TheScriptsCanCopyTheWorldConfig) {
+  Run(R"(copied = pcall(LuaHelper.CopyWorldConfigToPersistent))");
+  EXPECT_TRUE(Global<bool>("copied")) << "bound, and a no-op outside asset-bundle mode";
+}
+
 }  // namespace
