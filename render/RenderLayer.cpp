@@ -2,6 +2,7 @@
 
 #include "assets/config/GameSettingData.h"
 #include "assets/config/QualityLevelState.h"
+#include "core/DataAssetView.h"
 #include "core/ProcessState.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/javabridge/JavaBridge.h"
@@ -11,6 +12,7 @@
 #include "render/postprocess/PostProcessHandle.h"
 #include "render/postprocess/PostProcessManager.h"
 #include "render/postprocess/PostProcessManagerHost.h"
+#include "render/postprocess/PostProcessParams.h"
 #include "render/postprocess/PostProcessSplitLayer.h"
 #include "render/postprocess/TdRenderTextureManager.h"
 #include "render/postprocess/effects/FxHdrItem.h"
@@ -21,6 +23,21 @@
 #include "render/postprocess/RapidBlurEffect.h"
 #include "render/postprocess/UIBlur.h"
 #include "render/postprocess/effects/DistortionItem.h"
+#include "render/postprocess/effects/TdBloom.h"
+#include "render/postprocess/effects/TdColorGrading.h"
+#include "render/postprocess/effects/TdDepthOfField.h"
+#include "render/postprocess/effects/TdDistortion.h"
+#include "render/postprocess/effects/TdFXAA3.h"
+#include "render/postprocess/effects/TdFinal.h"
+#include "render/postprocess/effects/TdGodRay.h"
+#include "render/postprocess/effects/TdGrabTexture.h"
+#include "render/postprocess/effects/TdHotmap.h"
+#include "render/postprocess/effects/TdRadialBlur.h"
+#include "render/postprocess/effects/TdSSSS.h"
+#include "render/postprocess/effects/TdScreenWave.h"
+#include "render/postprocess/effects/TdSeparableSubsurfaceScatter.h"
+#include "render/postprocess/effects/TdTiltShiftBlur.h"
+#include "render/postprocess/effects/TdToneMapping.h"
 #include "render/quality/HeadlessVkSetPlugin.h"
 #include "render/quality/QualityHelper.h"
 #include "render/quality/VkSetHelper.h"
@@ -85,9 +102,27 @@ void RegisterRenderLayer() {
   engine::ComponentRegistry::Register<BlurTexture>("BlurTexture");
   engine::ComponentRegistry::Register<UIBlur>("UIBlur");
   engine::ComponentRegistry::Register<CaptureScreenDualKawaseBlurImage>("CaptureScreenDualKawaseBlurImage");
+  // The effects and presets that arrive as data assets.
+  IPostProcess::RegisterType<TdBloom>("TdBloom");
+  IPostProcess::RegisterType<TdColorGrading>("TdColorGrading");
+  IPostProcess::RegisterType<TdDepthOfField>("TdDepthOfField");
+  IPostProcess::RegisterType<TdDistortion>("TdDistortion");
+  IPostProcess::RegisterType<TdFXAA3>("TdFXAA3");
+  IPostProcess::RegisterType<TdFinal>("TdFinal");
+  IPostProcess::RegisterType<TdGodRay>("TdGodRay");
+  IPostProcess::RegisterType<TdGrabTexture>("TdGrabTexture");
+  IPostProcess::RegisterType<TdHotmap>("TdHotmap");
+  IPostProcess::RegisterType<TdRadialBlur>("TdRadialBlur");
+  IPostProcess::RegisterType<TdSSSS>("TdSSSS");
+  IPostProcess::RegisterType<TdScreenWave>("TdScreenWave");
+  IPostProcess::RegisterType<TdSeparableSubsurfaceScatter>("TdSeparableSubsurfaceScatter");
+  IPostProcess::RegisterType<TdTiltShiftBlur>("TdTiltShiftBlur");
+  IPostProcess::RegisterType<TdToneMapping>("TdToneMapping");
   ProcessState::AddReset("PostProcessHandle", [] {
     PostProcessHandle::ResetStatics();
     TdRenderTextureManager::ResetInstance();
+    DataAssetView<PostProcessParams>::Reset();
+    DataAssetView<IPostProcess>::Reset();
   });
   ProcessState::AddReset("BuildingWithLighting",
                          [] { BuildingWithLighting::DefaultLayer = BuildingWithLighting::kAllLayers; });

@@ -16,7 +16,7 @@
 #include "worldmap/motion/BezierFlyerStep.h"
 #include "worldmap/motion/BezierPath.h"
 #include "worldmap/motion/CloudShadowManager.h"
-#include "worldmap/motion/DataAssetView.h"
+#include "core/DataAssetView.h"
 #include "worldmap/motion/LinearTween.h"
 #include "worldmap/motion/MapFlyerItem.h"
 #include "worldmap/motion/MarchBezierMoverTest.h"

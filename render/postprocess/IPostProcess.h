@@ -6,11 +6,13 @@
 #pragma once
 
 #include <functional>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
 #include "engine/Application.h"
 #include "engine/Asset.h"
+#include "engine/Serializer.h"
 #include "render/postprocess/PostProcessField.h"
 
 namespace engine {
@@ -52,6 +54,24 @@ class IPostProcess : public engine::Asset {
   virtual const std::vector<PostProcessField>& Fields() const;
   // The field of that exact name; null without one.
   const PostProcessField* FindField(const std::string& name) const;
+
+  // Effects as data assets: {"type": the effect type, then its fields by
+  // name: "Title", "Enable", "Display", "Weight", "Propertys" and those of
+  // the type's field table}. Types are registered by name.
+  template <typename T>
+  static void RegisterType(const std::string& type) {
+    RegisterFactory(type, typeid(T), [] { return engine::Asset::Create<T>(); });
+  }
+  // A new effect of the data's type, initialised, then its fields read
+  // (a field left out keeps what Init gave it); null, logged, for a type
+  // nobody registered.
+  static IPostProcess* FromJson(const std::string& name, const engine::Json& data);
+  // The data form FromJson reads back; "type" is empty for an effect of an
+  // unregistered type.
+  engine::Json ToJson() const;
+
+ private:
+  static void RegisterFactory(const std::string& type, const std::type_info& info, std::function<IPostProcess*()> make);
 };
 
 // An action on one effect; the handle walks its list with it.

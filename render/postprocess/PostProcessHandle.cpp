@@ -6,12 +6,16 @@
 #include <fmt/format.h>
 
 #include "assets/LoadModule.h"
+#include "core/DataAssetView.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Material.h"
 #include "engine/Serializer.h"
 #include "engine/Shader.h"
 #include "engine/SystemInfo.h"
+#include "render/postprocess/PostProcessParams.h"
+
+using Lumora::GameFramework::DataAssetView;
 
 using engine::RenderTexture;
 using engine::RenderTextureFormat;
@@ -53,6 +57,21 @@ void PostProcessHandle::Transfer(engine::Serializer& s) {
   int view = static_cast<int>(RenderViewType);
   s.Field("RenderViewType", view);
   RenderViewType = view == 1 ? RenderView::CheckView : RenderView::RunTimeView;
+  // The preset and the effects are data assets; every handle reading one
+  // loaded asset shares the object made from it.
+  engine::Ref<engine::DataAsset> params;
+  if (s.IsWriting()) params = DataAssetView<PostProcessParams>::SourceOf(m_params.Get());
+  s.Field("m_params", params);
+  if (s.IsReading() && s.Node().contains("m_params")) m_params = DataAssetView<PostProcessParams>::Of(params.Get());
+  std::vector<engine::Ref<engine::DataAsset>> effects;
+  if (s.IsWriting()) {
+    for (const auto& e : EffectList) effects.emplace_back(DataAssetView<IPostProcess>::SourceOf(e.Get()));
+  }
+  s.Field("EffectList", effects);
+  if (s.IsReading() && s.Node().contains("EffectList")) {
+    EffectList.clear();
+    for (const auto& asset : effects) EffectList.emplace_back(DataAssetView<IPostProcess>::Of(asset.Get()));
+  }
 }
 
 int PostProcessHandle::AddAfterMainRender(std::function<void()> listener) {

@@ -70,7 +70,7 @@ class PostProcessHandle : public engine::Behaviour {
   bool isNotInstance = false;
   bool isAlphaFormat = false;
   bool isAutoFilling = false;
-  PostProcessParams* m_params = nullptr;
+  engine::Ref<PostProcessParams> m_params;
 
   // Listeners run after the effects every frame.
   int AddAfterMainRender(std::function<void()> listener);

@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "core/DataRecord.h"
 #include "engine/Log.h"
 #include "render/postprocess/PostProcessHandle.h"
 
@@ -281,4 +282,58 @@ bool PostProcessParams::GetEffectEnable(const std::string& title) const {
     if (data.Name == title) return data.Enable;
   }
   return false;
+}
+
+namespace {
+
+// An optional value: absent or null is none.
+template <typename T>
+void TransferOptional(engine::Serializer& s, std::string_view key, std::optional<T>& value) {
+  if (s.IsWriting()) {
+    if (value) s.Field(key, *value);
+    return;
+  }
+  auto it = s.Node().find(key);
+  if (it == s.Node().end() || it->is_null()) return;
+  T read{};
+  if (engine::JsonCodec<T>::Decode(*it, read)) {
+    value = std::move(read);
+  } else {
+    engine::Debug::LogWarning(fmt::format("PostProcessParams: malformed field {}", key));
+  }
+}
+
+}  // namespace
+
+void PostProcessParams::PPProperty::Transfer(engine::Serializer& s) {
+  s.Field("Key", Key);
+  TransferOptional(s, "Value", Value);
+  s.Field("IsObj", IsObj);
+  s.Field("Obj", Obj);
+  TransferOptional(s, "AniCurve", AniCurve);
+}
+
+void PostProcessParams::PPData::Transfer(engine::Serializer& s) {
+  s.Field("Name", Name);
+  s.Field("Enable", Enable);
+  s.Field("Propertys", Propertys);
+}
+
+PostProcessParams* PostProcessParams::FromJson(const std::string& name, const engine::Json& data) {
+  auto* params = engine::Asset::Create<PostProcessParams>(name);
+  if (!data.is_object()) return params;
+  engine::Json node = data;
+  engine::ReferenceTable refs;
+  engine::Serializer s(engine::Serializer::Mode::Read, node, refs);
+  s.Field("m_datas", params->m_datas);
+  return params;
+}
+
+engine::Json PostProcessParams::ToJson() const {
+  engine::Json node = engine::Json::object();
+  engine::ReferenceTable refs;
+  engine::Serializer s(engine::Serializer::Mode::Write, node, refs);
+  std::vector<PPData> datas = m_datas;
+  s.Field("m_datas", datas);
+  return node;
 }

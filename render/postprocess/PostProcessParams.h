@@ -10,6 +10,7 @@
 
 #include "engine/AnimationCurve.h"
 #include "engine/Asset.h"
+#include "engine/Serializer.h"
 #include "engine/Vector.h"
 
 class IPostProcess;
@@ -33,11 +34,13 @@ class PostProcessParams : public engine::Asset {
     // "(x, y, z, w)": the first and last character dropped, four decimals
     // split at commas.
     static engine::Vector4 ParseVector4(const std::string& text);
+    void Transfer(engine::Serializer& s);
   };
   struct PPData {
     std::string Name;
     bool Enable = false;
     std::vector<PPProperty> Propertys;
+    void Transfer(engine::Serializer& s);
   };
 
   explicit PostProcessParams(std::string name = "PostProcessParams") : engine::Asset(std::move(name)) {}
@@ -53,4 +56,11 @@ class PostProcessParams : public engine::Asset {
   void Save(PostProcessHandle* handle);
   // The switch of the first entry with exactly that name; false without one.
   bool GetEffectEnable(const std::string& title) const;
+
+  // The data asset form: {"m_datas": [{"Name", "Enable", "Propertys":
+  // [{"Key", "Value" (text, or absent for none), "IsObj", "Obj" (an asset
+  // reference), "AniCurve"}]}]}. A malformed field is logged and keeps its
+  // default.
+  static PostProcessParams* FromJson(const std::string& name, const engine::Json& data);
+  engine::Json ToJson() const;
 };

@@ -4,7 +4,7 @@
 
 #include "core/DataRecord.h"
 #include "core/Debuger.h"
-#include "worldmap/motion/DataAssetView.h"
+#include "core/DataAssetView.h"
 
 namespace Lumora::GameFramework {
 

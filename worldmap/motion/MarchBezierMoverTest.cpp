@@ -5,7 +5,7 @@
 #include "engine/Serializer.h"
 #include "worldmap/motion/MarchBezierUniformSpeedMover.h"
 #include "worldmap/motion/MarchBezierVariableSpeedMover.h"
-#include "worldmap/motion/DataAssetView.h"
+#include "core/DataAssetView.h"
 
 namespace Lumora::GameFramework::Test {
 

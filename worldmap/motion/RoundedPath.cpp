@@ -12,7 +12,7 @@
 #include "engine/Mesh.h"
 #include "engine/Serializer.h"
 #include "engine/render/MeshFilter.h"
-#include "worldmap/motion/DataAssetView.h"
+#include "core/DataAssetView.h"
 
 namespace Lumora::GameFramework {
 

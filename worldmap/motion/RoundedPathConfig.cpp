@@ -1,7 +1,7 @@
 #include "worldmap/motion/RoundedPathConfig.h"
 
 #include "core/DataRecord.h"
-#include "worldmap/motion/DataAssetView.h"
+#include "core/DataAssetView.h"
 
 void RoundedPathConfig::RoundedPoint::Transfer(engine::Serializer& s) {
   s.Field("m_pos", m_pos);
