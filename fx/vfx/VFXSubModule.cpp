@@ -294,6 +294,11 @@ void VFXSubModule::OnQualityLevelChanged() {
   m_curParticles = 0;
   hideMask = 0;
   m_anyDecrement = false;
+  // The module has just reset every enabled setting to this level; a setting
+  // already there is left alone (resetting it again would change nothing),
+  // so only those of hidden instances, switched back on here, are reset.
+  const VFXQualityLevel fullLevel = VFXQualitySetting::GetQualityLevelByQualitySettingLevel(
+      GameFramework::QualityHelper::CurrentSettingLevel());
   for (VFXImportanceLevel level : kBudgetLevels) {
     for (int id : instantiateTaskIdMap[level]) {
       VFXTaskInfo* task = FindTask(id);
@@ -303,7 +308,9 @@ void VFXSubModule::OnQualityLevelChanged() {
       task->SetGameObjectActive(true);
       int count = 0;
       if (VFXQualitySetting* setting = task->qualitySetting.Get()) {
-        setting->SetVFXQualityDecrement(0);
+        if (setting->VfxQualityDecrement() != 0 || setting->AppliedLevel() != fullLevel) {
+          setting->SetVFXQualityDecrement(0);
+        }
         count = setting->ParticleCountAt(setting->AppliedLevel());
       }
       task->countedParticles = 0;

@@ -15,13 +15,21 @@ void PathFindNear::NodeStore::operator()(PathNode* p) const {
   ::operator delete[](p, std::align_val_t(alignof(PathNode)));
 }
 
+namespace {
+int CellCount(const std::shared_ptr<const PathGrid>& grid) { return grid ? grid->mRow * grid->mCol : 0; }
+
+PathNode* AllocateNodes(int cells) {
+  const size_t count = static_cast<size_t>(std::max(cells, 1));
+  return static_cast<PathNode*>(::operator new[](count * sizeof(PathNode), std::align_val_t(alignof(PathNode))));
+}
+}  // namespace
+
 PathFindNear::PathFindNear(const PathManager& mgr)
-    : m_grid(mgr.GridData()), openSet(m_grid ? m_grid->mRow * m_grid->mCol : 0) {
+    : m_grid(mgr.GridData()), m_nodes(AllocateNodes(CellCount(m_grid))), openSet(CellCount(m_grid), m_nodes.get()) {
   mRow = m_grid ? m_grid->mRow : 0;
   mCol = m_grid ? m_grid->mCol : 0;
   mCount = mRow * mCol;
   const size_t count = static_cast<size_t>(std::max(mCount, 1));
-  m_nodes.reset(static_cast<PathNode*>(::operator new[](count * sizeof(PathNode), std::align_val_t(alignof(PathNode)))));
   m_slot.reset(new int32_t[count]);
   m_state.reset(new uint8_t[count]());
   m_candidate.assign(count, 0);

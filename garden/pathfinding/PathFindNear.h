@@ -11,9 +11,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/Heap.h"
 #include "garden/pathfinding/PathGrid.h"
 #include "garden/pathfinding/PathNode.h"
+#include "garden/pathfinding/PathOpenHeap.h"
 
 class EmptyData;
 class PathData;
@@ -62,6 +62,6 @@ class PathFindNear {
   std::unique_ptr<uint8_t[]> m_state;
   std::vector<uint8_t> m_candidate;  // the candidate set by cell
   std::vector<int> m_candidates;     // its cells, to clear it again
-  Heap<PathNode> openSet;
+  PathOpenHeap openSet;
   int openNum = 0;
 };

@@ -33,10 +33,13 @@ class PathNode : public IHeapItem<PathNode> {
   }
   void SetParent(PathNode* p) { parent = p; }
 
-  int CompareTo(const PathNode& other) const {
-    float d = F - other.F;
+  int CompareTo(const PathNode& other) const { return CompareKeys(F, H, other.F, other.H); }
+
+  // CompareTo on the keys alone, for the open lists that keep them by value.
+  static int CompareKeys(float f, float h, float otherF, float otherH) {
+    float d = f - otherF;
     if (std::fabs(d) <= MinFloat) {
-      d = H - other.H;
+      d = h - otherH;
       if (std::fabs(d) <= MinFloat) return 0;
     }
     return d > 0 ? -1 : 1;

@@ -16,17 +16,26 @@ void PathSolverBase::NodeStore::operator()(PathNode* p) const {
 
 PathSolverBase::PathSolverBase(const PathManager& mgr) : PathSolverBase(mgr.GridData()) {}
 
+namespace {
+int CellCount(const std::shared_ptr<const PathGrid>& grid) { return grid ? grid->mRow * grid->mCol : 0; }
+
+// Raw storage: a node is built when its cell first gets one, so a search
+// pays only for the cells it reaches.
+PathNode* AllocateNodes(int cells) {
+  const size_t count = static_cast<size_t>(std::max(cells, 1));
+  return static_cast<PathNode*>(::operator new[](count * sizeof(PathNode), std::align_val_t(alignof(PathNode))));
+}
+}  // namespace
+
 PathSolverBase::PathSolverBase(std::shared_ptr<const PathGrid> grid)
     : m_grid(std::move(grid)),
-      openSet(m_grid ? m_grid->mRow * m_grid->mCol : 0),
+      m_nodes(AllocateNodes(CellCount(m_grid))),
+      openSet(CellCount(m_grid), m_nodes.get()),
       pierceCache(0) {
   mRow = m_grid ? m_grid->mRow : 0;
   mCol = m_grid ? m_grid->mCol : 0;
   mCount = mRow * mCol;
-  // Raw storage: a node is built when its cell first gets one, so a search
-  // pays only for the cells it reaches.
   const size_t count = static_cast<size_t>(std::max(mCount, 1));
-  m_nodes.reset(static_cast<PathNode*>(::operator new[](count * sizeof(PathNode), std::align_val_t(alignof(PathNode)))));
   m_slot.reset(new int32_t[count]);
   m_state.reset(new uint8_t[count]());
   if (m_grid && mCount > 0) {

@@ -17,11 +17,11 @@
 #include <memory>
 #include <vector>
 
-#include "core/Heap.h"
 #include "core/ListEx.h"
 #include "garden/pathfinding/IPath.h"
 #include "garden/pathfinding/PathGrid.h"
 #include "garden/pathfinding/PathNode.h"
+#include "garden/pathfinding/PathOpenHeap.h"
 #include "garden/pathfinding/Point.h"
 
 class EmptyData;
@@ -96,7 +96,7 @@ class PathSolverBase : public IPath {
   std::unique_ptr<uint8_t[]> m_state;             // kNone / kOpen / kClosed per cell
   const std::atomic<uint8_t>* m_walk = nullptr;   // the grid's cells
   const std::atomic<int32_t>* m_space = nullptr;
-  Heap<PathNode> openSet;
+  PathOpenHeap openSet;
   std::vector<uint8_t> pierceList;
   ListEx<Point> pierceCache;
 };
