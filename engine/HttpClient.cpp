@@ -66,7 +66,18 @@ struct HttpClient::Impl {
     std::atomic<bool> pending{false};
   };
 
-  // One transfer, owned by the client thread.
+  // One client thread with its own multi handle. Lane 0 takes every request
+  // but the streamed ones; each streamed request gets a lane of its own while
+  // there are few enough, so that concurrent big downloads receive on
+  // separate cores and one sink's back-pressure holds up only its own lane.
+  struct Lane {
+    std::vector<std::shared_ptr<HttpRequest>> pending;
+    std::thread thread;
+    CURLM* multi = nullptr;
+    size_t load = 0;  // requests handed to this lane and not yet finished
+  };
+
+  // One transfer, owned by its lane's thread.
   struct Transfer {
     std::shared_ptr<HttpRequest> request;
     CURL* easy = nullptr;
@@ -78,6 +89,7 @@ struct HttpClient::Impl {
     std::shared_ptr<Progress> progress = std::make_shared<Progress>();
     char errorBuffer[CURL_ERROR_SIZE] = {};
     Impl* impl = nullptr;
+    Lane* lane = nullptr;
   };
 
   Impl() { settings["*"] = HttpSettings{}; }
@@ -89,15 +101,16 @@ struct HttpClient::Impl {
   std::shared_ptr<HttpCache> cache;
 
   std::mutex mutex;  // guards everything below
-  std::vector<std::shared_ptr<HttpRequest>> pending;
   std::deque<std::function<void()>> events;
   size_t finalStates = 0;  // final states among the events
   std::condition_variable finalQueued;
-  std::thread thread;
-  CURLM* multi = nullptr;
+  std::vector<std::unique_ptr<Lane>> lanes;  // lane 0 first; all kept until Stop
   bool stopping = false;
   bool curlInitialised = false;  // libcurl's global state is held
   std::atomic<size_t> active{0};
+
+  // Lanes beside lane 0 for streamed requests; more concurrent streams share them.
+  static constexpr size_t kStreamLanes = 8;
 
   void Post(std::function<void()> event, bool isFinal = false) {
     {
@@ -108,9 +121,31 @@ struct HttpClient::Impl {
     if (isFinal) finalQueued.notify_all();
   }
 
+  void WakeAllLocked() {
+    for (auto& lane : lanes) {
+      if (lane->multi) curl_multi_wakeup(lane->multi);
+    }
+  }
+
   void Wake() {
     std::lock_guard lock(mutex);
-    if (multi) curl_multi_wakeup(multi);
+    WakeAllLocked();
+  }
+
+  // mutex held. Streamed requests take the least loaded of their lanes,
+  // opening a new one while every open one is busy.
+  Lane& ChooseLaneLocked(bool streamed) {
+    if (lanes.empty()) lanes.push_back(std::make_unique<Lane>());
+    if (!streamed) return *lanes.front();
+    Lane* best = nullptr;
+    for (size_t i = 1; i < lanes.size(); ++i) {
+      if (!best || lanes[i]->load < best->load) best = lanes[i].get();
+    }
+    if ((!best || best->load > 0) && lanes.size() < 1 + kStreamLanes) {
+      lanes.push_back(std::make_unique<Lane>());
+      best = lanes.back().get();
+    }
+    return *best;
   }
 
   void Submit(std::shared_ptr<HttpRequest> request) {
@@ -120,27 +155,35 @@ struct HttpClient::Impl {
       curl_global_init(CURL_GLOBAL_DEFAULT);
       curlInitialised = true;
     }
-    if (!multi) multi = curl_multi_init();
-    pending.push_back(std::move(request));
-    if (!thread.joinable()) {
+    Lane& lane = ChooseLaneLocked(request->m_streamed);
+    if (!lane.multi) lane.multi = curl_multi_init();
+    ++lane.load;
+    lane.pending.push_back(std::move(request));
+    if (!lane.thread.joinable()) {
       stopping = false;
-      thread = std::thread([this] { Run(); });
+      lane.thread = std::thread([this, &lane] { Run(lane); });
     }
-    curl_multi_wakeup(multi);
+    curl_multi_wakeup(lane.multi);
   }
 
   void Stop() {
+    std::vector<std::thread*> threads;
     {
       std::lock_guard lock(mutex);
-      if (!thread.joinable()) return;
+      for (auto& lane : lanes) {
+        if (lane->thread.joinable()) threads.push_back(&lane->thread);
+      }
+      if (threads.empty()) return;
       stopping = true;
-      if (multi) curl_multi_wakeup(multi);
+      WakeAllLocked();
     }
-    thread.join();
+    // The lanes stay in place while their threads run: they are only dropped below.
+    for (std::thread* t : threads) t->join();
     std::lock_guard lock(mutex);
-    thread = {};
-    curl_multi_cleanup(multi);
-    multi = nullptr;
+    for (auto& lane : lanes) {
+      if (lane->multi) curl_multi_cleanup(lane->multi);
+    }
+    lanes.clear();
     stopping = false;
   }
 
@@ -155,21 +198,26 @@ struct HttpClient::Impl {
 
   bool Holds() {
     std::lock_guard lock(mutex);
-    return thread.joinable() || curlInitialised;
+    if (curlInitialised) return true;
+    for (auto& lane : lanes) {
+      if (lane->thread.joinable()) return true;
+    }
+    return false;
   }
 
-  // ---- client thread ----
+  // ---- client threads, each on its own lane ----
 
-  void Run() {
+  void Run(Lane& lane) {
     std::list<Transfer> transfers;
+    CURLM* const multi = lane.multi;
     for (;;) {
       std::vector<std::shared_ptr<HttpRequest>> added;
       {
         std::lock_guard lock(mutex);
         if (stopping) break;
-        added.swap(pending);
+        added.swap(lane.pending);
       }
-      for (auto& request : added) Start(transfers, std::move(request));
+      for (auto& request : added) Start(lane, transfers, std::move(request));
       for (auto it = transfers.begin(); it != transfers.end();) {
         if (it->request->m_abortRequested.load()) {
           Finish(*it, CURLE_ABORTED_BY_CALLBACK);
@@ -197,15 +245,16 @@ struct HttpClient::Impl {
     std::vector<std::shared_ptr<HttpRequest>> unstarted;
     {
       std::lock_guard lock(mutex);
-      unstarted.swap(pending);
+      unstarted.swap(lane.pending);
     }
-    for (auto& request : unstarted) Start(transfers, std::move(request));
+    for (auto& request : unstarted) Start(lane, transfers, std::move(request));
     for (auto& t : transfers) Finish(t, CURLE_ABORTED_BY_CALLBACK);
   }
 
-  void Start(std::list<Transfer>& transfers, std::shared_ptr<HttpRequest> request) {
+  void Start(Lane& lane, std::list<Transfer>& transfers, std::shared_ptr<HttpRequest> request) {
     Transfer& t = transfers.emplace_back();
     t.impl = this;
+    t.lane = &lane;
     t.request = std::move(request);
     HttpRequest& r = *t.request;
     CURL* easy = t.easy = curl_easy_init();
@@ -250,7 +299,7 @@ struct HttpClient::Impl {
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::OnProgress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
-    curl_multi_add_handle(multi, easy);
+    curl_multi_add_handle(lane.multi, easy);
   }
 
   // libcurl copies names and data, so the parts may go once it returns.
@@ -395,7 +444,11 @@ struct HttpClient::Impl {
       }
       if (state != HttpRequestState::Error) failure = HttpFailure::None;
     }
-    curl_multi_remove_handle(multi, t.easy);
+    curl_multi_remove_handle(t.lane->multi, t.easy);
+    {
+      std::lock_guard lock(mutex);
+      --t.lane->load;
+    }
     curl_easy_cleanup(t.easy);
     curl_slist_free_all(t.headers);
     curl_mime_free(t.mime);

@@ -1,9 +1,9 @@
-// The HTTP client over libcurl: requests run on the client's own thread; their
-// headers, progress and final state reach the main thread through one queue
-// that HttpClient::Dispatch empties (every frame, by a dispatcher behaviour
-// the client creates on the first request while an engine runs, and between
-// frames by the executable's loop, which waits with WaitForFinished). Only a
-// streaming sink is called on the client thread.
+// The HTTP client over libcurl: requests run on the client's threads (streamed
+// ones on a few of their own); headers, progress and final state reach the
+// main thread through one queue that HttpClient::Dispatch empties (every
+// frame, by a dispatcher behaviour the client creates on the first request
+// while an engine runs, and between frames by the executable's loop, which
+// waits with WaitForFinished). Only a streaming sink runs on a client thread.
 //
 // A script may install a local response cache (HttpCache): successful GETs
 // are then answered from memory while their entry is young enough.
@@ -238,12 +238,12 @@ class HttpClient {
   static bool WaitForFinished(std::chrono::steady_clock::time_point until);
   // Requests sent and not yet finished on the client thread.
   static size_t ActiveCount();
-  // Aborts everything, joins the client thread and releases libcurl's global
+  // Aborts everything, joins the client threads and releases libcurl's global
   // state (process end; tests): the static teardown finds nothing left. The
   // final states still reach Dispatch. Safe to call more than once; requests
   // sent afterwards set everything up again.
   static void Shutdown();
-  // The client thread runs or libcurl's global state is held: false before
+  // A client thread runs or libcurl's global state is held: false before
   // the first request and after Shutdown.
   static bool IsRunning();
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -242,6 +244,78 @@ TEST_F(HttpClientTest, WaitingForFinishedRequestsEndsAsOneEnds) {
   EXPECT_EQ(request->Received(), 100000);
   // Dispatched: nothing is left to wait for.
   EXPECT_FALSE(HttpClient::WaitForFinished(Clock::now() + std::chrono::milliseconds(20)));
+}
+
+// Streamed downloads receive on threads of their own: a sink that holds up
+// its transfer (a full write queue) holds up neither another download nor
+// the plain requests.
+TEST_F(HttpClientTest, AHeldUpSinkHoldsUpNoOtherTransfer) {
+  server.Serve("/held", 200, std::string(5000, 'h'));
+  server.Serve("/other", 200, std::string(7000, 'o'));
+  server.Serve("/plain", 200, "plain");
+  std::mutex m;
+  std::condition_variable released;
+  bool release = false;
+  std::atomic<bool> holding{false};
+  auto held = HttpRequest::Get(server.Url("/held"));
+  held->SetStreamSink([&](int, std::span<const uint8_t>) {
+    std::unique_lock lock(m);
+    holding = true;
+    released.wait_for(lock, std::chrono::seconds(5), [&] { return release; });
+    holding = false;
+  });
+  held->Send();
+  for (int i = 0; i < 2000 && !holding; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(holding);
+
+  std::atomic<size_t> otherBytes{0};
+  auto other = HttpRequest::Get(server.Url("/other"));
+  other->SetStreamSink([&](int, std::span<const uint8_t> data) { otherBytes += data.size(); });
+  other->Send();
+  auto plain = HttpRequest::Get(server.Url("/plain"));
+  plain->Send();
+  Pump(other);
+  Pump(plain);
+  EXPECT_TRUE(holding) << "the others finished only after the held sink let go";
+  EXPECT_EQ(other->State(), HttpRequestState::Finished);
+  EXPECT_EQ(otherBytes.load(), 7000u);
+  ASSERT_NE(plain->Response(), nullptr);
+  EXPECT_EQ(plain->Response()->DataAsText(), "plain");
+  {
+    std::lock_guard lock(m);
+    release = true;
+  }
+  released.notify_all();
+  Pump(held);
+  EXPECT_EQ(held->State(), HttpRequestState::Finished);
+}
+
+// More streams at once than the client has threads for them: they share,
+// each gets its own body whole, and Shutdown ends every thread.
+TEST_F(HttpClientTest, ManyStreamsAtOnceShareTheThreadsAndShutDown) {
+  constexpr int kStreams = 20;
+  std::vector<std::shared_ptr<HttpRequest>> requests;
+  std::vector<std::string> received(kStreams);
+  std::mutex m;
+  for (int i = 0; i < kStreams; ++i) {
+    const std::string path = "/s" + std::to_string(i);
+    server.Serve(path, 200, std::string(1000 + 10 * i, static_cast<char>('a' + i)));
+    auto request = HttpRequest::Get(server.Url(path));
+    request->SetStreamSink([&, i](int, std::span<const uint8_t> data) {
+      std::lock_guard lock(m);
+      received[i].append(data.begin(), data.end());
+    });
+    request->Send();
+    requests.push_back(std::move(request));
+  }
+  for (const auto& request : requests) Pump(request);
+  for (int i = 0; i < kStreams; ++i) {
+    EXPECT_EQ(requests[i]->State(), HttpRequestState::Finished) << i;
+    EXPECT_EQ(received[i], std::string(1000 + 10 * i, static_cast<char>('a' + i))) << i;
+  }
+  EXPECT_EQ(HttpClient::ActiveCount(), 0u);
+  HttpClient::Shutdown();
+  EXPECT_FALSE(HttpClient::IsRunning());
 }
 
 TEST_F(HttpClientTest, HostSettingsFallBackToTheAllHostsEntry) {
