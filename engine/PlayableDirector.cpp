@@ -144,6 +144,7 @@ void PlayableDirector::BuildGraph() {
   }
   m_graph = graph;
   m_graphValid = true;
+  m_speed = 1.0f;  // a new graph's root plays at normal speed
   m_fresh = true;
   m_seeked = false;
   for (ClipState& c : graph->clips) {
@@ -223,6 +224,8 @@ GameObject* PlayableDirector::notificationTarget() const {
   if (GameObject* target = m_notificationTarget.Get()) return target;
   return gameObject();
 }
+
+void PlayableDirector::SetNotificationTarget(GameObject* target) { m_notificationTarget = Ref<GameObject>(target); }
 
 GameObject* PlayableDirector::TargetOf(const TrackAsset* track) const {
   Object* bound = GetGenericBinding(track);

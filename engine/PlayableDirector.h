@@ -91,7 +91,7 @@ class PlayableDirector : public Behaviour, public AnimatedBehaviour {
   // output 0 and the markers of tracks without a bound object. The
   // director's own object unless set.
   GameObject* notificationTarget() const;
-  void SetNotificationTarget(GameObject* target) { m_notificationTarget = Ref<GameObject>(target); }
+  void SetNotificationTarget(GameObject* target);
   // Delivers a notification to the receivers of the output's target.
   void PushNotification(int outputIndex, const TimelinePlayable& origin, INotification* notification);
 

@@ -19,6 +19,12 @@ std::map<std::string, TimelineTypes::MarkerFactory, std::less<>>& MarkerFactorie
   return factories;
 }
 
+// A string member, or empty when absent or of another kind.
+std::string StringOf(const Json& node, const char* key) {
+  auto it = node.find(key);
+  return it != node.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 }  // namespace
 
 double TimelineAsset::duration() const {
@@ -47,13 +53,13 @@ std::shared_ptr<TimelineAsset> TimelineAsset::Read(Serializer& s) {
   if (tracks == node.end() || !tracks->is_array()) return timeline;
   for (Json& trackNode : *tracks) {
     if (!trackNode.is_object()) continue;
-    const std::string type = trackNode.value("type", std::string());
+    const std::string type = StringOf(trackNode, "type");
     auto track = TimelineTypes::CreateTrack(type);
     if (!track) {
       Debug::LogErrorFormat("timeline: unknown track type '{}'", type);
       continue;
     }
-    track->name = trackNode.value("name", std::string());
+    track->name = StringOf(trackNode, "name");
     if (auto clips = trackNode.find("clips"); clips != trackNode.end() && clips->is_array()) {
       for (Json& clipNode : *clips) {
         if (!clipNode.is_object()) continue;
@@ -72,7 +78,7 @@ std::shared_ptr<TimelineAsset> TimelineAsset::Read(Serializer& s) {
     if (auto markers = trackNode.find("markers"); markers != trackNode.end() && markers->is_array()) {
       for (Json& markerNode : *markers) {
         if (!markerNode.is_object()) continue;
-        const std::string markerType = markerNode.value("type", std::string());
+        const std::string markerType = StringOf(markerNode, "type");
         auto marker = TimelineTypes::CreateMarker(markerType);
         if (!marker) {
           Debug::LogErrorFormat("timeline: unknown marker type '{}'", markerType);

@@ -210,7 +210,8 @@ TEST_F(PlayableDirectorTest, ATemplateCarriesTheTimelineAndItsBindings) {
     "components": [{"type": "PlayableDirector", "id": 2, "playOnAwake": false,
       "timeline": {"tracks": [
         {"type": "RecTrack", "name": "A", "clips": [{"start": 0.5, "duration": 1.0, "asset": {"name": "x"}}]},
-        {"type": "Unknown", "name": "B"}]},
+        {"type": "Unknown", "name": "B"},
+        {"type": 3, "name": []}]},
       "bindings": [{"track": 0, "object": {"ref": 3}}]}],
     "children": [{"name": "Target", "id": 3}]})");
   GameObject* root = engine::InstantiateTree(tree, nullptr);
