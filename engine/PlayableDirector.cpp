@@ -40,7 +40,7 @@ void DirectorEvent::Invoke(PlayableDirector* director) const {
 
 // --- PlayableDirector ------------------------------------------------------------
 
-PlayableDirector::~PlayableDirector() = default;
+PlayableDirector::~PlayableDirector() { m_playableGraph.Destroy(); }
 
 template <typename F>
 void PlayableDirector::Guard(const char* what, F&& call) {
@@ -144,7 +144,12 @@ void PlayableDirector::BuildGraph() {
   }
   m_graph = graph;
   m_graphValid = true;
-  m_speed = 1.0f;  // a new graph's root plays at normal speed
+  m_playableGraph.Destroy();
+  m_playableGraph = PlayableGraph::Create(Name());
+  // The director moves the time itself; the graph only carries the root's speed.
+  m_playableGraph.SetTimeUpdateMode(DirectorUpdateMode::Manual);
+  Playable::Create(m_playableGraph);
+  m_speed = 1.0f;
   m_fresh = true;
   m_seeked = false;
   for (ClipState& c : graph->clips) {
@@ -156,6 +161,17 @@ void PlayableDirector::BuildGraph() {
 void PlayableDirector::DestroyGraph() {
   m_graph.reset();
   m_graphValid = false;
+  m_playableGraph.Destroy();
+}
+
+float PlayableDirector::rootPlayableSpeed() const {
+  if (!graphValid() || m_playableGraph.GetRootPlayableCount() == 0) return 1.0f;
+  return static_cast<float>(m_playableGraph.GetRootPlayable(0).GetSpeed());
+}
+
+void PlayableDirector::SetRootPlayableSpeed(float speed) {
+  if (!graphValid() || m_playableGraph.GetRootPlayableCount() == 0) return;
+  m_playableGraph.GetRootPlayable(0).SetSpeed(speed);
 }
 
 void PlayableDirector::Play() {
@@ -330,7 +346,8 @@ void PlayableDirector::FireRetroactive(double before) {
 }
 
 void PlayableDirector::AdvanceAnimation(float dt) {
-  if (!m_playing || !m_graphValid || !m_asset) return;
+  if (!m_playing || !graphValid() || !m_asset) return;
+  m_speed = rootPlayableSpeed();
   auto graph = m_graph;
   const double from = m_time;
   const double step = static_cast<double>(dt) * static_cast<double>(m_speed);

@@ -16,6 +16,7 @@
 #include "engine/AnimationPhase.h"
 #include "engine/Component.h"
 #include "engine/PlayableBehaviour.h"
+#include "engine/PlayableGraph.h"
 #include "engine/TimelineAsset.h"
 
 namespace engine {
@@ -77,11 +78,13 @@ class PlayableDirector : public Behaviour, public AnimatedBehaviour {
   bool playOnAwake() const { return m_playOnAwake; }
   void SetPlayOnAwake(bool value) { m_playOnAwake = value; }
 
-  // The graph: valid from Play or Pause to Stop; its first root's speed
-  // scales how fast the time goes.
-  bool graphValid() const { return m_graphValid; }
-  float rootPlayableSpeed() const { return m_speed; }
-  void SetRootPlayableSpeed(float speed) { m_speed = speed; }
+  // The playable graph: valid from Play or Pause to Stop; its first root
+  // playable's speed scales how fast the time goes (1 in a new graph).
+  PlayableGraph playableGraph() const { return m_playableGraph; }
+  bool graphValid() const { return m_graphValid && m_playableGraph.IsValid(); }
+  float rootPlayableSpeed() const;
+  // Sets the speed of the graph's first root playable; nothing without a graph.
+  void SetRootPlayableSpeed(float speed);
 
   // The object a track drives (null when unbound or gone).
   void SetGenericBinding(const TrackAsset* track, Object* value);
@@ -155,7 +158,8 @@ class PlayableDirector : public Behaviour, public AnimatedBehaviour {
   Ref<GameObject> m_notificationTarget;
   double m_time = 0.0;
   double m_initialTime = 0.0;
-  float m_speed = 1.0f;
+  PlayableGraph m_playableGraph;
+  float m_speed = 1.0f;  // the root's speed, read once per evaluation
   DirectorWrapMode m_wrapMode = DirectorWrapMode::None;
   bool m_playing = false;
   bool m_graphValid = false;

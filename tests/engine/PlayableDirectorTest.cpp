@@ -239,3 +239,27 @@ TEST_F(PlayableDirectorTest, ATemplateCarriesTheTimelineAndItsBindings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayableDirectorTest, TheGraphsFirstRootSpeedScalesTheTimeAndGoesWithStop) {
+  auto timeline = std::make_shared<engine::TimelineAsset>();
+  timeline->SetFixedDuration(10.0);
+  PlayableDirector* d = MakeDirector(timeline);
+  d->SetRootPlayableSpeed(4.0f);
+  EXPECT_FLOAT_EQ(d->rootPlayableSpeed(), 1.0f) << "no graph yet";
+  d->Play();
+  ASSERT_TRUE(d->playableGraph().IsValid());
+  d->SetRootPlayableSpeed(2.0f);
+  EXPECT_DOUBLE_EQ(d->playableGraph().GetRootPlayable(0).GetSpeed(), 2.0);
+  Step(1, 0.25f);
+  EXPECT_DOUBLE_EQ(d->time(), 0.5);
+  const engine::PlayableGraph graph = d->playableGraph();
+  d->Stop();
+  EXPECT_FALSE(graph.IsValid());
+  EXPECT_FALSE(d->graphValid());
+  d->Play();
+  EXPECT_FLOAT_EQ(d->rootPlayableSpeed(), 1.0f) << "a new graph plays at normal speed";
+}
+
+}  // namespace
