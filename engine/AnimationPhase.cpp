@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/Component.h"
+#include "engine/PlayableGraph.h"
+#include "engine/Time.h"
 
 namespace engine {
 
@@ -25,6 +27,8 @@ void AnimationPhase::Remove(Behaviour* behaviour) {
 }
 
 void AnimationPhase::Run(float dt) {
+  // Graphs first: the animators and directors below read what they played.
+  PlayableGraph::UpdateAll(dt, Time::UnscaledDeltaTime());
   auto& entries = Entries();
   std::erase_if(entries, [](const Entry& e) { return !e.behaviour; });
   const std::vector<Entry> snapshot = entries;

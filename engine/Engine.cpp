@@ -19,6 +19,7 @@
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Mesh.h"
+#include "engine/PlayableGraph.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/RenderSettings.h"
 #include "engine/Random.h"
@@ -59,6 +60,7 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
   RenderTexture::ResetState();
   CameraRendering::ResetState();
   RenderSettings::Reset();
+  PlayableGraph::DestroyAll();
   Random::InitState(m_options.randomSeed);
   m_tweens = std::make_unique<TweenRunner>();
   m_audio = std::make_unique<HeadlessAudio>();
@@ -87,6 +89,8 @@ Engine::~Engine() {
   m_routines.StopEverything();
   m_scenes.clear();
   m_dontDestroy.reset();
+  // Graphs the components did not destroy go with the engine.
+  PlayableGraph::DestroyAll();
   Asset::DestroyAll();
   Graphics::BeginFrame();
   Mesh::DestroyAll();

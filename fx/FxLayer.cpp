@@ -24,6 +24,7 @@
 #include "fx/vfx/ObjectRandomShowManager.h"
 #include "fx/vfx/TrailResets.h"
 #include "fx/vfx/VFXModule.h"
+#include "fx/timeline/SimpleTimelineController.h"
 #include "fx/vfx/VFXQualitySetting.h"
 #include "fx/vfx/VFXStripPlayer.h"
 #include "ui/UIInternationUility.h"
@@ -124,6 +125,7 @@ void RegisterFxLayer() {
   });
   RegisterEffectComponents();
   RegisterGPUAnimComponents();
+  RegisterTimelineComponents();
   ProcessState::AddReset("GPU animation statics", ResetGPUAnimStatics);
 }
 

@@ -67,11 +67,17 @@ int SkeletalAnimationState::QueuedCount(int track) const {
   return entries.empty() ? 0 : static_cast<int>(entries.size()) - 1;
 }
 
+TrackEntry* SkeletalAnimationState::GetCurrent(int track) {
+  if (track < 0 || track >= static_cast<int>(m_tracks.size())) return nullptr;
+  auto& entries = m_tracks[static_cast<size_t>(track)];
+  return entries.empty() ? nullptr : &entries.front();
+}
+
 void SkeletalAnimationState::Update(float dt) {
   for (auto& entries : m_tracks) {
     if (entries.empty()) continue;
     TrackEntry* current = &entries.front();
-    current->trackTime += dt;
+    current->trackTime += dt * current->timeScale;
     // A queued entry takes over once the current one has played out and its delay passed.
     while (entries.size() > 1 && !current->loop &&
            current->trackTime >= current->animation->duration + entries[1].delay) {

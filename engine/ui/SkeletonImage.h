@@ -73,6 +73,7 @@ struct TrackEntry {
   bool loop = false;
   float delay = 0.0f;
   float trackTime = 0.0f;
+  float timeScale = 1.0f;  // multiplies the state's step; 0 holds the entry where it is set
 };
 
 class SkeletalAnimationState {
@@ -86,6 +87,7 @@ class SkeletalAnimationState {
   void ClearTracks() { m_tracks.clear(); }
   // The playing entry of the track, or null.
   const TrackEntry* GetCurrent(int track) const;
+  TrackEntry* GetCurrent(int track);
   // The entries waiting after the playing one.
   int QueuedCount(int track) const;
   int trackCount() const { return static_cast<int>(m_tracks.size()); }

@@ -422,9 +422,9 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::LoadRawImage>("LoadRawImage")
         .template Method<&H::GetEnumNumber>("GetEnumNumber");
     // Animation, tweens and device motion. Not bound until their targets
-    // land: GetCustomAnimatorControllerSpeed, SetCustomAnimatiorControllerSpeed,
-    // SetTimelineSpeed.
+    // land: GetCustomAnimatorControllerSpeed, SetCustomAnimatiorControllerSpeed.
     c.template Method<&H::ActiveLodAvatar>("ActiveLodAvatar")
+        .template Method<&H::SetTimelineSpeed>("SetTimelineSpeed")
         .template Method<&H::ClearAnimatorEvent>("ClearAnimatorEvent")
         .template Method<&H::ClearAllAnimatorEvent>("ClearAllAnimatorEvent")
         .template Method<&H::SetAnimatorTrigger>("SetAnimatorTrigger")

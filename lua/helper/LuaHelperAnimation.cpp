@@ -10,6 +10,7 @@
 #include "engine/DevicePlatform.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
+#include "engine/PlayableDirector.h"
 #include "engine/SystemInfo.h"
 #include "engine/Transform.h"
 #include "engine/TweenPackage.h"
@@ -58,6 +59,13 @@ void LuaHelper::SetPlaySpeed(engine::GameObject* obj, float speed) {
   for (engine::Animator* animator : ComponentsInTree<engine::Animator>(obj->transform())) animator->SetSpeed(speed);
   for (engine::ParticleSystem* ps : ComponentsInTree<engine::ParticleSystem>(obj->transform())) {
     ps->main().SetSimulationSpeed(speed);
+  }
+}
+
+void LuaHelper::SetTimelineSpeed(engine::GameObject* obj, float speed) {
+  if (!obj) return;
+  for (engine::PlayableDirector* director : ComponentsInTree<engine::PlayableDirector>(obj->transform())) {
+    if (director->graphValid()) director->SetRootPlayableSpeed(speed);
   }
 }
 

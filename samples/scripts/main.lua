@@ -11,6 +11,7 @@ local STRIP_SECONDS = 1
 local BUTTON_TEMPLATE = "demo/prefabs/demo_button.prefab"
 local SCREEN_TEMPLATE = "demo/prefabs/screen_watch.prefab"
 local TIMER_TEMPLATE = "demo/prefabs/timer.prefab"
+local PLOT_TEMPLATE = "demo/prefabs/plot_timeline.prefab"
 local EXHIBIT_TEMPLATE = "demo/prefabs/exhibit.prefab"
 local SHARE_TEMPLATE = "demo/prefabs/share_camera.prefab"
 local FORM_TEMPLATE = "demo/prefabs/form.prefab"
@@ -1045,6 +1046,30 @@ local function instanceGpuSoldier()
   end, true)
 end
 
+-- A one-second timeline with one notify clip at 0.5 s, played through its
+-- controller; the instance goes when the timeline ends.
+local function playPlotTimeline()
+  if not LuaHelper.HasAsset(PLOT_TEMPLATE) then
+    log("the template " .. PLOT_TEMPLATE .. " is not in this content")
+    return
+  end
+  LuaHelper.LoadGameObject(PLOT_TEMPLATE, nil, function(go)
+    if IsNull(go) then
+      log("template " .. PLOT_TEMPLATE .. " gave no instance")
+      return
+    end
+    local ctrl = go:GetComponent(SimpleTimelineController)
+    ctrl.onNotify = function(type, param1, param2, param3, param4)
+      log(string.format("timeline notify: type %d, param1 %d", type, param1))
+    end
+    ctrl.onEnd = function()
+      log(string.format("timeline ended after %.1f s", ctrl:GetDuration()))
+      LuaHelper.ReleaseGameObject(go)
+    end
+    ctrl:Play()
+  end, true)
+end
+
 function main()
   log("main started, resource version " .. tostring(HotFixConfig.resVersion))
   chatGate()
@@ -1075,6 +1100,7 @@ function main()
   uploadSnapshot()
   instanceGarden()
   instanceGpuSoldier()
+  playPlotTimeline()
   local elapsed, frames, killed = 0, 0, false
   LuaHelper.RegisterLuaUpdate(function(dt)
     elapsed = elapsed + dt

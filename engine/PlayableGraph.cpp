@@ -1,0 +1,375 @@
+#include "engine/PlayableGraph.h"
+
+#include <algorithm>
+
+#include "engine/PlayableStore.h"
+
+namespace engine {
+
+namespace playable_store {
+namespace {
+
+struct Tables {
+  std::vector<Node> nodes = std::vector<Node>(1);
+  std::vector<Graph> graphs = std::vector<Graph>(1);
+  std::vector<uint32_t> freeNodes;
+  std::vector<uint32_t> freeGraphs;
+  int liveNodes = 0;
+  int liveGraphs = 0;
+};
+
+Tables& T() {
+  static Tables tables;
+  return tables;
+}
+
+}  // namespace
+
+Node* FindNode(uint32_t slot, uint32_t gen) {
+  Tables& t = T();
+  if (slot == 0 || slot >= t.nodes.size()) return nullptr;
+  Node& n = t.nodes[slot];
+  return n.live && n.gen == gen ? &n : nullptr;
+}
+
+Graph* FindGraph(uint32_t slot, uint32_t gen) {
+  Tables& t = T();
+  if (slot == 0 || slot >= t.graphs.size()) return nullptr;
+  Graph& g = t.graphs[slot];
+  return g.live && g.gen == gen ? &g : nullptr;
+}
+
+Node& NodeAt(uint32_t slot) { return T().nodes[slot]; }
+
+namespace {
+
+Node* LiveInput(const Input& in) { return in.slot ? FindNode(in.slot, in.gen) : nullptr; }
+
+void DetachFromParent(uint32_t slot) {
+  Node& n = NodeAt(slot);
+  if (n.parent != 0) {
+    Node& p = NodeAt(n.parent);
+    if (n.parentPort >= 0 && n.parentPort < static_cast<int>(p.inputs.size())) p.inputs[n.parentPort] = Input{};
+  }
+  n.parent = 0;
+  n.parentPort = -1;
+}
+
+void DisconnectPort(Node& n, int port) {
+  if (port < 0 || port >= static_cast<int>(n.inputs.size())) return;
+  if (Node* child = LiveInput(n.inputs[port])) {
+    child->parent = 0;
+    child->parentPort = -1;
+  }
+  n.inputs[port] = Input{};
+}
+
+void FreeNode(uint32_t slot) {
+  Tables& t = T();
+  Node& n = t.nodes[slot];
+  DetachFromParent(slot);
+  for (int i = 0; i < static_cast<int>(n.inputs.size()); ++i) DisconnectPort(n, i);
+  n.live = false;
+  ++n.gen;
+  n.inputs.clear();
+  n.clip = nullptr;
+  t.freeNodes.push_back(slot);
+  --t.liveNodes;
+}
+
+// Moves the subtree's time; a paused playable holds its inputs too.
+void Advance(uint32_t slot, double delta) {
+  Node& n = NodeAt(slot);
+  if (!n.playing) return;
+  const double d = delta * n.speed;
+  n.time += d;
+  for (const Input& in : n.inputs) {
+    if (in.slot != 0 && LiveInput(in)) Advance(in.slot, d);
+  }
+}
+
+void EvaluateGraph(Graph& g, double dt) {
+  for (const Output& o : g.outputs) {
+    if (o.source != 0 && FindNode(o.source, o.sourceGen)) Advance(o.source, dt);
+  }
+}
+
+}  // namespace
+}  // namespace playable_store
+
+using namespace playable_store;
+
+// --- Playable ---------------------------------------------------------------
+
+Playable Playable::CreateNode(PlayableGraph graph, PlayableKind kind, int inputCount, const AnimationClip* clip) {
+  if (!graph.IsValid()) return Playable();
+  Tables& t = T();
+  uint32_t slot;
+  if (!t.freeNodes.empty()) {
+    slot = t.freeNodes.back();
+    t.freeNodes.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(t.nodes.size());
+    t.nodes.emplace_back();
+  }
+  Node& n = t.nodes[slot];
+  const uint32_t gen = n.gen;
+  n = Node{};
+  n.gen = gen;
+  n.live = true;
+  n.graph = graph.m_slot;
+  n.kind = kind;
+  n.clip = clip;
+  n.inputs.resize(static_cast<size_t>(std::max(inputCount, 0)));
+  ++t.liveNodes;
+  t.graphs[graph.m_slot].nodes.push_back(slot);
+  return Playable(slot, gen);
+}
+
+Playable Playable::Create(PlayableGraph graph, int inputCount) {
+  return CreateNode(graph, PlayableKind::Plain, inputCount, nullptr);
+}
+
+bool Playable::IsValid() const { return FindNode(m_slot, m_gen) != nullptr; }
+
+void Playable::Destroy() {
+  Node* n = FindNode(m_slot, m_gen);
+  if (!n) return;
+  Graph& g = T().graphs[n->graph];
+  std::erase(g.nodes, m_slot);
+  FreeNode(m_slot);
+}
+
+PlayableGraph Playable::GetGraph() const {
+  const Node* n = FindNode(m_slot, m_gen);
+  if (!n) return PlayableGraph();
+  return PlayableGraph(n->graph, T().graphs[n->graph].gen);
+}
+
+PlayableKind Playable::kind() const {
+  const Node* n = FindNode(m_slot, m_gen);
+  return n ? n->kind : PlayableKind::Plain;
+}
+
+const AnimationClip* Playable::clip() const {
+  const Node* n = FindNode(m_slot, m_gen);
+  return n ? n->clip : nullptr;
+}
+
+double Playable::GetTime() const {
+  const Node* n = FindNode(m_slot, m_gen);
+  return n ? n->time : 0.0;
+}
+
+void Playable::SetTime(double seconds) {
+  if (Node* n = FindNode(m_slot, m_gen)) n->time = seconds;
+}
+
+double Playable::GetSpeed() const {
+  const Node* n = FindNode(m_slot, m_gen);
+  return n ? n->speed : 1.0;
+}
+
+void Playable::SetSpeed(double speed) {
+  if (Node* n = FindNode(m_slot, m_gen)) n->speed = speed;
+}
+
+void Playable::Play() {
+  if (Node* n = FindNode(m_slot, m_gen)) n->playing = true;
+}
+
+void Playable::Pause() {
+  if (Node* n = FindNode(m_slot, m_gen)) n->playing = false;
+}
+
+bool Playable::IsPlaying() const {
+  const Node* n = FindNode(m_slot, m_gen);
+  return n && n->playing;
+}
+
+int Playable::GetInputCount() const {
+  const Node* n = FindNode(m_slot, m_gen);
+  return n ? static_cast<int>(n->inputs.size()) : 0;
+}
+
+void Playable::SetInputCount(int count) {
+  Node* n = FindNode(m_slot, m_gen);
+  if (!n) return;
+  count = std::max(count, 0);
+  for (int i = count; i < static_cast<int>(n->inputs.size()); ++i) DisconnectPort(*n, i);
+  n->inputs.resize(static_cast<size_t>(count));
+}
+
+Playable Playable::GetInput(int port) const {
+  const Node* n = FindNode(m_slot, m_gen);
+  if (!n || port < 0 || port >= static_cast<int>(n->inputs.size())) return Playable();
+  const Input& in = n->inputs[port];
+  return LiveInput(in) ? Playable(in.slot, in.gen) : Playable();
+}
+
+float Playable::GetInputWeight(int port) const {
+  const Node* n = FindNode(m_slot, m_gen);
+  if (!n || port < 0 || port >= static_cast<int>(n->inputs.size())) return 0.0f;
+  return n->inputs[port].weight;
+}
+
+void Playable::SetInputWeight(int port, float weight) {
+  Node* n = FindNode(m_slot, m_gen);
+  if (!n || port < 0 || port >= static_cast<int>(n->inputs.size())) return;
+  n->inputs[port].weight = weight;
+}
+
+int Playable::GetOutputCount() const {
+  const Node* n = FindNode(m_slot, m_gen);
+  return n && n->parent != 0 ? 1 : 0;
+}
+
+Playable Playable::GetOutput(int port) const {
+  const Node* n = FindNode(m_slot, m_gen);
+  if (!n || port != 0 || n->parent == 0) return Playable();
+  return Playable(n->parent, NodeAt(n->parent).gen);
+}
+
+// --- PlayableGraph ----------------------------------------------------------
+
+PlayableGraph PlayableGraph::Create(std::string name) {
+  Tables& t = T();
+  uint32_t slot;
+  if (!t.freeGraphs.empty()) {
+    slot = t.freeGraphs.back();
+    t.freeGraphs.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(t.graphs.size());
+    t.graphs.emplace_back();
+  }
+  Graph& g = t.graphs[slot];
+  const uint32_t gen = g.gen;
+  g = Graph{};
+  g.gen = gen;
+  g.live = true;
+  g.name = std::move(name);
+  ++t.liveGraphs;
+  return PlayableGraph(slot, gen);
+}
+
+bool PlayableGraph::IsValid() const { return FindGraph(m_slot, m_gen) != nullptr; }
+
+void PlayableGraph::Destroy() {
+  Graph* g = FindGraph(m_slot, m_gen);
+  if (!g) return;
+  Tables& t = T();
+  const std::vector<uint32_t> nodes = std::move(g->nodes);
+  for (uint32_t slot : nodes) FreeNode(slot);
+  Graph& live = t.graphs[m_slot];
+  live.nodes.clear();
+  live.outputs.clear();
+  live.live = false;
+  live.playing = false;
+  ++live.gen;
+  t.freeGraphs.push_back(m_slot);
+  --t.liveGraphs;
+}
+
+const std::string& PlayableGraph::GetName() const {
+  static const std::string empty;
+  const Graph* g = FindGraph(m_slot, m_gen);
+  return g ? g->name : empty;
+}
+
+void PlayableGraph::Play() {
+  if (Graph* g = FindGraph(m_slot, m_gen)) g->playing = true;
+}
+
+void PlayableGraph::Stop() {
+  if (Graph* g = FindGraph(m_slot, m_gen)) g->playing = false;
+}
+
+bool PlayableGraph::IsPlaying() const {
+  const Graph* g = FindGraph(m_slot, m_gen);
+  return g && g->playing;
+}
+
+DirectorUpdateMode PlayableGraph::GetTimeUpdateMode() const {
+  const Graph* g = FindGraph(m_slot, m_gen);
+  return g ? g->mode : DirectorUpdateMode::GameTime;
+}
+
+void PlayableGraph::SetTimeUpdateMode(DirectorUpdateMode mode) {
+  if (Graph* g = FindGraph(m_slot, m_gen)) g->mode = mode;
+}
+
+void PlayableGraph::Evaluate(float dt) {
+  if (Graph* g = FindGraph(m_slot, m_gen)) EvaluateGraph(*g, dt);
+}
+
+bool PlayableGraph::Connect(Playable source, int /*sourcePort*/, Playable destination, int dstPort) {
+  if (!IsValid() || dstPort < 0) return false;
+  Node* src = FindNode(source.m_slot, source.m_gen);
+  Node* dst = FindNode(destination.m_slot, destination.m_gen);
+  if (!src || !dst || src == dst || src->graph != m_slot || dst->graph != m_slot || src->parent != 0) return false;
+  // The destination must not lie under the source.
+  for (uint32_t up = destination.m_slot; up != 0; up = NodeAt(up).parent) {
+    if (up == source.m_slot) return false;
+  }
+  if (dstPort >= static_cast<int>(dst->inputs.size())) dst->inputs.resize(static_cast<size_t>(dstPort) + 1);
+  Input& in = dst->inputs[dstPort];
+  if (LiveInput(in)) return false;
+  in = Input{source.m_slot, source.m_gen, 0.0f};
+  src->parent = destination.m_slot;
+  src->parentPort = dstPort;
+  return true;
+}
+
+void PlayableGraph::Disconnect(Playable destination, int port) {
+  if (!IsValid()) return;
+  Node* dst = FindNode(destination.m_slot, destination.m_gen);
+  if (dst && dst->graph == m_slot) DisconnectPort(*dst, port);
+}
+
+int PlayableGraph::GetPlayableCount() const {
+  const Graph* g = FindGraph(m_slot, m_gen);
+  return g ? static_cast<int>(g->nodes.size()) : 0;
+}
+
+int PlayableGraph::GetRootPlayableCount() const {
+  const Graph* g = FindGraph(m_slot, m_gen);
+  if (!g) return 0;
+  return static_cast<int>(std::count_if(g->nodes.begin(), g->nodes.end(), [](uint32_t s) { return NodeAt(s).parent == 0; }));
+}
+
+Playable PlayableGraph::GetRootPlayable(int index) const {
+  const Graph* g = FindGraph(m_slot, m_gen);
+  if (!g || index < 0) return Playable();
+  for (uint32_t s : g->nodes) {
+    if (NodeAt(s).parent != 0) continue;
+    if (index-- == 0) return Playable(s, NodeAt(s).gen);
+  }
+  return Playable();
+}
+
+int PlayableGraph::GetOutputCount() const {
+  const Graph* g = FindGraph(m_slot, m_gen);
+  return g ? static_cast<int>(g->outputs.size()) : 0;
+}
+
+void PlayableGraph::UpdateAll(float deltaTime, float unscaledDeltaTime) {
+  Tables& t = T();
+  for (size_t i = 1; i < t.graphs.size(); ++i) {
+    Graph& g = t.graphs[i];
+    if (!g.live || !g.playing) continue;
+    if (g.mode == DirectorUpdateMode::Manual) continue;
+    EvaluateGraph(g, g.mode == DirectorUpdateMode::UnscaledGameTime ? unscaledDeltaTime : deltaTime);
+  }
+}
+
+int PlayableGraph::LiveGraphCount() { return T().liveGraphs; }
+int PlayableGraph::LivePlayableCount() { return T().liveNodes; }
+
+void PlayableGraph::DestroyAll() {
+  Tables& t = T();
+  for (uint32_t i = 1; i < t.graphs.size(); ++i) {
+    if (t.graphs[i].live) PlayableGraph(i, t.graphs[i].gen).Destroy();
+  }
+}
+
+}  // namespace engine
