@@ -51,6 +51,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportPathfinding(b);
     ExportBattleEffects(b);
     ExportGPUAnim(b);
+    ExportAvatarPlayer(b);
     return b;
   }();
   return table;

@@ -527,6 +527,9 @@ class LuaHelper {
   // Every state of the legacy animations, then the animators, then the
   // particle systems' simulation speed.
   static void SetPlaySpeed(engine::GameObject* obj, float speed);
+  // The clip players' global speed (CustomAnimatorController::GlobalSpeed).
+  static float GetCustomAnimatorControllerSpeed();
+  static void SetCustomAnimatiorControllerSpeed(float speed);
   static void SetTweenNumberFormatTextFunc(engine::GameObject* obj, std::shared_ptr<LuaFunction> formatTextFunc);
   // The object's MatrixTweenManager, when it has one; no completion.
   static void TweenManagerPlay(engine::GameObject* obj, int groupId);

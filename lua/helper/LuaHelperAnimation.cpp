@@ -14,6 +14,7 @@
 #include "engine/Transform.h"
 #include "engine/TweenPackage.h"
 #include "fx/avatar/AvatarRigEventCtrl.h"
+#include "fx/avatar/CustomAnimatorController.h"
 #include "fx/sprite/AnimatorEventCtrl.h"
 #include "fx/tween/MatrixTween.h"
 #include "lua/binding/LuaFunction.h"
@@ -60,6 +61,10 @@ void LuaHelper::SetPlaySpeed(engine::GameObject* obj, float speed) {
     ps->main().SetSimulationSpeed(speed);
   }
 }
+
+float LuaHelper::GetCustomAnimatorControllerSpeed() { return CustomAnimatorController::GlobalSpeed(); }
+
+void LuaHelper::SetCustomAnimatiorControllerSpeed(float speed) { CustomAnimatorController::SetGlobalSpeed(speed); }
 
 void LuaHelper::SetTweenNumberFormatTextFunc(engine::GameObject* obj, std::shared_ptr<LuaFunction> formatTextFunc) {
   if (!obj) return;
