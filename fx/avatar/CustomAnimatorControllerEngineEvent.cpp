@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/GameObject.h"
+
 namespace Lumora::GameFramework {
 
 void CustomAnimatorControllerEngineEvent::Transfer(engine::Serializer& s) {
