@@ -13,6 +13,9 @@
 #include "fx/avatar/AvatarRigCurve.h"
 #include "fx/avatar/AvatarRigEventCtrl.h"
 #include "fx/avatar/AvatarRigUpdater.h"
+#include "fx/avatar/CustomAnimatorController.h"
+#include "fx/avatar/CustomAnimatorControllerEngineEvent.h"
+#include "fx/avatar/CustomAnimatorControllerOnEnablePlay.h"
 #include "fx/gpuanim/GPUAnimatorMgr.h"
 #include "fx/sprite/AnimationPlayList.h"
 #include "fx/sprite/AnimatorEventCtrl.h"
@@ -41,6 +44,9 @@ void RegisterFxLayer() {
   engine::ComponentRegistry::Register<AvatarRig>("AvatarRig");
   engine::ComponentRegistry::Register<AvatarRigCurve>("AvatarRigCurve");
   engine::ComponentRegistry::Register<AnimatorProxy>("AnimatorProxy");
+  engine::ComponentRegistry::Register<CustomAnimatorController>("CustomAnimatorController");
+  engine::ComponentRegistry::Register<CustomAnimatorControllerOnEnablePlay>("CustomAnimatorControllerOnEnablePlay");
+  engine::ComponentRegistry::Register<CustomAnimatorControllerEngineEvent>("CustomAnimatorControllerEngineEvent");
   engine::ComponentRegistry::Register<AvatarRigEventCtrl>("AvatarRigEventCtrl");
   engine::ComponentRegistry::Register<AnimatorSequence>("AnimatorSequence");
   engine::ComponentRegistry::Register<AnimatorSequenceEx>("AnimatorSequenceEx");

@@ -52,6 +52,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportBattleEffects(b);
     ExportGPUAnim(b);
     ExportTimeline(b);
+    ExportAvatarPlayer(b);
     return b;
   }();
   return table;

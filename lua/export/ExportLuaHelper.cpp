@@ -421,10 +421,11 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::SetUINavigationLine>("SetUINavigationLine")
         .template Method<&H::LoadRawImage>("LoadRawImage")
         .template Method<&H::GetEnumNumber>("GetEnumNumber");
-    // Animation, tweens and device motion. Not bound until their targets
-    // land: GetCustomAnimatorControllerSpeed, SetCustomAnimatiorControllerSpeed.
+    // Animation, tweens and device motion.
     c.template Method<&H::ActiveLodAvatar>("ActiveLodAvatar")
         .template Method<&H::SetTimelineSpeed>("SetTimelineSpeed")
+        .template Method<&H::GetCustomAnimatorControllerSpeed>("GetCustomAnimatorControllerSpeed")
+        .template Method<&H::SetCustomAnimatiorControllerSpeed>("SetCustomAnimatiorControllerSpeed")
         .template Method<&H::ClearAnimatorEvent>("ClearAnimatorEvent")
         .template Method<&H::ClearAllAnimatorEvent>("ClearAllAnimatorEvent")
         .template Method<&H::SetAnimatorTrigger>("SetAnimatorTrigger")

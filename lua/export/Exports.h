@@ -53,6 +53,7 @@ void ExportPathfinding(cobalt::lua::BinderTable& binders);  // the garden's path
 void ExportBattleEffects(cobalt::lua::BinderTable& binders);  // battle effects, round trips, path lines, effect controllers
 void ExportGPUAnim(cobalt::lua::BinderTable& binders);     // the vertex-texture animation controller
 void ExportTimeline(cobalt::lua::BinderTable& binders);    // the director, timeline controllers, markers, camera moves
+void ExportAvatarPlayer(cobalt::lua::BinderTable& binders);  // the playable-graph clip player
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();

@@ -529,6 +529,9 @@ class LuaHelper {
   static void SetPlaySpeed(engine::GameObject* obj, float speed);
   // The speed of the graph's first root playable of every director whose graph is valid.
   static void SetTimelineSpeed(engine::GameObject* obj, float speed);
+  // The clip players' global speed (CustomAnimatorController::GlobalSpeed).
+  static float GetCustomAnimatorControllerSpeed();
+  static void SetCustomAnimatiorControllerSpeed(float speed);
   static void SetTweenNumberFormatTextFunc(engine::GameObject* obj, std::shared_ptr<LuaFunction> formatTextFunc);
   // The object's MatrixTweenManager, when it has one; no completion.
   static void TweenManagerPlay(engine::GameObject* obj, int groupId);

@@ -15,6 +15,7 @@
 #include "engine/Transform.h"
 #include "engine/TweenPackage.h"
 #include "fx/avatar/AvatarRigEventCtrl.h"
+#include "fx/avatar/CustomAnimatorController.h"
 #include "fx/sprite/AnimatorEventCtrl.h"
 #include "fx/tween/MatrixTween.h"
 #include "lua/binding/LuaFunction.h"
@@ -68,6 +69,9 @@ void LuaHelper::SetTimelineSpeed(engine::GameObject* obj, float speed) {
     if (director->graphValid()) director->SetRootPlayableSpeed(speed);
   }
 }
+float LuaHelper::GetCustomAnimatorControllerSpeed() { return CustomAnimatorController::GlobalSpeed(); }
+
+void LuaHelper::SetCustomAnimatiorControllerSpeed(float speed) { CustomAnimatorController::SetGlobalSpeed(speed); }
 
 void LuaHelper::SetTweenNumberFormatTextFunc(engine::GameObject* obj, std::shared_ptr<LuaFunction> formatTextFunc) {
   if (!obj) return;

@@ -1,0 +1,501 @@
+#include "fx/avatar/CustomAnimatorController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Animation.h"
+#include "engine/GameObject.h"
+#include "engine/Mathf.h"
+#include "engine/Time.h"
+
+namespace Lumora::GameFramework {
+
+using engine::AnimationClip;
+
+bool CustomAnimatorController::isGlobalPause = false;
+float CustomAnimatorController::globalSpeed = 1.0f;
+
+namespace {
+// The input chosen when all are used is the one with the least time left
+// below this.
+constexpr float kRunningMinimumStart = 9999.0f;
+constexpr float kMinimumFade = 0.1f;
+}  // namespace
+
+// --- records ------------------------------------------------------------------
+
+void CustomAnimatorController::TransitionPlayableInfo::Init(float transition, float left, bool increase, int index) {
+  isUsing = true;
+  transitionTime = transition;
+  leftTransitionTime = left;
+  isIncreaseWeight = increase;
+  playableIndex = index;
+}
+
+void CustomAnimatorController::TransitionPlayableInfo::Clear() {
+  isUsing = false;
+  isIncreaseWeight = false;
+  transitionTime = 1.0f;
+  leftTransitionTime = 0.0f;
+  playableIndex = -1;
+}
+
+void CustomAnimatorController::EventInfo::Reset() {
+  IsDone = false;
+  LoopCount = 0;
+}
+
+void CustomAnimatorController::ClipEvents::Reset() {
+  for (EventInfo& e : events) e.Reset();
+}
+
+// --- serialization --------------------------------------------------------------
+
+void CustomAnimatorController::Transfer(engine::Serializer& s) {
+  Behaviour::Transfer(s);
+  s.Field("animator", animator);
+  s.Field("isStartPlay", isStartPlay);
+  s.Field("isEnableTransition", isEnableTransition);
+  s.Field("isIgnoreGlobalPause", isIgnoreGlobalPause);
+  s.Field("maxTransitionCount", maxTransitionCount);
+  s.Field("defaultPlayIndex", defaultPlayIndex);
+  s.Field("speed", speed);
+  s.Field("isLoopingEndNotify", isLoopingEndNotify);
+  s.Field("isPauseOnInvisible", isPauseOnInvisible);
+  if (s.IsWriting()) {
+    std::vector<std::string> names;
+    for (const AnimationClip* clip : clips) names.push_back(clip ? clip->name() : std::string());
+    s.Field("clips", names);
+  } else {
+    s.Field("clips", m_clipNames);
+  }
+  engine::Json& node = s.Node();
+  auto transferEvent = [&s](engine::Json& item, EventInfo& e) {
+    engine::Serializer inner = s.Nested(item);
+    inner.Field("time", e.time);
+    inner.Field("isLoopNotify", e.isLoopNotify);
+    inner.Field("param1", e.param1);
+    inner.Field("param2", e.param2);
+  };
+  if (s.IsWriting()) {
+    engine::Json list = engine::Json::array();
+    for (ClipEvents& entry : events) {
+      engine::Json item = engine::Json::object();
+      item["clipName"] = entry.clipName;
+      engine::Json inner = engine::Json::array();
+      for (EventInfo& e : entry.events) {
+        engine::Json ev = engine::Json::object();
+        transferEvent(ev, e);
+        inner.push_back(std::move(ev));
+      }
+      item["events"] = std::move(inner);
+      list.push_back(std::move(item));
+    }
+    node["events"] = std::move(list);
+    return;
+  }
+  auto it = node.find("events");
+  if (it == node.end() || !it->is_array()) return;
+  events.clear();
+  for (engine::Json& item : *it) {
+    if (!item.is_object()) continue;
+    ClipEvents entry;
+    engine::Serializer(s.Nested(item)).Field("clipName", entry.clipName);
+    auto list = item.find("events");
+    if (list != item.end() && list->is_array()) {
+      for (engine::Json& ev : *list) {
+        if (!ev.is_object()) continue;
+        EventInfo e;
+        transferEvent(ev, e);
+        entry.events.push_back(std::move(e));
+      }
+    }
+    events.push_back(std::move(entry));
+  }
+}
+
+// --- creation and lifetime --------------------------------------------------------
+
+void CustomAnimatorController::Awake() {
+  m_isHasEvent = std::any_of(events.begin(), events.end(),
+                             [](const ClipEvents& e) { return !e.clipName.empty() && !e.events.empty(); });
+  if (!animator) animator = GetComponent<engine::Animator>();
+  if (!m_clipNames.empty() && clips.empty()) {
+    engine::RuntimeAnimatorController* source = animator ? animator->runtimeAnimatorController() : nullptr;
+    for (const std::string& name : m_clipNames) {
+      const AnimationClip* clip = source ? source->FindClip(name) : nullptr;
+      if (clip) clips.push_back(clip);
+    }
+  }
+  if (isPauseOnInvisible) {
+    std::vector<engine::SkinnedMeshRenderer*> found;
+    gameObject()->GetComponentsInChildren<engine::SkinnedMeshRenderer>(found, true);
+    for (engine::SkinnedMeshRenderer* r : found) {
+      m_skinnedMeshRenderers.emplace_back(r);
+      // A listener makes the camera pass cull the renderer; the state is read in LateUpdate.
+      r->AddVisibilityListener(this, [](bool) {});
+    }
+    if (m_skinnedMeshRenderers.empty()) isPauseOnInvisible = false;
+  }
+
+  m_graph = engine::PlayableGraph::Create(gameObject()->Name() + ".CustomAnimatorController");
+  m_graph.SetTimeUpdateMode(engine::DirectorUpdateMode::GameTime);
+  auto output = engine::AnimationPlayableOutput::Create(m_graph, "Output", animator.Get());
+  m_maxMixerInputCount = isEnableTransition ? std::max(maxTransitionCount, 2) : 1;
+  m_mixer = engine::AnimationMixerPlayable::Create(m_graph, m_maxMixerInputCount);
+  m_mixer.SetSpeed(globalSpeed * speed);
+  output.SetSourcePlayable(m_mixer);
+  if (isEnableTransition) m_infos.assign(static_cast<size_t>(m_maxMixerInputCount), TransitionPlayableInfo{});
+
+  clipCount = static_cast<int>(clips.size());
+  if (clipCount > 0 && isStartPlay) {
+    if (defaultPlayIndex >= 0 && defaultPlayIndex < clipCount && clips[defaultPlayIndex]) {
+      CutTo(clips[defaultPlayIndex]);
+    }
+    PlayGraph();
+  }
+}
+
+void CustomAnimatorController::OnEnable() {
+  if (m_isPlayBeforeDisable && !m_isInvisiblePause) m_graph.Play();
+}
+
+void CustomAnimatorController::OnDisable() {
+  m_isPlayBeforeDisable = m_isPlaying;
+  m_graph.Stop();
+}
+
+void CustomAnimatorController::OnDestroy() {
+  // The graph takes its playables with it; destroying them again is harmless.
+  m_graph.Destroy();
+  for (engine::AnimationClipPlayable& p : m_clipPlayables) p.Destroy();
+  m_clipPlayables.clear();
+}
+
+// --- requests -----------------------------------------------------------------------
+
+const AnimationClip* CustomAnimatorController::FindClip(const std::string& name) const {
+  for (const AnimationClip* clip : clips) {
+    if (clip && clip->name() == name) return clip;
+  }
+  if (m_dynamicClips) {
+    for (const AnimationClip* clip : *m_dynamicClips) {
+      if (clip && clip->name() == name) return clip;
+    }
+  }
+  return nullptr;
+}
+
+void CustomAnimatorController::Request(const AnimationClip* clip, bool force, float transitionTime, bool normalized) {
+  if (!clip) return;
+  m_isWaitPlayClip = true;
+  m_waitPlayClip = clip;
+  m_waitIsForcePlay = force;
+  m_waitTransitionTime = transitionTime;
+  m_waitIsUseNormalizeTime = normalized;
+}
+
+void CustomAnimatorController::Play(int index, float transitionTime, bool isUseNormalizeTime) {
+  if (clipCount <= 0 || index < 0 || index >= clipCount || index >= static_cast<int>(clips.size())) return;
+  Request(clips[index], false, transitionTime, isUseNormalizeTime);
+}
+
+void CustomAnimatorController::Play(const std::string& name, float transitionTime, bool isUseNormalizeTime) {
+  Request(FindClip(name), false, transitionTime, isUseNormalizeTime);
+}
+
+void CustomAnimatorController::Play(const AnimationClip* clip, float transitionTime, bool isUseNormalizeTime) {
+  Request(clip, false, transitionTime, isUseNormalizeTime);
+}
+
+void CustomAnimatorController::ForcePlay(int index, float transitionTime, bool isUseNormalizeTime) {
+  if (clipCount <= 0 || index < 0 || index >= clipCount || index >= static_cast<int>(clips.size())) return;
+  Request(clips[index], true, transitionTime, isUseNormalizeTime);
+}
+
+void CustomAnimatorController::ForcePlay(const std::string& name, float transitionTime, bool isUseNormalizeTime) {
+  Request(FindClip(name), true, transitionTime, isUseNormalizeTime);
+}
+
+void CustomAnimatorController::ForcePlay(const AnimationClip* clip, float transitionTime, bool isUseNormalizeTime) {
+  Request(clip, true, transitionTime, isUseNormalizeTime);
+}
+
+void CustomAnimatorController::Pause() {
+  if (m_isPlaying && m_graph.IsValid()) {
+    m_isPlaying = false;
+    m_graph.Stop();
+  }
+}
+
+void CustomAnimatorController::Stop() { Pause(); }
+
+void CustomAnimatorController::Resume() {
+  if (!m_isPlaying && m_graph.IsValid()) {
+    m_isPlaying = true;
+    m_graph.Play();
+  }
+}
+
+void CustomAnimatorController::PlayGraph() {
+  m_isPlaying = true;
+  m_graph.Play();
+}
+
+void CustomAnimatorController::AddClip(const AnimationClip* clip) {
+  if (!m_dynamicClips) m_dynamicClips = clips;
+  if (!clip) return;
+  const bool known = std::any_of(m_dynamicClips->begin(), m_dynamicClips->end(),
+                                 [clip](const AnimationClip* c) { return c && c->name() == clip->name(); });
+  if (!known) m_dynamicClips->push_back(clip);
+}
+
+void CustomAnimatorController::RemoveClip(const std::string& name) {
+  if (!m_dynamicClips) return;
+  auto it = std::find_if(m_dynamicClips->begin(), m_dynamicClips->end(),
+                         [&name](const AnimationClip* c) { return c && c->name() == name; });
+  if (it != m_dynamicClips->end()) m_dynamicClips->erase(it);
+}
+
+void CustomAnimatorController::RemoveAllClip() {
+  if (m_dynamicClips) m_dynamicClips->clear();
+}
+
+// --- the frame ------------------------------------------------------------------------
+
+void CustomAnimatorController::Update() {
+  if (!m_isPlaying || m_isInPause || m_isInvisiblePause) return;
+  const float rate = globalSpeed * speed;
+  m_mixer.SetSpeed(rate);
+  if (m_isInTransition) StepTransition(rate * engine::Time::DeltaTime());
+
+  if (!m_isCurrentClipPlayEnd && m_currentPlayable.IsValid() && m_currentPlayable.GetTime() >= m_currentClipLength) {
+    m_isCurrentClipPlayEnd = true;
+    if ((!m_isCurrentClipLooping || isLoopingEndNotify) && onClipPlayEnd) onClipPlayEnd(m_currentClipName);
+  }
+  if (m_isCheckCurrentEvent) CheckEvents();
+}
+
+void CustomAnimatorController::StepTransition(float step) {
+  bool ended = false;
+  for (int i = 0; i < static_cast<int>(m_infos.size()); ++i) {
+    TransitionPlayableInfo& info = m_infos[i];
+    if (!info.isUsing) continue;
+    info.leftTransitionTime -= step;
+    if (info.leftTransitionTime > 0.0f) {
+      const float share = info.leftTransitionTime / info.transitionTime;
+      m_mixer.SetInputWeight(i, info.isIncreaseWeight ? 1.0f - share : share);
+    } else if (info.isIncreaseWeight) {
+      m_mixer.SetInputWeight(i, 1.0f);
+      ended = true;
+    } else {
+      DisconnectInput(i);
+    }
+  }
+  if (ended) m_isInTransition = false;
+}
+
+void CustomAnimatorController::CheckEvents() {
+  if (m_currentEventIndex < 0 || m_currentEventIndex >= static_cast<int>(events.size()) ||
+      !m_currentPlayable.IsValid()) {
+    m_isCheckCurrentEvent = false;
+    return;
+  }
+  ClipEvents& entry = events[m_currentEventIndex];
+  double t = m_currentPlayable.GetTime();
+  const double length = m_currentClipLength;
+  int loop = 1;
+  if (length > 0.0 && t >= length) {
+    loop = static_cast<int>(std::floor(t / length)) + 1;
+    t = std::fmod(t, length);
+  }
+  bool anyUndone = false;
+  // The name is copied: a handler may play another clip.
+  const std::string clipName = m_currentClipName;
+  for (EventInfo& e : entry.events) {
+    if (e.IsDone) continue;
+    anyUndone = true;
+    if (!(t > e.time)) continue;
+    if (e.isLoopNotify && e.LoopCount >= loop) continue;
+    if (e.isLoopNotify && m_isCurrentClipLooping) {
+      e.LoopCount = loop;
+    } else {
+      e.IsDone = true;
+    }
+    if (onEventTrigger) onEventTrigger(clipName, e.param1, e.param2);
+  }
+  if (!anyUndone) m_isCheckCurrentEvent = false;
+}
+
+bool CustomAnimatorController::AnyMeshVisible() const {
+  return std::any_of(m_skinnedMeshRenderers.begin(), m_skinnedMeshRenderers.end(),
+                     [](const engine::Ref<engine::SkinnedMeshRenderer>& r) { return r && r->isVisible(); });
+}
+
+void CustomAnimatorController::LateUpdate() {
+  if (isIgnoreGlobalPause) {
+    if (m_isInPause) {
+      m_isInPause = false;
+      Resume();
+    }
+  } else if (isGlobalPause != m_isInPause) {
+    m_isInPause = isGlobalPause;
+    if (m_isInPause) {
+      Pause();
+    } else {
+      Resume();
+    }
+  }
+  if (m_isInPause) return;
+
+  if (isPauseOnInvisible) {
+    if (AnyMeshVisible()) {
+      if (m_isInvisiblePause) {
+        m_isInvisiblePause = false;
+        if (m_isPlaying) m_graph.Play();
+      }
+    } else if (!m_isInvisiblePause) {
+      m_isInvisiblePause = true;
+      if (m_isPlaying) m_graph.Stop();
+    }
+    if (m_isInvisiblePause) return;
+  }
+
+  if (m_isWaitPlayClip) CarryOut();
+}
+
+void CustomAnimatorController::CarryOut() {
+  m_isWaitPlayClip = false;
+  const AnimationClip* clip = m_waitPlayClip;
+  m_waitPlayClip = nullptr;
+  if (!clip) return;
+  if (!m_waitIsForcePlay && clip->name() == m_currentClipName && (m_isCurrentClipLooping || !m_isCurrentClipPlayEnd)) {
+    PlayGraph();
+    return;
+  }
+  if (m_waitTransitionTime > 0.0f && isEnableTransition && m_currentPlayable.IsValid()) {
+    CrossFadeTo(clip, m_waitTransitionTime, m_waitIsUseNormalizeTime);
+  } else {
+    CutTo(clip);
+  }
+  PlayGraph();
+}
+
+// --- cutting and fading ---------------------------------------------------------------
+
+void CustomAnimatorController::DisconnectInput(int input) {
+  m_graph.Disconnect(m_mixer, input);
+  m_mixer.SetInputWeight(input, 0.0f);
+  if (input >= 0 && input < static_cast<int>(m_infos.size())) m_infos[input].Clear();
+}
+
+int CustomAnimatorController::TakeClipPlayable(const AnimationClip* clip) {
+  for (int i = 0; i < static_cast<int>(m_clipPlayables.size()); ++i) {
+    engine::AnimationClipPlayable& p = m_clipPlayables[i];
+    const AnimationClip* cached = p.GetAnimationClip();
+    if (!cached || cached->name() != clip->name()) continue;
+    const bool held = std::any_of(m_infos.begin(), m_infos.end(),
+                                  [i](const TransitionPlayableInfo& info) { return info.isUsing && info.playableIndex == i; });
+    if (held) continue;
+    p.SetTime(0.0);
+    return i;
+  }
+  m_clipPlayables.push_back(engine::AnimationClipPlayable::Create(m_graph, clip));
+  return static_cast<int>(m_clipPlayables.size()) - 1;
+}
+
+void CustomAnimatorController::MakeCurrent(const AnimationClip* clip, int playableIndex) {
+  m_isCurrentClipPlayEnd = false;
+  m_currentPlayable = m_clipPlayables[playableIndex];
+  m_currentClipName = clip->name();
+  m_isCurrentClipLooping = clip->loop();
+  m_currentClipLength = clip->length();
+  m_isCheckCurrentEvent = false;
+  if (!m_isHasEvent) return;
+  int found = -1;
+  for (int i = 0; i < static_cast<int>(events.size()); ++i) {
+    if (events[i].clipName == m_currentClipName && !events[i].events.empty()) found = i;
+  }
+  if (found < 0) return;
+  m_currentEventIndex = found;
+  events[found].Reset();
+  m_isCheckCurrentEvent = true;
+}
+
+void CustomAnimatorController::CutTo(const AnimationClip* clip) {
+  if (isEnableTransition) {
+    for (int i = 0; i < static_cast<int>(m_infos.size()); ++i) {
+      if (m_infos[i].isUsing) DisconnectInput(i);
+    }
+  } else {
+    DisconnectInput(0);
+  }
+  const int index = TakeClipPlayable(clip);
+  MakeCurrent(clip, index);
+  m_graph.Connect(m_clipPlayables[index], 0, m_mixer, 0);
+  m_mixer.SetInputWeight(0, 1.0f);
+  if (isEnableTransition) m_infos[0].Init(1.0f, 1.0f, true, index);
+  m_isInTransition = false;
+}
+
+void CustomAnimatorController::CrossFadeTo(const AnimationClip* clip, float transitionTime, bool normalized) {
+  const float length = clip->length();
+  float t = normalized ? std::clamp(transitionTime, 0.0f, 1.0f) * length : std::min(transitionTime, length);
+  t = std::max(t, 0.0f);
+
+  const int index = TakeClipPlayable(clip);
+
+  int input = -1;
+  for (int i = 0; i < static_cast<int>(m_infos.size()); ++i) {
+    if (!m_infos[i].isUsing) {
+      input = i;
+      break;
+    }
+  }
+  if (input < 0) {
+    float least = kRunningMinimumStart;
+    for (int i = 0; i < static_cast<int>(m_infos.size()); ++i) {
+      if (m_infos[i].leftTransitionTime < least) {
+        least = m_infos[i].leftTransitionTime;
+        input = i;
+      }
+    }
+    if (input < 0) input = 0;
+    DisconnectInput(input);
+  }
+
+  for (TransitionPlayableInfo& info : m_infos) {
+    if (!info.isUsing || !info.isIncreaseWeight) continue;
+    info.isIncreaseWeight = false;
+    if (!m_isInTransition) {
+      info.transitionTime = t;
+      info.leftTransitionTime = t;
+    }
+  }
+  if (m_isInTransition) {
+    // Shares of a fade already over (or of no length) count as 0, so a
+    // zero-length fade cannot turn the others' weights into NaN.
+    auto share = [](const TransitionPlayableInfo& info) {
+      return info.transitionTime > 0.0f ? std::max(info.leftTransitionTime, 0.0f) / info.transitionTime : 0.0f;
+    };
+    float sum = 0.0f;
+    for (const TransitionPlayableInfo& info : m_infos) {
+      if (info.isUsing) sum += share(info);
+    }
+    for (TransitionPlayableInfo& info : m_infos) {
+      if (!info.isUsing) continue;
+      const float fade = std::min(info.transitionTime, t);
+      info.leftTransitionTime = sum > 0.0f ? share(info) / sum * fade : 0.0f;
+      info.transitionTime = fade;
+    }
+  }
+
+  MakeCurrent(clip, index);
+  m_graph.Connect(m_clipPlayables[index], 0, m_mixer, input);
+  m_mixer.SetInputWeight(input, 0.0f);
+  const float fadeIn = engine::Mathf::Approximately(t, 0.0f) ? kMinimumFade : t;
+  m_infos[input].Init(fadeIn, fadeIn, true, index);
+  m_isInTransition = true;
+}
+
+}  // namespace Lumora::GameFramework

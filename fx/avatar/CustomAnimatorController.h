@@ -1,0 +1,179 @@
+// CustomAnimatorController: plays clips on an animator through its own
+// playable graph (clip playables -> one mixer -> the output "Output"),
+// cross-fading by mixer weights. Play requests wait until the frame's late
+// update (the last one made wins); weights, clip ends and clip events step in
+// Update. The static global pause and speed apply to every player; a player
+// whose skinned meshes are all invisible stops its graph until one is seen.
+//
+// Clips are not owned: they belong to the animator's controller (or whoever
+// added them) and must outlive the player.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/AnimationClipPlayable.h"
+#include "engine/AnimationMixerPlayable.h"
+#include "engine/AnimationPlayableOutput.h"
+#include "engine/Animator.h"
+#include "engine/Component.h"
+#include "engine/PlayableGraph.h"
+#include "engine/Renderer.h"
+
+namespace Lumora::GameFramework {
+
+class CustomAnimatorController : public engine::Behaviour {
+ public:
+  // One mixer input of a cross-fade.
+  struct TransitionPlayableInfo {
+    bool isUsing = false;
+    float transitionTime = 1.0f;      // seconds of the whole fade
+    float leftTransitionTime = 0.0f;  // seconds left
+    bool isIncreaseWeight = false;    // fading in
+    int playableIndex = -1;           // into clipPlayables
+    void Init(float transition, float left, bool increase, int index);
+    void Clear();
+  };
+
+  struct EventInfo {
+    float time = 0.0f;  // seconds into the clip
+    bool isLoopNotify = false;
+    std::string param1;
+    int param2 = 0;
+    bool IsDone = false;
+    int LoopCount = 0;
+    void Reset();
+  };
+
+  struct ClipEvents {
+    std::string clipName;
+    std::vector<EventInfo> events;
+    void Reset();
+  };
+
+  std::string TypeName() const override { return "CustomAnimatorController"; }
+  // Scalar fields, "events", and "clips" as clip names looked up in the
+  // animator's controller at creation.
+  void Transfer(engine::Serializer& s) override;
+
+  // Fields (set before the object is activated; read at creation).
+  engine::Ref<engine::Animator> animator;
+  bool isStartPlay = false;
+  bool isEnableTransition = false;
+  int maxTransitionCount = 2;
+  int defaultPlayIndex = 0;
+  bool isLoopingEndNotify = false;
+  bool isPauseOnInvisible = true;
+  std::vector<const engine::AnimationClip*> clips;
+  std::vector<ClipEvents> events;
+
+  std::function<void(std::string)> onClipPlayEnd;
+  std::function<void(std::string, std::string, int)> onEventTrigger;
+
+  // Requests; each replaces the one still waiting. Missing names,
+  // out-of-range indices and null clips are ignored.
+  void Play(int index, float transitionTime, bool isUseNormalizeTime);
+  void Play(const std::string& name, float transitionTime, bool isUseNormalizeTime);
+  void Play(const engine::AnimationClip* clip, float transitionTime, bool isUseNormalizeTime);
+  // The same, restarting a running clip of the same name.
+  void ForcePlay(int index, float transitionTime, bool isUseNormalizeTime);
+  void ForcePlay(const std::string& name, float transitionTime, bool isUseNormalizeTime);
+  void ForcePlay(const engine::AnimationClip* clip, float transitionTime, bool isUseNormalizeTime);
+  void AddPlayQueue() {}
+  void Pause();
+  void Resume();
+  void Stop();
+  // The names engine clip events call; they do nothing.
+  void DoEventFunc(const std::string&) {}
+  void DoPlayStart(const std::string&) {}
+
+  void AddClip(const engine::AnimationClip* clip);
+  void RemoveClip(const std::string& name);
+  void RemoveAllClip();
+
+  float Speed() const { return speed; }
+  void SetSpeed(float value) { speed = value; }
+  bool IsIgnoreGlobalPause() const { return isIgnoreGlobalPause; }
+  void SetIsIgnoreGlobalPause(bool value) { isIgnoreGlobalPause = value; }
+  int ClipCount() const { return clipCount; }
+  static bool IsGlobalPause() { return isGlobalPause; }
+  static void SetIsGlobalPause(bool value) { isGlobalPause = value; }
+  static float GlobalSpeed() { return globalSpeed; }
+  static void SetGlobalSpeed(float value) { globalSpeed = value; }
+
+  static bool isGlobalPause;
+  static float globalSpeed;
+
+  // State, read by tests and the timeline's animation track.
+  const engine::PlayableGraph& playableGraph() const { return m_graph; }
+  const engine::AnimationMixerPlayable& mixerPlayable() const { return m_mixer; }
+  const std::vector<TransitionPlayableInfo>& transitionPlayableInfos() const { return m_infos; }
+  const std::vector<engine::AnimationClipPlayable>& clipPlayables() const { return m_clipPlayables; }
+  int maxMixerInputCount() const { return m_maxMixerInputCount; }
+  const std::string& currentClipName() const { return m_currentClipName; }
+  const engine::AnimationClipPlayable& currentPlayable() const { return m_currentPlayable; }
+  bool isPlaying() const { return m_isPlaying; }
+  bool isInTransition() const { return m_isInTransition; }
+  bool isInPause() const { return m_isInPause; }
+  bool isInvisiblePause() const { return m_isInvisiblePause; }
+  bool isWaitPlayClip() const { return m_isWaitPlayClip; }
+  bool isCurrentClipPlayEnd() const { return m_isCurrentClipPlayEnd; }
+  const std::optional<std::vector<const engine::AnimationClip*>>& dynamicClips() const { return m_dynamicClips; }
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void Update() override;
+  void LateUpdate() override;
+
+ private:
+  const engine::AnimationClip* FindClip(const std::string& name) const;
+  void Request(const engine::AnimationClip* clip, bool force, float transitionTime, bool normalized);
+  void CarryOut();
+  void CutTo(const engine::AnimationClip* clip);
+  void CrossFadeTo(const engine::AnimationClip* clip, float transitionTime, bool normalized);
+  int TakeClipPlayable(const engine::AnimationClip* clip);
+  void MakeCurrent(const engine::AnimationClip* clip, int playableIndex);
+  void DisconnectInput(int input);
+  void PlayGraph();
+  void StepTransition(float step);
+  void CheckEvents();
+  bool AnyMeshVisible() const;
+
+  bool isIgnoreGlobalPause = false;
+  float speed = 1.0f;
+  std::vector<std::string> m_clipNames;  // from Transfer, resolved at creation
+
+  engine::PlayableGraph m_graph;
+  engine::AnimationMixerPlayable m_mixer;
+  int clipCount = 0;
+  std::optional<std::vector<const engine::AnimationClip*>> m_dynamicClips;
+  bool m_isPlaying = false;
+  bool m_isPlayBeforeDisable = false;
+  bool m_isCurrentClipPlayEnd = true;
+  bool m_isCurrentClipLooping = false;
+  engine::AnimationClipPlayable m_currentPlayable;
+  double m_currentClipLength = 0.0;
+  std::string m_currentClipName;
+  bool m_isInTransition = false;
+  std::vector<TransitionPlayableInfo> m_infos;
+  std::vector<engine::AnimationClipPlayable> m_clipPlayables;
+  int m_maxMixerInputCount = 1;
+  bool m_isInPause = false;
+  bool m_isHasEvent = false;
+  int m_currentEventIndex = -1;  // into events
+  bool m_isCheckCurrentEvent = false;
+  bool m_isWaitPlayClip = false;
+  const engine::AnimationClip* m_waitPlayClip = nullptr;
+  bool m_waitIsForcePlay = false;
+  float m_waitTransitionTime = 0.0f;
+  bool m_waitIsUseNormalizeTime = false;
+  bool m_isInvisiblePause = false;
+  std::vector<engine::Ref<engine::SkinnedMeshRenderer>> m_skinnedMeshRenderers;
+};
+
+}  // namespace Lumora::GameFramework
