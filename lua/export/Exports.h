@@ -52,6 +52,7 @@ void ExportWarMaps(cobalt::lua::BinderTable& binders);  // war maps, dynamic lay
 void ExportPathfinding(cobalt::lua::BinderTable& binders);  // the garden's path manager, agents and debug views
 void ExportBattleEffects(cobalt::lua::BinderTable& binders);  // battle effects, round trips, path lines, effect controllers
 void ExportGPUAnim(cobalt::lua::BinderTable& binders);     // the vertex-texture animation controller
+void ExportCurveMotion(cobalt::lua::BinderTable& binders);  // the curve move and transform controllers
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();
