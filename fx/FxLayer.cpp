@@ -20,6 +20,10 @@
 #include "fx/sprite/AnimationPlayList.h"
 #include "fx/sprite/AnimatorEventCtrl.h"
 #include "fx/sprite/ImageSprite.h"
+#include "fx/motion/CurveMoveController.h"
+#include "fx/motion/CurveMoveController1.h"
+#include "fx/motion/CurveTransformController.h"
+#include "fx/motion/CurveTransformController1.h"
 #include "fx/motion/Followers.h"
 #include "fx/motion/SimpleBezierCurveController.h"
 #include "fx/tween/MatrixTween.h"
@@ -91,6 +95,10 @@ void RegisterFxLayer() {
   engine::ComponentRegistry::Register<UITween::MatrixTweenManager>("MatrixTweenManager");
   engine::ComponentRegistry::Register<TweenCurvePlayer>("TweenCurvePlayer");
   engine::ComponentRegistry::Register<SimpleBezierCurveController>("SimpleBezierCurveController");
+  engine::ComponentRegistry::Register<CurveMoveController>("CurveMoveController");
+  engine::ComponentRegistry::Register<CurveMoveController1>("CurveMoveController1");
+  engine::ComponentRegistry::Register<CurveTransformController>("CurveTransformController");
+  engine::ComponentRegistry::Register<CurveTransformController1>("CurveTransformController1");
   engine::ComponentRegistry::Register<FollowImageFillAmount>("FollowImageFillAmount");
   engine::ComponentRegistry::Register<KeepRotationController>("KeepRotationController");
   engine::ComponentRegistry::Register<PositionFollowController>("PositionFollowController");

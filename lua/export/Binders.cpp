@@ -53,6 +53,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportGPUAnim(b);
     ExportTimeline(b);
     ExportAvatarPlayer(b);
+    ExportCurveMotion(b);
     return b;
   }();
   return table;

@@ -54,6 +54,7 @@ void ExportBattleEffects(cobalt::lua::BinderTable& binders);  // battle effects,
 void ExportGPUAnim(cobalt::lua::BinderTable& binders);     // the vertex-texture animation controller
 void ExportTimeline(cobalt::lua::BinderTable& binders);    // the director, timeline controllers, markers, camera moves
 void ExportAvatarPlayer(cobalt::lua::BinderTable& binders);  // the playable-graph clip player
+void ExportCurveMotion(cobalt::lua::BinderTable& binders);  // the curve move and transform controllers
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();
