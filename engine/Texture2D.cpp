@@ -81,7 +81,7 @@ bool Texture2D::FillMipLevel(int level, const Color& color) {
   return true;
 }
 
-Color Texture2D::GetPixel(int x, int y, int mipLevel) const {
+Color Texture2D::GetMipPixel(int x, int y, int mipLevel) const {
   if (mipLevel <= 0) return GetPixel(x, y);
   const int w = std::max(1, m_width >> mipLevel), h = std::max(1, m_height >> mipLevel);
   if (mipLevel >= mipmapCount() || static_cast<size_t>(mipLevel) > m_mipLevels.size() ||

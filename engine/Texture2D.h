@@ -83,7 +83,7 @@ class Texture2D final : public Asset {
   // level the texture lacks.
   bool FillMipLevel(int level, const Color& color);
   // A pixel of a level (level 0: GetPixel), clamped to the level's size.
-  Color GetPixel(int x, int y, int mipLevel) const;
+  Color GetMipPixel(int x, int y, int mipLevel) const;
   // The level streaming should load (0: the full size); kept as requested.
   int requestedMipmapLevel() const { return m_requestedMipmapLevel; }
   void SetRequestedMipmapLevel(int level) { m_requestedMipmapLevel = level; }

@@ -39,7 +39,7 @@ TEST_F(MipmapVisualizationTest, EveryLevelHasItsColourAndTheUploadKeepsThem) {
   for (const Case& c : {Case{0, {255, 0, 255, 255}}, Case{1, {255, 235, 4, 255}}, Case{2, {0, 0, 255, 255}},
                         Case{3, {0, 255, 0, 255}}, Case{4, {255, 0, 0, 255}}, Case{5, {0, 0, 0, 255}},
                         Case{12, {0, 0, 0, 255}}}) {
-    const engine::Color32 got = texture->GetPixel(3, 1, c.level);
+    const engine::Color32 got = texture->GetMipPixel(3, 1, c.level);
     EXPECT_EQ(got.r, c.color.r) << "level " << c.level;
     EXPECT_EQ(got.g, c.color.g) << "level " << c.level;
     EXPECT_EQ(got.b, c.color.b) << "level " << c.level;

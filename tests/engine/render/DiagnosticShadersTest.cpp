@@ -126,8 +126,8 @@ TEST_F(DiagnosticShadersTest, MipmapLevelsHoldTheirOwnPixels) {
   EXPECT_TRUE(texture->FillMipLevel(0, engine::Color(1, 0, 0, 1)));
   EXPECT_TRUE(texture->FillMipLevel(2, engine::Color(0, 0, 1, 1)));
   EXPECT_EQ(texture->GetPixel(7, 3), engine::Color(1, 0, 0, 1));
-  EXPECT_EQ(texture->GetPixel(1, 0, 2), engine::Color(0, 0, 1, 1));
-  EXPECT_EQ(texture->GetPixel(0, 0, 1), engine::Color(0, 0, 0, 1));  // never filled
+  EXPECT_EQ(texture->GetMipPixel(1, 0, 2), engine::Color(0, 0, 1, 1));
+  EXPECT_EQ(texture->GetMipPixel(0, 0, 1), engine::Color(0, 0, 0, 1));  // never filled
   testing_support::LogCapture log;
   EXPECT_FALSE(texture->FillMipLevel(4, engine::Color(0, 1, 0, 1)));
   EXPECT_EQ(log.Count(engine::LogType::Error), 1u);
