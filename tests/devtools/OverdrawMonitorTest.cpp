@@ -181,12 +181,13 @@ TEST_F(OverdrawMonitorTest, ACameraResizedInOneDimensionGetsNewBuffersAndANewTex
   Step();
   const OverdrawMonitorItem* item = ItemOf("Main");
   ASSERT_NE(item, nullptr);
-  const engine::RenderTexture* oldTexture = item->targetTexture();
-  const engine::ComputeBuffer* oldBuffer = item->resultBuffer();
+  const engine::Ref<engine::RenderTexture> oldTexture(item->targetTexture());
+  const engine::Ref<engine::ComputeBuffer> oldBuffer(item->resultBuffer());
   camera->SetRect(engine::Rect(0.0f, 0.0f, 0.5f, 1.0f));
   Step();
-  EXPECT_NE(item->targetTexture(), oldTexture);
-  EXPECT_NE(item->resultBuffer(), oldBuffer);
+  EXPECT_FALSE(oldTexture);  // destroyed: a new one took its place
+  ASSERT_TRUE(oldBuffer);
+  EXPECT_FALSE(oldBuffer->IsValid());
   EXPECT_EQ(item->targetTexture()->width(), 32);
   EXPECT_EQ(item->targetTexture()->height(), 32);
   EXPECT_TRUE(item->targetTexture()->enableRandomWrite());

@@ -71,7 +71,8 @@ class ParticleAnalysisTest : public ResourceTest {
     config.collections.push_back({"main", std::move(assets), ParticleConfig::CameraType::Scene, 0.0f});
     return config;
   }
-  // Frames until the effect plays, then the real time it is given.
+  // Frames until the effect plays, then the real time it is given (read a
+  // frame after it started: within one frame of the play time).
   float PlayTime() {
     for (int i = 0; i < 10 && analysis->status() != ParticleAnalysis::Status::Playing; ++i) Frames();
     EXPECT_EQ(analysis->status(), ParticleAnalysis::Status::Playing);
@@ -125,18 +126,18 @@ TEST_F(ParticleAnalysisTest, PlayTimesFollowTheDurationsClampedAndTheSpeed) {
   EXPECT_EQ(analysis->itemTextIndex->text(), "1:1/2");
   EXPECT_TRUE(analysis->Cameras[2]->enabled());
   analysis->OnItemFileChange(0);  // plays although paused
-  EXPECT_NEAR(PlayTime(), 1.0f, 1e-4f);
+  EXPECT_NEAR(PlayTime(), 1.0f, 0.02f);
   EXPECT_EQ(analysis->itemTextStatus->text(), "Playing");
   analysis->OnNext();
-  EXPECT_NEAR(PlayTime(), 10.0f, 1e-4f);
+  EXPECT_NEAR(PlayTime(), 10.0f, 0.02f);
   EXPECT_EQ(analysis->itemTextIndex->text(), "1:2/2");
 
   analysis->itemSpeedList->SetValue(1);
   EXPECT_EQ(engine::Time::TimeScale(), 2.0f);
   analysis->OnPrev();
-  EXPECT_NEAR(PlayTime(), 0.5f, 1e-4f);
+  EXPECT_NEAR(PlayTime(), 0.5f, 0.02f);
   analysis->OnNext();
-  EXPECT_NEAR(PlayTime(), 5.0f, 1e-4f);
+  EXPECT_NEAR(PlayTime(), 5.0f, 0.02f);
 
   analysis->itemGroupList->SetValue(1);  // paused: the new group's camera, nothing played
   EXPECT_FALSE(analysis->Cameras[2]->enabled());
@@ -167,7 +168,7 @@ TEST_F(ParticleAnalysisTest, AnUnknownPathIsSkippedAndTheWalkEndsWithTheReport) 
   MakeScene(OneGroup({"fx/short.prefab", "fx/missing.prefab", "fx/long.prefab"}));
   analysis->OnPause();  // runs: plays the first file
   EXPECT_EQ(analysis->itemPlayText->text(), "||");
-  EXPECT_NEAR(PlayTime(), 1.0f, 1e-4f);
+  EXPECT_NEAR(PlayTime(), 1.0f, 0.02f);
   ASSERT_NE(analysis->currentInstance(), nullptr);
   EXPECT_EQ(analysis->currentInstance()->transform()->Parent(), analysis->Roots[2].Get());
   // Past the end time the walk reaches the unknown path: nothing loads, the status stays.
