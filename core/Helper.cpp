@@ -12,6 +12,10 @@ bool Helper::IsTimeUp(float& lastTime, float stepTime) {
   return true;
 }
 
+const engine::TypeInfo* Helper::FindTypeInDomain(const std::string& fullName) {
+  return engine::TypeDomain::Find(fullName);
+}
+
 std::string Helper::CopyToPersistent(const std::string& name) {
   const std::optional<AssetFileLocation> file = locateAssetFile ? locateAssetFile(name) : std::nullopt;
   if (!file) return {};

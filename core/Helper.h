@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ErrorCode.h"
+#include "engine/TypeDomain.h"
 
 namespace Lumora::GameFramework {
 
@@ -49,6 +50,10 @@ class Helper {
     }
     return static_cast<int>(count);
   }
+
+  // The type of that full name among the types of all loaded code; null
+  // when none has it.
+  static const engine::TypeInfo* FindTypeInDomain(const std::string& fullName);
 
   static constexpr int64_t M2B(int64_t m) { return m * 1048576; }
   static constexpr int64_t B2M(int64_t b) { return b / 1048576; }

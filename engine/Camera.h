@@ -125,6 +125,20 @@ class Camera : public Behaviour {
   void RenderWithShader(Shader* shader, std::string replacementTag);
   // The replacement shader of the render under way; null otherwise.
   Shader* replacementShader() const { return m_replacement; }
+  // A replacement shader kept for every later render until reset (a
+  // diagnostic view); a render with its own shader takes that one instead.
+  void SetReplacementShader(Shader* shader, std::string replacementTag);
+  void ResetReplacementShader();
+  Shader* keptReplacementShader() const;
+  const std::string& keptReplacementTag() const { return m_keptReplacementTag; }
+  // The shader a render now would draw everything with: the render's own,
+  // else the kept one; null for the objects' own shaders.
+  Shader* activeReplacementShader() const;
+
+  // Takes every setting of the other camera (projection, viewport, clearing,
+  // targets, depth, culling) and its world position and rotation; command
+  // buffers, callbacks and the kept replacement stay this camera's own.
+  void CopyFrom(const Camera& other);
   int renderCount() const { return m_renderCount; }
 
   // The viewport rectangle, normalised over the screen.
@@ -202,6 +216,8 @@ class Camera : public Behaviour {
   std::vector<StageEntry> m_stageCallbacks;
   int m_nextStageId = 1;
   Shader* m_replacement = nullptr;
+  Ref<Shader> m_keptReplacement;
+  std::string m_keptReplacementTag;
   int m_renderCount = 0;
 
   friend class CameraRendering;

@@ -3,6 +3,7 @@
 // frees its memory (the buffer then reads as empty).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -35,6 +36,20 @@ class ComputeBuffer final : public Asset {
     if ((i + 1) * sizeof(T) <= m_data.size()) std::memcpy(&value, m_data.data() + i * sizeof(T), sizeof(T));
     return value;
   }
+  // Writes element i as T (kernels writing their output); ignored past the end.
+  template <typename T>
+  void Set(size_t i, T value) {
+    if ((i + 1) * sizeof(T) <= m_data.size()) std::memcpy(m_data.data() + i * sizeof(T), &value, sizeof(T));
+  }
+  // The GPU-to-CPU read-back: copies up to values' size of the buffer's
+  // elements into values (counted); the rest of values stays.
+  template <typename T>
+  void GetData(std::span<T> values) const {
+    const size_t bytes = std::min(values.size_bytes(), m_data.size());
+    if (bytes > 0) std::memcpy(values.data(), m_data.data(), bytes);
+    ++m_getCount;
+  }
+  int getCount() const { return m_getCount; }
   std::span<const uint8_t> bytes() const { return m_data; }
   int setCount() const { return m_setCount; }
   void Release();
@@ -46,6 +61,7 @@ class ComputeBuffer final : public Asset {
   int m_stride = 1;
   bool m_released = false;
   int m_setCount = 0;
+  mutable int m_getCount = 0;
   std::vector<uint8_t> m_data;
 };
 

@@ -29,6 +29,7 @@
 #include "engine/TweenRunner.h"
 #include "engine/audio/AudioMiddleware.h"
 #include "engine/render/CameraRendering.h"
+#include "engine/render/DiagnosticShaders.h"
 #include "engine/render/CommandBuffer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
@@ -59,6 +60,7 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)) {
   Shader::ClearGlobals();
   RenderTexture::ResetState();
   CameraRendering::ResetState();
+  DiagnosticShaders::Register();
   RenderSettings::Reset();
   PlayableGraph::DestroyAll();
   Random::InitState(m_options.randomSeed);

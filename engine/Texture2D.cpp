@@ -60,6 +60,41 @@ Texture2D* Texture2D::blackTexture() {
   return black.Get();
 }
 
+bool Texture2D::FillMipLevel(int level, const Color& color) {
+  if (level < 0 || level >= mipmapCount()) {
+    Debug::LogError(fmt::format("Texture2D.FillMipLevel: no level {} in a texture of {} levels", level, mipmapCount()));
+    return false;
+  }
+  // Level 0's first pixel encodes the colour once; every texel copies it.
+  const std::vector<uint8_t> first(m_data.begin(), m_data.begin() + BytesPerPixel(m_format));
+  SetPixel(0, 0, color);
+  const size_t bpp = static_cast<size_t>(BytesPerPixel(m_format));
+  const std::vector<uint8_t> texel(m_data.begin(), m_data.begin() + static_cast<std::ptrdiff_t>(bpp));
+  std::vector<uint8_t>* target = &m_data;
+  if (level > 0) {
+    std::copy(first.begin(), first.end(), m_data.begin());
+    if (m_mipLevels.size() < static_cast<size_t>(level)) m_mipLevels.resize(static_cast<size_t>(level));
+    target = &m_mipLevels[static_cast<size_t>(level - 1)];
+    target->resize(static_cast<size_t>(std::max(1, m_width >> level)) * static_cast<size_t>(std::max(1, m_height >> level)) * bpp);
+  }
+  for (size_t i = 0; i < target->size(); i += bpp) std::copy(texel.begin(), texel.end(), target->begin() + static_cast<std::ptrdiff_t>(i));
+  return true;
+}
+
+Color Texture2D::GetMipPixel(int x, int y, int mipLevel) const {
+  if (mipLevel <= 0) return GetPixel(x, y);
+  const int w = std::max(1, m_width >> mipLevel), h = std::max(1, m_height >> mipLevel);
+  if (mipLevel >= mipmapCount() || static_cast<size_t>(mipLevel) > m_mipLevels.size() ||
+      m_mipLevels[static_cast<size_t>(mipLevel - 1)].empty()) {
+    return DecodeTexel(m_format, std::vector<uint8_t>(static_cast<size_t>(BytesPerPixel(m_format)), 0).data());
+  }
+  x = std::clamp(x, 0, w - 1);
+  y = std::clamp(y, 0, h - 1);
+  const size_t offset = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) *
+                        static_cast<size_t>(BytesPerPixel(m_format));
+  return DecodeTexel(m_format, m_mipLevels[static_cast<size_t>(mipLevel - 1)].data() + offset);
+}
+
 int Texture2D::mipmapCount() const {
   if (!m_mipChain) return 1;
   int levels = 1;
@@ -109,9 +144,10 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
   return lerp(bottom, top, fy);
 }
 
-Color Texture2D::GetPixel(int x, int y) const {
-  const uint8_t* p = m_data.data() + Offset(x, y);
-  switch (m_format) {
+Color Texture2D::GetPixel(int x, int y) const { return DecodeTexel(m_format, m_data.data() + Offset(x, y)); }
+
+Color Texture2D::DecodeTexel(TextureFormat format, const uint8_t* p) {
+  switch (format) {
     case TextureFormat::Alpha8:
       return Color32(255, 255, 255, p[0]);
     case TextureFormat::RGB24:

@@ -72,11 +72,18 @@ class Texture2D final : public Asset {
   // pixels a side (checked before any pixel memory is taken).
   static Texture2D* DecodeNetworkTexture(std::span<const uint8_t> bytes, std::string name = {});
 
-  // The mipmap chain: with it, the levels down to 1 x 1 (only level 0 holds
-  // pixels here); without it, level 0 alone.
+  // The mipmap chain: with it, the levels down to 1 x 1 (level 0 holds the
+  // pixels above; FillMipLevel writes the others); without it, level 0 alone.
   bool hasMipChain() const { return m_mipChain; }
   void SetMipChain(bool value) { m_mipChain = value; }
   int mipmapCount() const;
+  // Every pixel of one level of the chain becomes the colour. Level 0 is the
+  // bytes above; lower levels are kept apart, zero until filled (Apply with
+  // updateMipmaps would rebuild them on a device). False, and logged, for a
+  // level the texture lacks.
+  bool FillMipLevel(int level, const Color& color);
+  // A pixel of a level (level 0: GetPixel), clamped to the level's size.
+  Color GetMipPixel(int x, int y, int mipLevel) const;
   // The level streaming should load (0: the full size); kept as requested.
   int requestedMipmapLevel() const { return m_requestedMipmapLevel; }
   void SetRequestedMipmapLevel(int level) { m_requestedMipmapLevel = level; }
@@ -101,6 +108,7 @@ class Texture2D final : public Asset {
   friend class Asset;
   Texture2D(std::string name, int width, int height, TextureFormat format);
   size_t Offset(int x, int y) const;
+  static Color DecodeTexel(TextureFormat format, const uint8_t* p);
   // The one decoder: false, with `error` set, for anything but a PNG within maxSide (0: any size).
   bool Decode(std::span<const uint8_t> png, int maxSide, std::string& error, bool keepRGB = false);
 
@@ -109,6 +117,7 @@ class Texture2D final : public Asset {
   TextureFormat m_format = TextureFormat::RGBA32;
   std::vector<uint8_t> m_data;
   std::vector<uint8_t> m_uploaded;
+  std::vector<std::vector<uint8_t>> m_mipLevels;  // levels 1 and down
   int m_uploadCount = 0;
   int m_mipmapUpdateCount = 0;
   bool m_readable = true;

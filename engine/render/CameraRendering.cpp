@@ -17,6 +17,9 @@
 #include "engine/render/CommandBuffer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ReplacementDraws.h"
+#include "engine/Shader.h"
+#include "engine/Transform.h"
 
 namespace engine {
 namespace {
@@ -85,20 +88,35 @@ void CameraRendering::RenderCamera(Camera& camera) {
     Guarded(owner->TypeName() + ".OnWillRenderObject", [&] { (*w.run)(camera); });
   }
   if (!alive) return;
-  // The mesh renderers this camera would draw.
+  // The mesh renderers this camera would draw; their boxes when a
+  // replacement shader with a CPU function draws them.
+  const Shader* replacement = camera.activeReplacementShader();
+  const bool replaced = replacement && ReplacementDraws::Has(replacement->Name());
+  std::vector<Bounds> drawn;
   const auto planes = camera.frustumPlanes();
   for (MeshRenderer* r : MeshRenderer::enabledRenderers()) {
     GameObject* go = r->gameObject();
     if (!go || !go->activeInHierarchy() || (camera.cullingMask() & (1 << go->layer())) == 0) continue;
     const auto* filter = go->GetComponent<MeshFilter>();
     if (!filter || !filter->sharedMesh()) continue;
-    if (Camera::TestPlanesAABB(planes.data(), 6, r->bounds())) ++s.current.meshDraws;
+    if (Camera::TestPlanesAABB(planes.data(), 6, r->bounds())) {
+      ++s.current.meshDraws;
+      if (replaced) drawn.push_back(r->bounds());
+    }
   }
   // The target starts from the background colour; CPU passes registered at
   // the stages paint over it.
   if (camera.clearFlags() == CameraClearFlags::SolidColor || camera.clearFlags() == CameraClearFlags::Skybox) {
     RenderTexture* target = camera.targetColorBuffer() ? camera.targetColorBuffer() : camera.targetRenderTexture();
     if (target) target->Fill(Color32(camera.backgroundColor()));
+  }
+  if (replaced) {
+    if (RenderTexture* target = camera.targetColorBuffer() ? camera.targetColorBuffer() : camera.targetRenderTexture()) {
+      for (const Bounds& box : drawn) {
+        const PixelRect pixels = ReplacementDraws::ScreenRect(camera, box, target->width(), target->height());
+        if (!pixels.Empty()) ReplacementDraws::Run(replacement->Name(), *target, pixels);
+      }
+    }
   }
   for (int stage = 0; stage < kCameraEventCount && alive; ++stage) {
     const auto event = static_cast<CameraEvent>(stage);
@@ -183,6 +201,42 @@ void CameraRendering::ResetState() { State() = RenderState{}; }
 
 
 void Camera::Render() { CameraRendering::RenderCamera(*this); }
+
+void Camera::SetReplacementShader(Shader* shader, std::string replacementTag) {
+  m_keptReplacement = Ref<Shader>(shader);
+  m_keptReplacementTag = std::move(replacementTag);
+}
+
+void Camera::ResetReplacementShader() {
+  m_keptReplacement = Ref<Shader>();
+  m_keptReplacementTag.clear();
+}
+
+Shader* Camera::keptReplacementShader() const { return m_keptReplacement.Get(); }
+
+Shader* Camera::activeReplacementShader() const { return m_replacement ? m_replacement : m_keptReplacement.Get(); }
+
+void Camera::CopyFrom(const Camera& other) {
+  if (&other == this) return;
+  m_orthographic = other.m_orthographic;
+  m_orthographicSize = other.m_orthographicSize;
+  m_fieldOfView = other.m_fieldOfView;
+  m_near = other.m_near;
+  m_far = other.m_far;
+  m_depth = other.m_depth;
+  m_cullingMask = other.m_cullingMask;
+  m_rect = other.m_rect;
+  m_aspect = other.m_aspect;
+  m_clearFlags = other.m_clearFlags;
+  m_backgroundColor = other.m_backgroundColor;
+  m_targetTexture = other.m_targetTexture;
+  m_targetRenderTexture = other.m_targetRenderTexture;
+  m_colorBuffer = other.m_colorBuffer;
+  m_depthBuffer = other.m_depthBuffer;
+  m_depthTextureMode = other.m_depthTextureMode;
+  const Transform* from = other.transform();
+  if (Transform* to = transform(); to && from) to->SetPositionAndRotation(from->Position(), from->Rotation());
+}
 
 void Camera::RenderWithShader(Shader* shader, std::string /*replacementTag*/) {
   m_replacement = shader;

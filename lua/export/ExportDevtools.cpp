@@ -1,8 +1,11 @@
-// Exported types of the developer tools: the behaviour-tree debugging hooks
-// and the scripts' Lua value records.
+// Exported types of the developer tools: the behaviour-tree debugging hooks,
+// the scripts' Lua value records and the profiler entry.
+#include <string>
+
 #include "devtools/BTreeDebugForLua.h"
 #include "devtools/BTreeHelper.h"
 #include "devtools/LuaValueInfo.h"
+#include "devtools/ProfilerSample.h"
 #include "lua/binding/ClassBuilder.h"
 #include "lua/export/ExportDevtools.h"
 
@@ -18,6 +21,12 @@ int SetBTreeNodeOnTick(lua_State* /*L*/) {
   return 0;
 }
 
+// The sampling calls take whatever the scripts pass and do nothing here.
+int AcceptAndIgnore(lua_State* /*L*/) { return 0; }
+
+bool ProfilerIsEnable() { return ProfilerSample::IsEnable(); }
+int ProfilerGetID(const std::string& name) { return ProfilerSample::GetID(name); }
+
 }  // namespace
 
 void ExportDevtools(BinderTable& b) {
@@ -27,6 +36,12 @@ void ExportDevtools(BinderTable& b) {
   b.Class<BTreeHelper>("BTreeHelper", [](auto& c) {
     c.template Method<&BTreeHelper::UpdateBtreeList>("UpdateBtreeList")
         .template Method<&BTreeHelper::UpdateBtreeData>("UpdateBtreeData");
+  });
+  b.Class<ProfilerSample>("ProfilerSample", [](auto& c) {
+    c.template StaticGetter<&ProfilerIsEnable>("IsEnable").template Method<&ProfilerGetID>("GetID");
+    for (const char* name : {"BeginSample", "EndSample", "PushSample", "PopSample", "AddMarker", "Tag", "LogValue"}) {
+      c.Raw(name, &AcceptAndIgnore, cobalt::lua::MemberKind::StaticMethod);
+    }
   });
   b.Class<LuaValueInfo>("LuaValueInfo", [](auto& c) {
     c.template Constructor<>()

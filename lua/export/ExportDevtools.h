@@ -8,6 +8,6 @@ class BinderTable;
 
 namespace Lumora::GameFramework::LuaExport {
 
-void ExportDevtools(cobalt::lua::BinderTable& binders);  // behaviour-tree hooks, Lua value records
+void ExportDevtools(cobalt::lua::BinderTable& binders);  // behaviour-tree hooks, Lua value records, profiler entry
 
 }  // namespace Lumora::GameFramework::LuaExport

@@ -7,6 +7,7 @@
 #include "core/CoreFixture.h"
 #include "devtools/BTreeHelper.h"
 #include "devtools/HfsmDebugger.h"
+#include "devtools/ProfilerSample.h"
 #include "engine/GameObject.h"
 #include "lua/LuaHelperFixture.h"
 
@@ -49,6 +50,14 @@ TEST_F(DevtoolsLuaTest, TheTreeHooksTakeAnyArgumentsAndCallWhatIsInstalled) {
   Lumora::GameFramework::BTreeHelper::_UpdateBtreeList = [&] { ++list; };
   Run("TreeHooks");
   EXPECT_EQ(list, 1);
+}
+
+TEST_F(DevtoolsLuaTest, TheProfilerEntryHandsOutIdsAndIgnoresTheSamplingCalls) {
+  Lumora::GameFramework::ProfilerSample::Reset();
+  Run("ProfilerEntry");
+  EXPECT_EQ(recorded, (Strings{"0|1"}));
+  EXPECT_EQ(Lumora::GameFramework::ProfilerSample::Names(), (Strings{"battle", "battle"}));
+  Lumora::GameFramework::ProfilerSample::Reset();
 }
 
 }  // namespace

@@ -31,3 +31,15 @@ function cases.TreeHooks()
   BTreeHelper.UpdateBtreeList()
   BTreeHelper.UpdateBtreeData()
 end
+
+function cases.ProfilerEntry()
+  assert(ProfilerSample.IsEnable == false)
+  Record(tostring(ProfilerSample.GetID("battle")) .. "|" .. tostring(ProfilerSample.GetID("battle")))
+  ProfilerSample.BeginSample("battle", 1)
+  ProfilerSample.EndSample()
+  ProfilerSample.PushSample("ui")
+  ProfilerSample.PopSample()
+  ProfilerSample.AddMarker("load", {})
+  ProfilerSample.Tag("x")
+  ProfilerSample.LogValue("fps", 30.5)
+end
