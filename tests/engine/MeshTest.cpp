@@ -66,6 +66,7 @@ TEST_F(MeshTest, SpanSettersCopyIntoKeptArraysAndSwapsExchangeThem) {
   EXPECT_EQ(log.Count(engine::LogType::Error), 4u);
   EXPECT_EQ(mesh->GetTriangles(0), triangles);
 
+  mesh->SetColors(std::vector<engine::Color>(4, engine::Color::Red()));
   std::vector<engine::Color> colors(4, engine::Color::Blue());
   mesh->SwapColors(colors);
   EXPECT_EQ(mesh->colors()[3], engine::Color::Blue());
