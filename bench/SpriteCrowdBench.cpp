@@ -3,7 +3,8 @@
 // each) against a flat loop that advances the same times, picks the same
 // frames and fills the same matrices and per-instance arrays before the same
 // draws. BM_SpriteCrowdRatio times both in turns and reports "ratio" =
-// module / flat.
+// module / flat (goal: at most 2) and "allocations", what a module frame
+// still allocates once warm (goal: 0).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +21,10 @@
 #include "engine/Material.h"
 #include "engine/Mesh.h"
 #include "fx/sprite/RenderAnimModule.h"
+
+namespace bench_support {
+size_t AllocationCount();  // FastStringBench.cpp counts every operator new of the program
+}
 
 namespace {
 
@@ -151,13 +156,19 @@ void BM_SpriteCrowdRatio(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   Crowd crowd;
   std::vector<double> mod, flat;
+  mod.reserve(1 << 16);
+  flat.reserve(1 << 16);
+  size_t moduleAllocations = 0;
   bool moduleFirst = true;
   for (auto _ : state) {
     for (int turn = 0; turn < 2; ++turn) {
       const bool runModule = (turn == 0) == moduleFirst;
+      const size_t allocationsBefore = bench_support::AllocationCount();
       const auto start = Clock::now();
       benchmark::DoNotOptimize(runModule ? crowd.Module() : crowd.Flat());
-      (runModule ? mod : flat).push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      const auto end = Clock::now();
+      if (runModule) moduleAllocations += bench_support::AllocationCount() - allocationsBefore;
+      (runModule ? mod : flat).push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
     moduleFirst = !moduleFirst;
   }
@@ -170,6 +181,7 @@ void BM_SpriteCrowdRatio(benchmark::State& state) {
   state.counters["module_ms"] = moduleMs;
   state.counters["flat_ms"] = flatMs;
   state.counters["ratio"] = moduleMs / flatMs;
+  state.counters["allocations"] = static_cast<double>(moduleAllocations) / static_cast<double>(mod.size());
 }
 BENCHMARK(BM_SpriteCrowdRatio)->Unit(benchmark::kMillisecond);
 

@@ -53,7 +53,10 @@ void BM_UIParticleCapturedMeshPass(benchmark::State& state) {
   }
   std::vector<Vector3> vertices(static_cast<size_t>(kParticles) * 4);
   std::vector<engine::Color> colors(vertices.size());
-  UIParticleGPU::UpdateMeshes();  // warm
+  // Warm: the bake's, the conversion's and the mesh's arrays take turns,
+  // so every one of them has its room after two passes.
+  UIParticleGPU::UpdateMeshes();
+  UIParticleGPU::UpdateMeshes();
   using Clock = std::chrono::steady_clock;
   Clock::duration ours{}, reference{};
   const size_t allocationsBefore = bench_support::AllocationCount();

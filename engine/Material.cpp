@@ -215,9 +215,17 @@ void Material::CopyPropertiesFromMaterial(const Material& other) {
 
 MaterialSnapshot Material::Snapshot() const {
   MaterialSnapshot s;
+  SnapshotInto(s);
+  return s;
+}
+
+void Material::SnapshotInto(MaterialSnapshot& s) const {
   s.source = Ref<Material>(const_cast<Material*>(this));
   s.name = Name();
-  s.shaderName = shader() ? shader()->Name() : std::string();
+  if (const Shader* sh = shader())
+    s.shaderName = sh->Name();
+  else
+    s.shaderName.clear();
   s.floats = m_floats;
   s.colors = m_colors;
   s.vectors = m_vectors;
@@ -227,7 +235,6 @@ MaterialSnapshot Material::Snapshot() const {
   s.textureArrays = m_textureArrays;
   s.keywords = m_keywords;
   s.renderQueue = m_renderQueue;
-  return s;
 }
 
 float MaterialSnapshot::GetFloat(std::string_view property) const { return Read(floats, property, 0.0f); }

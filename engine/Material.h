@@ -134,6 +134,9 @@ class Material final : public Asset {
 
   // A copy of the current state, for whatever records a draw.
   MaterialSnapshot Snapshot() const;
+  // The same state written over into (its tables' nodes reused): what a draw
+  // recorded every frame uses, so that it allocates nothing once warm.
+  void SnapshotInto(MaterialSnapshot& into) const;
 
  private:
   friend class Asset;

@@ -1,5 +1,6 @@
 #include "engine/Mesh.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -30,7 +31,7 @@ void Mesh::SetSubMeshCount(int count) {
   m_topologies.resize(m_subMeshes.size(), MeshTopology::Triangles);
 }
 
-bool Mesh::SetTriangles(std::vector<int> triangles, int submesh) {
+bool Mesh::CheckTriangles(std::span<const int> triangles, int submesh) const {
   if (submesh < 0 || submesh >= subMeshCount()) {
     Debug::LogErrorFormat("Failed setting triangles. Submesh index {} is out of bounds.", submesh);
     return false;
@@ -39,13 +40,31 @@ bool Mesh::SetTriangles(std::vector<int> triangles, int submesh) {
     Debug::LogError("Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.");
     return false;
   }
+  // The range first (a loop without an early exit), the failure after.
+  int lowest = 0, highest = 0;
+  if (!triangles.empty()) lowest = highest = triangles.front();
   for (int index : triangles) {
-    if (index < 0 || index >= vertexCount()) {
-      Debug::LogError("Failed setting triangles. Some indices are referencing out of bounds vertices.");
-      return false;
-    }
+    lowest = std::min(lowest, index);
+    highest = std::max(highest, index);
   }
+  if (!triangles.empty() && (lowest < 0 || highest >= vertexCount())) {
+    Debug::LogError("Failed setting triangles. Some indices are referencing out of bounds vertices.");
+    return false;
+  }
+  return true;
+}
+
+bool Mesh::SetTriangles(std::vector<int> triangles, int submesh) {
+  if (!CheckTriangles(triangles, submesh)) return false;
   m_subMeshes[static_cast<size_t>(submesh)] = std::move(triangles);
+  m_topologies[static_cast<size_t>(submesh)] = MeshTopology::Triangles;
+  RecalculateBounds();
+  return true;
+}
+
+bool Mesh::SetTriangles(std::span<const int> triangles, int submesh) {
+  if (!CheckTriangles(triangles, submesh)) return false;
+  m_subMeshes[static_cast<size_t>(submesh)].assign(triangles.begin(), triangles.end());
   m_topologies[static_cast<size_t>(submesh)] = MeshTopology::Triangles;
   RecalculateBounds();
   return true;
@@ -140,7 +159,9 @@ void Mesh::Clear() {
   m_uv.clear();
   m_uv2.clear();
   m_colors.clear();
-  m_subMeshes.assign(1, {});
+  // The first list keeps its capacity: meshes rebuilt every frame reuse it.
+  m_subMeshes.resize(1);
+  m_subMeshes.front().clear();
   m_topologies.assign(1, MeshTopology::Triangles);
   m_bounds = Bounds();
 }

@@ -5,6 +5,7 @@
 // a script made, say) goes when the engine stops, like the assets.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,16 @@ class Mesh final : public Object {
   void SetUV2s(std::vector<Vector2> uv) { m_uv2 = std::move(uv); }
   const std::vector<Color>& colors() const { return m_colors; }
   void SetColors(std::vector<Color> colors) { m_colors = std::move(colors); }
+  // The span setters copy into the arrays the mesh already holds, so a mesh
+  // rebuilt every frame stops allocating once its arrays are large enough.
+  void SetVertices(std::span<const Vector3> vertices) { m_vertices.assign(vertices.begin(), vertices.end()); }
+  void SetUVs(std::span<const Vector2> uv) { m_uv.assign(uv.begin(), uv.end()); }
+  void SetColors(std::span<const Color> colors) { m_colors.assign(colors.begin(), colors.end()); }
+  // Exchange the array with the caller's: the caller gets the mesh's previous
+  // array (its capacity kept) to fill next time, and nothing is copied.
+  void SwapVertices(std::vector<Vector3>& vertices) { m_vertices.swap(vertices); }
+  void SwapUVs(std::vector<Vector2>& uv) { m_uv.swap(uv); }
+  void SwapColors(std::vector<Color>& colors) { m_colors.swap(colors); }
 
   // Sub-meshes: one triangle list each (three vertex indices per triangle).
   int subMeshCount() const { return static_cast<int>(m_subMeshes.size()); }
@@ -63,6 +74,8 @@ class Mesh final : public Object {
   // the vertices, a count that is not a multiple of three or a sub-mesh outside 0 ..
   // subMeshCount - 1 logs an error and changes nothing (false).
   bool SetTriangles(std::vector<int> triangles, int submesh = 0);
+  // The same, copied into the sub-mesh's kept list.
+  bool SetTriangles(std::span<const int> triangles, int submesh = 0);
   // The triangles of one sub-mesh; empty outside the sub-meshes.
   const std::vector<int>& GetTriangles(int submesh) const;
   // Every sub-mesh's triangles one after another.
@@ -89,7 +102,7 @@ class Mesh final : public Object {
   void RecalculateNormals();
 
   // No vertices, attributes or triangles; one empty sub-mesh. The index
-  // format and the readable flag stay.
+  // format and the readable flag stay, and so does the arrays' capacity.
   void Clear();
 
   // Whether the CPU may read the arrays (a mesh loaded without its data is
@@ -121,6 +134,9 @@ class Mesh final : public Object {
   void DestroyNow() override { delete this; }
 
  private:
+  // Whether the sub-mesh may take these triangles (logs why not).
+  bool CheckTriangles(std::span<const int> triangles, int submesh) const;
+
   std::vector<Vector3> m_vertices;
   std::vector<Vector3> m_normals;
   std::vector<Vector2> m_uv;

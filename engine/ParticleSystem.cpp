@@ -81,34 +81,38 @@ void ParticleSystemRenderer::BakeMesh(Mesh* mesh, const Camera* camera, bool use
   const ParticleSystem* ps = gameObject() ? gameObject()->GetComponent<ParticleSystem>() : nullptr;
   if (!ps || !camera || ps->particleCount() == 0) return;
   const auto& particles = ps->particles();
-  const bool local = ps->m_simulationSpace == ParticleSystemSimulationSpace::Local;
+  const bool transformed = useTransform && ps->m_simulationSpace == ParticleSystemSimulationSpace::Local;
   const Matrix4x4& toWorld = transform()->LocalToWorldMatrix();
-  std::vector<Vector3> vertices;
-  std::vector<Vector2> uv;
-  std::vector<Color> colors;
-  std::vector<int> triangles;
-  vertices.reserve(particles.size() * 4);
-  uv.reserve(particles.size() * 4);
-  colors.reserve(particles.size() * 4);
-  triangles.reserve(particles.size() * 6);
+  // The arrays swapped back from the mesh were emptied by its Clear: filled
+  // by appending (each written once), their capacity kept.
+  const size_t count = particles.size() * 4;
+  m_bakeVertices.clear();
+  m_bakeUV.clear();
+  m_bakeColors.clear();
+  m_bakeVertices.reserve(count);
+  m_bakeUV.reserve(count);
+  m_bakeColors.reserve(count);
   static constexpr float kCorner[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
   for (const ParticleSystem::Particle& p : particles) {
-    const int base = static_cast<int>(vertices.size());
     const float h = p.startSize * 0.5f;
+    const Color color(p.startColor);
     for (int c = 0; c < 4; ++c) {
-      Vector3 v = p.position + Vector3(kCorner[c][0] * h, kCorner[c][1] * h, 0.0f);
-      if (useTransform && local) v = toWorld.MultiplyPoint3x4(v);
-      vertices.push_back(v);
-      uv.emplace_back(kCorner[c][0] > 0 ? 1.0f : 0.0f, kCorner[c][1] > 0 ? 1.0f : 0.0f);
-      colors.emplace_back(p.startColor);
+      const Vector3 v = p.position + Vector3(kCorner[c][0] * h, kCorner[c][1] * h, 0.0f);
+      m_bakeVertices.push_back(transformed ? toWorld.MultiplyPoint3x4(v) : v);
+      m_bakeUV.emplace_back(kCorner[c][0] > 0 ? 1.0f : 0.0f, kCorner[c][1] > 0 ? 1.0f : 0.0f);
+      m_bakeColors.push_back(color);
     }
-    triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
-  if (vertices.size() > 65535) mesh->SetIndexFormat(IndexFormat::UInt32);
-  mesh->SetVertices(std::move(vertices));
-  mesh->SetUVs(std::move(uv));
-  mesh->SetColors(std::move(colors));
-  mesh->SetTriangles(std::move(triangles));
+  const size_t indices = particles.size() * 6;
+  for (size_t i = m_bakeTriangles.size() / 6; m_bakeTriangles.size() < indices; ++i) {
+    const int base = static_cast<int>(i * 4);
+    m_bakeTriangles.insert(m_bakeTriangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  if (count > 65535) mesh->SetIndexFormat(IndexFormat::UInt32);
+  mesh->SwapVertices(m_bakeVertices);
+  mesh->SwapUVs(m_bakeUV);
+  mesh->SwapColors(m_bakeColors);
+  mesh->SetTriangles(std::span<const int>(m_bakeTriangles.data(), indices));
 }
 
 void ParticleSystemRenderer::BakeTrailsMesh(Mesh* mesh, const Camera* /*camera*/, bool /*useTransform*/) const {

@@ -334,6 +334,13 @@ class ParticleSystemRenderer : public Renderer {
 
  private:
   Ref<Mesh> m_mesh;
+  // The bake's arrays, swapped with the mesh's so that a bake every frame
+  // allocates nothing once warm; the triangle list only ever grows (the
+  // quads' pattern is the same for every count, a prefix of it is used).
+  mutable std::vector<Vector3> m_bakeVertices;
+  mutable std::vector<Vector2> m_bakeUV;
+  mutable std::vector<Color> m_bakeColors;
+  mutable std::vector<int> m_bakeTriangles;
   float m_lengthScale = 2.0f;
   ParticleSystemRenderMode m_renderMode = ParticleSystemRenderMode::Billboard;
 };

@@ -16,7 +16,32 @@ auto& Slot(Map& map, std::string_view name) {
   return it->second;
 }
 
+// Same names in the same order: the values are assigned in place (an
+// array keeps its buffer); otherwise the whole table is copied.
+template <typename Map>
+void CopyTable(Map& to, const Map& from) {
+  if (to.size() == from.size() &&
+      std::equal(to.begin(), to.end(), from.begin(), [](const auto& a, const auto& b) { return a.first == b.first; })) {
+    auto it = to.begin();
+    for (const auto& entry : from) (it++)->second = entry.second;
+  } else {
+    to = from;
+  }
+}
+
 }  // namespace
+
+void MaterialPropertyBlock::CopyFrom(const MaterialPropertyBlock& other) {
+  if (this == &other) return;
+  CopyTable(m_floats, other.m_floats);
+  CopyTable(m_vectors, other.m_vectors);
+  CopyTable(m_arrays, other.m_arrays);
+  CopyTable(m_floatArrays, other.m_floatArrays);
+  CopyTable(m_matrices, other.m_matrices);
+  CopyTable(m_matrixArrays, other.m_matrixArrays);
+  CopyTable(m_textures, other.m_textures);
+  CopyTable(m_renderTextures, other.m_renderTextures);
+}
 
 void MaterialPropertyBlock::SetFloat(std::string_view name, float value) { Slot(m_floats, name) = value; }
 

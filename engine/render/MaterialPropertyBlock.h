@@ -68,6 +68,9 @@ class MaterialPropertyBlock {
            m_matrixArrays.empty() && m_textures.empty() && m_renderTextures.empty();
   }
   void Clear();
+  // Becomes a copy of other, reusing this block's arrays where other has the
+  // same names (a recorded draw refilled every frame allocates nothing).
+  void CopyFrom(const MaterialPropertyBlock& other);
 
  private:
   template <typename T>

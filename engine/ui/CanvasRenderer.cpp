@@ -1,5 +1,8 @@
 #include "engine/ui/CanvasRenderer.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "engine/Material.h"
 #include "engine/Mesh.h"
 #include "engine/Texture2D.h"
@@ -13,29 +16,68 @@ void CanvasRenderer::SetMesh(const VertexHelper& vh) {
 }
 
 void CanvasRenderer::SetMesh(const Mesh* mesh) {
-  m_vertices.clear();
-  m_indices.clear();
   ++m_meshUpdates;
-  if (!mesh) return;
+  if (!mesh) {
+    m_vertices.clear();
+    m_indices.clear();
+    return;
+  }
+  // Both lists are overwritten in place (every field of every vertex), so a
+  // mesh handed over every frame is copied once and allocates nothing.
   const auto& positions = mesh->vertices();
   const auto& colors = mesh->colors();
   const auto& uv = mesh->uv();
   m_vertices.resize(positions.size());
+  // Neighbouring vertices often share a colour: each run converts once.
+  Color last;
+  Color32 last32;
+  bool any = false;
   for (size_t i = 0; i < positions.size(); ++i) {
     UIVertex& v = m_vertices[i];
     v.position = positions[i];
-    if (i < colors.size()) v.color = colors[i];
-    if (i < uv.size()) v.uv0 = uv[i];
+    if (i < colors.size()) {
+      if (!any || !colors[i].Equals(last)) {
+        last = colors[i];
+        last32 = last;
+        any = true;
+      }
+      v.color = last32;
+    } else {
+      v.color = UIVertex().color;
+    }
+    v.uv0 = i < uv.size() ? uv[i] : Vector2();
+    v.uv1 = Vector2();
   }
   const int count = static_cast<int>(positions.size());
+  size_t total = 0;
+  for (int s = 0; s < mesh->subMeshCount(); ++s) total += mesh->GetTriangles(s).size() / 3 * 3;
+  m_indices.resize(total);
+  int* out = m_indices.data();
   for (int s = 0; s < mesh->subMeshCount(); ++s) {
     const std::vector<int>& triangles = mesh->GetTriangles(s);
-    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    const size_t whole = triangles.size() / 3 * 3;
+    // Usually every index is in range: then the list is copied as it is.
+    int lowest = 0, highest = -1;
+    if (whole > 0) lowest = highest = triangles[0];
+    for (size_t t = 0; t < whole; ++t) {
+      lowest = std::min(lowest, triangles[t]);
+      highest = std::max(highest, triangles[t]);
+    }
+    if (whole == 0 || (lowest >= 0 && highest < count)) {
+      out = std::copy(triangles.begin(), triangles.begin() + static_cast<std::ptrdiff_t>(whole), out);
+      continue;
+    }
+    for (size_t t = 0; t < whole; t += 3) {
       const int a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
+      // A triangle naming a vertex the mesh no longer has is left out.
       if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-      m_indices.insert(m_indices.end(), {a, b, c});
+      out[0] = a;
+      out[1] = b;
+      out[2] = c;
+      out += 3;
     }
   }
+  m_indices.resize(static_cast<size_t>(out - m_indices.data()));
 }
 
 void CanvasRenderer::Clear() {

@@ -320,20 +320,30 @@ void UIParticleGPU::UpdateMeshCPU(bool isBaking) {
         r->BakeMesh(mesh, cam, true);
     }
     if (!isBaking) {
-      std::vector<engine::Color> colors = mesh->colors();
       if (engine::QualitySettings::activeColorSpace() == engine::ColorSpace::Linear) {
-        for (engine::Color& color : colors) {
-          engine::Color32 c32 = color;
-          c32.r = Color32Extensions::LinearToGamma(c32.r);
-          c32.g = Color32Extensions::LinearToGamma(c32.g);
-          c32.b = Color32Extensions::LinearToGamma(c32.b);
-          color = engine::Color(c32);
+        const std::vector<engine::Color>& colors = mesh->colors();
+        m_ConvertedColors.resize(colors.size());
+        // A quad's corners share a colour: each run is converted once.
+        engine::Color last, converted;
+        bool any = false;
+        for (size_t i = 0; i < colors.size(); ++i) {
+          if (!any || !colors[i].Equals(last)) {
+            last = colors[i];
+            any = true;
+            engine::Color32 c32 = last;
+            c32.r = Color32Extensions::LinearToGamma(c32.r);
+            c32.g = Color32Extensions::LinearToGamma(c32.g);
+            c32.b = Color32Extensions::LinearToGamma(c32.b);
+            converted = engine::Color(c32);
+          }
+          m_ConvertedColors[i] = converted;
         }
-        mesh->SetColors(std::move(colors));
+        mesh->SwapColors(m_ConvertedColors);
       }
-      std::vector<Vector3> vertices = mesh->vertices();
-      for (Vector3& v : vertices) v = matrix.MultiplyPoint3x4(v);
-      mesh->SetVertices(std::move(vertices));
+      const std::vector<Vector3>& vertices = mesh->vertices();
+      m_ConvertedVertices.resize(vertices.size());
+      for (size_t i = 0; i < vertices.size(); ++i) m_ConvertedVertices[i] = matrix.MultiplyPoint3x4(vertices[i]);
+      mesh->SwapVertices(m_ConvertedVertices);
       mesh->RecalculateBounds();
     }
   }

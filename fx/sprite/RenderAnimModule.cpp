@@ -10,8 +10,15 @@ void RenderAnimModule::UnInit() {
 void RenderAnimModule::Update(float dt) {
   // By index: a callback may add or remove sprites.
   for (size_t i = 0; i < spriteList.size(); ++i) {
-    std::shared_ptr<AnimSprite> anim = spriteList[i];
-    anim->Update(dt);
+    AnimSprite* anim = spriteList[i].get();
+    // A sprite whose callbacks might remove it is held for its update; one
+    // without callbacks runs no outside code and is updated as it is.
+    if (anim->HasPlayCallbacks()) {
+      const std::shared_ptr<AnimSprite> held = spriteList[i];
+      held->Update(dt);
+    } else {
+      anim->Update(dt);
+    }
   }
   spriteInstRender.Update(dt);
   spriteMeshRender.Update(dt);

@@ -47,7 +47,7 @@ void ExportEngineData(BinderTable& b) {
         .template Getter<&Mesh::vertexCount>("vertexCount")
         .template Property<&Mesh::subMeshCount, &Mesh::SetSubMeshCount>("subMeshCount")
         .template Getter<&Mesh::triangles>("triangles")
-        .template Method<&Mesh::SetTriangles>("SetTriangles", Defaults(0))
+        .template Method<static_cast<bool (Mesh::*)(std::vector<int>, int)>(&Mesh::SetTriangles)>("SetTriangles", Defaults(0))
         .template Method<&Mesh::GetTriangles>("GetTriangles")
         .template Method<&Mesh::RecalculateBounds>("RecalculateBounds")
         .template Method<&Mesh::RecalculateNormals>("RecalculateNormals")

@@ -111,7 +111,11 @@ void ExportSprites(BinderTable& b) {
   });
   b.Class<SpriteAnimConfig>("SpriteAnimConfig", [](auto& c) {
     using C = SpriteAnimConfig;
-    c.template Field<&C::spriteMap>("spriteMap").template Method<&C::ExistSprite>("ExistSprite");
+    // The curve is read by reference: scripts edit the configuration's own
+    // curve, which lives as long as their reference to it.
+    c.template Field<&C::spriteMap>("spriteMap")
+        .template Field<&C::angleCurve>("angleCurve")
+        .template Method<&C::ExistSprite>("ExistSprite");
   });
   b.Class<World2DSpriteFrameAnimatior>("World2DSpriteFrameAnimatior", [](auto& c) {
     using W = World2DSpriteFrameAnimatior;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <vector>
+
 #include "common/EngineFixture.h"
 #include "engine/MathTestUtil.h"
 
@@ -31,6 +34,48 @@ TEST_F(MeshTest, TrianglesAreCheckedAndSetTheBounds) {
   EXPECT_EQ(log.Count(engine::LogType::Error), 3u);
   EXPECT_EQ(mesh->GetTriangles(0), (std::vector<int>{0, 2, 1, 0, 3, 2}));
   EXPECT_TRUE(mesh->GetTriangles(5).empty());
+}
+
+TEST_F(MeshTest, SpanSettersCopyIntoKeptArraysAndSwapsExchangeThem) {
+  const std::vector<Vector3> quad = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+  const std::vector<int> triangles = {0, 1, 2, 0, 2, 3};
+  mesh->SetVertices(std::span<const Vector3>(quad));
+  mesh->SetColors(std::vector<engine::Color>(4, engine::Color::Red()));
+  ASSERT_TRUE(mesh->SetTriangles(std::span<const int>(triangles)));
+  EXPECT_EQ(mesh->vertices(), quad);
+  EXPECT_EQ(mesh->GetTriangles(0), triangles);
+  EXPECT_TRUE(Near(mesh->bounds().Size(), Vector3(1, 1, 0)));
+
+  // Clear empties the arrays but keeps their room, so the next fill of the
+  // same size lands in the same buffers.
+  const Vector3* vertexBuffer = mesh->vertices().data();
+  const int* triangleBuffer = mesh->GetTriangles(0).data();
+  mesh->Clear();
+  EXPECT_TRUE(mesh->vertices().empty());
+  EXPECT_TRUE(mesh->GetTriangles(0).empty());
+  EXPECT_EQ(mesh->subMeshCount(), 1);
+  mesh->SetVertices(std::span<const Vector3>(quad));
+  ASSERT_TRUE(mesh->SetTriangles(std::span<const int>(triangles)));
+  EXPECT_EQ(mesh->vertices().data(), vertexBuffer);
+  EXPECT_EQ(mesh->GetTriangles(0).data(), triangleBuffer);
+
+  // The span form is checked like the list form.
+  const std::vector<std::vector<int>> bad = {{0, 1, 4}, {0, 1}, {-1, 1, 2}};
+  for (const auto& list : bad) EXPECT_FALSE(mesh->SetTriangles(std::span<const int>(list)));
+  EXPECT_FALSE(mesh->SetTriangles(std::span<const int>(triangles), 1));
+  EXPECT_EQ(log.Count(engine::LogType::Error), 4u);
+  EXPECT_EQ(mesh->GetTriangles(0), triangles);
+
+  mesh->SetColors(std::vector<engine::Color>(4, engine::Color::Red()));
+  std::vector<engine::Color> colors(4, engine::Color::Blue());
+  mesh->SwapColors(colors);
+  EXPECT_EQ(mesh->colors()[3], engine::Color::Blue());
+  ASSERT_EQ(colors.size(), 4u);
+  EXPECT_EQ(colors[0], engine::Color::Red()) << "the caller holds the mesh's previous colours";
+  std::vector<Vector3> moved = {{5, 5, 5}};
+  mesh->SwapVertices(moved);
+  EXPECT_EQ(mesh->vertexCount(), 1);
+  EXPECT_EQ(moved, quad);
 }
 
 TEST_F(MeshTest, SubMeshesJoinInOrder) {

@@ -3,6 +3,8 @@
 // compensation, gamma colours) and a large particle count.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/Color32Extensions.h"
 #include "core/CoreFixture.h"
 #include "engine/Camera.h"
@@ -135,6 +137,50 @@ TEST_F(UIParticleGPUTest, VertexColoursGoThroughTheGammaTableInLinearSpace) {
     const engine::Color32 c = p->GetLastBakedMesh()->colors()[0];
     EXPECT_EQ(c.r, Color32Extensions::LinearToGamma(v)) << int(v);
     EXPECT_EQ(c.a, 77);
+  }
+}
+
+TEST_F(UIParticleGPUTest, EveryPassRebuildsTheWholeMeshAsTheParticleCountChanges) {
+  engine::QualitySettings::SetActiveColorSpace(engine::ColorSpace::Linear);
+  UIParticleGPU* p = Particle("P", canvas.rect);
+  ParticleSystem* ps = p->m_ParticleSystem.Get();
+  engine::CanvasRenderer* cr = p->gameObject()->GetComponent<engine::CanvasRenderer>();
+  ASSERT_NE(cr, nullptr);
+  // Counts up and down: the arrays kept from earlier passes must not show.
+  for (int count : {3, 5, 2, 5, 0, 4}) {
+    std::vector<ParticleSystem::Particle> particles(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      auto& q = particles[static_cast<size_t>(i)];
+      q.position = Vector3(static_cast<float>(i), static_cast<float>(count), 0);
+      const auto v = static_cast<uint8_t>(40 * i + count);
+      q.startColor = engine::Color32(v, static_cast<uint8_t>(255 - v), 9, 200);
+      q.remainingLifetime = 5.0f;
+    }
+    ps->Clear(false);
+    ps->SetParticles(particles.data(), count);
+    UIParticleGPU::UpdateMeshes();
+    const engine::Mesh* mesh = p->GetLastBakedMesh();
+    ASSERT_EQ(mesh->vertexCount(), 4 * count) << count;
+    ASSERT_EQ(mesh->colors().size(), static_cast<size_t>(4 * count));
+    ASSERT_EQ(mesh->GetTriangles(0).size(), static_cast<size_t>(6 * count));
+    ASSERT_EQ(cr->vertexCount(), 4 * count);
+    ASSERT_EQ(cr->indices().size(), static_cast<size_t>(6 * count));
+    for (int i = 0; i < count; ++i) {
+      const engine::Color32 in = particles[static_cast<size_t>(i)].startColor;
+      for (int corner = 0; corner < 4; ++corner) {
+        const size_t at = static_cast<size_t>(4 * i + corner);
+        const engine::Color32 c = mesh->colors()[at];
+        EXPECT_EQ(c, engine::Color32(Color32Extensions::LinearToGamma(in.r), Color32Extensions::LinearToGamma(in.g),
+                                     Color32Extensions::LinearToGamma(in.b), in.a))
+            << count << " " << i;
+        EXPECT_EQ(cr->vertices()[at].color, c);
+        EXPECT_EQ(cr->vertices()[at].position, mesh->vertices()[at]);
+      }
+      EXPECT_EQ(cr->indices()[static_cast<size_t>(6 * i + 5)], 4 * i + 3);
+    }
+    if (count > 1) {
+      EXPECT_GT(mesh->vertices()[4].x, mesh->vertices()[0].x) << "the second particle sits right of the first";
+    }
   }
 }
 

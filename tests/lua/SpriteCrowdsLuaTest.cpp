@@ -3,6 +3,7 @@
 // functions; the level-of-detail switch of a tree.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "boot/ModuleManager.h"
@@ -75,6 +76,47 @@ TEST_F(SpriteCrowdsLuaTest, ScriptsCreateDriveAndDeleteSprites) {
   EXPECT_EQ(module->spriteList.size(), 1u);
   Run("LuaHelper.CleanRenderAnimModule()");
   EXPECT_TRUE(module->spriteList.empty());
+  engine::Object::DestroyImmediate(mesh);
+}
+
+TEST_F(SpriteCrowdsLuaTest, ScriptsEditTheConfigurationsAngleCurveInPlace) {
+  auto cfg = std::make_shared<SpriteAnimConfig>();
+  SetGlobal("cfg", cfg);
+  Run(R"(
+    curve = cfg.angleCurve
+    before = curve:Evaluate(180)
+    curve:AddKey(180, 0.5)
+    after = cfg.angleCurve:Evaluate(180)
+  )");
+  EXPECT_FLOAT_EQ(Global<float>("before"), 1.0f);
+  EXPECT_FLOAT_EQ(Global<float>("after"), 0.5f);
+  ASSERT_EQ(cfg->angleCurve.length(), 3);
+  EXPECT_FLOAT_EQ(cfg->angleCurve.Evaluate(180.0f), 0.5f);
+
+  // The module's sprites read the curve the script edited.
+  auto* mesh = new engine::Mesh("Quad");
+  module->InitData(cfg, mesh, false);
+  EXPECT_FLOAT_EQ(module->GetAngleCurve().Evaluate(180.0f), 0.5f);
+
+  // Assigning replaces the configuration's curve.
+  Run(R"(
+    local replacement = engine.AnimationCurve.New()
+    replacement:AddKey(0, 2)
+    cfg.angleCurve = replacement
+  )");
+  ASSERT_EQ(cfg->angleCurve.length(), 1);
+  EXPECT_FLOAT_EQ(cfg->angleCurve.Evaluate(90.0f), 2.0f);
+
+  // The script's reference keeps the configuration alive after C++ lets go.
+  module->Clean();
+  module->InitData(nullptr, mesh, false);
+  std::weak_ptr<SpriteAnimConfig> weak = cfg;
+  cfg.reset();
+  Run("cfg = nil; kept = curve:Evaluate(90)");
+  EXPECT_FALSE(weak.expired());
+  EXPECT_FLOAT_EQ(Global<float>("kept"), 2.0f);
+  Run("curve = nil; collectgarbage(); collectgarbage()");
+  EXPECT_TRUE(weak.expired());
   engine::Object::DestroyImmediate(mesh);
 }
 

@@ -86,6 +86,52 @@ TEST_F(InstancedDrawTest, BlocksCarryMatricesAndArraysDrawsTheirLightProbeMode) 
   EXPECT_EQ(Graphics::InstancedDraws()[0].material.GetTextureArray("_VertPosTex"), positions);
 }
 
+TEST_F(InstancedDrawTest, ANewFramesDrawsAreRecordedAfreshInLastFramesRecords) {
+  Mesh* quad = BuiltinMeshes::Get("Quad.fbx");
+  Material* trees = Material::Create("Trees", nullptr);
+  trees->SetFloat("_Cutoff", 0.5f);
+  Material* rocks = Material::Create("Rocks", nullptr);
+  const Matrix4x4 matrices[3] = {Matrix4x4::Translate(Vector3(1, 0, 0)), Matrix4x4::Translate(Vector3(2, 0, 0)),
+                                 Matrix4x4::Translate(Vector3(3, 0, 0))};
+  const Vector4 values[3] = {Vector4(1, 1, 1, 1), Vector4(2, 2, 2, 2), Vector4(3, 3, 3, 3)};
+  const float floats[2] = {7, 8};
+  MaterialPropertyBlock wide;
+  wide.SetVectorArray("_Fade", values, 3);
+  wide.SetFloatArray("_Index", floats, 2);
+  MaterialPropertyBlock narrow;
+  narrow.SetVectorArray("_Fade", values, 1);
+  MaterialPropertyBlock other;
+  other.SetFloat("_Alpha", 0.25f);
+  Step();
+  Graphics::DrawMeshInstanced(quad, 0, trees, matrices, 3, &wide);
+  Graphics::DrawMeshInstanced(quad, 0, rocks, matrices, 2, &narrow);
+  // Each frame draws into last frame's records, in either order: what they
+  // held before must not show.
+  for (int frame = 0; frame < 2; ++frame) {
+    Step();
+    Graphics::DrawMeshInstanced(quad, 0, frame == 0 ? rocks : nullptr, matrices + 2, 1, &narrow);
+    Graphics::DrawMeshInstanced(quad, 0, nullptr, matrices, 2, frame == 0 ? nullptr : &other);
+    Graphics::DrawMeshInstanced(quad, 0, trees, matrices, 3, &wide);
+    const auto& draws = Graphics::InstancedDraws();
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_EQ(draws[0].material.source.Get(), frame == 0 ? rocks : nullptr);
+    EXPECT_EQ(draws[0].material.name, frame == 0 ? "Rocks" : "");
+    EXPECT_TRUE(draws[0].material.floats.empty());
+    ASSERT_EQ(draws[0].matrices.size(), 1u);
+    EXPECT_EQ(draws[0].matrices[0], matrices[2]);
+    EXPECT_EQ(draws[0].properties.GetVectorArray("_Fade").size(), 1u);
+    EXPECT_TRUE(draws[0].properties.GetFloatArray("_Index").empty());
+    EXPECT_EQ(draws[1].material.source.Get(), nullptr);
+    EXPECT_EQ(draws[1].count, 2);
+    EXPECT_EQ(draws[1].properties.isEmpty(), frame == 0);
+    EXPECT_EQ(draws[1].properties.GetFloat("_Alpha"), frame == 0 ? 0.0f : 0.25f);
+    EXPECT_EQ(draws[2].material.GetFloat("_Cutoff"), 0.5f);
+    ASSERT_EQ(draws[2].properties.GetVectorArray("_Fade").size(), 3u);
+    EXPECT_EQ(draws[2].properties.GetVectorArray("_Fade")[2], values[2]);
+    EXPECT_EQ(draws[2].properties.GetFloatArray("_Index")[1], 8.0f);
+  }
+}
+
 TEST_F(InstancedDrawTest, TheTimeVectorFollowsTheScaledGameTime) {
   Step(3, 0.5f);
   EXPECT_EQ(Shader::GetGlobalVector("_Time"), Vector4(1.5f / 20.0f, 1.5f, 3.0f, 4.5f));

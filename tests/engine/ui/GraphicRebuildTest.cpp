@@ -317,6 +317,31 @@ TEST_F(GraphicRebuildTest, ARendererTakesAPrebuiltMesh) {
   engine::Object::DestroyImmediate(mesh);
 }
 
+TEST_F(GraphicRebuildTest, APrebuiltMeshKeepsEachVertexsColourAndDropsTrianglesPastItsVertices) {
+  auto* r = engine::GameObject::Create("r")->AddComponent<CanvasRenderer>();
+  auto* mesh = new engine::Mesh("m");
+  mesh->SetVertices({Vector3(0, 0, 0), Vector3(0, 1, 0), Vector3(1, 1, 0), Vector3(1, 0, 0)});
+  mesh->SetTriangles({0, 1, 2, 1, 2, 3});
+  const Color red(1, 0, 0, 1), half(0.5f, 0.5f, 0.5f, 0.2f);
+  mesh->SetColors({red, red, half, red});
+  r->SetMesh(mesh);
+  ASSERT_EQ(r->vertexCount(), 4);
+  EXPECT_EQ(r->vertices()[0].color, Color32(255, 0, 0, 255));
+  EXPECT_EQ(r->vertices()[1].color, Color32(255, 0, 0, 255));
+  EXPECT_EQ(r->vertices()[2].color, Color32(half));
+  EXPECT_EQ(r->vertices()[3].color, Color32(255, 0, 0, 255)) << "a run of the first colour again";
+  EXPECT_EQ(r->indices(), (std::vector<int>{0, 1, 2, 1, 2, 3}));
+  // Fewer vertices than the triangles name: the triangle past them goes.
+  mesh->SetVertices({Vector3(0, 0, 0), Vector3(0, 1, 0), Vector3(1, 1, 0)});
+  mesh->SetColors(std::vector<Color>{});
+  r->SetMesh(mesh);
+  ASSERT_EQ(r->vertexCount(), 3);
+  EXPECT_EQ(r->vertices()[2].color, Color32(255, 255, 255, 255));
+  EXPECT_EQ(r->indices(), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(r->meshUpdateCount(), 2);
+  engine::Object::DestroyImmediate(mesh);
+}
+
 // Tints its material: a copy with the colour set, made once.
 class Tint : public engine::Behaviour, public engine::IMaterialModifier {
  public:
