@@ -51,6 +51,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportPathfinding(b);
     ExportBattleEffects(b);
     ExportGPUAnim(b);
+    ExportGardenScenes(b);
     return b;
   }();
   return table;

@@ -52,6 +52,7 @@ void ExportWarMaps(cobalt::lua::BinderTable& binders);  // war maps, dynamic lay
 void ExportPathfinding(cobalt::lua::BinderTable& binders);  // the garden's path manager, agents and debug views
 void ExportBattleEffects(cobalt::lua::BinderTable& binders);  // battle effects, round trips, path lines, effect controllers
 void ExportGPUAnim(cobalt::lua::BinderTable& binders);     // the vertex-texture animation controller
+void ExportGardenScenes(cobalt::lua::BinderTable& binders);  // water pieces and tiling, city fog, expert-city walls, mini-games
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();
