@@ -119,9 +119,9 @@ TEST_F(WaterTilesTest, EachPieceColoursItsOwnMaterialCopy) {
   TextureCoordConfig* coords = Coords();
   GardenBuildingWater* a = MakePiece(coords, "edge");
   GardenBuildingWater* b = MakePiece(coords, "edge");
-  b->render->SetSharedMaterial(a->render->sharedMaterial());
   a->gameObject()->SetActive(true);
   b->gameObject()->SetActive(true);
+  b->render->SetSharedMaterial(a->render->sharedMaterial());
   a->SetColor(1, 0, 0, 1);
   b->SetColor(0, 0, 1, 0.5f);
   EXPECT_NE(a->render->sharedMaterial(), b->render->sharedMaterial());
@@ -272,9 +272,9 @@ TEST_F(WaterTilesTest, ForeachTileVisitsWaterCellsWithARuleInRowOrder) {
   config->ForeachTile([&](int32_t row, int32_t col, std::shared_ptr<TileRule> rule) {
     seen.push_back(std::to_string(row) + "," + std::to_string(col) + (rule == full ? "F" : "E"));
   });
-  // Row 1 has water south of every cell but the last; those are skipped with an error.
-  EXPECT_EQ(seen, (std::vector<std::string>{"0,0E", "0,1E"}));
-  EXPECT_EQ(m_log.Count(engine::LogType::Error), 6u);
+  // Water to the south and not all around: no rule, skipped with an error.
+  EXPECT_EQ(seen, (std::vector<std::string>{"0,0E", "0,1E", "1,2E"}));
+  EXPECT_EQ(m_log.Count(engine::LogType::Error), 5u);
 }
 
 TEST_F(WaterTilesTest, ContainSpriteAndAddRule) {

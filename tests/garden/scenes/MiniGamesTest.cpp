@@ -117,9 +117,10 @@ TEST_F(MiniGamesTest, PathsAreReplacedByIdAndAOnePointPathDrawsOneSphere) {
   debugger->UpdateNavigatePath(2, {{0, 0}, {2, 0}});
   shapes = white(Draw());
   ASSERT_EQ(shapes.size(), 4u);
-  EXPECT_EQ(shapes[2].kind, Kind::Sphere);
-  EXPECT_EQ(shapes[3].kind, Kind::Line);
-  EXPECT_EQ(shapes[3].b, Vector3(2, 1, 0));
+  EXPECT_EQ(shapes[1].kind, Kind::Sphere);
+  EXPECT_EQ(shapes[2].kind, Kind::Line);
+  EXPECT_EQ(shapes[2].b, Vector3(2, 1, 0));
+  EXPECT_EQ(shapes[3].kind, Kind::Sphere);
 }
 
 TEST_F(MiniGamesTest, EverySectorRendererGetsItsOwnMaterialOnTheFirstAngle) {
