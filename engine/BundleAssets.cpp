@@ -25,8 +25,26 @@ namespace {
 
 // What an entry becomes.
 enum class Kind {
-  Any, Text, Data, Template, Texture, Sprite, Shader, Compute, Variants, Material, Mesh, VideoClip, Unknown
+  Any, Text, Data, Template, Texture, Sprite, Shader, Compute, Variants, Material, Mesh, VideoClip, Typed, Unknown
 };
+
+struct DataType {
+  std::string name;
+  std::type_index type;
+  BundleAssets::DataTypeFactory make;
+};
+
+std::vector<DataType>& DataTypes() {
+  static std::vector<DataType> types;
+  return types;
+}
+
+const DataType* FindDataType(std::type_index type) {
+  for (const DataType& t : DataTypes()) {
+    if (t.type == type) return &t;
+  }
+  return nullptr;
+}
 
 Kind RequestedKind(std::type_index type) {
   if (type == typeid(Object) || type == typeid(Asset)) return Kind::Any;
@@ -41,6 +59,7 @@ Kind RequestedKind(std::type_index type) {
   if (type == typeid(Material)) return Kind::Material;
   if (type == typeid(Mesh)) return Kind::Mesh;
   if (type == typeid(VideoClip)) return Kind::VideoClip;
+  if (FindDataType(type)) return Kind::Typed;
   return Kind::Unknown;
 }
 
@@ -229,7 +248,32 @@ void RegisterScenes(const std::shared_ptr<AssetBundle>& bundle) {
   }
 }
 
+// A DataAsset entry read as a registered type, kept under the entry's name
+// and the type's name.
+Object* FromTypedEntry(const std::shared_ptr<AssetBundle>& bundle, Record& r, const AssetBundleEntry& entry,
+                       const DataType& type) {
+  if (entry.type != AssetType::DataAsset) return nullptr;
+  const std::string key = entry.name + '\n' + type.name;
+  if (Object* o = Cached(r, key, Kind::Typed)) return o;
+  auto bytes = bundle->Read(entry);
+  if (!bytes) return nullptr;
+  auto doc = ParseJson(entry, *bytes);
+  if (!doc || DataKind(*doc) != Kind::Data) return nullptr;
+  return Keep(r, key, Kind::Typed, type.make ? type.make(entry.name, *doc) : nullptr);
+}
+
 }  // namespace
+
+void BundleAssets::RegisterDataType(std::string name, std::type_index type, DataTypeFactory make) {
+  for (DataType& t : DataTypes()) {
+    if (t.name == name) {
+      t.type = type;
+      t.make = std::move(make);
+      return;
+    }
+  }
+  DataTypes().push_back(DataType{std::move(name), type, std::move(make)});
+}
 
 std::shared_ptr<AssetBundle> BundleAssets::LoadFromFile(const std::string& path, uint64_t offset, std::string* error) {
   std::shared_ptr<AssetBundle> bundle = AssetBundle::LoadFromFile(path, offset, error);
@@ -250,9 +294,10 @@ Object* BundleAssets::LoadAsset(const std::shared_ptr<AssetBundle>& bundle, std:
   const Kind want = RequestedKind(type);
   if (want == Kind::Unknown) return nullptr;
   Record& r = RecordOf(bundle);
+  const DataType* typed = want == Kind::Typed ? FindDataType(type) : nullptr;
   for (const AssetBundleEntry& entry : bundle->Entries()) {
     if (entry.name != name) continue;
-    if (Object* o = FromEntry(bundle, r, entry, want)) return o;
+    if (Object* o = typed ? FromTypedEntry(bundle, r, entry, *typed) : FromEntry(bundle, r, entry, want)) return o;
   }
   return nullptr;
 }
@@ -311,6 +356,9 @@ std::optional<std::type_index> BundleAssets::TypeByName(std::string_view name) {
   };
   for (const auto& [n, t] : kTypes) {
     if (n == name) return t;
+  }
+  for (const DataType& t : DataTypes()) {
+    if (t.name == name) return t.type;
   }
   return std::nullopt;
 }

@@ -10,6 +10,8 @@
 //                               whole texture with pivot (0.5, 0.5)
 //   Scene entries            -> none: opening a bundle makes its scenes
 //                               loadable by entry name through SceneManager
+// A DataAsset entry also reads as any registered data type (RegisterDataType):
+// the type's factory makes the typed asset from the entry's JSON.
 // Asking for Object (or Asset) takes the entry's own kind. Each object is
 // made once per bundle and kept with it: asking again gives the same object
 // while it lives. Unloading the bundle with unloadAllLoadedObjects destroys
@@ -17,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/Serializer.h"
 
 namespace engine {
 
@@ -60,6 +64,14 @@ class BundleAssets {
   // "Material", "Mesh", "VideoClip";
   // "", "Object" and "Asset" for any). None for other names.
   static std::optional<std::type_index> TypeByName(std::string_view name);
+
+  // A typed data asset: `name` stands for `type` in data and in TypeByName,
+  // and a DataAsset entry asked for as `type` is made by `make` from its JSON
+  // (null when the data does not fit, which the factory logs). The made
+  // object belongs to the bundle like the others. Registering a name again
+  // replaces its factory. Main thread, at start-up.
+  using DataTypeFactory = std::function<Object*(const std::string& entryName, const Json& data)>;
+  static void RegisterDataType(std::string name, std::type_index type, DataTypeFactory make);
 
   // Forgets the records of bundles that no longer exist; returns how many.
   static size_t Prune();

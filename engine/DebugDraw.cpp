@@ -22,6 +22,10 @@ void DebugDraw::WireSphere(const Vector3& center, float radius, const Color& col
   Shapes().push_back({Kind::WireSphere, center, Vector3::Zero(), radius, color});
 }
 
+void DebugDraw::Sphere(const Vector3& center, float radius, const Color& color) {
+  Shapes().push_back({Kind::Sphere, center, Vector3::Zero(), radius, color});
+}
+
 const std::vector<DebugDraw::Shape>& DebugDraw::Records() { return Shapes(); }
 
 void DebugDraw::BeginFrame() { Shapes().clear(); }

@@ -47,6 +47,7 @@ Bounds WorldBox(const Bounds& local, const Matrix4x4& m) {
 }  // namespace
 
 Bounds Renderer::bounds() const {
+  if (m_boundsSet) return m_setBounds;
   GameObject* go = gameObject();
   if (!go) return {};
   Transform* tr = go->transform();
@@ -60,6 +61,7 @@ Transform* SkinnedMeshRenderer::rootBone() const { return m_rootBone.Get(); }
 void SkinnedMeshRenderer::SetRootBone(Transform* bone) { m_rootBone = bone; }
 
 Bounds SkinnedMeshRenderer::bounds() const {
+  if (HasSetBounds()) return Renderer::bounds();
   Transform* space = m_rootBone.Get();
   if (!space) {
     GameObject* go = gameObject();

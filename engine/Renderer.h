@@ -83,6 +83,19 @@ class Renderer : public Behaviour {
   // The world-space box the renderer covers: a mesh renderer's mesh box
   // through its object's transform; otherwise an empty box at the object.
   virtual Bounds bounds() const;
+  // A box set by hand replaces the automatic one until ResetBounds; both
+  // count as bounds writes.
+  void SetBounds(const Bounds& box) {
+    m_boundsSet = true;
+    m_setBounds = box;
+    ++m_boundsWrites;
+  }
+  void ResetBounds() {
+    m_boundsSet = false;
+    ++m_boundsWrites;
+  }
+  bool HasSetBounds() const { return m_boundsSet; }
+  int boundsWrites() const { return m_boundsWrites; }
   // Seen by some camera in the last culling (kept for renderers with listeners).
   bool isVisible() const { return m_visible; }
 
@@ -117,6 +130,9 @@ class Renderer : public Behaviour {
   MaterialPropertyBlock m_block;
   std::map<int, MaterialPropertyBlock> m_slotBlocks;
   int m_blockWrites = 0;
+  bool m_boundsSet = false;
+  Bounds m_setBounds;
+  int m_boundsWrites = 0;
   bool m_visible = false;
   struct Listener {
     int id = 0;

@@ -54,6 +54,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportTimeline(b);
     ExportAvatarPlayer(b);
     ExportCurveMotion(b);
+    ExportGardenScenes(b);
     return b;
   }();
   return table;

@@ -55,6 +55,7 @@ void ExportGPUAnim(cobalt::lua::BinderTable& binders);     // the vertex-texture
 void ExportTimeline(cobalt::lua::BinderTable& binders);    // the director, timeline controllers, markers, camera moves
 void ExportAvatarPlayer(cobalt::lua::BinderTable& binders);  // the playable-graph clip player
 void ExportCurveMotion(cobalt::lua::BinderTable& binders);  // the curve move and transform controllers
+void ExportGardenScenes(cobalt::lua::BinderTable& binders);  // water pieces and tiling, city fog, expert-city walls, mini-games
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();

@@ -1070,6 +1070,31 @@ local function playPlotTimeline()
   end, true)
 end
 
+-- The water tiling rules: a 3 x 3 pond, all water, each cell's rule found
+-- from its eight neighbours; one line lists the cells and their values.
+local WATER_TILES = "demo/tiles/water_tiles.asset"
+
+local function waterTiles()
+  if not LuaHelper.HasAsset(WATER_TILES) then
+    log("the water tiles " .. WATER_TILES .. " are not in this content")
+    return
+  end
+  LuaHelper.LoadAsset(WATER_TILES, TileConfig, function(tiles)
+    if IsNull(tiles) then
+      log("the water tiles did not load")
+      return
+    end
+    tiles:SetGrids({{true, true, true}, {true, true, true}, {true, true, true}})
+    local cells, values = 0, {}
+    tiles:ForeachTile(function(row, col, rule)
+      cells = cells + 1
+      values[#values + 1] = tostring(tiles:CaclTileValue(row, col))
+    end)
+    log(string.format("water tiles: %d cells, values %s", cells, table.concat(values, " ")))
+    LuaHelper.UnloadAsset(WATER_TILES)
+  end, true, true)
+end
+
 function main()
   log("main started, resource version " .. tostring(HotFixConfig.resVersion))
   chatGate()
@@ -1101,6 +1126,7 @@ function main()
   instanceGarden()
   instanceGpuSoldier()
   playPlotTimeline()
+  waterTiles()
   local elapsed, frames, killed = 0, 0, false
   LuaHelper.RegisterLuaUpdate(function(dt)
     elapsed = elapsed + dt

@@ -126,6 +126,48 @@ TEST_F(BundleAssetsTest, MeshDescriptionsReadAsMeshes) {
   EXPECT_TRUE(m_log.Contains("mesh 'broken' is not a valid mesh description"));
 }
 
+// A data type of an upper layer, made from its entry's JSON.
+class Scores final : public Asset {
+ public:
+  int best = 0;
+
+ private:
+  friend class Asset;
+  explicit Scores(std::string name) : Asset(std::move(name)) {}
+};
+
+TEST_F(BundleAssetsTest, RegisteredDataTypesReadFromDataEntriesOnceAndGoWithTheirBundle) {
+  int made = 0;
+  BundleAssets::RegisterDataType("Scores", typeid(Scores), [&made](const std::string& name, const Json& data) -> Object* {
+    if (!data.contains("best")) return nullptr;
+    ++made;
+    auto* scores = Asset::Create<Scores>(name);
+    scores->best = data["best"].get<int>();
+    return scores;
+  });
+  EXPECT_EQ(BundleAssets::TypeByName("Scores"), std::type_index(typeid(Scores)));
+  AssetBundleBuilder b;
+  b.Add("scores", AssetType::DataAsset, Bytes(R"({"best": 12})"));
+  b.Add("other", AssetType::DataAsset, Bytes(R"({"worst": 1})"));
+  b.Add("text", AssetType::Text, Bytes(R"({"best": 3})"));
+  b.Add("ui", AssetType::DataAsset, Bytes(R"({"kind": "Shader", "name": "UI/Scores", "properties": []})"));
+  auto bundle = Open(b);
+  auto* scores = BundleAssets::LoadAsset<Scores>(bundle, "scores");
+  ASSERT_NE(scores, nullptr);
+  EXPECT_EQ(scores->best, 12);
+  EXPECT_EQ(BundleAssets::LoadAsset<Scores>(bundle, "scores"), scores);
+  EXPECT_EQ(made, 1);
+  EXPECT_NE(BundleAssets::LoadAsset<DataAsset>(bundle, "scores"), nullptr) << "the entry still reads as data";
+  EXPECT_EQ(BundleAssets::LoadAsset<Scores>(bundle, "other"), nullptr);
+  EXPECT_EQ(BundleAssets::LoadAsset<Scores>(bundle, "text"), nullptr);
+  EXPECT_EQ(BundleAssets::LoadAsset<Scores>(bundle, "ui"), nullptr);
+  EXPECT_EQ(BundleAssets::LoadAllAssets(bundle, typeid(Scores)).size(), 1u);
+  Ref<Scores> held(scores);
+  BundleAssets::Unload(bundle, true);
+  EXPECT_EQ(held.Get(), nullptr);
+  BundleAssets::RegisterDataType("Scores", typeid(Scores), nullptr);
+}
+
 TEST_F(BundleAssetsTest, VideoClipDescriptionsReadAsClips) {
   AssetBundleBuilder b;
   b.Add("intro", AssetType::DataAsset, Bytes(R"({"kind": "VideoClip", "width": 1920, "height": 1080, "length": 2.5})"));
