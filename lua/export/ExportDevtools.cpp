@@ -37,7 +37,7 @@ void ExportDevtools(BinderTable& b) {
     c.template Method<&BTreeHelper::UpdateBtreeList>("UpdateBtreeList")
         .template Method<&BTreeHelper::UpdateBtreeData>("UpdateBtreeData");
   });
-  b.Class<ProfilerSample>("ProfilerSample", [](auto& c) {
+  b.Class<ProfilerSample>("Lumora.GameFramework.ProfilerSample", [](auto& c) {
     c.template StaticGetter<&ProfilerIsEnable>("IsEnable").template Method<&ProfilerGetID>("GetID");
     for (const char* name : {"BeginSample", "EndSample", "PushSample", "PopSample", "AddMarker", "Tag", "LogValue"}) {
       c.Raw(name, &AcceptAndIgnore, cobalt::lua::MemberKind::StaticMethod);

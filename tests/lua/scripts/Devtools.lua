@@ -33,6 +33,7 @@ function cases.TreeHooks()
 end
 
 function cases.ProfilerEntry()
+  local ProfilerSample = Lumora.GameFramework.ProfilerSample
   assert(ProfilerSample.IsEnable == false)
   Record(tostring(ProfilerSample.GetID("battle")) .. "|" .. tostring(ProfilerSample.GetID("battle")))
   ProfilerSample.BeginSample("battle", 1)
