@@ -1,29 +1,14 @@
-// The bone-texture avatar track: each clip start plays a clip on the bound
-// AvatarRig once (with its speed and continuation), retrying while unbound.
+// The bone-texture avatar track: its clips play on the bound AvatarRig.
 #pragma once
 
 #include <string>
 
-#include "engine/Object.h"
 #include "fx/avatar/AvatarRig.h"
-#include "fx/timeline/TimelinePlayableBehaviourBase.h"
+#include "fx/timeline/TimelineAvatarClipBehaviour.h"
 
 namespace Lumora::GameFramework {
 
-class TimelineGPUAvatarRigBehaviour : public TimelinePlayableBehaviourBase {
- public:
-  float startPlayRatio = 0.0f;
-  float speed = 1.0f;
-  bool autoPlayNextAnimation = false;
-  bool isDone = false;
-  std::string animName;
-  engine::Ref<AvatarRig> avatarRig;
-
-  void OnPlayStart(engine::TimelinePlayable& playable, const engine::FrameData& info) override;
-  void OnPlayUpdate(engine::TimelinePlayable& playable, const engine::FrameData& info,
-                    engine::Object* playerData) override;
-  void Transfer(engine::Serializer& s) override;
-};
+using TimelineGPUAvatarRigBehaviour = TimelineAvatarClipBehaviour<AvatarRig>;
 
 class TimelineGPUAvatarRigAsset : public TimelineBehaviourAsset<TimelineGPUAvatarRigBehaviour> {};
 
