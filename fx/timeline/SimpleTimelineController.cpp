@@ -9,6 +9,7 @@
 #include "fx/timeline/TimelineCommonMarker.h"
 #include "fx/timeline/TimelineCommonMarkerReceiver.h"
 #include "fx/timeline/TimelineCustomSkeletonGraphicTrack.h"
+#include "fx/timeline/TimelineCustomAnimationTrack.h"
 #include "fx/timeline/TimelineGPUAvatarRigTrack.h"
 #include "fx/timeline/TimelineLodAvatarTrack.h"
 #include "fx/timeline/TimelinePauseTrack.h"
@@ -30,6 +31,7 @@ void RegisterTimelineComponents() {
   engine::ComponentRegistry::Register<CustomTimeline::TimelineCommonMarkerReceiver>("TimelineCommonMarkerReceiver");
   engine::ComponentRegistry::Register<CurveCameraMove>("CurveCameraMove");
   engine::ComponentRegistry::Register<AnimationTranstion>("AnimationTranstion");
+  Track<TimelineCustomAnimationTrack>("TimelineCustomAnimationTrack");
   Track<TimelineGPUAvatarRigTrack>("TimelineGPUAvatarRigTrack");
   Track<TimelineLodAvatarTrack>("TimelineLodAvatarTrack");
   Track<TimelineCustomSkeletonGraphicTrack>("TimelineCustomSkeletonGraphicTrack");

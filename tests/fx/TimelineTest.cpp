@@ -14,16 +14,20 @@
 #include <vector>
 
 #include "core/CoreFixture.h"
+#include "engine/Animation.h"
+#include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/PlayableDirector.h"
 #include "engine/ui/SkeletonImage.h"
 #include "fx/avatar/AvatarRig.h"
+#include "fx/avatar/CustomAnimatorController.h"
 #include "fx/avatar/LodAvatar.h"
 #include "fx/timeline/AnimationTranstion.h"
 #include "fx/timeline/CurveCameraMove.h"
 #include "fx/timeline/TimelineCommonMarker.h"
 #include "fx/timeline/TimelineCommonMarkerReceiver.h"
+#include "fx/timeline/TimelineCustomAnimationTrack.h"
 #include "fx/timeline/TimelineCustomSkeletonGraphicTrack.h"
 #include "fx/timeline/TimelineGPUAvatarRigTrack.h"
 #include "fx/timeline/TimelineLodAvatarTrack.h"
@@ -235,6 +239,34 @@ TEST_F(TimelineTest, RigAndLevelOfDetailClipsActOncePerStartAndRetryWhileUnbound
   Step();
   EXPECT_FLOAT_EQ(rig->speed(), 3.0f);
   EXPECT_FALSE(lod->AutoPlayNextAnimation());
+}
+
+TEST_F(TimelineTest, ACustomAnimationClipSetsTheSpeedAndPlaysOncePerStart) {
+  engine::AnimationClip idle("idle", 1.0f), walk("walk", 1.0f);
+  idle.SetLoop(true);
+  walk.SetLoop(true);
+  auto track = AddTrack<TimelineCustomAnimationTrack>();
+  auto* clip = AddClip(*track, 0.0, 2.0);
+  clip->template_.clip = "walk";
+  clip->template_.speed = 2.0f;
+  clip->template_.transitionTime = 0.0f;
+  PlayableDirector* d = MakeDirector();
+  auto* go = GameObject::Create("Player");
+  go->SetActive(false);
+  go->AddComponent<engine::Animator>();
+  auto* player = go->AddComponent<CustomAnimatorController>();
+  player->clips = {&idle, &walk};
+  go->SetActive(true);
+  d->Play();
+  Step(2);  // unbound: nothing yet
+  EXPECT_FLOAT_EQ(player->Speed(), 1.0f);
+  d->SetGenericBinding(track.get(), go);
+  Step(2);
+  EXPECT_FLOAT_EQ(player->Speed(), 2.0f);
+  EXPECT_EQ(player->currentClipName(), "walk");
+  player->SetSpeed(1.0f);
+  Step(2);
+  EXPECT_FLOAT_EQ(player->Speed(), 1.0f) << "once per clip start";
 }
 
 TEST_F(TimelineTest, ATextClipSetsItsKeyOnceAndAnEmptyKeyChangesNothing) {
