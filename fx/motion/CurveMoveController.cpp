@@ -122,7 +122,8 @@ void CurveMoveControllerBase::UpdateMove(float deltaTime) {
   const engine::Ref<engine::Behaviour> self(this);
   const uint32_t run = m_run;
   RaiseCurveCallback(onSegmentPlayEnd, curPlayIndex, gameObject()->Name(), TypeName() + " onSegmentPlayEnd");
-  if (!StillRunning(self, run)) return;
+  // A destroyed controller is not asked anything: even a plain member call would touch freed memory.
+  if (!self.Get() || !StillRunning(run)) return;
   ++curPlayIndex;
   if (curPlayIndex < std::min(totalDataCount, SegmentCount())) {
     ComputeAndUpdatePos(SegmentAt(curPlayIndex), cumulativeTime);
@@ -133,8 +134,8 @@ void CurveMoveControllerBase::UpdateMove(float deltaTime) {
   RaiseCurveCallback(onPlayEnd, gameObject()->Name(), TypeName() + " onPlayEnd");
 }
 
-bool CurveMoveControllerBase::StillRunning(const engine::Ref<engine::Behaviour>& self, uint32_t run) const {
-  return self.Get() && run == m_run && (isPlaying || isEditorPlaying);
+bool CurveMoveControllerBase::StillRunning(uint32_t run) const {
+  return run == m_run && (isPlaying || isEditorPlaying);
 }
 
 void CurveMoveControllerBase::ComputeAndUpdatePos(const CurveMoveSegment& segment, float t) {

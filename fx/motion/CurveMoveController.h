@@ -93,8 +93,9 @@ class CurveMoveControllerBase : public engine::Behaviour {
  private:
   void ComputeAndUpdatePos(const CurveMoveSegment& segment, float t);
   void SetPosition(const engine::Vector3& p);
-  // A callback may stop, restart or destroy the chain: false then.
-  bool StillRunning(const engine::Ref<engine::Behaviour>& self, uint32_t run) const;
+  // A callback may stop or restart the chain: false then (whether it
+  // destroyed the controller is checked first, through a reference).
+  bool StillRunning(uint32_t run) const;
 
   uint32_t m_run = 0;  // counts initialisations
 };
