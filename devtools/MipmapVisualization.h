@@ -52,7 +52,6 @@ class MipmapVisualization : public engine::Behaviour {
  private:
   engine::Ref<engine::Texture2D> m_texture;
   engine::Ref<engine::Material> m_material;
-  [[maybe_unused]] bool m_replaced = false;  // kept with the fields; nothing reads it
   std::vector<std::pair<engine::Ref<engine::Renderer>, engine::Ref<engine::Material>>> m_items;
 };
 
