@@ -1,49 +1,15 @@
 #include "render/scene/SpriteDirect.h"
 
-#include <fmt/format.h>
-
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Serializer.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "engine/render/MeshFilter.h"
+#include "render/scene/RecordTransfer.h"
 #include "render/scene/SceneObjectHelper.h"
 
 namespace {
-
-template <typename T>
-void TransferRecords(engine::Serializer& s, const char* key, std::vector<T>& list) {
-  engine::Json& node = s.Node();
-  if (s.IsWriting()) {
-    engine::Json array = engine::Json::array();
-    for (T& item : list) {
-      engine::Json entry = engine::Json::object();
-      engine::Serializer e = s.Nested(entry);
-      item.Transfer(e);
-      array.push_back(std::move(entry));
-    }
-    node[key] = std::move(array);
-    return;
-  }
-  auto it = node.find(key);
-  if (it == node.end()) return;
-  if (!it->is_array()) {
-    engine::Debug::LogError(fmt::format("SpriteDirect: {} is not a list", key));
-    return;
-  }
-  std::vector<T> out;
-  for (engine::Json& entry : *it) {
-    if (!entry.is_object()) {
-      out.emplace_back();
-      continue;
-    }
-    engine::Serializer e = s.Nested(entry);
-    out.emplace_back().Transfer(e);
-  }
-  list = std::move(out);
-}
 
 bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -74,10 +40,10 @@ void SpriteDirect::ChildDirectData::Transfer(engine::Serializer& s) {
 
 void SpriteDirect::DirectData::Transfer(engine::Serializer& s) {
   s.Field("state", state);
-  TransferRecords(s, "childs", childs);
+  scene_transfer::Records(s, "childs", childs);
 }
 
-void SpriteDirect::DirectCollect::Transfer(engine::Serializer& s) { TransferRecords(s, "directs", directs); }
+void SpriteDirect::DirectCollect::Transfer(engine::Serializer& s) { scene_transfer::Records(s, "directs", directs); }
 
 SpriteDirect::DirectData* SpriteDirect::DirectCollect::GetDirectData(int state) {
   for (DirectData& d : directs) {
@@ -90,8 +56,8 @@ void SpriteDirect::Transfer(engine::Serializer& s) {
   engine::Behaviour::Transfer(s);
   s.Field("m_state", m_state);
   s.Field("m_dir", m_dir);
-  TransferRecords(s, "objects", objects);
-  TransferRecords(s, "collects", collects);
+  scene_transfer::Records(s, "objects", objects);
+  scene_transfer::Records(s, "collects", collects);
 }
 
 void SpriteDirect::SetState(int state) {
