@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Debuger.h"
+#include "engine/RecordTransfer.h"
 #include "engine/Serializer.h"
 #include "garden/GardenConfig.h"
 #include "garden/GardenFog.h"
@@ -22,16 +23,15 @@ GardenMapController::~GardenMapController() {
 
 void GardenMapController::Transfer(engine::Serializer& s) {
   Behaviour::Transfer(s);
-  engine::Json& node = s.Node();
-  if (s.IsWriting()) node["config"] = engine::Json::object();
-  auto it = node.find("config");
-  if (it == node.end() || !it->is_object()) return;
-  engine::Serializer c = s.Nested(*it);
-  c.Field("MainCamera", config.MainCamera);
-  c.Field("CameraRoot", config.CameraRoot);
-  c.Field("ItemManager", config.ItemManager);
-  c.Field("Mask", config.Mask);
-  c.Field("Fog", config.Fog);
+  engine::TransferRecord(s, "config", config);
+}
+
+void GardenMapController::Config::Transfer(engine::Serializer& s) {
+  s.Field("MainCamera", MainCamera);
+  s.Field("CameraRoot", CameraRoot);
+  s.Field("ItemManager", ItemManager);
+  s.Field("Mask", Mask);
+  s.Field("Fog", Fog);
 }
 
 // --- lifecycle ------------------------------------------------------------------

@@ -40,6 +40,8 @@ class GardenMapController : public engine::Behaviour {
     engine::Ref<GardenItemManager> ItemManager;
     engine::Ref<GardenMask> Mask;
     engine::Ref<GardenFog> Fog;
+
+    void Transfer(engine::Serializer& s);
   };
 
   // The controller of the loaded garden scene; null when none is.

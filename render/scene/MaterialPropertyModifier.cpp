@@ -13,7 +13,7 @@
 #include "engine/Serializer.h"
 #include "engine/Shader.h"
 #include "engine/Time.h"
-#include "render/scene/RecordTransfer.h"
+#include "engine/RecordTransfer.h"
 
 using Lumora::GameFramework::LuaFunction;
 using Lumora::GameFramework::LuaTable;
@@ -68,7 +68,7 @@ void MaterialPropertyModifier::Transfer(engine::Serializer& s) {
   if (s.IsWriting()) {
     for (const auto& p : propertiesToModify) entries.push_back(p ? *p : PropertyModification());
   }
-  scene_transfer::Records(s, "propertiesToModify", entries);
+  engine::TransferRecords(s, "propertiesToModify", entries);
   if (s.IsReading() && s.Node().contains("propertiesToModify")) {
     propertiesToModify.clear();
     for (auto& e : entries) propertiesToModify.push_back(std::make_shared<PropertyModification>(std::move(e)));

@@ -1,7 +1,7 @@
 #include "render/scene/RenderSettingsController.h"
 
 #include "engine/Serializer.h"
-#include "render/scene/RecordTransfer.h"
+#include "engine/RecordTransfer.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ void RenderSettingsData::Transfer(engine::Serializer& s) {
 void RenderSettingsController::Transfer(engine::Serializer& s) {
   engine::Behaviour::Transfer(s);
   s.Field("isStartApply", isStartApply);
-  scene_transfer::Record(s, "renderSettingsData", renderSettingsData);
+  engine::TransferRecord(s, "renderSettingsData", renderSettingsData);
 }
 
 void RenderSettingsController::Start() {

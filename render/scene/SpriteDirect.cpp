@@ -6,7 +6,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "engine/render/MeshFilter.h"
-#include "render/scene/RecordTransfer.h"
+#include "engine/RecordTransfer.h"
 #include "render/scene/SceneObjectHelper.h"
 
 namespace {
@@ -40,10 +40,10 @@ void SpriteDirect::ChildDirectData::Transfer(engine::Serializer& s) {
 
 void SpriteDirect::DirectData::Transfer(engine::Serializer& s) {
   s.Field("state", state);
-  scene_transfer::Records(s, "childs", childs);
+  engine::TransferRecords(s, "childs", childs);
 }
 
-void SpriteDirect::DirectCollect::Transfer(engine::Serializer& s) { scene_transfer::Records(s, "directs", directs); }
+void SpriteDirect::DirectCollect::Transfer(engine::Serializer& s) { engine::TransferRecords(s, "directs", directs); }
 
 SpriteDirect::DirectData* SpriteDirect::DirectCollect::GetDirectData(int state) {
   for (DirectData& d : directs) {
@@ -56,8 +56,8 @@ void SpriteDirect::Transfer(engine::Serializer& s) {
   engine::Behaviour::Transfer(s);
   s.Field("m_state", m_state);
   s.Field("m_dir", m_dir);
-  scene_transfer::Records(s, "objects", objects);
-  scene_transfer::Records(s, "collects", collects);
+  engine::TransferRecords(s, "objects", objects);
+  engine::TransferRecords(s, "collects", collects);
 }
 
 void SpriteDirect::SetState(int state) {

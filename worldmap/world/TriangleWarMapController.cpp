@@ -1,5 +1,6 @@
 #include "worldmap/world/TriangleWarMapController.h"
 
+#include "engine/RecordTransfer.h"
 #include "engine/Serializer.h"
 
 namespace Lumora::GameFramework {
@@ -10,14 +11,13 @@ TriangleWarMapController::~TriangleWarMapController() {
 
 void TriangleWarMapController::Transfer(engine::Serializer& s) {
   Behaviour::Transfer(s);
-  engine::Json& node = s.Node();
-  if (s.IsWriting()) node["config"] = engine::Json::object();
-  auto it = node.find("config");
-  if (it == node.end() || !it->is_object()) return;
-  engine::Serializer c = s.Nested(*it);
-  c.Field("MainCamera", config.MainCamera);
-  c.Field("CameraRoot", config.CameraRoot);
-  c.Field("ItemMgr", config.ItemMgr);
+  engine::TransferRecord(s, "config", config);
+}
+
+void TriangleWarMapController::Config::Transfer(engine::Serializer& s) {
+  s.Field("MainCamera", MainCamera);
+  s.Field("CameraRoot", CameraRoot);
+  s.Field("ItemMgr", ItemMgr);
 }
 
 void TriangleWarMapController::Awake() { Instance = this; }

@@ -19,6 +19,8 @@ class TriangleWarMapController : public engine::Behaviour {
     engine::Ref<engine::Camera> MainCamera;
     engine::Ref<engine::Transform> CameraRoot;
     engine::Ref<MapItemManager> ItemMgr;
+
+    void Transfer(engine::Serializer& s);
   };
 
   static inline TriangleWarMapController* Instance = nullptr;

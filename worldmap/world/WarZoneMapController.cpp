@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/RecordTransfer.h"
 #include "engine/Serializer.h"
 #include "engine/TweenPackage.h"
 
@@ -17,19 +18,18 @@ void WarZoneMapController::Transfer(engine::Serializer& s) {
   int32_t type = static_cast<int32_t>(mapType);
   s.Field("mapType", type);
   if (type >= 0 && type < static_cast<int32_t>(MapType::Count)) mapType = static_cast<MapType>(type);
-  engine::Json& node = s.Node();
-  if (s.IsWriting()) node["config"] = engine::Json::object();
-  auto it = node.find("config");
-  if (it == node.end() || !it->is_object()) return;
-  engine::Serializer c = s.Nested(*it);
-  c.Field("MainCamera", config.MainCamera);
-  c.Field("BigMapCamera", config.BigMapCamera);
-  c.Field("MiniMapCamera", config.MiniMapCamera);
-  c.Field("CameraRoot", config.CameraRoot);
-  c.Field("BigMapRoot", config.BigMapRoot);
-  c.Field("MiniMapRoot", config.MiniMapRoot);
-  c.Field("ItemMgr", config.ItemMgr);
-  c.Field("Mask", config.Mask);
+  engine::TransferRecord(s, "config", config);
+}
+
+void WarZoneMapController::Config::Transfer(engine::Serializer& s) {
+  s.Field("MainCamera", MainCamera);
+  s.Field("BigMapCamera", BigMapCamera);
+  s.Field("MiniMapCamera", MiniMapCamera);
+  s.Field("CameraRoot", CameraRoot);
+  s.Field("BigMapRoot", BigMapRoot);
+  s.Field("MiniMapRoot", MiniMapRoot);
+  s.Field("ItemMgr", ItemMgr);
+  s.Field("Mask", Mask);
 }
 
 void WarZoneMapController::Awake() { Instance = this; }

@@ -34,6 +34,8 @@ class WarZoneMapController : public engine::Behaviour {
     engine::Ref<engine::Transform> MiniMapRoot;
     engine::Ref<MapItemManager> ItemMgr;
     engine::Ref<WarZoneMapMask> Mask;  // may be absent
+
+    void Transfer(engine::Serializer& s);
   };
 
   static inline WarZoneMapController* Instance = nullptr;

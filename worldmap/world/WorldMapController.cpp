@@ -6,6 +6,7 @@
 
 #include "core/Debuger.h"
 #include "engine/GameObject.h"
+#include "engine/RecordTransfer.h"
 #include "engine/Serializer.h"
 #include "fx/vfx/TrailResets.h"
 #include "lua/binding/LuaFunctionResults.h"
@@ -37,18 +38,17 @@ WorldMapController::~WorldMapController() {
 
 void WorldMapController::Transfer(engine::Serializer& s) {
   Behaviour::Transfer(s);
-  engine::Json& node = s.Node();
-  if (s.IsWriting()) node["config"] = engine::Json::object();
-  auto it = node.find("config");
-  if (it == node.end() || !it->is_object()) return;
-  engine::Serializer c = s.Nested(*it);
-  c.Field("MapCamera", config.MapCamera);
-  c.Field("CameraRoot", config.CameraRoot);
-  c.Field("MapRoot", config.MapRoot);
-  c.Field("TerrainMgr", config.TerrainMgr);
-  c.Field("TerritoryMgr", config.TerritoryMgr);
-  c.Field("ItemMgr", config.ItemMgr);
-  c.Field("MaskMgr", config.MaskMgr);
+  engine::TransferRecord(s, "config", config);
+}
+
+void WorldMapController::Config::Transfer(engine::Serializer& s) {
+  s.Field("MapCamera", MapCamera);
+  s.Field("CameraRoot", CameraRoot);
+  s.Field("MapRoot", MapRoot);
+  s.Field("TerrainMgr", TerrainMgr);
+  s.Field("TerritoryMgr", TerritoryMgr);
+  s.Field("ItemMgr", ItemMgr);
+  s.Field("MaskMgr", MaskMgr);
 }
 
 // --- lifecycle ------------------------------------------------------------------

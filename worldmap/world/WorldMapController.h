@@ -48,6 +48,8 @@ class WorldMapController : public engine::Behaviour {
     engine::Ref<TerritoryManager> TerritoryMgr;
     engine::Ref<MapItemManager> ItemMgr;
     engine::Ref<WorldMaskManager> MaskMgr;
+
+    void Transfer(engine::Serializer& s);
   };
 
   // The controller of the loaded world scene; null elsewhere.

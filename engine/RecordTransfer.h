@@ -9,14 +9,14 @@
 #include "engine/Log.h"
 #include "engine/Serializer.h"
 
-namespace scene_transfer {
+namespace engine {
 
 template <typename T>
-void Record(engine::Serializer& s, const char* key, T& record) {
-  engine::Json& node = s.Node();
+void TransferRecord(Serializer& s, const char* key, T& record) {
+  Json& node = s.Node();
   if (s.IsWriting()) {
-    engine::Json entry = engine::Json::object();
-    engine::Serializer e = s.Nested(entry);
+    Json entry = Json::object();
+    Serializer e = s.Nested(entry);
     record.Transfer(e);
     node[key] = std::move(entry);
     return;
@@ -24,21 +24,21 @@ void Record(engine::Serializer& s, const char* key, T& record) {
   auto it = node.find(key);
   if (it == node.end()) return;
   if (!it->is_object()) {
-    engine::Debug::LogError(std::string(key) + " is not a record");
+    Debug::LogError(std::string(key) + " is not a record");
     return;
   }
-  engine::Serializer e = s.Nested(*it);
+  Serializer e = s.Nested(*it);
   record.Transfer(e);
 }
 
 template <typename T>
-void Records(engine::Serializer& s, const char* key, std::vector<T>& list) {
-  engine::Json& node = s.Node();
+void TransferRecords(Serializer& s, const char* key, std::vector<T>& list) {
+  Json& node = s.Node();
   if (s.IsWriting()) {
-    engine::Json array = engine::Json::array();
+    Json array = Json::array();
     for (T& item : list) {
-      engine::Json entry = engine::Json::object();
-      engine::Serializer e = s.Nested(entry);
+      Json entry = Json::object();
+      Serializer e = s.Nested(entry);
       item.Transfer(e);
       array.push_back(std::move(entry));
     }
@@ -48,19 +48,19 @@ void Records(engine::Serializer& s, const char* key, std::vector<T>& list) {
   auto it = node.find(key);
   if (it == node.end()) return;
   if (!it->is_array()) {
-    engine::Debug::LogError(std::string(key) + " is not a list");
+    Debug::LogError(std::string(key) + " is not a list");
     return;
   }
   std::vector<T> out;
-  for (engine::Json& entry : *it) {
+  for (Json& entry : *it) {
     if (!entry.is_object()) {
       out.emplace_back();
       continue;
     }
-    engine::Serializer e = s.Nested(entry);
+    Serializer e = s.Nested(entry);
     out.emplace_back().Transfer(e);
   }
   list = std::move(out);
 }
 
-}  // namespace scene_transfer
+}  // namespace engine
