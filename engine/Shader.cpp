@@ -112,6 +112,7 @@ namespace {
 struct RegisteredKernel {
   std::array<int, 3> threadGroupSize{1, 1, 1};
   ComputeKernelFunction function;
+  ComputeKernelRangeFunction range;
 };
 
 std::map<std::pair<std::string, std::string>, RegisteredKernel, std::less<>>& KernelRegistry() {
@@ -124,7 +125,13 @@ std::map<std::pair<std::string, std::string>, RegisteredKernel, std::less<>>& Ke
 void ComputeShader::RegisterKernel(std::string path, std::string kernel, std::array<int, 3> threadGroupSize,
                                    ComputeKernelFunction function) {
   for (int& n : threadGroupSize) n = std::max(1, n);
-  KernelRegistry()[{std::move(path), std::move(kernel)}] = {threadGroupSize, std::move(function)};
+  KernelRegistry()[{std::move(path), std::move(kernel)}] = {threadGroupSize, std::move(function), {}};
+}
+
+void ComputeShader::RegisterKernelRange(std::string path, std::string kernel, std::array<int, 3> threadGroupSize,
+                                        ComputeKernelRangeFunction function) {
+  for (int& n : threadGroupSize) n = std::max(1, n);
+  KernelRegistry()[{std::move(path), std::move(kernel)}] = {threadGroupSize, {}, std::move(function)};
 }
 
 bool ComputeShader::HasRegisteredKernel(std::string_view path, std::string_view kernel) {
@@ -169,14 +176,13 @@ bool ComputeShader::Dispatch(int kernel, int groupsX, int groupsY, int groupsZ) 
     return false;
   }
   auto it = KernelRegistry().find(std::pair<std::string, std::string>(Name(), m_kernels[static_cast<size_t>(kernel)]));
-  if (it == KernelRegistry().end() || !it->second.function) {
+  if (it == KernelRegistry().end() || (!it->second.function && !it->second.range)) {
     Debug::LogError(fmt::format("compute shader '{}': kernel '{}' has no function", Name(),
                                 m_kernels[static_cast<size_t>(kernel)]));
     return false;
   }
   ++m_dispatchCount;
   const auto [sx, sy, sz] = it->second.threadGroupSize;
-  const ComputeKernelFunction& run = it->second.function;
   ComputeKernelContext context;
   context.shader = this;
   context.kernel = kernel;
@@ -187,6 +193,12 @@ bool ComputeShader::Dispatch(int kernel, int groupsX, int groupsY, int groupsZ) 
     if (key.first == kernel) context.textures.emplace_back(key.second, texture.Get());
   }
   const int nx = std::max(0, groupsX) * sx, ny = std::max(0, groupsY) * sy, nz = std::max(0, groupsZ) * sz;
+  if (it->second.range) {
+    const ComputeKernelRangeFunction range = it->second.range;  // it may register again while it runs
+    if (nx > 0 && ny > 0 && nz > 0) range(context, {nx, ny, nz});
+    return true;
+  }
+  const ComputeKernelFunction& run = it->second.function;
   for (int z = 0; z < nz; ++z) {
     for (int y = 0; y < ny; ++y) {
       for (int x = 0; x < nx; ++x) run(context, {x, y, z});

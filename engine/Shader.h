@@ -44,6 +44,10 @@ struct ComputeKernelContext {
 };
 // Runs once per thread of the dispatch, with the thread's global id.
 using ComputeKernelFunction = std::function<void(const ComputeKernelContext&, std::array<int, 3> id)>;
+// Runs once for a whole dispatch with its thread counts (groups times the
+// group size, none 0), for kernels doing too little per thread to pay for a
+// call each; it must leave what running every thread in order would.
+using ComputeKernelRangeFunction = std::function<void(const ComputeKernelContext&, std::array<int, 3> threads)>;
 class Texture2D;
 
 class Shader final : public Asset {
@@ -125,6 +129,8 @@ class ComputeShader final : public Asset {
   // A second registration replaces the first.
   static void RegisterKernel(std::string path, std::string kernel, std::array<int, 3> threadGroupSize,
                              ComputeKernelFunction function);
+  static void RegisterKernelRange(std::string path, std::string kernel, std::array<int, 3> threadGroupSize,
+                                  ComputeKernelRangeFunction function);
   static bool HasRegisteredKernel(std::string_view path, std::string_view kernel);
 
   void SetInt(std::string_view name, int value);

@@ -106,18 +106,22 @@ void CameraRendering::RenderCamera(Camera& camera) {
   }
   // The target starts from the background colour; CPU passes registered at
   // the stages paint over it.
-  if (camera.clearFlags() == CameraClearFlags::SolidColor || camera.clearFlags() == CameraClearFlags::Skybox) {
-    RenderTexture* target = camera.targetColorBuffer() ? camera.targetColorBuffer() : camera.targetRenderTexture();
-    if (target) target->Fill(Color32(camera.backgroundColor()));
-  }
-  if (replaced) {
-    if (RenderTexture* target = camera.targetColorBuffer() ? camera.targetColorBuffer() : camera.targetRenderTexture()) {
-      for (const Bounds& box : drawn) {
-        const PixelRect pixels = ReplacementDraws::ScreenRect(camera, box, target->width(), target->height());
-        if (!pixels.Empty()) ReplacementDraws::Run(replacement->Name(), *target, pixels);
-      }
+  RenderTexture* target = camera.targetColorBuffer() ? camera.targetColorBuffer() : camera.targetRenderTexture();
+  const Color32 background(camera.backgroundColor());
+  const bool clears =
+      camera.clearFlags() == CameraClearFlags::SolidColor || camera.clearFlags() == CameraClearFlags::Skybox;
+  const Color32* clearTo = clears && target ? &background : nullptr;
+  if (replaced && target) {
+    std::vector<PixelRect> rects;
+    rects.reserve(drawn.size());
+    for (const Bounds& box : drawn) {
+      const PixelRect pixels = ReplacementDraws::ScreenRect(camera, box, target->width(), target->height());
+      if (!pixels.Empty()) rects.push_back(pixels);
     }
+    // The shader's draws clear the target in the same pass.
+    if (ReplacementDraws::RunAll(replacement->Name(), *target, rects, clearTo)) clearTo = nullptr;
   }
+  if (clearTo) target->Fill(*clearTo);
   for (int stage = 0; stage < kCameraEventCount && alive; ++stage) {
     const auto event = static_cast<CameraEvent>(stage);
     RenderTexture* source = camera.targetColorBuffer() ? camera.targetColorBuffer() : camera.targetRenderTexture();

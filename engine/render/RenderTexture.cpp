@@ -1,14 +1,23 @@
 #include "engine/render/RenderTexture.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <set>
 #include <span>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/Texture2D.h"
 #include "engine/render/ShaderPassFunctions.h"
 
 namespace engine {
+
+static_assert(sizeof(Color32) == 4, "a pixel is four bytes, r first");
+
 namespace {
 
 struct PoolState {
@@ -62,7 +71,16 @@ void RenderTexture::SetPixel(int x, int y, const Color32& color) {
 
 void RenderTexture::Fill(const Color32& color) {
   auto& pixels = Pixels();
-  std::fill(pixels.begin(), pixels.end(), color);
+  size_t i = 0;
+#ifdef __SSE2__
+  // A camera clears whole targets every render: four pixels a store.
+  std::uint32_t word = 0;
+  std::memcpy(&word, &color, sizeof(word));
+  const __m128i four = _mm_set1_epi32(static_cast<int>(word));
+  auto* bytes = reinterpret_cast<unsigned char*>(pixels.data());
+  for (; i + 4 <= pixels.size(); i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i * 4), four);
+#endif
+  std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(i), pixels.end(), color);
 }
 
 bool RenderTexture::Create() {

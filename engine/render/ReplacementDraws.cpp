@@ -6,20 +6,31 @@
 
 #include "engine/Bounds.h"
 #include "engine/Camera.h"
+#include "engine/Color.h"
 #include "engine/Vector.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 namespace {
 
-std::map<std::string, ReplacementDraws::Function, std::less<>>& Registry() {
-  static std::map<std::string, ReplacementDraws::Function, std::less<>> registry;
+struct Entry {
+  ReplacementDraws::Function one;
+  ReplacementDraws::BatchFunction all;
+};
+
+std::map<std::string, Entry, std::less<>>& Registry() {
+  static std::map<std::string, Entry, std::less<>> registry;
   return registry;
 }
 
 }  // namespace
 
 void ReplacementDraws::Register(std::string shaderName, Function function) {
-  Registry()[std::move(shaderName)] = std::move(function);
+  Registry()[std::move(shaderName)] = Entry{std::move(function), {}};
+}
+
+void ReplacementDraws::RegisterBatch(std::string shaderName, BatchFunction function) {
+  Registry()[std::move(shaderName)] = Entry{{}, std::move(function)};
 }
 
 void ReplacementDraws::Unregister(std::string_view shaderName) {
@@ -30,8 +41,28 @@ bool ReplacementDraws::Has(std::string_view shaderName) { return Registry().cont
 
 bool ReplacementDraws::Run(std::string_view shaderName, RenderTexture& target, const PixelRect& pixels) {
   auto it = Registry().find(shaderName);
-  if (it == Registry().end() || !it->second) return false;
-  it->second(target, pixels);
+  if (it == Registry().end()) return false;
+  if (it->second.all) {
+    const BatchFunction all = it->second.all;  // it may register again while it runs
+    all(target, std::span<const PixelRect>(&pixels, 1), nullptr);
+    return true;
+  }
+  if (!it->second.one) return false;
+  it->second.one(target, pixels);
+  return true;
+}
+
+bool ReplacementDraws::RunAll(std::string_view shaderName, RenderTexture& target, std::span<const PixelRect> draws,
+                              const Color32* clearColor) {
+  auto it = Registry().find(shaderName);
+  if (it == Registry().end() || (!it->second.all && !it->second.one)) return false;
+  if (it->second.all) {
+    const BatchFunction all = it->second.all;
+    all(target, draws, clearColor);
+    return true;
+  }
+  if (clearColor) target.Fill(*clearColor);
+  for (const PixelRect& pixels : draws) Run(shaderName, target, pixels);
   return true;
 }
 

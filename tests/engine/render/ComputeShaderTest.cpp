@@ -55,6 +55,29 @@ TEST_F(ComputeShaderTest, ADispatchRunsEveryThreadOfEveryGroupWithItsBindings) {
   EXPECT_EQ(shader->GetTexture(kernel, "Out"), nullptr);
 }
 
+TEST_F(ComputeShaderTest, ARangeKernelRunsOnceADispatchWithItsThreadCounts) {
+  std::vector<std::array<int, 3>> calls;
+  engine::ComputeShader::RegisterKernel("Test/Range.compute", "Main", {1, 1, 1},
+                                        [](const engine::ComputeKernelContext&, std::array<int, 3>) { FAIL(); });
+  // The later registration replaces the per-thread one.
+  engine::ComputeShader::RegisterKernelRange(
+      "Test/Range.compute", "Main", {4, 2, 0}, [&](const engine::ComputeKernelContext& c, std::array<int, 3> threads) {
+        calls.push_back(threads);
+        EXPECT_EQ(c.GetInt("Add"), 3);
+        EXPECT_NE(c.GetBuffer("In"), nullptr);
+      });
+  auto* shader = engine::ComputeShader::Create("Test/Range.compute", {"Main"});
+  shader->SetInt("Add", 3);
+  shader->SetBuffer(0, "In", engine::ComputeBuffer::Create(1, 4));
+  EXPECT_TRUE(engine::ComputeShader::HasRegisteredKernel("Test/Range.compute", "Main"));
+  EXPECT_TRUE(shader->Dispatch(0, 3, 5, 2));
+  // No threads in a dimension: nothing runs, the dispatch still counts.
+  EXPECT_TRUE(shader->Dispatch(0, 3, 0, 2));
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0], (std::array<int, 3>{12, 10, 2}));
+  EXPECT_EQ(shader->dispatchCount(), 2);
+}
+
 TEST_F(ComputeShaderTest, AnUploadKeepsItsImageApartFromLaterWrites) {
   auto* t = engine::Texture2D::Create(2, 1, engine::TextureFormat::R8, "t");
   EXPECT_TRUE(t->uploadedData().empty());

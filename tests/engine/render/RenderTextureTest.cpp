@@ -24,6 +24,14 @@ class RenderTextureTest : public testing_support::EngineTest {
   }
 };
 
+TEST_F(RenderTextureTest, AFillReachesEveryPixelWithEveryChannel) {
+  for (const int width : {1, 3, 4, 5, 9}) {
+    RenderTexture* texture = RenderTexture::New(width, 3, 0, RenderTextureFormat::ARGB32);
+    texture->Fill(Color32(1, 2, 3, 4));
+    for (const Color32& c : texture->PixelBuffer()) EXPECT_EQ(c, Color32(1, 2, 3, 4)) << width;
+  }
+}
+
 TEST_F(RenderTextureTest, ThePoolLendsByDescriptionAndCountsWhatIsNotReturned) {
   RenderTexture* a = RenderTexture::GetTemporary(8, 8, 0, RenderTextureFormat::ARGB32);
   EXPECT_TRUE(a->IsCreated());
