@@ -70,6 +70,12 @@ bool Mesh::SetTriangles(std::span<const int> triangles, int submesh) {
   return true;
 }
 
+void Mesh::SwapTriangles(std::vector<int>& triangles, int submesh) {
+  if (submesh < 0 || submesh >= subMeshCount()) return;
+  m_subMeshes[static_cast<size_t>(submesh)].swap(triangles);
+  m_topologies[static_cast<size_t>(submesh)] = MeshTopology::Triangles;
+}
+
 bool Mesh::SetIndices(std::vector<int> indices, MeshTopology topology, int submesh) {
   if (submesh < 0 || submesh >= subMeshCount()) {
     Debug::LogErrorFormat("Failed setting indices. Submesh index {} is out of bounds.", submesh);

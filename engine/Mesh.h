@@ -76,6 +76,11 @@ class Mesh final : public Object {
   bool SetTriangles(std::vector<int> triangles, int submesh = 0);
   // The same, copied into the sub-mesh's kept list.
   bool SetTriangles(std::span<const int> triangles, int submesh = 0);
+  // Exchanges one sub-mesh's list with the caller's and makes it a triangle
+  // list, unchecked and leaving the bounds as they are: for a builder whose
+  // indices are in range by construction and which sets the bounds itself.
+  // A sub-mesh outside the range changes nothing.
+  void SwapTriangles(std::vector<int>& triangles, int submesh = 0);
   // The triangles of one sub-mesh; empty outside the sub-meshes.
   const std::vector<int>& GetTriangles(int submesh) const;
   // Every sub-mesh's triangles one after another.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Mathf.h"
 #include "engine/Mesh.h"
 #include "engine/Transform.h"
 #include "engine/Serializer.h"
@@ -35,6 +37,11 @@ void ParticleSystem::Transfer(Serializer& s) {
   s.Field("simulationSpace", m_simulationSpace);
   s.Field("scalingMode", m_scalingMode);
   s.Field("trailsEnabled", m_trailsEnabled);
+  s.Field("trailMinVertexDistance", m_trailMinVertexDistance);
+  s.Field("trailLifetime", m_trailLifetime);
+  s.Field("trailWidth", m_trailWidth);
+  m_trailLifetime = std::clamp(m_trailLifetime, 0.0f, 1.0f);
+  SyncTrails();
   s.Field("customDataEnabled", m_customDataEnabled);
   s.Field("customData1Count", m_customData[0].count);
   s.Field("customData2Count", m_customData[1].count);
@@ -58,6 +65,44 @@ void ParticleSystem::CustomDataModule::SetVector(ParticleSystemCustomData stream
   ++s.writes;
 }
 
+void ParticleSystem::TrailModule::SetEnabled(bool enabled) {
+  m_system->m_trailsEnabled = enabled;
+  m_system->SyncTrails();
+}
+
+void ParticleSystem::TrailModule::SetLifetime(float lifetime) {
+  m_system->m_trailLifetime = std::clamp(lifetime, 0.0f, 1.0f);
+}
+
+const std::vector<ParticleSystem::TrailPoint>& ParticleSystem::trailPoints(int index) const {
+  static const std::vector<TrailPoint> kNone;
+  if (index < 0 || static_cast<size_t>(index) >= m_trailPoints.size()) return kNone;
+  return m_trailPoints[static_cast<size_t>(index)];
+}
+
+void ParticleSystem::SyncTrails() {
+  if (!m_trailsEnabled) {
+    m_trailPoints.clear();
+    return;
+  }
+  m_trailPoints.resize(m_particles.size());
+}
+
+void ParticleSystem::LayTrailPoints() {
+  if (!m_trailsEnabled) return;
+  SyncTrails();
+  for (size_t i = 0; i < m_particles.size(); ++i) {
+    const Particle& p = m_particles[i];
+    std::vector<TrailPoint>& points = m_trailPoints[i];
+    const float age = p.startLifetime - p.remainingLifetime;
+    const float life = m_trailLifetime * p.startLifetime;
+    const auto expired = std::find_if(points.begin(), points.end(), [&](const TrailPoint& t) { return age - t.age <= life; });
+    points.erase(points.begin(), expired);
+    if (points.empty() || Vector3::Distance(points.back().position, p.position) >= m_trailMinVertexDistance)
+      points.push_back({p.position, age});
+  }
+}
+
 Sprite* ParticleSystem::TextureSheetAnimationModule::GetSprite(int index) const {
   if (index < 0 || index >= spriteCount()) return nullptr;
   return m_system->m_sheetSprites[static_cast<size_t>(index)].Get();
@@ -75,48 +120,188 @@ void ParticleSystemRenderer::SetTrailMaterial(Material* material) {
   SetSharedMaterials(std::move(slots));
 }
 
-void ParticleSystemRenderer::BakeMesh(Mesh* mesh, const Camera* camera, bool useTransform) const {
+namespace {
+
+// The colour a bake writes: the start colour, remapped when asked.
+inline Color BakedColor(Color32 c, const std::array<std::uint8_t, 256>* table) {
+  if (table) {
+    c.r = (*table)[c.r];
+    c.g = (*table)[c.g];
+    c.b = (*table)[c.b];
+  }
+  return Color(c);
+}
+
+}  // namespace
+
+void ParticleSystemRenderer::BakeMesh(Mesh* mesh, const Camera* camera, bool useTransform,
+                                      const BakeOutput& output) const {
   if (!mesh) return;
   mesh->Clear();
   const ParticleSystem* ps = gameObject() ? gameObject()->GetComponent<ParticleSystem>() : nullptr;
   if (!ps || !camera || ps->particleCount() == 0) return;
   const auto& particles = ps->particles();
   const bool transformed = useTransform && ps->m_simulationSpace == ParticleSystemSimulationSpace::Local;
-  const Matrix4x4& toWorld = transform()->LocalToWorldMatrix();
+  // One matrix takes a particle's position where it is drawn: the object's
+  // transform and the caller's matrix combined. The corner offsets are
+  // linear in it, so each corner is the centre plus two scaled columns.
+  Matrix4x4 m = Matrix4x4::Identity();
+  const bool matrixed = transformed || output.vertexMatrix;
+  if (transformed && output.vertexMatrix)
+    m = *output.vertexMatrix * transform()->LocalToWorldMatrix();
+  else if (transformed)
+    m = transform()->LocalToWorldMatrix();
+  else if (output.vertexMatrix)
+    m = *output.vertexMatrix;
+  const Vector3 axisX(m.m00, m.m10, m.m20), axisY(m.m01, m.m11, m.m21);
   // The arrays swapped back from the mesh were emptied by its Clear: filled
-  // by appending (each written once), their capacity kept.
+  // by appending (each element written once), their capacity kept.
   const size_t count = particles.size() * 4;
+  const size_t indices = particles.size() * 6;
   m_bakeVertices.clear();
   m_bakeUV.clear();
   m_bakeColors.clear();
+  m_bakeTriangles.clear();
   m_bakeVertices.reserve(count);
   m_bakeUV.reserve(count);
   m_bakeColors.reserve(count);
-  static constexpr float kCorner[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+  m_bakeTriangles.reserve(indices);
+  Vector3 lo = Vector3::One() * Mathf::Infinity, hi = Vector3::One() * Mathf::NegativeInfinity;
+  // Neighbouring particles often share a start colour: each run converts once.
+  Color32 lastColor = particles.front().startColor;
+  Color tint = BakedColor(lastColor, output.colorTable);
+  int base = 0;
   for (const ParticleSystem::Particle& p : particles) {
     const float h = p.startSize * 0.5f;
-    const Color color(p.startColor);
-    for (int c = 0; c < 4; ++c) {
-      const Vector3 v = p.position + Vector3(kCorner[c][0] * h, kCorner[c][1] * h, 0.0f);
-      m_bakeVertices.push_back(transformed ? toWorld.MultiplyPoint3x4(v) : v);
-      m_bakeUV.emplace_back(kCorner[c][0] > 0 ? 1.0f : 0.0f, kCorner[c][1] > 0 ? 1.0f : 0.0f);
-      m_bakeColors.push_back(color);
+    Vector3 c, dx, dy;
+    if (matrixed) {
+      c = m.MultiplyPoint3x4(p.position);
+      dx = axisX * h;
+      dy = axisY * h;
+    } else {
+      c = p.position;
+      dx = Vector3(h, 0, 0);
+      dy = Vector3(0, h, 0);
     }
-  }
-  const size_t indices = particles.size() * 6;
-  for (size_t i = m_bakeTriangles.size() / 6; m_bakeTriangles.size() < indices; ++i) {
-    const int base = static_cast<int>(i * 4);
+    const Vector3 corners[4] = {c - dx - dy, c - dx + dy, c + dx + dy, c + dx - dy};
+    for (const Vector3& v : corners) {
+      m_bakeVertices.push_back(v);
+      lo = Vector3::Min(lo, v);
+      hi = Vector3::Max(hi, v);
+    }
+    m_bakeUV.emplace_back(0.0f, 0.0f);
+    m_bakeUV.emplace_back(0.0f, 1.0f);
+    m_bakeUV.emplace_back(1.0f, 1.0f);
+    m_bakeUV.emplace_back(1.0f, 0.0f);
+    if (!(p.startColor == lastColor)) {
+      lastColor = p.startColor;
+      tint = BakedColor(lastColor, output.colorTable);
+    }
+    for (int k = 0; k < 4; ++k) m_bakeColors.push_back(tint);
     m_bakeTriangles.insert(m_bakeTriangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    base += 4;
   }
   if (count > 65535) mesh->SetIndexFormat(IndexFormat::UInt32);
   mesh->SwapVertices(m_bakeVertices);
   mesh->SwapUVs(m_bakeUV);
   mesh->SwapColors(m_bakeColors);
-  mesh->SetTriangles(std::span<const int>(m_bakeTriangles.data(), indices));
+  // The quads' indices are in range by construction: no check needed.
+  mesh->SwapTriangles(m_bakeTriangles);
+  Bounds bounds;
+  bounds.SetMinMax(lo, hi);
+  mesh->SetBounds(bounds);
 }
 
-void ParticleSystemRenderer::BakeTrailsMesh(Mesh* mesh, const Camera* /*camera*/, bool /*useTransform*/) const {
-  if (mesh) mesh->Clear();
+void ParticleSystemRenderer::BakeTrailsMesh(Mesh* mesh, const Camera* camera, bool useTransform,
+                                            const BakeOutput& output) const {
+  if (!mesh) return;
+  mesh->Clear();
+  const ParticleSystem* ps = gameObject() ? gameObject()->GetComponent<ParticleSystem>() : nullptr;
+  if (!ps || !camera || ps->particleCount() == 0 || !ps->m_trailsEnabled) return;
+  const auto& particles = ps->particles();
+  const bool transformed = useTransform && ps->m_simulationSpace == ParticleSystemSimulationSpace::Local;
+  const Matrix4x4& toWorld = transform()->LocalToWorldMatrix();
+  // A particle's strip runs through its trail points and ends at the
+  // particle itself when it has moved on from the last one.
+  auto length = [&](size_t i) -> size_t {
+    const std::vector<ParticleSystem::TrailPoint>& points = ps->trailPoints(static_cast<int>(i));
+    if (points.empty()) return 0;
+    const size_t n = points.size() + (points.back().position == particles[i].position ? 0 : 1);
+    return n >= 2 ? n : 0;
+  };
+  size_t count = 0, segments = 0;
+  for (size_t i = 0; i < particles.size(); ++i)
+    if (const size_t n = length(i)) count += 2 * n, segments += n - 1;
+  if (count == 0) return;
+  m_trailVertices.resize(count);
+  m_trailUV.resize(count);
+  m_trailColors.resize(count);
+  m_trailTriangles.resize(segments * 6);
+  Vector3* vertex = m_trailVertices.data();
+  Vector2* uv = m_trailUV.data();
+  Color* color = m_trailColors.data();
+  int* triangle = m_trailTriangles.data();
+  const Vector3 eye = camera->transform()->Position();
+  const bool orthographic = camera->orthographic();
+  const Vector3 forward = camera->transform()->Forward();
+  Vector3 lo = Vector3::One() * Mathf::Infinity, hi = Vector3::One() * Mathf::NegativeInfinity;
+  int base = 0;
+  for (size_t i = 0; i < particles.size(); ++i) {
+    const size_t n = length(i);
+    if (n == 0) continue;
+    const ParticleSystem::Particle& p = particles[i];
+    const std::vector<ParticleSystem::TrailPoint>& points = ps->trailPoints(static_cast<int>(i));
+    auto at = [&](size_t k) {
+      const Vector3& v = k < points.size() ? points[k].position : p.position;
+      return transformed ? toWorld.MultiplyPoint3x4(v) : v;
+    };
+    const Color tint = BakedColor(p.startColor, output.colorTable);
+    const float half = p.startSize * ps->m_trailWidth * 0.5f;
+    Vector3 previous = at(0), current = previous, next = at(1);
+    for (size_t k = 0; k < n; ++k) {
+      const Vector3 along = next - previous;
+      const Vector3 view = orthographic ? -forward : eye - current;
+      Vector3 side = Vector3::Cross(along, view);
+      const float len = side.Magnitude();
+      side = len > 1e-6f ? side * (half / len) : Vector3::Zero();
+      Vector3 a = current + side, b = current - side;
+      if (output.vertexMatrix) {
+        a = output.vertexMatrix->MultiplyPoint3x4(a);
+        b = output.vertexMatrix->MultiplyPoint3x4(b);
+      }
+      vertex[0] = a;
+      vertex[1] = b;
+      lo = Vector3::Min(lo, Vector3::Min(a, b));
+      hi = Vector3::Max(hi, Vector3::Max(a, b));
+      const float u = static_cast<float>(k) / static_cast<float>(n - 1);
+      uv[0] = Vector2(u, 0.0f);
+      uv[1] = Vector2(u, 1.0f);
+      color[0] = color[1] = tint;
+      if (k + 1 < n) {
+        const int s = base + static_cast<int>(2 * k);
+        triangle[0] = s;
+        triangle[1] = s + 1;
+        triangle[2] = s + 2;
+        triangle[3] = s + 2;
+        triangle[4] = s + 1;
+        triangle[5] = s + 3;
+        triangle += 6;
+      }
+      vertex += 2, uv += 2, color += 2;
+      previous = current;
+      current = next;
+      if (k + 2 < n) next = at(k + 2);
+    }
+    base += static_cast<int>(2 * n);
+  }
+  if (count > 65535) mesh->SetIndexFormat(IndexFormat::UInt32);
+  mesh->SwapVertices(m_trailVertices);
+  mesh->SwapUVs(m_trailUV);
+  mesh->SwapColors(m_trailColors);
+  mesh->SwapTriangles(m_trailTriangles);
+  Bounds bounds;
+  bounds.SetMinMax(lo, hi);
+  mesh->SetBounds(bounds);
 }
 
 void ParticleSystemRenderer::Transfer(Serializer& s) {
@@ -156,6 +341,7 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
     ps.m_emitting = false;
     ps.m_paused = false;
     if (clear) ps.m_particles.clear();
+    ps.SyncTrails();
     ps.m_playing = !ps.m_particles.empty();
   });
 }
@@ -164,6 +350,7 @@ void ParticleSystem::Clear(bool withChildren) {
   ForEach(withChildren, [](ParticleSystem& ps) {
     ps.m_calls.emplace_back("Clear");
     ps.m_particles.clear();
+    ps.SyncTrails();
     if (!ps.m_emitting) ps.m_playing = false;
   });
 }
@@ -173,6 +360,7 @@ void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
     ps.m_calls.emplace_back("Simulate");
     if (restart) {
       ps.m_particles.clear();
+      ps.SyncTrails();
       ps.m_time = 0.0f;
       ps.m_emitCarry = 0.0f;
       ps.m_burstDone.assign(ps.m_bursts.size(), false);
@@ -202,6 +390,10 @@ void ParticleSystem::EmitNow(const EmitParams& params, int count) {
     p.startLifetime = m_startLifetime;
     p.remainingLifetime = m_startLifetime;
     m_particles.push_back(p);
+    if (m_trailsEnabled) {
+      SyncTrails();
+      m_trailPoints.back().assign(1, TrailPoint{p.position, 0.0f});
+    }
   }
 }
 
@@ -216,6 +408,8 @@ void ParticleSystem::SetParticles(const Particle* particles, int count) {
   if (!particles || count < 0) return;
   const int n = std::min(count, m_maxParticles);
   m_particles.assign(particles, particles + n);
+  // The trails stay with the particles by index.
+  SyncTrails();
 }
 
 void ParticleSystem::Emit(const EmitParams& params, int count) {
@@ -245,7 +439,20 @@ void ParticleSystem::Advance(float dt) {
     p.remainingLifetime -= dt;
     p.position = p.position + p.velocity * dt;
   }
-  std::erase_if(m_particles, [](const Particle& p) { return p.remainingLifetime <= 0.0f; });
+  // The dead go, each with its trail.
+  SyncTrails();
+  size_t kept = 0;
+  for (size_t i = 0; i < m_particles.size(); ++i) {
+    if (m_particles[i].remainingLifetime <= 0.0f) continue;
+    if (kept != i) {
+      m_particles[kept] = m_particles[i];
+      if (m_trailsEnabled) m_trailPoints[kept].swap(m_trailPoints[i]);
+    }
+    ++kept;
+  }
+  m_particles.resize(kept);
+  SyncTrails();
+  LayTrailPoints();
   if (m_emitting) {
     if (m_burstDone.size() != m_bursts.size()) m_burstDone.assign(m_bursts.size(), false);
     float remaining = dt;
@@ -283,6 +490,7 @@ void ParticleSystem::Advance(float dt) {
 
 void ParticleSystem::Trim() {
   if (particleCount() > m_maxParticles) m_particles.resize(static_cast<size_t>(m_maxParticles));
+  SyncTrails();
 }
 
 }  // namespace engine

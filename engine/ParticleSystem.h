@@ -7,11 +7,14 @@
 // renderer on the same object.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/Color.h"
 #include "engine/Component.h"
+#include "engine/Matrix4x4.h"
 #include "engine/Renderer.h"
 #include "engine/Serializer.h"
 #include "engine/Sprite.h"
@@ -156,11 +159,23 @@ class ParticleSystem : public Behaviour {
     ParticleSystem* m_system;
   };
 
+  // Trails: while enabled every particle lays a point where it is emitted
+  // and then wherever it has moved at least minVertexDistance from its last
+  // point; a point goes once it is older than lifetime times its particle's
+  // lifetime. Switching trails off drops every point.
   class TrailModule {
    public:
     explicit TrailModule(ParticleSystem* system) : m_system(system) {}
     bool enabled() const { return m_system->m_trailsEnabled; }
-    void SetEnabled(bool enabled) { m_system->m_trailsEnabled = enabled; }
+    void SetEnabled(bool enabled);
+    float minVertexDistance() const { return m_system->m_trailMinVertexDistance; }
+    void SetMinVertexDistance(float distance) { m_system->m_trailMinVertexDistance = distance; }
+    // A fraction of the particle's lifetime, clamped to 0 .. 1.
+    float lifetime() const { return m_system->m_trailLifetime; }
+    void SetLifetime(float lifetime);
+    // The strip's width as a multiple of the particle's start size.
+    float widthOverTrail() const { return m_system->m_trailWidth; }
+    void SetWidthOverTrail(float width) { m_system->m_trailWidth = width; }
 
    private:
     ParticleSystem* m_system;
@@ -237,6 +252,14 @@ class ParticleSystem : public Behaviour {
   // Replaces the live particles by the first count of the buffer (up to the cap).
   void SetParticles(const Particle* particles, int count);
   const std::vector<Particle>& particles() const { return m_particles; }
+  // A trail point and the age of its particle when it was laid.
+  struct TrailPoint {
+    Vector3 position;
+    float age = 0.0f;
+  };
+  // The trail points of live particle index, oldest first; empty outside the
+  // live particles or without trails.
+  const std::vector<TrailPoint>& trailPoints(int index) const;
   // Seconds into the current cycle.
   float time() const { return m_time; }
 
@@ -255,6 +278,9 @@ class ParticleSystem : public Behaviour {
   void Advance(float dt);
   void EmitNow(const EmitParams& params, int count);
   void Trim();
+  // Keeps one trail per live particle (none while trails are off).
+  void SyncTrails();
+  void LayTrailPoints();
 
   float m_duration = 5.0f;
   bool m_loop = true;
@@ -281,6 +307,11 @@ class ParticleSystem : public Behaviour {
   bool m_customDataEnabled = false;
   CustomStream m_customData[2];
   bool m_trailsEnabled = false;
+  float m_trailMinVertexDistance = 0.2f;
+  float m_trailLifetime = 1.0f;
+  float m_trailWidth = 1.0f;
+  // Parallel to m_particles while trails are on.
+  std::vector<std::vector<TrailPoint>> m_trailPoints;
   bool m_sheetEnabled = false;
   AnimationMode m_sheetMode = AnimationMode::Grid;
   std::vector<Ref<Sprite>> m_sheetSprites;
@@ -321,16 +352,37 @@ class ParticleSystemRenderer : public Renderer {
   Material* trailMaterial() const;
   void SetTrailMaterial(Material* material);
 
+  // What a bake applies to its output while writing it, for a caller that
+  // would otherwise pass over the mesh again: every vertex through
+  // vertexMatrix after the transform, and the red, green and blue of every
+  // colour through colorTable (alpha kept). The bounds are those of the
+  // vertices written.
+  struct BakeOutput {
+    const Matrix4x4* vertexMatrix = nullptr;
+    const std::array<std::uint8_t, 256>* colorTable = nullptr;
+  };
+
   // Replaces the mesh's contents with one quad per live particle of the
   // system on the same object: corners at the particle's position plus
   // (-s, -s), (-s, s), (s, s), (s, -s) in x and y (s half its start size),
   // uv (0,0) (0,1) (1,1) (1,0), the particle's start colour, triangles
   // (0,1,2) (0,2,3). With useTransform a local-space system's positions go
   // through the object's transform. No camera leaves the mesh empty.
-  void BakeMesh(Mesh* mesh, const Camera* camera, bool useTransform = false) const;
-  // The particles' trails; the headless system keeps no trail points, so
-  // the mesh comes out empty.
-  void BakeTrailsMesh(Mesh* mesh, const Camera* camera, bool useTransform = false) const;
+  void BakeMesh(Mesh* mesh, const Camera* camera, bool useTransform = false) const {
+    BakeMesh(mesh, camera, useTransform, BakeOutput{});
+  }
+  void BakeMesh(Mesh* mesh, const Camera* camera, bool useTransform, const BakeOutput& output) const;
+  // The particles' trails (see ParticleSystem::TrailModule): one strip per
+  // particle with at least two trail points, oldest point first, facing the
+  // camera as a trail renderer's strip does (two vertices per point, u along
+  // the strip, v 0 / 1 across it, two triangles per segment), its width the
+  // particle's start size times the module's width and its colour the
+  // particle's start colour. With useTransform a local-space system's
+  // points go through the object's transform. No camera leaves the mesh empty.
+  void BakeTrailsMesh(Mesh* mesh, const Camera* camera, bool useTransform = false) const {
+    BakeTrailsMesh(mesh, camera, useTransform, BakeOutput{});
+  }
+  void BakeTrailsMesh(Mesh* mesh, const Camera* camera, bool useTransform, const BakeOutput& output) const;
 
  private:
   Ref<Mesh> m_mesh;
@@ -341,6 +393,11 @@ class ParticleSystemRenderer : public Renderer {
   mutable std::vector<Vector2> m_bakeUV;
   mutable std::vector<Color> m_bakeColors;
   mutable std::vector<int> m_bakeTriangles;
+  // The trail bake's arrays, used the same way.
+  mutable std::vector<Vector3> m_trailVertices;
+  mutable std::vector<Vector2> m_trailUV;
+  mutable std::vector<Color> m_trailColors;
+  mutable std::vector<int> m_trailTriangles;
   float m_lengthScale = 2.0f;
   ParticleSystemRenderMode m_renderMode = ParticleSystemRenderMode::Billboard;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "engine/Material.h"
 #include "engine/Mesh.h"
@@ -27,32 +28,54 @@ void CanvasRenderer::SetMesh(const Mesh* mesh) {
   const auto& positions = mesh->vertices();
   const auto& colors = mesh->colors();
   const auto& uv = mesh->uv();
-  m_vertices.resize(positions.size());
-  // Neighbouring vertices often share a colour: each run converts once.
+  const size_t n = positions.size();
+  m_vertices.resize(n);
+  UIVertex* out = m_vertices.data();
+  const Vector3* position = positions.data();
+  const Vector2* texcoord = uv.data();
+  const Color* color = colors.data();
+  // Neighbouring vertices often share a colour: each run converts once. The
+  // run is told by the colour's bytes (equal bytes convert alike).
   Color last;
-  Color32 last32;
+  Color32 last32 = UIVertex().color;
   bool any = false;
-  for (size_t i = 0; i < positions.size(); ++i) {
-    UIVertex& v = m_vertices[i];
-    v.position = positions[i];
-    if (i < colors.size()) {
-      if (!any || !colors[i].Equals(last)) {
-        last = colors[i];
+  if (uv.size() >= n && colors.size() >= n) {
+    // Every attribute there: one pass without per-vertex checks.
+    for (size_t i = 0; i < n; ++i) {
+      UIVertex& v = out[i];
+      v.position = position[i];
+      if (!any || std::memcmp(&color[i], &last, sizeof(Color)) != 0) {
+        last = color[i];
         last32 = last;
         any = true;
       }
       v.color = last32;
-    } else {
-      v.color = UIVertex().color;
+      v.uv0 = texcoord[i];
+      v.uv1 = Vector2();
     }
-    v.uv0 = i < uv.size() ? uv[i] : Vector2();
-    v.uv1 = Vector2();
+  } else {
+    for (size_t i = 0; i < n; ++i) {
+      UIVertex& v = out[i];
+      v.position = position[i];
+      if (i < colors.size()) {
+        if (!any || std::memcmp(&color[i], &last, sizeof(Color)) != 0) {
+          last = color[i];
+          last32 = last;
+          any = true;
+        }
+        v.color = last32;
+      } else {
+        v.color = UIVertex().color;
+      }
+      v.uv0 = i < uv.size() ? texcoord[i] : Vector2();
+      v.uv1 = Vector2();
+    }
   }
   const int count = static_cast<int>(positions.size());
   size_t total = 0;
   for (int s = 0; s < mesh->subMeshCount(); ++s) total += mesh->GetTriangles(s).size() / 3 * 3;
   m_indices.resize(total);
-  int* out = m_indices.data();
+  int* index = m_indices.data();
   for (int s = 0; s < mesh->subMeshCount(); ++s) {
     const std::vector<int>& triangles = mesh->GetTriangles(s);
     const size_t whole = triangles.size() / 3 * 3;
@@ -64,20 +87,20 @@ void CanvasRenderer::SetMesh(const Mesh* mesh) {
       highest = std::max(highest, triangles[t]);
     }
     if (whole == 0 || (lowest >= 0 && highest < count)) {
-      out = std::copy(triangles.begin(), triangles.begin() + static_cast<std::ptrdiff_t>(whole), out);
+      index = std::copy(triangles.begin(), triangles.begin() + static_cast<std::ptrdiff_t>(whole), index);
       continue;
     }
     for (size_t t = 0; t < whole; t += 3) {
       const int a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
       // A triangle naming a vertex the mesh no longer has is left out.
       if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-      out[0] = a;
-      out[1] = b;
-      out[2] = c;
-      out += 3;
+      index[0] = a;
+      index[1] = b;
+      index[2] = c;
+      index += 3;
     }
   }
-  m_indices.resize(static_cast<size_t>(out - m_indices.data()));
+  m_indices.resize(static_cast<size_t>(index - m_indices.data()));
 }
 
 void CanvasRenderer::Clear() {

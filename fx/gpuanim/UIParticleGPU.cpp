@@ -1,6 +1,8 @@
 #include "fx/gpuanim/UIParticleGPU.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 #include <exception>
 
@@ -25,6 +27,16 @@ using engine::Vector3;
 namespace {
 
 const Vector3 kMinimumVec3(1e-7f, 1e-7f, 1e-7f);
+
+// Color32Extensions::LinearToGamma of every byte.
+const std::array<uint8_t, 256>& LinearToGammaTable() {
+  static const std::array<uint8_t, 256> table = [] {
+    std::array<uint8_t, 256> t{};
+    for (int i = 0; i < 256; ++i) t[static_cast<size_t>(i)] = Color32Extensions::LinearToGamma(static_cast<uint8_t>(i));
+    return t;
+  }();
+  return table;
+}
 
 engine::MaterialPropertyBlock& SharedBlock() {
   static engine::MaterialPropertyBlock block;
@@ -314,37 +326,18 @@ void UIParticleGPU::UpdateMeshCPU(bool isBaking) {
     const engine::Camera* cam = c->worldCamera() ? c->worldCamera() : engine::Camera::main();
     if (!cam) return;
     if (r) {
-      if (m_IsTrail)
-        r->BakeTrailsMesh(mesh, cam, true);
-      else
-        r->BakeMesh(mesh, cam, true);
-    }
-    if (!isBaking) {
-      if (engine::QualitySettings::activeColorSpace() == engine::ColorSpace::Linear) {
-        const std::vector<engine::Color>& colors = mesh->colors();
-        m_ConvertedColors.resize(colors.size());
-        // A quad's corners share a colour: each run is converted once.
-        engine::Color last, converted;
-        bool any = false;
-        for (size_t i = 0; i < colors.size(); ++i) {
-          if (!any || !colors[i].Equals(last)) {
-            last = colors[i];
-            any = true;
-            engine::Color32 c32 = last;
-            c32.r = Color32Extensions::LinearToGamma(c32.r);
-            c32.g = Color32Extensions::LinearToGamma(c32.g);
-            c32.b = Color32Extensions::LinearToGamma(c32.b);
-            converted = engine::Color(c32);
-          }
-          m_ConvertedColors[i] = converted;
-        }
-        mesh->SwapColors(m_ConvertedColors);
+      // Outside baking the gamma conversion and the vertex matrix are applied
+      // by the bake as it writes, with the bounds of what it wrote.
+      engine::ParticleSystemRenderer::BakeOutput output;
+      if (!isBaking) {
+        output.vertexMatrix = &matrix;
+        if (engine::QualitySettings::activeColorSpace() == engine::ColorSpace::Linear)
+          output.colorTable = &LinearToGammaTable();
       }
-      const std::vector<Vector3>& vertices = mesh->vertices();
-      m_ConvertedVertices.resize(vertices.size());
-      for (size_t i = 0; i < vertices.size(); ++i) m_ConvertedVertices[i] = matrix.MultiplyPoint3x4(vertices[i]);
-      mesh->SwapVertices(m_ConvertedVertices);
-      mesh->RecalculateBounds();
+      if (m_IsTrail)
+        r->BakeTrailsMesh(mesh, cam, true, output);
+      else
+        r->BakeMesh(mesh, cam, true, output);
     }
   }
   if (engine::CanvasRenderer* cr = canvasRenderer()) {

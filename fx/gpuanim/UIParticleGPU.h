@@ -113,10 +113,6 @@ class UIParticleGPU : public engine::Graphic {
   engine::Ref<UIParticleGPU> _parent;
   std::vector<engine::Ref<UIParticleGPU>> _children;
   std::vector<engine::Ref<engine::Material>> m_MaterialCopies;
-  // Swapped with the baked mesh's arrays each update: converting in place
-  // without allocating once warm.
-  std::vector<engine::Vector3> m_ConvertedVertices;
-  std::vector<engine::Color> m_ConvertedColors;
 
   static inline std::vector<engine::Ref<UIParticleGPU>> s_ActiveParticles;
   static inline std::vector<engine::ParticleSystem::Particle> s_Particles;

@@ -1,7 +1,10 @@
-// Exported types of the effects: the engine's particle systems, the trail
-// reset list and the global effect clock.
+// Exported types of the effects: the engine's particle systems and line
+// renderers, the trail reset list and the global effect clock.
 #include <string>
 
+#include <vector>
+
+#include "engine/LineRenderer.h"
 #include "engine/ParticleSystem.h"
 #include "fx/vfx/TrailResets.h"
 #include "lua/binding/ClassBuilder.h"
@@ -11,7 +14,9 @@ namespace Lumora::GameFramework::LuaExport {
 
 using cobalt::lua::BinderTable;
 using cobalt::lua::Defaults;
+using engine::LineRenderer;
 using engine::ParticleSystem;
+using engine::Vector3;
 
 void ExportEffects(BinderTable& b) {
   // The main and emission modules read as the system itself, which carries
@@ -48,6 +53,18 @@ void ExportEffects(BinderTable& b) {
         .template Method<&ParticleSystem::Clear>("Clear", Defaults(true))
         .template Method<&ParticleSystem::Simulate>("Simulate", Defaults(true, true))
         .template Method<static_cast<void (ParticleSystem::*)(int)>(&ParticleSystem::Emit)>("Emit");
+  });
+
+  // The lines the battle links hand to the scripts (LineRenderers, AddLineRenderer).
+  b.Class<LineRenderer>("engine.LineRenderer", [](auto& c) {
+    c.template Property<&LineRenderer::positionCount, &LineRenderer::SetPositionCount>("positionCount")
+        .template Method<&LineRenderer::GetPosition>("GetPosition")
+        .template Method<&LineRenderer::SetPosition>("SetPosition")
+        .template Method<[](LineRenderer& l, std::vector<Vector3> points) { l.SetPositions(std::move(points)); }>(
+            "SetPositions")
+        .template Property<&LineRenderer::useWorldSpace, &LineRenderer::SetUseWorldSpace>("useWorldSpace")
+        .template Property<&LineRenderer::startWidth, &LineRenderer::SetStartWidth>("startWidth")
+        .template Property<&LineRenderer::endWidth, &LineRenderer::SetEndWidth>("endWidth");
   });
 
   b.Class<TrailsController>("Lumora.GameFramework.TrailsController", [](auto& c) {

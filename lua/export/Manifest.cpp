@@ -234,6 +234,7 @@ constexpr ManifestEntry kManifest[] = {
       Eng("Renderer", "engine.Component"),
       Eng("SkinnedMeshRenderer", "engine.Renderer"),
       Eng("ParticleSystem", "engine.Component"),
+      Eng("LineRenderer", "engine.Renderer"),
       Eng("TextMesh", "engine.Component"),
       Eng("Canvas", "engine.Behaviour"),
       Eng("RenderSettings"),

@@ -1,9 +1,17 @@
 // The headless effect pieces: particle systems (emission, bursts, the cap,
-// children), trails, effect graphs and legacy animations.
+// children, their baked quads and trails), trails, effect graphs and legacy
+// animations.
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
 
 #include "common/EngineFixture.h"
 #include "engine/Animation.h"
+#include "engine/Camera.h"
+#include "engine/MathTestUtil.h"
+#include "engine/Mesh.h"
 #include "engine/GameObject.h"
 #include "engine/ObjectTree.h"
 #include "engine/ParticleSystem.h"
@@ -120,6 +128,124 @@ TEST_F(EffectComponentsTest, TrailsRecordWhereTheyMovedUntilCleared) {
   trail->Clear();
   EXPECT_EQ(trail->positionCount(), 0);
   EXPECT_EQ(trail->clearCount(), 1);
+}
+
+// Particles of different sizes, colours and places, moving along x.
+std::vector<ParticleSystem::Particle> Particles() {
+  std::vector<ParticleSystem::Particle> out(3);
+  for (size_t i = 0; i < out.size(); ++i) {
+    const float f = static_cast<float>(i);
+    out[i].position = engine::Vector3(f, 2.0f * f - 1.0f, 5.0f);
+    out[i].velocity = engine::Vector3(6.0f, 0.0f, 0.0f);
+    out[i].startSize = 0.5f + f;
+    out[i].startColor = engine::Color32(static_cast<uint8_t>(40 * i), 200, static_cast<uint8_t>(255 - i), 90);
+    out[i].startLifetime = out[i].remainingLifetime = 1.0f;
+  }
+  out[2].startColor = out[1].startColor;  // a shared colour converts like the others
+  return out;
+}
+
+TEST_F(EffectComponentsTest, ABakeWithAnOutputMatrixAndTableEqualsAPlainBakeAndTwoPasses) {
+  engine::Camera* camera = GameObject::Create("Camera")->AddComponent<engine::Camera>();
+  for (auto space : {engine::ParticleSystemSimulationSpace::Local, engine::ParticleSystemSimulationSpace::World}) {
+    ParticleSystem* ps = System("Fx");
+    ps->main().SetPlayOnAwake(false);
+    ps->main().SetSimulationSpace(space);
+    ps->transform()->SetPosition({1, 2, 3});
+    ps->transform()->SetLocalScale({2, 2, 2});
+    auto* renderer = ps->gameObject()->AddComponent<engine::ParticleSystemRenderer>();
+    const auto particles = Particles();
+    ps->SetParticles(particles.data(), static_cast<int>(particles.size()));
+    std::array<std::uint8_t, 256> table{};
+    for (int i = 0; i < 256; ++i) table[static_cast<size_t>(i)] = static_cast<std::uint8_t>(255 - i);
+    const engine::Matrix4x4 matrix = engine::Matrix4x4::TRS({3, -1, 0.5f}, engine::Quaternion::Euler(10, 20, 30),
+                                                            {0.5f, 1.5f, 1});
+    engine::Mesh plain, fused;
+    renderer->BakeMesh(&plain, camera, true);
+    renderer->BakeMesh(&fused, camera, true, {&matrix, &table});
+    ASSERT_EQ(plain.vertexCount(), 12);
+    ASSERT_EQ(fused.vertexCount(), 12);
+    std::vector<engine::Vector3> expected;
+    for (int v = 0; v < 12; ++v) {
+      const auto at = static_cast<size_t>(v);
+      const engine::Vector3 p = matrix.MultiplyPoint3x4(plain.vertices()[at]);
+      expected.push_back(p);
+      EXPECT_TRUE(engine::testing::Near(fused.vertices()[at], p, 1e-4f)) << v;
+      engine::Color32 c = plain.colors()[at];
+      c = engine::Color32(table[c.r], table[c.g], table[c.b], c.a);
+      EXPECT_EQ(fused.colors()[at], engine::Color(c)) << v;
+      EXPECT_EQ(fused.uv()[at], plain.uv()[at]);
+    }
+    EXPECT_EQ(fused.GetTriangles(0), plain.GetTriangles(0));
+    EXPECT_EQ(plain.GetTriangles(0)[11], 7);
+    engine::Mesh reference;
+    reference.SetVertices(expected);
+    reference.RecalculateBounds();
+    EXPECT_TRUE(engine::testing::Near(fused.bounds().center, reference.bounds().center, 1e-4f));
+    EXPECT_TRUE(engine::testing::Near(fused.bounds().extents, reference.bounds().extents, 1e-4f));
+    // The plain bake: quads around the particles, through the object only in local space.
+    const engine::Vector3 corner = plain.vertices()[1];
+    const engine::Vector3 local = particles[0].position + engine::Vector3(-0.25f, 0.25f, 0);
+    EXPECT_TRUE(engine::testing::Near(
+        corner, space == engine::ParticleSystemSimulationSpace::Local ? ps->transform()->TransformPoint(local) : local,
+        1e-4f));
+  }
+}
+
+TEST_F(EffectComponentsTest, ParticleTrailsLayPointsAsTheyMoveAndBakeOneStripEach) {
+  engine::Camera* camera = GameObject::Create("Camera")->AddComponent<engine::Camera>();
+  ParticleSystem* ps = System("Comets");
+  ps->main().SetPlayOnAwake(false);
+  ps->main().SetSimulationSpace(engine::ParticleSystemSimulationSpace::World);
+  auto* renderer = ps->gameObject()->AddComponent<engine::ParticleSystemRenderer>();
+  ps->trails().SetEnabled(true);
+  ps->trails().SetMinVertexDistance(0.15f);
+  ps->emission().SetRateOverTime(0);
+  ps->trails().SetWidthOverTrail(0.5f);
+  auto particles = Particles();
+  particles[2].velocity = engine::Vector3::Zero();  // stays put: one point, no strip
+  ps->SetParticles(particles.data(), 3);
+  ps->Play(false);
+  EXPECT_TRUE(ps->trailPoints(0).empty()) << "particles set from outside start without points";
+  Step();  // moved 0.1: a first point where each is now
+  ASSERT_EQ(ps->trailPoints(0).size(), 1u);
+  Step(2);  // 0.2 from the first point: a second
+  EXPECT_EQ(ps->trailPoints(0).size(), 2u);
+  Step();  // 0.1 on: too close
+  EXPECT_EQ(ps->trailPoints(0).size(), 2u);
+  EXPECT_EQ(ps->trailPoints(2).size(), 1u);
+  EXPECT_TRUE(ps->trailPoints(3).empty());
+
+  engine::Mesh mesh;
+  renderer->BakeTrailsMesh(&mesh, camera, true);
+  // Two laid points and the particle beyond them: three points, two segments each.
+  ASSERT_EQ(mesh.vertexCount(), 2 * 6);
+  ASSERT_EQ(mesh.GetTriangles(0).size(), 2u * 12u);
+  const engine::Vector3 first = ps->trailPoints(0)[0].position;
+  // Seen from the camera at the origin the strip runs along x and its width lies across it.
+  const float width = particles[0].startSize * 0.5f;
+  EXPECT_NEAR(engine::Vector3::Distance(mesh.vertices()[0], mesh.vertices()[1]), width, 1e-4f);
+  EXPECT_TRUE(engine::testing::Near((mesh.vertices()[0] + mesh.vertices()[1]) * 0.5f, first, 1e-4f));
+  EXPECT_TRUE(engine::testing::Near((mesh.vertices()[4] + mesh.vertices()[5]) * 0.5f, ps->particles()[0].position, 1e-4f));
+  EXPECT_EQ(mesh.uv()[4], engine::Vector2(1, 0));
+  EXPECT_EQ(mesh.uv()[3], engine::Vector2(0.5f, 1));
+  EXPECT_EQ(static_cast<engine::Color32>(mesh.colors()[6]), particles[1].startColor);
+  EXPECT_EQ(mesh.GetTriangles(0)[12], 6) << "the second strip starts after the first's vertices";
+  EXPECT_GT(mesh.bounds().Size().x, 0.3f);
+
+  // Points go once they are older than the trail's share of the lifetime.
+  ps->trails().SetLifetime(0.02f);
+  Step();
+  EXPECT_EQ(ps->trailPoints(0).size(), 1u);
+  // The dead go with their trails; switching trails off drops every point.
+  std::vector<ParticleSystem::Particle> one(particles.begin() + 1, particles.begin() + 2);
+  ps->SetParticles(one.data(), 1);
+  EXPECT_EQ(ps->trailPoints(0).size(), 1u);
+  EXPECT_TRUE(ps->trailPoints(1).empty());
+  ps->trails().SetEnabled(false);
+  EXPECT_TRUE(ps->trailPoints(0).empty());
+  renderer->BakeTrailsMesh(&mesh, camera, true);
+  EXPECT_EQ(mesh.vertexCount(), 0);
 }
 
 TEST_F(EffectComponentsTest, ALegacyAnimationAdvancesItsPlayingStateByFrameTimeOverLength) {

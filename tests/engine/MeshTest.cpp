@@ -76,6 +76,18 @@ TEST_F(MeshTest, SpanSettersCopyIntoKeptArraysAndSwapsExchangeThem) {
   mesh->SwapVertices(moved);
   EXPECT_EQ(mesh->vertexCount(), 1);
   EXPECT_EQ(moved, quad);
+
+  // A swapped triangle list is taken as it is; the bounds stay as set.
+  mesh->SwapVertices(moved);
+  const engine::Bounds kept = mesh->bounds();
+  std::vector<int> swapped = {2, 1, 0};
+  mesh->SwapTriangles(swapped);
+  EXPECT_EQ(mesh->GetTriangles(0), (std::vector<int>{2, 1, 0}));
+  EXPECT_EQ(swapped, triangles);
+  EXPECT_EQ(mesh->bounds().center, kept.center);
+  std::vector<int> outside = {0, 1, 2};
+  mesh->SwapTriangles(outside, 3);
+  EXPECT_EQ(outside, (std::vector<int>{0, 1, 2})) << "a missing sub-mesh takes nothing";
 }
 
 TEST_F(MeshTest, SubMeshesJoinInOrder) {

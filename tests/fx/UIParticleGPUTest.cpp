@@ -214,4 +214,39 @@ TEST_F(UIParticleGPUTest, AnEnabledTrailsModuleGetsATrailChild) {
   EXPECT_FALSE(trail->enabled());
 }
 
+TEST_F(UIParticleGPUTest, TheTrailChildDrawsTheTrailsOfMovingParticles) {
+  engine::QualitySettings::SetActiveColorSpace(engine::ColorSpace::Linear);
+  UIParticleGPU* p = Particle("P", canvas.rect);
+  ParticleSystem* ps = p->m_ParticleSystem.Get();
+  ps->trails().SetEnabled(true);
+  ps->trails().SetMinVertexDistance(0.01f);
+  UIParticleGPU::UpdateMeshes();
+  UIParticleGPU* trail = p->m_TrailParticle.Get();
+  ASSERT_NE(trail, nullptr);
+  std::vector<ParticleSystem::Particle> particles(2);
+  for (size_t i = 0; i < particles.size(); ++i) {
+    particles[i].position = Vector3(static_cast<float>(i), 0, 0);
+    particles[i].velocity = Vector3(0, 3, 0);
+    particles[i].startColor = engine::Color32(128, 64, 255, 200);
+    particles[i].startLifetime = particles[i].remainingLifetime = 5.0f;
+  }
+  ps->SetParticles(particles.data(), 2);
+  ps->Play(false);
+  Step(3);
+  UIParticleGPU::UpdateMeshes();
+  // Three laid points, the newest where the particle is: two vertices each.
+  const engine::Mesh* mesh = trail->GetLastBakedMesh();
+  ASSERT_EQ(mesh->vertexCount(), 12);
+  EXPECT_EQ(mesh->GetTriangles(0).size(), 24u);
+  EXPECT_EQ(static_cast<engine::Color32>(mesh->colors()[0]),
+            engine::Color32(Color32Extensions::LinearToGamma(128), Color32Extensions::LinearToGamma(64), 255, 200));
+  // The strip is brought into the trail graphic's space as quads are into their graphic's.
+  const engine::Vector3 head = ps->particles()[1].position;
+  const engine::Vector3 local = trail->transform()->InverseTransformPoint(head);
+  EXPECT_NEAR(Vector3::Distance((mesh->vertices()[10] + mesh->vertices()[11]) * 0.5f, local), 0.0f, 1e-3f);
+  auto* cr = trail->GetComponent<engine::CanvasRenderer>();
+  EXPECT_EQ(cr->vertexCount(), 12);
+  EXPECT_EQ(p->GetLastBakedMesh()->vertexCount(), 8) << "the graphic itself still draws the quads";
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The battle and path-line types as the scripts use them: a bullet's flight
 // with a Lua end callback and the static switches, the battle log's errors
-// raised into the script, the path line's fade handler and the effect speed.
+// raised into the script, the path line's fade handler and the effect speed,
+// and the line renderers a link hands to the scripts.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,10 +9,12 @@
 
 #include "common/TempDir.h"
 #include "engine/GameObject.h"
+#include "engine/LineRenderer.h"
 #include "engine/ParticleSystem.h"
 #include "engine/render/MeshFilter.h"
 #include "fx/gpuanim/VisualEffectController.h"
 #include "fx/sprite/BattleBulletController.h"
+#include "fx/sprite/BattleLineRendererLinkController.h"
 #include "fx/sprite/RenderPathLine.h"
 #include "lua/LuaHostFixture.h"
 
@@ -91,6 +94,43 @@ TEST_F(BattleEffectsLuaTest, APathLineFadesWithALuaHandlerAndTheEffectSpeedIsSet
   EXPECT_FALSE(Global<bool>("reached"));
   EXPECT_FALSE(go->activeSelf());
   EXPECT_FLOAT_EQ(effect->Speed(), 3.0f);
+}
+
+TEST_F(BattleEffectsLuaTest, ALinksLineRenderersAreReadAndWrittenByTheScript) {
+  engine::GameObject* go = engine::GameObject::Create("Link");
+  auto* first = engine::GameObject::Create("A", go->transform())->AddComponent<engine::LineRenderer>();
+  auto* link = go->AddComponent<Lumora::GameFramework::BattleLineRendererLinkController>();
+  auto* extra = engine::GameObject::Create("B")->AddComponent<engine::LineRenderer>();
+  SetGlobal("link", link);
+  SetGlobal("extra", extra);
+  Run(R"(
+    link:SetTwoPoints(0, 0, 0, 4, 0, 0)
+    local lines = link.LineRenderers
+    count = #lines
+    local line = lines[1]
+    points = line.positionCount
+    endX = line:GetPosition(1).x
+    line.startWidth = 0.25
+    line.endWidth = 0.5
+    line.useWorldSpace = false
+    line.positionCount = 3
+    line:SetPosition(2, {x = 1, y = 2, z = 3})
+    extra:SetPositions({{x = 1, y = 0, z = 0}, {x = 2, y = 0, z = 0}})
+    link:AddLineRenderer(extra)
+    linked = #link.LineRenderers
+    isRenderer = line.enabled
+  )");
+  EXPECT_EQ(Global<int>("count"), 1);
+  EXPECT_EQ(Global<int>("points"), 2);
+  EXPECT_FLOAT_EQ(Global<float>("endX"), 4.0f);
+  EXPECT_FLOAT_EQ(first->startWidth(), 0.25f);
+  EXPECT_FLOAT_EQ(first->endWidth(), 0.5f);
+  EXPECT_FALSE(first->useWorldSpace());
+  ASSERT_EQ(first->positionCount(), 3);
+  EXPECT_EQ(first->GetPosition(2), engine::Vector3(1, 2, 3));
+  EXPECT_EQ(extra->positionCount(), 2);
+  EXPECT_EQ(Global<int>("linked"), 2);
+  EXPECT_TRUE(Global<bool>("isRenderer")) << "the renderer's own members are reached through its base";
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST_F(ExportTreeTest, ModulesHoldTheListedNumbersOfTypesAndDelegates) {
   const std::vector<std::tuple<std::string, bool, Count>> rows = {
       {"", true, {139, 9, 5}},  // with LuaValueInfo, registered after the manifest
       {"LuaBinding", true, {0, 2, 0}},
-      {"engine", true, {0, 64, 0}},
+      {"engine", true, {0, 65, 0}},
       {"engine.UI", true, {16, 24, 0}},
       {"engine.UI.Dropdown", true, {0, 1, 0}},
       {"engine.UI.InputFieldEx", true, {3, 0, 2}},
@@ -221,7 +221,7 @@ TEST_F(ExportTreeTest, ModulesHoldTheListedNumbersOfTypesAndDelegates) {
     modules += r.kind == DumpRecord::Kind::Module;
     preloads += r.kind == DumpRecord::Kind::Preload;
   }
-  EXPECT_EQ(types, 423);
+  EXPECT_EQ(types, 424);
   EXPECT_EQ(delegates, 147);
   EXPECT_EQ(modules, 61);
   EXPECT_EQ(preloads, 13);
