@@ -14,7 +14,9 @@
 //   five plain writers at once), each reference measured again after every
 //   round of ours; "fraction_of_net_md5" leaves the disk out of the limit,
 //   "fraction_of_md5_at_once" takes five `openssl md5` run at once for the
-//   five cores of MD5, for comparison;
+//   five cores of MD5, and "fraction_of_cores_busy" the limit of a machine
+//   with no core to spare (the three references' times per MiB added up),
+//   for comparison;
 // - 1,000 files of 16 KiB through the download scheduler with DownloadThread
 //   5 ("files_per_s");
 // - parsing a 50,000-entry manifest into a table, and the reader alone;
@@ -474,6 +476,10 @@ void BM_FiveLoopbackDownloads256MiB(benchmark::State& state) {
   state.counters["limit_MiBps"] = std::min({net, md5x5, disk});
   state.counters["fraction_of_limit"] = ours / std::min({net, md5x5, disk});
   state.counters["fraction_of_md5_at_once"] = ours / std::min({net, md5AtOnce, disk});
+  // With every core busy the three take turns on the same cores rather than
+  // running side by side: then receiving, hashing and writing a MiB cost the
+  // sum of their times.
+  state.counters["fraction_of_cores_busy"] = ours * (1.0 / net + 1.0 / md5AtOnce + 1.0 / disk);
 }
 BENCHMARK(BM_FiveLoopbackDownloads256MiB)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
