@@ -143,7 +143,7 @@ void FileStreamingDownloaderWork::DownloadFileStream::WriteSegment(const std::ve
   if (m_writeFailed) return;
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(m_stream, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(m_stream, bytes.data() + done, std::min(bytes.size() - done, kWriteBytes));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       // Left to the check at the end, which reads the file itself.

@@ -71,6 +71,10 @@ class FileStreamingDownloaderWork : public DownloadWorkBase {
     // before the transfer thread waits for it.
     static constexpr size_t kSegmentBytes = size_t{1} << 20;
     static constexpr size_t kMaxQueuedSegments = 16;
+    // Bytes per write call: the page cache takes a write in folios of its
+    // size, and on a busy machine those of a whole segment often cost a
+    // compaction of memory first.
+    static constexpr size_t kWriteBytes = size_t{256} << 10;
 
    private:
     using Segment = std::shared_ptr<std::vector<uint8_t>>;

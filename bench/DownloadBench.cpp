@@ -1,4 +1,6 @@
-// Downloads over loopback, with frames unthrottled:
+// Downloads over loopback; between frames the main thread waits as the
+// client's does, woken at once by a finished request (the small files: frames
+// unthrottled):
 // - one 256 MiB file through the streaming download (MD5 on) against the
 //   curl command line on the same server in the same run; "ratio_vs_curl" is
 //   our throughput over curl's, "ratio_vs_curl_md5sum" over curl followed by
@@ -9,8 +11,12 @@
 //   write its file, so the disk bounds it as much as the other two;
 // - five such files at once through the download scheduler with
 //   DownloadThread 5, against min(five curls at once, 5 x one core of MD5,
-//   five plain writers at once);
-//   "fraction_of_net_md5" leaves the disk out of the limit, for comparison;
+//   five plain writers at once), each reference measured again after every
+//   round of ours; "fraction_of_net_md5" leaves the disk out of the limit,
+//   "fraction_of_md5_at_once" takes five `openssl md5` run at once for the
+//   five cores of MD5, and "fraction_of_cores_busy" the limit of a machine
+//   with no core to spare (the three references' times per MiB added up),
+//   for comparison;
 // - 1,000 files of 16 KiB through the download scheduler with DownloadThread
 //   5 ("files_per_s");
 // - parsing a 50,000-entry manifest into a table, and the reader alone;
@@ -93,6 +99,15 @@ void WriteRandomFile(const fs::path& file, size_t bytes, uint64_t seed) {
 constexpr size_t kBigBytes = size_t{256} << 20;
 constexpr double kBigMiB = 256.0;
 
+// The big downloads need room for their files and copies: on a nearly full
+// disk they would fail, and leave nothing to the rest of the machine while
+// they run. A GiB beyond what they take stays free.
+bool RoomFor(const fs::path& folder, int bigFiles) {
+  std::error_code ec;
+  const fs::space_info space = fs::space(folder, ec);
+  return !ec && space.available >= static_cast<uintmax_t>(bigFiles) * kBigBytes + (uintmax_t{1} << 30);
+}
+
 // One core's MD5 rate, by the command line tool on the file (MiB/s); 0 when
 // it is not available.
 double OpensslMd5MiBps(const fs::path& file) {
@@ -125,10 +140,11 @@ double CurlNetworkMiBps(const std::vector<std::string>& urls) {
   return best;
 }
 
-// Not part of the limit, but what the machine gives: `count` threads each
-// writing 256 MiB to a file of its own in `folder` at once (MiB/s over all).
+// What the disk gives: `count` threads each writing 256 MiB to a file of its
+// own in `folder` at once, in write calls of the size the downloads use
+// (MiB/s over all).
 double ParallelWriteMiBps(const fs::path& folder, int count) {
-  const std::vector<char> block(size_t{1} << 20, 'x');
+  const std::vector<char> block(FileStreamingDownloaderWork::DownloadFileStream::kWriteBytes, 'x');
   std::vector<std::thread> writers;
   const auto start = Clock::now();
   for (int i = 0; i < count; ++i) {
@@ -283,8 +299,21 @@ class LoopbackFileServer {
 
 // Runs a program without a shell; true when it exits with 0.
 
+// As the client waits between frames: the main thread sleeps until a request
+// ends (handed over at once) or the next frame of 60 per second is due,
+// instead of spinning and taking a core from the transfers and workers.
+void NextFrame(BenchEngine& engine) {
+  engine::HttpClient::WaitForFinished(Clock::now() + std::chrono::microseconds(16667));
+  engine.Tick();
+}
+
 void BM_LoopbackDownload256MiBVsCurl(benchmark::State& state) {
   TempFolder dir("download");
+  // Served, then curl's copy or ours.
+  if (!RoomFor(dir.Path(), 2)) {
+    state.SkipWithError("less than 1.5 GiB free on the disk");
+    return;
+  }
   const fs::path served = dir.Path() / "served";
   const auto [relatives, md5] = ServeBigFiles(served, 1);
   const std::string& relative = relatives.front();
@@ -320,7 +349,7 @@ void BM_LoopbackDownload256MiBVsCurl(benchmark::State& state) {
     auto work = std::make_shared<FileStreamingDownloaderWork>("patch", relative, md5, &HotFixConfig::GetHotFixUrl);
     work->Run();
     while (!work->IsFinish) {
-      engine.Tick();
+      NextFrame(engine);
       work->Update();
     }
     const double seconds = Seconds(start);
@@ -359,34 +388,55 @@ class CountingTask : public DownloadTask {
   int failed = 0;
 };
 
+// Seconds for the command lines run all at once; negative when one failed.
+double SecondsAtOnce(const std::vector<std::vector<std::string>>& commands) {
+  std::atomic<bool> ok{true};
+  std::vector<std::thread> runs;
+  const auto start = Clock::now();
+  for (const auto& command : commands) {
+    runs.emplace_back([&ok, command] {
+      if (!Run(command)) ok = false;
+    });
+  }
+  for (auto& t : runs) t.join();
+  const double seconds = Seconds(start);
+  return ok ? seconds : -1.0;
+}
+
 // Five 256 MiB files at once through the scheduler (DownloadThread 5); the
-// limit is min(five curls at once, 5 x one core of MD5).
+// limit is min(five curls at once, 5 x one core of MD5, five plain writers
+// at once). The machine is shared, so every reference is measured again in
+// each round, right after ours, and all are totalled the same way: ours and
+// its limit come from the same stretch of time. Besides one `openssl md5`
+// alone (the one-core rate, times five), five run at once: what five cores
+// of MD5 give in that stretch ("fraction_of_md5_at_once").
 void BM_FiveLoopbackDownloads256MiB(benchmark::State& state) {
   constexpr int kFiles = 5;
   TempFolder dir("download");
+  // Served, then ours or the plain writers' files.
+  if (!RoomFor(dir.Path(), 1 + kFiles)) {
+    state.SkipWithError("less than 2.5 GiB free on the disk");
+    return;
+  }
   const fs::path served = dir.Path() / "served";
   const auto [relatives, md5] = ServeBigFiles(served, kFiles);
   LoopbackFileServer server(served);
-  std::vector<std::string> urls;
-  for (const auto& relative : relatives) urls.push_back(server.Base() + "patch/" + relative);
-  const double md5Rate = OpensslMd5MiBps(served / "patch" / relatives.front());
-  const double netRate = CurlNetworkMiBps(urls);
-  if (md5Rate <= 0.0 || netRate <= 0.0) {
-    state.SkipWithError("the openssl or curl command line failed");
-    return;
+  std::vector<std::vector<std::string>> curls, md5s;
+  for (const auto& relative : relatives) {
+    curls.push_back({"curl", "-s", "-o", "/dev/null", server.Base() + "patch/" + relative});
+    md5s.push_back({"openssl", "md5", (served / "patch" / relative).string()});
   }
   BenchEngine engine(dir.Path(), R"({"DownloadThread": 5})");
   CDNConfig::Init(server.Base(), "", {}, false);
-  double seconds = 0.0;
+  double seconds = 0.0, curlSeconds = 0.0, md5Seconds = 0.0, md5AtOnceSeconds = 0.0, diskSeconds = 0.0;
   for (auto _ : state) {
-    fs::remove_all(dir.Path() / "persistent" / "ui");
     DownloadScheduler::DestroyInstance();
     DownloadScheduler& scheduler = DownloadScheduler::Instance();
     auto task = std::make_shared<CountingTask>();
     const auto start = Clock::now();
     for (const auto& relative : relatives) scheduler.AddRequest("patch", relative, md5, task, LoadPriority::NORMAL);
     while (task->done < kFiles) {
-      engine.Tick();
+      NextFrame(engine);
       scheduler.Update();
     }
     const double s = Seconds(start);
@@ -396,20 +446,42 @@ void BM_FiveLoopbackDownloads256MiB(benchmark::State& state) {
       state.SkipWithError("some downloads failed");
       return;
     }
+    fs::remove_all(dir.Path() / "persistent" / "ui");
+
+    const double curl = SecondsAtOnce(curls);
+    const double one = SecondsAtOnce({md5s.front()});
+    const double five = SecondsAtOnce(md5s);
+    if (curl <= 0.0 || one <= 0.0 || five <= 0.0) {
+      state.SkipWithError("the openssl or curl command line failed");
+      return;
+    }
+    curlSeconds += curl;
+    md5Seconds += one;
+    md5AtOnceSeconds += five;
+    diskSeconds += kBigMiB * kFiles / ParallelWriteMiBps(dir.Path(), kFiles);
   }
   const double mib = kBigMiB * kFiles * static_cast<double>(state.iterations());
-  const double limit = std::min(netRate, kFiles * md5Rate);
+  const double ours = mib / seconds;
+  const double net = mib / curlSeconds;
+  const double md5x5 = kFiles * (mib / kFiles) / md5Seconds;
+  const double md5AtOnce = mib / md5AtOnceSeconds;
+  const double disk = mib / diskSeconds;
   state.SetBytesProcessed(static_cast<int64_t>(kBigBytes) * kFiles * state.iterations());
-  state.counters["ours_MiBps"] = mib / seconds;
-  state.counters["net_MiBps"] = netRate;
-  state.counters["md5x5_MiBps"] = kFiles * md5Rate;
-  const double disk = ParallelWriteMiBps(dir.Path(), kFiles);
+  state.counters["ours_MiBps"] = ours;
+  state.counters["net_MiBps"] = net;
+  state.counters["md5x5_MiBps"] = md5x5;
+  state.counters["md5_at_once_MiBps"] = md5AtOnce;
   state.counters["disk_write_MiBps"] = disk;
-  state.counters["fraction_of_net_md5"] = mib / seconds / limit;
-  state.counters["limit_MiBps"] = std::min(limit, disk);
-  state.counters["fraction_of_limit"] = mib / seconds / std::min(limit, disk);
+  state.counters["fraction_of_net_md5"] = ours / std::min(net, md5x5);
+  state.counters["limit_MiBps"] = std::min({net, md5x5, disk});
+  state.counters["fraction_of_limit"] = ours / std::min({net, md5x5, disk});
+  state.counters["fraction_of_md5_at_once"] = ours / std::min({net, md5AtOnce, disk});
+  // With every core busy the three take turns on the same cores rather than
+  // running side by side: then receiving, hashing and writing a MiB cost the
+  // sum of their times.
+  state.counters["fraction_of_cores_busy"] = ours * (1.0 / net + 1.0 / md5AtOnce + 1.0 / disk);
 }
-BENCHMARK(BM_FiveLoopbackDownloads256MiB)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiveLoopbackDownloads256MiB)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_SchedulerThousandSmallFiles(benchmark::State& state) {
   constexpr int kFiles = 1000;
