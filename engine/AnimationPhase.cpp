@@ -9,43 +9,77 @@
 
 namespace engine {
 
-std::vector<AnimationPhase::Entry>& AnimationPhase::Entries() {
-  static std::vector<Entry> entries;
-  return entries;
+AnimationPhase::List& AnimationPhase::Entries() {
+  static List list;
+  return list;
+}
+
+void AnimationPhase::Prune(List& list) {
+  std::erase_if(list.entries, [](const Entry& e) { return !e.listed || !e.behaviour; });
 }
 
 void AnimationPhase::Add(Behaviour* behaviour, AnimatedBehaviour* animated) {
-  auto& entries = Entries();
-  for (const Entry& e : entries) {
-    if (e.behaviour.Get() == behaviour) return;
+  for (Entry& e : Entries().entries) {
+    if (e.behaviour.Get() == behaviour) {
+      e.listed = true;
+      return;
+    }
   }
-  entries.push_back({Ref<Behaviour>(behaviour), animated});
+  Entries().entries.push_back({Ref<Behaviour>(behaviour), animated, true});
 }
 
 void AnimationPhase::Remove(Behaviour* behaviour) {
-  std::erase_if(Entries(), [behaviour](const Entry& e) { return !e.behaviour || e.behaviour.Get() == behaviour; });
+  List& list = Entries();
+  auto gone = [behaviour](const Entry& e) { return !e.behaviour || e.behaviour.Get() == behaviour; };
+  if (!list.running) {
+    std::erase_if(list.entries, gone);
+    return;
+  }
+  // Run walks the list by index: mark now, drop when it ends.
+  for (Entry& e : list.entries) {
+    if (gone(e)) e.listed = false;
+  }
 }
 
 void AnimationPhase::Run(float dt) {
   // Graphs first: the animators and directors below read what they played.
   PlayableGraph::UpdateAll(dt, Time::UnscaledDeltaTime());
-  auto& entries = Entries();
-  std::erase_if(entries, [](const Entry& e) { return !e.behaviour; });
-  const std::vector<Entry> snapshot = entries;
-  for (const Entry& e : snapshot) {
+  List& list = Entries();
+  if (list.running) return;
+  // Those added meanwhile are past `count` and wait a frame; those removed
+  // meanwhile are unlisted and skipped (unless added again). Gone and
+  // unlisted entries are dropped once the walk has met one.
+  const size_t count = list.entries.size();
+  struct Running {
+    List& list;
+    bool prune = false;
+    explicit Running(List& l) : list(l) { list.running = true; }
+    ~Running() {
+      list.running = false;
+      if (prune) Prune(list);
+    }
+  } running(list);
+  for (size_t i = 0; i < count; ++i) {
+    const Entry& e = list.entries[i];
     Behaviour* b = e.behaviour.Get();
-    if (!b) continue;
-    const bool stillListed =
-        std::any_of(entries.begin(), entries.end(), [b](const Entry& x) { return x.behaviour.Get() == b; });
-    if (!stillListed || !b->isActiveAndEnabled()) continue;
+    if (!b || !e.listed) {
+      running.prune = true;
+      continue;
+    }
+    if (!b->isActiveAndEnabled()) continue;
+    // The call may add entries (and move the list): nothing of e is read after it.
     e.animated->AdvanceAnimation(dt);
   }
 }
 
 size_t AnimationPhase::Count() {
-  auto& entries = Entries();
-  std::erase_if(entries, [](const Entry& e) { return !e.behaviour; });
-  return entries.size();
+  List& list = Entries();
+  if (list.running) {
+    return static_cast<size_t>(std::count_if(list.entries.begin(), list.entries.end(),
+                                             [](const Entry& e) { return e.listed && e.behaviour; }));
+  }
+  Prune(list);
+  return list.entries.size();
 }
 
 std::vector<AnimationEvent> AnimationPhase::DueEvents(const std::vector<AnimationEvent>& events, float length,

@@ -39,8 +39,16 @@ class AnimationPhase {
   struct Entry {
     Ref<Behaviour> behaviour;
     AnimatedBehaviour* animated = nullptr;
+    // Cleared by a removal during Run (the list keeps its order until the
+    // run ends); set again by an add.
+    bool listed = true;
   };
-  static std::vector<Entry>& Entries();
+  struct List {
+    std::vector<Entry> entries;
+    bool running = false;
+  };
+  static List& Entries();
+  static void Prune(List& list);
 };
 
 }  // namespace engine

@@ -289,17 +289,21 @@ int Engine::AddFrameEndHook(std::function<void()> hook, std::string owner) {
 }
 
 void Engine::RemoveFrameEndHook(int id) {
-  std::erase_if(m_frameEndHooks, [id](const auto& e) {
-    if (e->id != id) return false;
-    e->removed = true;
-    return true;
-  });
+  for (const auto& e : m_frameEndHooks) {
+    if (e->id == id) e->removed = true;
+  }
+  // The pass walks the list by index; it drops the removed ones when it ends.
+  if (!m_inFrameEndHooks) std::erase_if(m_frameEndHooks, [](const auto& e) { return e->removed; });
 }
 
 void Engine::RunFrameEndHooks() {
-  if (m_frameEndHooks.empty()) return;
-  const std::vector<std::shared_ptr<FrameEndHook>> hooks = m_frameEndHooks;
-  for (const auto& hook : hooks) {
+  if (m_frameEndHooks.empty() || m_inFrameEndHooks) return;
+  // Hooks added meanwhile are past `count` and run from the next frame.
+  const size_t count = m_frameEndHooks.size();
+  m_inFrameEndHooks = true;
+  for (size_t i = 0; i < count; ++i) {
+    // Held while it runs: the hook may remove itself, or add and move the list.
+    const std::shared_ptr<FrameEndHook> hook = m_frameEndHooks[i];
     if (hook->removed || !hook->run) continue;
     try {
       hook->run();
@@ -309,6 +313,8 @@ void Engine::RunFrameEndHooks() {
       Logger::Write(LogType::Exception, fmt::format("{}: unknown exception", hook->owner));
     }
   }
+  m_inFrameEndHooks = false;
+  std::erase_if(m_frameEndHooks, [](const auto& e) { return e->removed; });
 }
 
 // --- destruction ------------------------------------------------------------

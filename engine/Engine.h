@@ -172,6 +172,7 @@ class Engine {
 
   std::vector<PendingDestroy> m_pendingDestroy;
   std::vector<std::shared_ptr<FrameEndHook>> m_frameEndHooks;
+  bool m_inFrameEndHooks = false;  // removals only mark until the pass ends
 
   // Application state.
   int m_targetFrameRate = -1;

@@ -1,6 +1,8 @@
 #include "engine/PlayableDirector.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <exception>
 
 #include "engine/GameObject.h"
@@ -25,6 +27,25 @@ void DirectorEvent::Remove(int key) {
       return;
     }
   }
+}
+
+bool DirectorEvent::RemoveLast(const Match& matches) {
+  for (size_t i = m_handlers.size(); i-- > 0;) {
+    if (matches(m_handlers[i].second)) {
+      m_handlers.erase(m_handlers.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+  }
+  return false;
+}
+
+void DirectorEvent::RemoveAll(const Match& matches) {
+  std::erase_if(m_handlers, [&matches](const auto& entry) { return matches(entry.second); });
+}
+
+int DirectorEvent::Count(const Match& matches) const {
+  return static_cast<int>(
+      std::count_if(m_handlers.begin(), m_handlers.end(), [&matches](const auto& entry) { return matches(entry.second); }));
 }
 
 void DirectorEvent::Invoke(PlayableDirector* director) const {

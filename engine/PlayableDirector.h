@@ -29,13 +29,20 @@ enum class DirectorWrapMode { Hold = 0, Loop = 1, None = 2 };
 class PlayableDirector;
 
 // The played, paused and stopped events. Add returns a key for Remove, so a
-// handler can leave before its owner is gone.
+// handler can leave before its owner is gone. Handlers that have no key to
+// hand (the scripts' delegates) are found by a test instead.
 class DirectorEvent {
  public:
   using Handler = std::function<void(PlayableDirector*)>;
+  using Match = std::function<bool(const Handler&)>;
   int Add(Handler handler);
   void Remove(int key);
+  // Removes the last handler `matches` accepts; false when none does.
+  bool RemoveLast(const Match& matches);
+  // Removes every handler `matches` accepts.
+  void RemoveAll(const Match& matches);
   int Count() const { return static_cast<int>(m_handlers.size()); }
+  int Count(const Match& matches) const;
   // Runs a copy of the list: handlers may add or remove while it runs.
   void Invoke(PlayableDirector* director) const;
 

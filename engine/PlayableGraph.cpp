@@ -9,19 +9,21 @@ namespace engine {
 namespace playable_store {
 namespace {
 
+// Slot 0 of each table (the null handle) is added with the first entry, so
+// that the tables need no initialisation at run time and every handle
+// lookup is a plain index.
 struct Tables {
-  std::vector<Node> nodes = std::vector<Node>(1);
-  std::vector<Graph> graphs = std::vector<Graph>(1);
+  std::vector<Node> nodes;
+  std::vector<Graph> graphs;
   std::vector<uint32_t> freeNodes;
   std::vector<uint32_t> freeGraphs;
   int liveNodes = 0;
   int liveGraphs = 0;
 };
 
-Tables& T() {
-  static Tables tables;
-  return tables;
-}
+constinit Tables g_tables;
+
+Tables& T() { return g_tables; }
 
 }  // namespace
 
@@ -78,19 +80,22 @@ void FreeNode(uint32_t slot) {
 }
 
 // Moves the subtree's time; a paused playable holds its inputs too.
-void Advance(uint32_t slot, double delta) {
-  Node& n = NodeAt(slot);
+void Advance(std::vector<Node>& nodes, uint32_t slot, double delta) {
+  Node& n = nodes[slot];
   if (!n.playing) return;
   const double d = delta * n.speed;
   n.time += d;
   for (const Input& in : n.inputs) {
-    if (in.slot != 0 && LiveInput(in)) Advance(in.slot, d);
+    if (in.slot == 0 || in.slot >= nodes.size()) continue;
+    const Node& child = nodes[in.slot];
+    if (child.live && child.gen == in.gen) Advance(nodes, in.slot, d);
   }
 }
 
 void EvaluateGraph(Graph& g, double dt) {
+  std::vector<Node>& nodes = T().nodes;
   for (const Output& o : g.outputs) {
-    if (o.source != 0 && FindNode(o.source, o.sourceGen)) Advance(o.source, dt);
+    if (o.source != 0 && FindNode(o.source, o.sourceGen)) Advance(nodes, o.source, dt);
   }
 }
 
@@ -104,6 +109,7 @@ using namespace playable_store;
 Playable Playable::CreateNode(PlayableGraph graph, PlayableKind kind, int inputCount, const AnimationClip* clip) {
   if (!graph.IsValid()) return Playable();
   Tables& t = T();
+  if (t.nodes.empty()) t.nodes.emplace_back();
   uint32_t slot;
   if (!t.freeNodes.empty()) {
     slot = t.freeNodes.back();
@@ -234,6 +240,7 @@ Playable Playable::GetOutput(int port) const {
 
 PlayableGraph PlayableGraph::Create(std::string name) {
   Tables& t = T();
+  if (t.graphs.empty()) t.graphs.emplace_back();
   uint32_t slot;
   if (!t.freeGraphs.empty()) {
     slot = t.freeGraphs.back();

@@ -18,18 +18,19 @@ struct Input {
   float weight = 0.0f;
 };
 
+// What the animation phase reads of every playable comes first, together.
 struct Node {
   uint32_t gen = 1;
   bool live = false;
-  uint32_t graph = 0;
-  PlayableKind kind = PlayableKind::Plain;
+  bool playing = true;
   double time = 0.0;
   double speed = 1.0;
-  bool playing = true;
-  const AnimationClip* clip = nullptr;
+  std::vector<Input> inputs;
+  uint32_t graph = 0;
+  PlayableKind kind = PlayableKind::Plain;
   uint32_t parent = 0;  // slot of the playable it feeds, 0 when a root
   int parentPort = -1;
-  std::vector<Input> inputs;
+  const AnimationClip* clip = nullptr;
 };
 
 struct Output {

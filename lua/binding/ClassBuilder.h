@@ -13,7 +13,8 @@
 // StaticGetter / StaticProperty, Method (member functions are instance
 // methods, free functions and lambdas static ones), SelfMethod (a free
 // function whose first parameter is the instance), Constructor ("New"),
-// Indexer, Event (a Multicast member), Raw (a lua_CFunction).
+// Indexer, Event (a Multicast member, or a list with an EventAccess), Raw (a
+// lua_CFunction).
 //
 // Calls: overloads of one name are chosen by argument count and types, in the
 // order registered; Defaults(...) supply trailing arguments that Lua leaves
@@ -561,34 +562,28 @@ int IndexSetThunk(lua_State* L) {
 
 // ---------------------------------------------------------------- events
 
-template <typename Sig>
+template <typename Ev>
 struct EventOpsOf {
-  using Callback = std::function<Sig>;
+  using Access = EventAccess<Ev>;
+  using Callback = std::function<typename Access::Signature>;
   static void Add(lua_State* L, void* target, int index) {
     Guard(L, [&] {
-      static_cast<Multicast<Sig>*>(target)->Add(ReadArgument<Callback>(L, index));
+      Access::Add(*static_cast<Ev*>(target), ReadArgument<Callback>(L, index));
       return 0;
     });
   }
   static void Remove(lua_State* L, void* target, int index) {
     Guard(L, [&] {
-      static_cast<Multicast<Sig>*>(target)->Remove(ReadArgument<Callback>(L, index));
+      Access::Remove(*static_cast<Ev*>(target), ReadArgument<Callback>(L, index));
       return 0;
     });
   }
-  static void Clear(void* target) { static_cast<Multicast<Sig>*>(target)->Clear(); }
-  static int Count(const void* target) { return static_cast<const Multicast<Sig>*>(target)->Count(); }
+  static void Clear(void* target) { Access::Clear(*static_cast<Ev*>(target)); }
+  static int Count(const void* target) { return Access::Count(*static_cast<const Ev*>(target)); }
   static const EventOps& Ops() {
     static const EventOps ops{&Add, &Remove, &Clear, &Count};
     return ops;
   }
-};
-
-template <typename T>
-struct MulticastSig;
-template <typename S>
-struct MulticastSig<Multicast<S>> {
-  using Type = S;
 };
 
 template <typename X, auto M>
@@ -609,7 +604,7 @@ int EventGetThunk(lua_State* L) {
       box->hasOwner = true;
       box->owner = borrow.ownerId;
     }
-    box->ops = &EventOpsOf<typename MulticastSig<Ev>::Type>::Ops();
+    box->ops = &EventOpsOf<Ev>::Ops();
     Registry::Of(L).PushEventMeta(L);
     lua_setmetatable(L, -2);
     return 1;
@@ -628,9 +623,9 @@ int EventSetThunk(lua_State* L) {
       if (box->target == &ev) return 0;
       throw ArgumentError("an event can only be assigned to itself");
     }
-    using Ev = std::remove_cvref_t<decltype(ev)>;
-    ev.Clear();
-    if (!lua_isnil(L, 3)) ev.Add(ReadSetValue<std::function<typename MulticastSig<Ev>::Type>>(L));
+    using Access = EventAccess<std::remove_cvref_t<decltype(ev)>>;
+    Access::Clear(ev);
+    if (!lua_isnil(L, 3)) Access::Add(ev, ReadSetValue<std::function<typename Access::Signature>>(L));
     return 0;
   });
 }
@@ -783,7 +778,8 @@ class ClassBuilder {
     m_r.AddMemberRecord(m_cls, "Item", MemberKind::Indexer, true, !std::is_null_pointer_v<decltype(S)>);
     return *this;
   }
-  // A Multicast member: obj.ev + f, obj.ev - f, obj.ev:Add(f), ...
+  // An event member (a Multicast, or any list with an EventAccess):
+  // obj.ev + f, obj.ev - f, obj.ev:Add(f), ...
   template <auto M>
   ClassBuilder& Event(std::string_view name) {
     m_r.AddGetter(m_L, m_cls, name, &detail::EventGetThunk<X, M>, false);

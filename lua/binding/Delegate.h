@@ -106,6 +106,21 @@ class Multicast<R(A...)> {
   std::vector<Callback> m_list;
 };
 
+// How an event member is reached from Lua (ev + f, ev - f, Clear, Count): its
+// signature and those four operations. A Multicast is one; another layer's
+// callback list becomes one by specialising this where it is bound.
+template <typename Ev>
+struct EventAccess;
+
+template <typename R, typename... A>
+struct EventAccess<Multicast<R(A...)>> {
+  using Signature = R(A...);
+  static void Add(Multicast<R(A...)>& ev, std::function<R(A...)> f) { ev.Add(std::move(f)); }
+  static void Remove(Multicast<R(A...)>& ev, const std::function<R(A...)>& f) { ev.Remove(f); }
+  static void Clear(Multicast<R(A...)>& ev) { ev.Clear(); }
+  static int Count(const Multicast<R(A...)>& ev) { return ev.Count(); }
+};
+
 namespace detail {
 
 // Pushes a delegate box for d.

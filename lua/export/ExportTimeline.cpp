@@ -3,6 +3,7 @@
 // moves of plots.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Camera.h"
@@ -14,8 +15,27 @@
 #include "fx/timeline/SimpleTimelineController.h"
 #include "fx/timeline/TimelineCommonMarkerReceiver.h"
 #include "lua/binding/ClassBuilder.h"
+#include "lua/binding/Delegate.h"
 #include "lua/binding/LuaFunction.h"
 #include "lua/export/Exports.h"
+
+// The director's played, paused and stopped events as the scripts' events.
+// Scripts manage what they added: removal takes the last same delegate, and
+// clearing (or assigning) drops the scripts' handlers only, so the native
+// components' handlers (the timeline controllers') stay until their owners
+// remove them by key.
+template <>
+struct cobalt::lua::EventAccess<engine::DirectorEvent> {
+  using Signature = void(engine::PlayableDirector*);
+  using Handler = engine::DirectorEvent::Handler;
+  static bool FromScript(const Handler& h) { return h.target<LuaDelegateInvoker<Signature>>() != nullptr; }
+  static void Add(engine::DirectorEvent& ev, Handler f) { ev.Add(std::move(f)); }
+  static void Remove(engine::DirectorEvent& ev, const Handler& f) {
+    if (f) ev.RemoveLast([&f](const Handler& h) { return SameDelegate(h, f); });
+  }
+  static void Clear(engine::DirectorEvent& ev) { ev.RemoveAll(&FromScript); }
+  static int Count(const engine::DirectorEvent& ev) { return ev.Count(&FromScript); }
+};
 
 namespace Lumora::GameFramework::LuaExport {
 
@@ -62,7 +82,10 @@ void ExportTimeline(BinderTable& b) {
         .template Property<&PlayableDirector::time, &PlayableDirector::SetTime>("time")
         .template Getter<&PlayableDirector::duration>("duration")
         .template Getter<[](const PlayableDirector& d) { return static_cast<int>(d.state()); }>("state")
-        .template Property<&PlayableDirector::playOnAwake, &PlayableDirector::SetPlayOnAwake>("playOnAwake");
+        .template Property<&PlayableDirector::playOnAwake, &PlayableDirector::SetPlayOnAwake>("playOnAwake")
+        .template Event<&PlayableDirector::played>("played")
+        .template Event<&PlayableDirector::paused>("paused")
+        .template Event<&PlayableDirector::stopped>("stopped");
   });
   b.Delegate<void(PlayableDirector*)>("System.Action_engine_Playables_PlayableDirector");
 

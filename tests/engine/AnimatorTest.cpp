@@ -4,12 +4,14 @@
 // before late update.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/EngineFixture.h"
 #include "engine/Animation.h"
 #include "engine/AnimationEvent.h"
+#include "engine/AnimationPhase.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 
@@ -120,6 +122,52 @@ TEST_F(AnimatorTest, ALegacyAnimationSendsTheEventsItPasses) {
   Step(1, 1.0f);
   EXPECT_EQ(listener->heard, (std::vector<std::string>{"quarter", "quarter"}));
   EXPECT_NEAR(animation->GetState("wave")->normalizedTime(), 0.3f, 1e-5f);
+}
+
+// Records its advances; its hook may change the phase's list mid-walk.
+class Stepper : public engine::Behaviour, public engine::AnimatedBehaviour {
+ public:
+  std::string tag;
+  std::vector<std::string>* log = nullptr;
+  std::function<void()> onAdvance;
+  void AdvanceAnimation(float) override {
+    log->push_back(tag);
+    if (onAdvance) onAdvance();
+  }
+
+ protected:
+  void OnEnable() override { engine::AnimationPhase::Add(this, this); }
+  void OnDisable() override { engine::AnimationPhase::Remove(this); }
+};
+
+TEST_F(AnimatorTest, ThePhaseSkipsWhatItsWalkRemovedAndLetsWhatItAddedWaitAFrame) {
+  std::vector<std::string> log;
+  auto make = [&log](const char* tag) {
+    auto* s = GameObject::Create(tag)->AddComponent<Stepper>();
+    s->tag = tag;
+    s->log = &log;
+    return s;
+  };
+  Stepper* a = make("a");
+  Stepper* b = make("b");
+  Stepper* c = make("c");
+  Stepper* d = make("d");
+  Stepper* late = nullptr;
+  d->SetEnabled(false);
+  a->onAdvance = [&] {
+    b->SetEnabled(false);                 // removed ahead of the walk: skipped
+    c->SetEnabled(false);                 // removed and added again: still runs
+    c->SetEnabled(true);
+    if (!late) late = make("late");       // added: from the next frame
+    engine::AnimationPhase::Remove(a);    // itself: gone from the next frame
+  };
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(engine::AnimationPhase::Count(), 2u);
+  log.clear();
+  d->SetEnabled(true);
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"c", "late", "d"}));
 }
 
 }  // namespace

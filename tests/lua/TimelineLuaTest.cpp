@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "common/EngineFixture.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/PlayableDirector.h"
@@ -99,6 +100,58 @@ TEST_F(TimelineLuaTest, ScriptsPlayATimelineThroughItsController) {
   EXPECT_FLOAT_EQ(d->rootPlayableSpeed(), 3.0f);
   Step(1, 0.1f);
   EXPECT_NEAR(d->time(), 0.3, 1e-6);
+}
+
+TEST_F(TimelineLuaTest, ScriptsSubscribeToTheDirectorsPlayedPausedAndStoppedEvents) {
+  PlayableDirector* d = MakeDirector();
+  auto* c = d->gameObject()->AddComponent<SimpleTimelineController>();
+  SetGlobal("director", d);
+  SetGlobal("ctrl", c);
+  Run(R"(
+    events = {}
+    ctrl:SetDirector(director)
+    ctrl.onEnd = function() table.insert(events, "ctrl end") end
+    owner = {tag = "owner"}
+    function onPlayed(self, dir) table.insert(events, self.tag .. " played " .. tostring(dir == director)) end
+    director.played = director.played + System.Action_engine_Playables_PlayableDirector(onPlayed, owner)
+    director.paused:Add(function(dir) table.insert(events, "paused " .. tostring(dir.time)) end)
+    director.stopped = director.stopped + function(dir) table.insert(events, "stopped " .. dir.state) end
+    counts = director.played:Count() .. director.paused:Count() .. director.stopped:Count()
+    director:Play()
+  )");
+  EXPECT_EQ(Global<std::string>("counts"), "111") << "the controller's own handlers are not the scripts' to count";
+  Step(1, 0.25f);
+  d->Pause();
+  d->Resume();
+  d->Stop();
+  Run(R"(
+    joined = table.concat(events, ",")
+    director.played = director.played - System.Action_engine_Playables_PlayableDirector(onPlayed, owner)
+    director.paused:Clear()
+    director.stopped = nil
+    events = {}
+    director:Play()
+    director:Pause()
+    director:Stop()
+    after = table.concat(events, ",")
+  )");
+  EXPECT_EQ(Global<std::string>("joined"), "owner played true,paused 0.25,owner played true,ctrl end,stopped 0");
+  EXPECT_EQ(Global<std::string>("after"), "ctrl end") << "clearing keeps the controller's handlers";
+  EXPECT_EQ(d->played.Count(), 1);
+  EXPECT_EQ(d->paused.Count(), 1);
+  EXPECT_EQ(d->stopped.Count(), 1);
+
+  // A handler that fails is logged and the others still run.
+  Run(R"(
+    director.played:Add(function() error("boom") end)
+    director.played:Add(function() table.insert(events, "still") end)
+    events = {}
+  )");
+  testing_support::LogCapture logs;
+  d->Play();
+  Run("joined = table.concat(events, ',')");
+  EXPECT_EQ(Global<std::string>("joined"), "still");
+  EXPECT_TRUE(logs.Contains("boom"));
 }
 
 TEST_F(TimelineLuaTest, ScriptsMoveCamerasAndReadThePlotRig) {
