@@ -51,7 +51,7 @@ PathSolverBase::PathSolverBase(std::shared_ptr<const PathGrid> grid)
   mCount = mRow * mCol;
   const size_t count = static_cast<size_t>(std::max(mCount, 1));
   m_slot.reset(new int32_t[count]);
-  m_state.reset(new uint8_t[count]());
+  m_state.reset(new CellState[count]());
   if (m_grid && mCount > 0) {
     m_walk = m_grid->walk.get();
     m_space = m_grid->space.get();
@@ -100,7 +100,7 @@ void PathSolverBase::SetDest(int startX, int startY, int targetX, int targetY, b
   AfterSetDest();
 }
 
-void PathSolverBase::SetCurNode(PathNode* node) {
+[[gnu::always_inline]] inline void PathSolverBase::SetCurNode(PathNode* node) {
   if (!node) return;
   curNode = node;
   m_state[static_cast<size_t>(node->x + node->y * mCol)] = kClosed;
@@ -170,8 +170,8 @@ void PathSolverBase::SearchPath(PathData& data, int id, const std::atomic<int>& 
   const int ny = cur->y + dy;
   if (nx < 0 || ny < 0 || nx >= mCol || ny >= mRow) return false;
   const int index = nx + ny * mCol;
-  uint8_t* const state = m_state.get();
-  const uint8_t st = state[static_cast<size_t>(index)];
+  CellState* const state = m_state.get();
+  const CellState st = state[static_cast<size_t>(index)];
   if (st == kBlocked) return false;
   if (st == kNone || index == m_startIndex) {
     if (!CanMoveAt(index, ny, nx) && !(isPierce && pierceList[static_cast<size_t>(index)])) {

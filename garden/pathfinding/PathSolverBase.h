@@ -72,7 +72,11 @@ class PathSolverBase : public IPath {
   void FloodPierce(bool markStart);
 
  private:
-  enum : uint8_t { kNone = 0, kOpen = 1, kClosed = 2, kBlocked = 3 };
+  // An enum rather than a plain byte: stores to the state table then cannot
+  // alias the solver's own fields, which stay in registers across them.
+  enum class CellState : uint8_t { None = 0, Open = 1, Closed = 2, Blocked = 3 };
+  static constexpr CellState kNone = CellState::None, kOpen = CellState::Open, kClosed = CellState::Closed,
+                             kBlocked = CellState::Blocked;
 
   void Clear();
   PathNode* CreatePathNode(int x, int y, float g);
@@ -98,7 +102,7 @@ class PathSolverBase : public IPath {
   std::unique_ptr<PathNode, NodeStore> m_nodes;  // room for one node per cell, built when taken
   int m_used = 0;                                 // nodes taken this pass
   std::unique_ptr<int32_t[]> m_slot;              // cell -> node, read only where m_state says one exists
-  std::unique_ptr<uint8_t[]> m_state;             // kNone / kOpen / kClosed / kBlocked per cell
+  std::unique_ptr<CellState[]> m_state;           // kNone / kOpen / kClosed / kBlocked per cell
   std::vector<int32_t> m_blocked;                 // the cells marked kBlocked this pass
   int m_startIndex = -1;                          // its node is made without the grid test
   const std::atomic<uint8_t>* m_walk = nullptr;   // the grid's cells
