@@ -31,7 +31,7 @@ class PathOpenHeap {
   }
 
   // The top node; its HeapIndex is left as it was. An empty heap throws, as Heap<T> does.
-  [[gnu::always_inline]] PathNode* RemoveFirst() {
+  PathNode* RemoveFirst() {
     if (m_count <= 0) throw std::out_of_range("PathOpenHeap.RemoveFirst on an empty heap");
     PathNode* first = &m_nodes[m_items[0].node];
     --m_count;
