@@ -53,8 +53,7 @@ PathSolverBase::PathSolverBase(std::shared_ptr<const PathGrid> grid)
   m_slot.reset(new int32_t[count]);
   m_state.reset(new CellState[count]());
   if (m_grid && mCount > 0) {
-    m_walk = m_grid->walk.get();
-    m_space = m_grid->space.get();
+    m_pass = m_grid->pass.get();
   }
   MaxSearch = mCount;
 }
@@ -168,7 +167,9 @@ void PathSolverBase::SearchPath(PathData& data, int id, const std::atomic<int>& 
   PathNode* const cur = curNode;
   const int nx = cur->x + dx;
   const int ny = cur->y + dy;
-  if (nx < 0 || ny < 0 || nx >= mCol || ny >= mRow) return false;
+  // The current node lies in the grid, so only the side a step moves toward
+  // can be crossed (with constant steps the other tests fold away).
+  if ((dx < 0 && nx < 0) || (dx > 0 && nx >= mCol) || (dy < 0 && ny < 0) || (dy > 0 && ny >= mRow)) return false;
   const int index = nx + ny * mCol;
   CellState* const state = m_state.get();
   const CellState st = state[static_cast<size_t>(index)];

@@ -90,7 +90,7 @@ class PathSolverBase : public IPath {
   // An in-grid cell by index (and its row and column for the free areas).
   bool CanMoveAt(int index, int y, int x) const {
     const size_t i = static_cast<size_t>(index);
-    if (m_walk[i].load(std::memory_order_relaxed) != 0 || m_space[i].load(std::memory_order_relaxed) != 0) return true;
+    if (m_pass[i].load(std::memory_order_relaxed) != 0) return true;
     return emptyData && emptyData->IsInEmptyGrid(static_cast<float>(y), static_cast<float>(x));
   }
 
@@ -105,8 +105,7 @@ class PathSolverBase : public IPath {
   std::unique_ptr<CellState[]> m_state;           // kNone / kOpen / kClosed / kBlocked per cell
   std::vector<int32_t> m_blocked;                 // the cells marked kBlocked this pass
   int m_startIndex = -1;                          // its node is made without the grid test
-  const std::atomic<uint8_t>* m_walk = nullptr;   // the grid's cells
-  const std::atomic<int32_t>* m_space = nullptr;
+  const std::atomic<uint8_t>* m_pass = nullptr;   // the grid's cells
   PathOpenHeap openSet;
   std::vector<uint8_t> pierceList;
   ListEx<Point> pierceCache;
