@@ -55,7 +55,14 @@ class PathOpenHeap {
     int32_t node;
   };
 
-  static int Compare(const Entry& a, const Entry& b) { return PathNode::CompareKeys(a.F, a.H, b.F, b.H); }
+  // CompareKeys(a, b) < 0, i.e. b leaves first. The same answer without the
+  // nested branches: F decides when it differs by more than the tolerance,
+  // else H does by the same rule (a difference is exactly antisymmetric).
+  static bool Below(const Entry& a, const Entry& b) {
+    const float df = a.F - b.F;
+    const float dh = a.H - b.H;
+    return (df > PathNode::MinFloat) | ((df >= -PathNode::MinFloat) & (dh > PathNode::MinFloat));
+  }
 
   // Heap<T>'s SortUp with the moving entry held aside: each parent it passes
   // moves down one place, where Heap<T> swaps the two. At the root Heap<T>
@@ -64,7 +71,7 @@ class PathOpenHeap {
     while (pos > 0) {
       const int parentPos = (pos - 1) / 2;
       const Entry& parent = m_items[static_cast<size_t>(parentPos)];
-      if (Compare(item, parent) <= 0) break;
+      if (!Below(parent, item)) break;
       Place(pos, parent);
       pos = parentPos;
     }
@@ -73,18 +80,29 @@ class PathOpenHeap {
 
   // Heap<T>'s SortDown the same way: the greater child (the left one unless
   // it compares below the right) moves up while the entry compares below it.
+  // With two children the entry is compared with both while the children are
+  // compared with each other, and the answer for the winner is kept: the same
+  // decisions, without waiting on the first comparison to load the second.
   void SortDown(int pos, const Entry item) {
     while (true) {
       const int left = pos * 2 + 1;
       if (left >= m_count) break;
       const int right = left + 1;
       int swapIndex = left;
-      if (right < m_count && Compare(m_items[static_cast<size_t>(left)], m_items[static_cast<size_t>(right)]) < 0) {
-        swapIndex = right;
+      bool moves;
+      if (right < m_count) {
+        const Entry& l = m_items[static_cast<size_t>(left)];
+        const Entry& r = m_items[static_cast<size_t>(right)];
+        const bool rightWins = Below(l, r);
+        const bool belowLeft = Below(item, l);
+        const bool belowRight = Below(item, r);
+        swapIndex = rightWins ? right : left;
+        moves = rightWins ? belowRight : belowLeft;
+      } else {
+        moves = Below(item, m_items[static_cast<size_t>(left)]);
       }
-      const Entry& candidate = m_items[static_cast<size_t>(swapIndex)];
-      if (Compare(item, candidate) >= 0) break;
-      Place(pos, candidate);
+      if (!moves) break;
+      Place(pos, m_items[static_cast<size_t>(swapIndex)]);
       pos = swapIndex;
     }
     Place(pos, item);

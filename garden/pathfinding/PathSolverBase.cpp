@@ -27,6 +27,20 @@ PathNode* AllocateNodes(int cells) {
 }
 }  // namespace
 
+[[gnu::always_inline]] inline PathNode* PathSolverBase::CreatePathNode(int x, int y, float g) {
+  if (cacheNum >= 1) --cacheNum;
+  const int index = x + y * mCol;
+  m_slot[static_cast<size_t>(index)] = m_used;
+  PathNode* node = new (&m_nodes.get()[m_used++]) PathNode();
+  const int h = std::abs(TargetX - x) + std::abs(TargetY - y);
+  node->Init(static_cast<float>(x), static_cast<float>(y), static_cast<float>(h), g);
+  if (h > 0 && isFix && (!nearNode || node->H < nearNode->H)) nearNode = node;
+  openSet.Add(node);
+  m_state[static_cast<size_t>(index)] = kOpen;
+  ++openNum;
+  return node;
+}
+
 PathSolverBase::PathSolverBase(std::shared_ptr<const PathGrid> grid)
     : m_grid(std::move(grid)),
       m_nodes(AllocateNodes(CellCount(m_grid))),
@@ -37,21 +51,14 @@ PathSolverBase::PathSolverBase(std::shared_ptr<const PathGrid> grid)
   mCount = mRow * mCol;
   const size_t count = static_cast<size_t>(std::max(mCount, 1));
   m_slot.reset(new int32_t[count]);
-  m_state.reset(new uint8_t[count]());
+  m_state.reset(new CellState[count]());
   if (m_grid && mCount > 0) {
-    m_walk = m_grid->walk.get();
-    m_space = m_grid->space.get();
+    m_pass = m_grid->pass.get();
   }
   MaxSearch = mCount;
 }
 
 PathSolverBase::~PathSolverBase() = default;
-
-bool PathSolverBase::CanMoveAt(int index, int y, int x) const {
-  const size_t i = static_cast<size_t>(index);
-  if (m_walk[i].load(std::memory_order_relaxed) != 0 || m_space[i].load(std::memory_order_relaxed) != 0) return true;
-  return emptyData && emptyData->IsInEmptyGrid(static_cast<float>(y), static_cast<float>(x));
-}
 
 void PathSolverBase::Reset() {
   Clear();
@@ -73,6 +80,8 @@ void PathSolverBase::Clear() {
     closeNum = 0;
     openNum = 0;
   }
+  for (int index : m_blocked) m_state[static_cast<size_t>(index)] = kNone;
+  m_blocked.clear();
   cacheNum += poolNum;
   poolNum = 0;
   if (openSet.Count() > 0) openSet.Clear();
@@ -84,26 +93,13 @@ void PathSolverBase::SetDest(int startX, int startY, int targetX, int targetY, b
   TargetX = targetX;
   TargetY = targetY;
   pathing = true;
+  m_startIndex = startX + startY * mCol;
   CreatePathNode(startX, startY, 0.0f);
   SetCurNode(openSet.Count() > 0 ? openSet.RemoveFirst() : nullptr);
   AfterSetDest();
 }
 
-PathNode* PathSolverBase::CreatePathNode(int x, int y, float g) {
-  if (cacheNum >= 1) --cacheNum;
-  const int index = x + y * mCol;
-  m_slot[static_cast<size_t>(index)] = m_used;
-  PathNode* node = new (&m_nodes.get()[m_used++]) PathNode();
-  const int h = std::abs(TargetX - x) + std::abs(TargetY - y);
-  node->Init(static_cast<float>(x), static_cast<float>(y), static_cast<float>(h), g);
-  if (h > 0 && isFix && (!nearNode || node->H < nearNode->H)) nearNode = node;
-  openSet.Add(node);
-  m_state[static_cast<size_t>(index)] = kOpen;
-  ++openNum;
-  return node;
-}
-
-void PathSolverBase::SetCurNode(PathNode* node) {
+[[gnu::always_inline]] inline void PathSolverBase::SetCurNode(PathNode* node) {
   if (!node) return;
   curNode = node;
   m_state[static_cast<size_t>(node->x + node->y * mCol)] = kClosed;
@@ -161,16 +157,57 @@ void PathSolverBase::SearchPath(PathData& data, int id, const std::atomic<int>& 
   if (!grids.empty()) data.mLog += fmt::format("，路径数量：{}=>{}", gridCount, grids.size());
 }
 
+// The neighbour steps are constants at each call, so the corner rule and the
+// step cost fold away; inlined, the eight checks of an expansion keep the
+// current node and the arrays in registers. A cell's state is read before
+// the grids: a cell with a node passed the test when the node was made (but
+// the start cell, made unchecked), and a failed cell is marked blocked for
+// the rest of the pass, so each cell reads the grids once a pass.
+[[gnu::always_inline]] inline bool PathSolverBase::Visit(int dx, int dy) {
+  PathNode* const cur = curNode;
+  const int nx = cur->x + dx;
+  const int ny = cur->y + dy;
+  // The current node lies in the grid, so only the side a step moves toward
+  // can be crossed (with constant steps the other tests fold away).
+  if ((dx < 0 && nx < 0) || (dx > 0 && nx >= mCol) || (dy < 0 && ny < 0) || (dy > 0 && ny >= mRow)) return false;
+  const int index = nx + ny * mCol;
+  CellState* const state = m_state.get();
+  const CellState st = state[static_cast<size_t>(index)];
+  if (st == kBlocked) return false;
+  if (st == kNone || index == m_startIndex) {
+    if (!CanMoveAt(index, ny, nx) && !(isPierce && pierceList[static_cast<size_t>(index)])) {
+      if (st == kNone) {
+        state[static_cast<size_t>(index)] = kBlocked;
+        m_blocked.push_back(index);
+      }
+      return false;
+    }
+  }
+  ++countCheck;
+  if (st == kClosed) return true;
+  const float g = cur->G + ((dx != 0 && dy != 0) ? Diagonal : 1.0f);
+  if (st == kNone) {
+    CreatePathNode(nx, ny, g)->SetParent(cur);
+  } else {
+    PathNode* open = &m_nodes.get()[m_slot[static_cast<size_t>(index)]];
+    if (open->G > g) {
+      open->Reset(g, cur);
+      if (openSet.Count() > 0) openSet.UpdateItem(open);
+    }
+  }
+  return true;
+}
+
 void PathSolverBase::ExecutePath() {
   ++countPath;
-  const bool up = CheckPath(0, 1);
-  const bool down = CheckPath(0, -1);
-  const bool left = CheckPath(-1, 0);
-  const bool right = CheckPath(1, 0);
-  if (up && right) CheckPath(1, 1);
-  if (left && up) CheckPath(-1, 1);
-  if (down && right) CheckPath(1, -1);
-  if (down && left) CheckPath(-1, -1);
+  const bool up = Visit(0, 1);
+  const bool down = Visit(0, -1);
+  const bool left = Visit(-1, 0);
+  const bool right = Visit(1, 0);
+  if (up && right) Visit(1, 1);
+  if (left && up) Visit(-1, 1);
+  if (down && right) Visit(1, -1);
+  if (down && left) Visit(-1, -1);
   if (openSet.Count() > 0) {
     SetCurNode(openSet.RemoveFirst());
   } else {
@@ -178,27 +215,7 @@ void PathSolverBase::ExecutePath() {
   }
 }
 
-bool PathSolverBase::CheckPath(int dx, int dy) {
-  const int nx = curNode->x + dx;
-  const int ny = curNode->y + dy;
-  if (nx < 0 || ny < 0 || nx >= mCol || ny >= mRow) return false;
-  const int index = nx + ny * mCol;
-  if (!CanMoveAt(index, ny, nx) && !(isPierce && pierceList[static_cast<size_t>(index)])) return false;
-  ++countCheck;
-  const uint8_t state = m_state[static_cast<size_t>(index)];
-  if (state == kClosed) return true;
-  const float g = curNode->G + ((dx != 0 && dy != 0) ? Diagonal : 1.0f);
-  if (state == kNone) {
-    CreatePathNode(nx, ny, g)->SetParent(curNode);
-  } else {
-    PathNode* open = &m_nodes.get()[m_slot[static_cast<size_t>(index)]];
-    if (open->G > g) {
-      open->Reset(g, curNode);
-      if (openSet.Count() > 0) openSet.UpdateItem(open);
-    }
-  }
-  return true;
-}
+bool PathSolverBase::CheckPath(int dx, int dy) { return Visit(dx, dy); }
 
 void PathSolverBase::FloodPierce(bool markStart) {
   isPierce = false;

@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "core/ListEx.h"
+#include "garden/pathfinding/EmptyData.h"
 #include "garden/pathfinding/IPath.h"
 #include "garden/pathfinding/PathGrid.h"
 #include "garden/pathfinding/PathNode.h"
 #include "garden/pathfinding/PathOpenHeap.h"
 #include "garden/pathfinding/Point.h"
 
-class EmptyData;
 class PathManager;
 
 class PathSolverBase : public IPath {
@@ -72,18 +72,27 @@ class PathSolverBase : public IPath {
   void FloodPierce(bool markStart);
 
  private:
-  enum : uint8_t { kNone = 0, kOpen = 1, kClosed = 2 };
+  // An enum rather than a plain byte: stores to the state table then cannot
+  // alias the solver's own fields, which stay in registers across them.
+  enum class CellState : uint8_t { None = 0, Open = 1, Closed = 2, Blocked = 3 };
+  static constexpr CellState kNone = CellState::None, kOpen = CellState::Open, kClosed = CellState::Closed,
+                             kBlocked = CellState::Blocked;
 
   void Clear();
   PathNode* CreatePathNode(int x, int y, float g);
   void SetCurNode(PathNode* node);
+  bool Visit(int dx, int dy);
   void StopPath();
   void ExecutePath();
   void GenerateGrids();
   void RunPass(PathData& data, int id, const std::atomic<int>& live, bool& cancelled);
   void SetPierce(int row, int col);
   // An in-grid cell by index (and its row and column for the free areas).
-  bool CanMoveAt(int index, int y, int x) const;
+  bool CanMoveAt(int index, int y, int x) const {
+    const size_t i = static_cast<size_t>(index);
+    if (m_pass[i].load(std::memory_order_relaxed) != 0) return true;
+    return emptyData && emptyData->IsInEmptyGrid(static_cast<float>(y), static_cast<float>(x));
+  }
 
   struct NodeStore {
     void operator()(PathNode* p) const;
@@ -93,9 +102,10 @@ class PathSolverBase : public IPath {
   std::unique_ptr<PathNode, NodeStore> m_nodes;  // room for one node per cell, built when taken
   int m_used = 0;                                 // nodes taken this pass
   std::unique_ptr<int32_t[]> m_slot;              // cell -> node, read only where m_state says one exists
-  std::unique_ptr<uint8_t[]> m_state;             // kNone / kOpen / kClosed per cell
-  const std::atomic<uint8_t>* m_walk = nullptr;   // the grid's cells
-  const std::atomic<int32_t>* m_space = nullptr;
+  std::unique_ptr<CellState[]> m_state;           // kNone / kOpen / kClosed / kBlocked per cell
+  std::vector<int32_t> m_blocked;                 // the cells marked kBlocked this pass
+  int m_startIndex = -1;                          // its node is made without the grid test
+  const std::atomic<uint8_t>* m_pass = nullptr;   // the grid's cells
   PathOpenHeap openSet;
   std::vector<uint8_t> pierceList;
   ListEx<Point> pierceCache;

@@ -32,6 +32,28 @@ class PathManagerTest : public testing_support::EngineTest {
   }
 };
 
+TEST(PathGridTest, PassFollowsEveryOrderOfWalkAndSpaceEdits) {
+  struct Step {
+    bool isWalk;
+    int value;
+    bool pass;  // afterwards
+  } steps[] = {
+      {true, 1, true},  {false, 3, true}, {true, 0, true},  {false, 0, false},
+      {false, 7, true}, {true, 1, true},  {false, 0, true}, {true, 0, false},
+  };
+  PathGrid grid(2, 3, 1, 0, 0, 3, 2);
+  for (const Step& s : steps) {
+    if (s.isWalk) {
+      grid.SetWalk(1, 2, s.value != 0);
+    } else {
+      grid.SetSpace(1, 2, s.value);
+    }
+    EXPECT_EQ(grid.CanMove(1, 2), s.pass);
+    EXPECT_EQ(grid.CanMove(1, 2), grid.Walk(1, 2) || grid.Space(1, 2) != 0);
+    EXPECT_FALSE(grid.CanMove(0, 2));
+  }
+}
+
 TEST_F(PathManagerTest, TargetInOrBesideTheStartCellNeedsNoSolver) {
   PathManager mgr;
   mgr.enableThread = false;
