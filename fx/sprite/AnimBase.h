@@ -81,7 +81,6 @@ class AnimBase {
   engine::Ref<engine::Transform> m_parent;
   std::function<void(bool)> onChangeVisible;
   std::function<void(int)> onChangeLayer;
-  engine::Vector3 m_Scale{1.0f, 1.0f, 1.0f};
   PlayEvent OnPlay, OnStop, OnPlayStart, OnPlayEnd;
   // Starts the hot members on a cache line: read every frame with them.
   alignas(64) PlayEvent OnPlayUpdate;
@@ -104,6 +103,8 @@ class AnimBase {
   engine::Vector3 Position;
   engine::Vector3 Scale{1.0f, 1.0f, 1.0f};
   engine::Color m_Color = engine::Color::White();
+  // Read when the frame changes; fills the third line with the sprite's own.
+  engine::Vector3 m_Scale{1.0f, 1.0f, 1.0f};
 };
 
 }  // namespace Lumora::GameFramework

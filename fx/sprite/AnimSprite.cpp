@@ -124,6 +124,11 @@ bool AnimSprite::Advance(float dt) {
 }
 
 bool AnimSprite::ReachEnd(float length) {
+  // A looping crowd sprite with nothing to tell: the name is not even read.
+  if (isLoop && !OnPlayEnd && !OnPlayStart) {
+    m_animTime = std::fmod(m_animTime, length);
+    return false;
+  }
   bool outside = false;
   const std::string name = m_animName;
   if (OnPlayEnd) {

@@ -59,6 +59,15 @@ class AnimSprite final : public AnimBase {
   void SetFrameByTime(float time);
   void SetFrameByNormalize(float normalTime);
 
+  // Asks for the three cache lines an update reads (the aligned block from
+  // OnPlayUpdate), for loops that walk many sprites.
+  void PrefetchFrame() const {
+    const char* first = reinterpret_cast<const char*>(&OnPlayUpdate);
+    __builtin_prefetch(first, 1);
+    __builtin_prefetch(first + 64, 1);
+    __builtin_prefetch(first + 128, 1);
+  }
+
   void SetAnimData(std::shared_ptr<SpriteAnimData> data) { animItem = std::move(data); }
   const std::shared_ptr<SpriteAnimData>& AnimData() const { return animItem; }
   float Angle() const { return mAngle; }

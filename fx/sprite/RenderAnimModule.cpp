@@ -22,7 +22,9 @@ void RenderAnimModule::Update(float dt) {
   // as the block's own pass would (nothing else can have changed it since).
   bool outside = false;
   spriteInstRender.DiscardFrames();
+  constexpr size_t kAhead = 8;
   for (size_t i = 0; i < spriteList.size(); ++i) {
+    if (i + kAhead < spriteList.size()) spriteList[i + kAhead]->PrefetchFrame();
     AnimSprite& anim = *spriteList[i];
     outside = anim.Advance(dt) || outside;
     if (outside) continue;
