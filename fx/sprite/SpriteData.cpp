@@ -15,7 +15,7 @@ const engine::Quaternion& MirrorRotation(const AnimBase& anim) {
 
 }  // namespace
 
-SpriteData::SpriteData() { anims.reserve(MaxCount); }
+SpriteData::SpriteData() : m_rotations{&ConstDefine::Back(), &ConstDefine::Forward()} { anims.reserve(MaxCount); }
 
 SpriteData::~SpriteData() {
   for (AnimSprite* anim : anims) {
@@ -24,7 +24,7 @@ SpriteData::~SpriteData() {
 }
 
 [[gnu::always_inline]] inline void SpriteData::WriteDrawn(const AnimSprite& anim, size_t slot) {
-  Util::SetTRSHorizontal(mMatrixs[slot], anim.Position, MirrorRotation(anim), anim.Scale);
+  Util::SetTRSHorizontal(mMatrixs[slot], anim.Position, *m_rotations[anim.isMirror ? 1 : 0], anim.Scale);
   indexList[slot] = static_cast<float>(anim.animSkinInfo->atlasIndex);
   uvList[slot] = anim.animSkinInfo->uv;
   const engine::Color& c = anim.m_Color;

@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/Quaternion.h"
 #include "engine/Vector.h"
 #include "fx/sprite/RenderData.h"
 
@@ -44,6 +45,8 @@ class SpriteData final : public RenderData {
   void WriteDrawn(const AnimSprite& anim, size_t slot);
 
   int m_framesWritten = 0;
+  // Unmirrored, mirrored: looked up once per block rather than per sprite.
+  const engine::Quaternion* m_rotations[2];
 };
 
 }  // namespace Lumora::GameFramework
