@@ -103,7 +103,7 @@ class AnimBase {
   engine::Vector3 Position;
   engine::Vector3 Scale{1.0f, 1.0f, 1.0f};
   engine::Color m_Color = engine::Color::White();
-  // Read when the frame changes; fills the third line with the sprite's own.
+  // Read when the frame changes; the last of the base's two hot lines.
   engine::Vector3 m_Scale{1.0f, 1.0f, 1.0f};
 };
 
