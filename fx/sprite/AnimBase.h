@@ -72,32 +72,39 @@ class AnimBase {
   bool isColorDirty() const { return m_isColorDirty; }
   void SetColorDirty(bool dirty) { m_isColorDirty = dirty; }
 
+  // Cold members first; what every frame's update and draw read sits
+  // together at the end, next to the derived sprite's own hot members.
   std::string m_animNameDefault;
   std::string m_animName;
-  float m_animTime = 0.0f;
-  float m_PlaySpeed = 1.0f;
   float m_SpeedFactor = 0.0f;
-  float PlayTime = 0.0f;
+  int m_Layer = 0;
+  engine::Ref<engine::Transform> m_parent;
+  std::function<void(bool)> onChangeVisible;
+  std::function<void(int)> onChangeLayer;
+  PlayEvent OnPlay, OnStop, OnPlayStart, OnPlayEnd;
+  // Starts the hot members on a cache line: read every frame with them.
+  alignas(64) PlayEvent OnPlayUpdate;
+
+ protected:
+  RenderData* _renderData = nullptr;
+  int _renderIndex = -1;
+  bool m_isColorDirty = true;
+
+ public:
   bool isPlaying = false;
   bool isMirror = false;
   bool isLoop = false;
   bool hasParent = false;
-  engine::Ref<engine::Transform> m_parent;
+  bool IsVisible = true;
+  float m_animTime = 0.0f;
+  float m_PlaySpeed = 1.0f;
+  float PlayTime = 0.0f;
   engine::Vector3 m_position;
   engine::Vector3 Position;
-  engine::Vector3 m_Scale{1.0f, 1.0f, 1.0f};
   engine::Vector3 Scale{1.0f, 1.0f, 1.0f};
   engine::Color m_Color = engine::Color::White();
-  bool IsVisible = true;
-  std::function<void(bool)> onChangeVisible;
-  int m_Layer = 0;
-  std::function<void(int)> onChangeLayer;
-  PlayEvent OnPlay, OnStop, OnPlayStart, OnPlayEnd, OnPlayUpdate;
-
- protected:
-  bool m_isColorDirty = true;
-  RenderData* _renderData = nullptr;
-  int _renderIndex = -1;
+  // Read when the frame changes; the last of the base's two hot lines.
+  engine::Vector3 m_Scale{1.0f, 1.0f, 1.0f};
 };
 
 }  // namespace Lumora::GameFramework

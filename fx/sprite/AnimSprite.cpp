@@ -63,34 +63,22 @@ void AnimSprite::ReportStop() {
   OnStop(m_animName, length > 0.0f ? m_animTime / length : 0.0f);
 }
 
-void AnimSprite::Update(float dt) {
-  if (!isPlaying) return;
-  const float length = animData ? animData->length : 0.0f;
-  if (length > 0.0f) {
-    m_animTime += m_PlaySpeed * dt;
-    if (m_animTime >= length) {
-      const std::string name = m_animName;
-      if (OnPlayEnd) OnPlayEnd(name, 1.0f);
-      if (isLoop) {
-        m_animTime = std::fmod(m_animTime, length);
-        if (OnPlayStart) OnPlayStart(name, 0.0f);
-      } else if (!AutoPlayNextAnimation || m_animNameDefault.empty()) {
-        isPlaying = false;
-        m_animTime = length;
-        ReportStop();
-      } else {
-        Play(m_animNameDefault, true);
-      }
-    }
-    // The default's own length when it took over.
-    const float now = animData ? animData->length : 0.0f;
-    if (OnPlayUpdate && now > 0.0f) OnPlayUpdate(m_animName, m_animTime / now);
+// Inlined into the per-frame path; the rarer frame change stays out of line.
+[[gnu::always_inline]] inline void AnimSprite::UpdatePosition() {
+  engine::Vector3 p = m_position;
+  if (hasParent) {
+    if (engine::Transform* parent = m_parent.Get()) p = p + parent->Position();
   }
-  DoPlay();
+  if (fixSpritePos) {
+    p.x += isMirror ? -spritePos.x : spritePos.x;
+    p.y += spritePos.y;
+  }
+  if (fixZ) p.z += fixZOffset + p.y / OFFSET_Y - p.x / OFFSET_X;
+  Position = p;
 }
 
-void AnimSprite::DoPlay() {
-  if (!animData || !animClip) return;
+[[gnu::always_inline]] inline bool AnimSprite::DoPlay() {
+  if (!animData || !animClip) return true;
   const float length = animData->length;
   float position = static_cast<float>(animClip->startIndex);
   if (length > 0.0f) {
@@ -103,16 +91,66 @@ void AnimSprite::DoPlay() {
   position = std::clamp(position, 0.0f, 2.0e9f);
   PlayTime = position;
   const int index = static_cast<int>(position);
-  if (index != animIndex) {
-    animIndex = index;
-    animSkinInfo = animSkin ? animSkin->GetSpriteInfo(index) : nullptr;
-    if (animSkinInfo) {
-      spriteScale = animSkinInfo->scale;
-      spritePos = engine::Vector2(animSkinInfo->pos.x * m_Scale.x, animSkinInfo->pos.y * m_Scale.y);
-      ResetScale();
+  const bool found = index == animIndex || ChangeFrame(index);
+  UpdatePosition();
+  return found;
+}
+
+bool AnimSprite::ChangeFrame(int index) {
+  animIndex = index;
+  animSkinInfo = animSkin ? animSkin->GetSpriteInfo(index) : nullptr;
+  if (!animSkinInfo) return false;
+  spriteScale = animSkinInfo->scale;
+  spritePos = engine::Vector2(animSkinInfo->pos.x * m_Scale.x, animSkinInfo->pos.y * m_Scale.y);
+  ResetScale();
+  return true;
+}
+
+bool AnimSprite::Advance(float dt) {
+  if (!isPlaying) return false;
+  bool outside = false;
+  const float length = animData ? animData->length : 0.0f;
+  if (length > 0.0f) {
+    m_animTime += m_PlaySpeed * dt;
+    if (m_animTime >= length) outside = ReachEnd(length);
+    // The default's own length when it took over.
+    const float now = animData ? animData->length : 0.0f;
+    if (OnPlayUpdate && now > 0.0f) {
+      outside = true;
+      OnPlayUpdate(m_animName, m_animTime / now);
     }
   }
-  UpdatePosition();
+  return !DoPlay() || outside;
+}
+
+bool AnimSprite::ReachEnd(float length) {
+  // A looping crowd sprite with nothing to tell: the name is not even read.
+  if (isLoop && !OnPlayEnd && !OnPlayStart) {
+    m_animTime = std::fmod(m_animTime, length);
+    return false;
+  }
+  bool outside = false;
+  const std::string name = m_animName;
+  if (OnPlayEnd) {
+    outside = true;
+    OnPlayEnd(name, 1.0f);
+  }
+  if (isLoop) {
+    m_animTime = std::fmod(m_animTime, length);
+    if (OnPlayStart) {
+      outside = true;
+      OnPlayStart(name, 0.0f);
+    }
+  } else if (!AutoPlayNextAnimation || m_animNameDefault.empty()) {
+    isPlaying = false;
+    m_animTime = length;
+    outside = outside || static_cast<bool>(OnStop);
+    ReportStop();
+  } else {
+    outside = true;
+    Play(m_animNameDefault, true);
+  }
+  return outside;
 }
 
 void AnimSprite::ResetScale() {
@@ -126,19 +164,6 @@ void AnimSprite::ResetScale() {
   const int size = animItem ? animItem->sourceSize : 0;
   const float f = size > 0 ? 100.0f / static_cast<float>(size) : 1.0f;
   sourceScale = engine::Vector3(sx * f, sy * f, 1.0f);
-}
-
-void AnimSprite::UpdatePosition() {
-  engine::Vector3 p = m_position;
-  if (hasParent) {
-    if (engine::Transform* parent = m_parent.Get()) p = p + parent->Position();
-  }
-  if (fixSpritePos) {
-    p.x += isMirror ? -spritePos.x : spritePos.x;
-    p.y += spritePos.y;
-  }
-  if (fixZ) p.z += fixZOffset + p.y / OFFSET_Y - p.x / OFFSET_X;
-  Position = p;
 }
 
 void AnimSprite::SetScale(float x, float y, float z) {

@@ -15,7 +15,7 @@
 
 namespace Lumora::GameFramework {
 
-class AnimSprite : public AnimBase {
+class AnimSprite final : public AnimBase {
  public:
   static constexpr float ANGLE_MAX = 360.0f;
   static constexpr float OFFSET_X = 100.0f;
@@ -33,7 +33,11 @@ class AnimSprite : public AnimBase {
   void Play(const std::string& animName, float normalizedTime);
   void Stop() override { isPlaying = false; }
   void Resume() override { isPlaying = true; }
-  void Update(float dt) override;
+  void Update(float dt) override { Advance(dt); }
+  // Update's body; true when it ran code outside the sprite (a play
+  // callback, a fall back to the default, the log of a missing frame) that
+  // may have changed other sprites.
+  bool Advance(float dt);
   void ReplaceData(AnimBase& anim) override;
   float GetAnimLength(const std::string& anim) override;
   using AnimBase::SetScale;
@@ -55,6 +59,15 @@ class AnimSprite : public AnimBase {
   void SetFrameByTime(float time);
   void SetFrameByNormalize(float normalTime);
 
+  // Asks for the three cache lines an update reads (the aligned block from
+  // OnPlayUpdate), for loops that walk many sprites.
+  void PrefetchFrame() const {
+    const char* first = reinterpret_cast<const char*>(&OnPlayUpdate);
+    __builtin_prefetch(first, 1);
+    __builtin_prefetch(first + 64, 1);
+    __builtin_prefetch(first + 128, 1);
+  }
+
   void SetAnimData(std::shared_ptr<SpriteAnimData> data) { animItem = std::move(data); }
   const std::shared_ptr<SpriteAnimData>& AnimData() const { return animItem; }
   float Angle() const { return mAngle; }
@@ -67,31 +80,38 @@ class AnimSprite : public AnimBase {
   std::string Skin() const;
   float NormalizedTime() const;
 
-  std::shared_ptr<SpriteAnimData> animItem;
+  // Read by every frame's update and draw: kept right after the base's hot members.
   const SpriteAnimData::AnimData* animData = nullptr;
   const SpriteAnimData::AnimClip* animClip = nullptr;
-  SpriteAnimData::SpriteSkinItem* animSkin = nullptr;
   const SpriteAnimData::SpriteInfo* animSkinInfo = nullptr;
+  int animIndex = -1;
+  bool fixSpritePos = false;
+  bool fixZ = false;
+  float fixZOffset = 0.0f;
+  engine::Vector2 spritePos;
+  // Read when the frame changes.
+  SpriteAnimData::SpriteSkinItem* animSkin = nullptr;
+  engine::Vector2 spriteScale{1.0f, 1.0f};
+  engine::Vector3 sourceScale{1.0f, 1.0f, 0.0f};
+  std::shared_ptr<SpriteAnimData> animItem;
   float mAngle = 0.0f;
   int mDirection = 0;
   int mDirectionCount = 0;
   float mAngleSnap = 0.0f;
   bool customAngle = false;
-  int animIndex = -1;
-  bool fixZ = false;
-  float fixZOffset = 0.0f;
   bool fixAngleCurve = false;
-  engine::AnimationCurve mCurve;
-  bool fixSpritePos = false;
-  engine::Vector2 spriteScale{1.0f, 1.0f};
-  engine::Vector2 spritePos;
-  engine::Vector3 sourceScale{1.0f, 1.0f, 0.0f};
   bool AutoPlayNextAnimation = true;
+  engine::AnimationCurve mCurve;
 
  private:
   void Start(const SpriteAnimData::AnimData* data, const std::string& name, bool loop, float time);
   void ReportStop();
-  void DoPlay();
+  // False when the frame is missing from the skin (logged).
+  bool DoPlay();
+  bool ChangeFrame(int index);
+  // The time passed the length: loop, stop or fall back to the default;
+  // true when it ran a callback or played the default.
+  bool ReachEnd(float length);
   void UpdatePosition();
   int CaclDirect(float a) const;
   bool FixOffset(int d) const;

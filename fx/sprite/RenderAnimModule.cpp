@@ -1,5 +1,7 @@
 #include "fx/sprite/RenderAnimModule.h"
 
+#include "fx/sprite/RenderData.h"
+
 namespace Lumora::GameFramework {
 
 void RenderAnimModule::UnInit() {
@@ -8,20 +10,34 @@ void RenderAnimModule::UnInit() {
 }
 
 void RenderAnimModule::Update(float dt) {
-  // By index: a callback may add or remove sprites.
-  for (size_t i = 0; i < spriteList.size(); ++i) {
-    AnimSprite* anim = spriteList[i].get();
-    // A sprite whose callbacks might remove it is held for its update; one
-    // without callbacks runs no outside code and is updated as it is.
-    if (anim->HasPlayCallbacks()) {
-      const std::shared_ptr<AnimSprite> held = spriteList[i];
-      held->Update(dt);
-    } else {
-      anim->Update(dt);
+  struct Pass {
+    RenderAnimModule& module;
+    explicit Pass(RenderAnimModule& m) : module(m) { ++module.m_updating; }
+    ~Pass() {
+      if (--module.m_updating == 0) module.m_released.clear();
     }
+  } pass(*this);
+  // By index: a callback may add or remove sprites. While no outside code
+  // has run, each instanced sprite writes its slot right after its update,
+  // as the block's own pass would (nothing else can have changed it since).
+  bool outside = false;
+  spriteInstRender.DiscardFrames();
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < spriteList.size(); ++i) {
+    if (i + kAhead < spriteList.size()) spriteList[i + kAhead]->PrefetchFrame();
+    AnimSprite& anim = *spriteList[i];
+    outside = anim.Advance(dt) || outside;
+    if (outside) continue;
+    if (RenderData* data = anim.renderData()) data->WriteFrame(anim);
   }
+  if (outside) spriteInstRender.DiscardFrames();
   spriteInstRender.Update(dt);
   spriteMeshRender.Update(dt);
+}
+
+void RenderAnimModule::Release(std::shared_ptr<AnimSprite>&& anim) {
+  if (m_updating > 0) m_released.push_back(std::move(anim));
+  anim.reset();
 }
 
 void RenderAnimModule::InitData(std::shared_ptr<SpriteAnimConfig> config, engine::Mesh* mesh, bool enable) {
@@ -63,6 +79,7 @@ void RenderAnimModule::RemoveSprite(AnimBase* anim) {
   }
   for (size_t i = 0; i < spriteList.size(); ++i) {
     if (spriteList[i].get() != sprite) continue;
+    Release(std::move(spriteList[i]));
     spriteList[i] = std::move(spriteList.back());
     spriteList.pop_back();
     break;
@@ -73,6 +90,7 @@ void RenderAnimModule::Clean() {
   // The blocks first: they let go of sprites that are still alive.
   spriteInstRender.Dispose();
   spriteMeshRender.Dispose();
+  for (auto& anim : spriteList) Release(std::move(anim));
   spriteList.clear();
 }
 

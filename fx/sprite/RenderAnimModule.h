@@ -48,7 +48,14 @@ class RenderAnimModule : public Lumora::GameFramework::ModuleBase<RenderAnimModu
   SpriteRendAnim spriteMeshRender;
 
  private:
+  // Drops the list's hold on a sprite; during Update the hold moves to
+  // m_released until the pass ends, so a callback that removes the sprite
+  // being updated (or cleans the module) cannot destroy it under its own call.
+  void Release(std::shared_ptr<AnimSprite>&& anim);
+
   std::shared_ptr<SpriteAnimConfig> m_config;
+  int m_updating = 0;
+  std::vector<std::shared_ptr<AnimSprite>> m_released;
 };
 
 }  // namespace Lumora::GameFramework

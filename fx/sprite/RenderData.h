@@ -15,6 +15,7 @@ class MaterialPropertyBlock;
 namespace Lumora::GameFramework {
 
 class AnimBase;
+class AnimSprite;
 
 class RenderData {
  public:
@@ -27,6 +28,12 @@ class RenderData {
   virtual void SetProperty(engine::MaterialPropertyBlock& property) = 0;
   virtual void SetRotate(AnimBase& anim, int index) = 0;
   virtual void SetScale(AnimBase& anim, int index) = 0;
+  // Lets a sprite write its slot for this frame as soon as it is updated;
+  // Update then keeps slots that every sprite wrote. Data that cannot take
+  // early writes ignores them.
+  virtual void WriteFrame(AnimSprite& /*anim*/) {}
+  // Forgets this frame's early writes: Update rewrites every slot.
+  virtual void DiscardFrames() {}
 
   bool isFull() const { return Count == MaxCount; }
 

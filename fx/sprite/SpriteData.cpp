@@ -15,7 +15,7 @@ const engine::Quaternion& MirrorRotation(const AnimBase& anim) {
 
 }  // namespace
 
-SpriteData::SpriteData() { anims.reserve(MaxCount); }
+SpriteData::SpriteData() : m_rotations{&ConstDefine::Back(), &ConstDefine::Forward()} { anims.reserve(MaxCount); }
 
 SpriteData::~SpriteData() {
   for (AnimSprite* anim : anims) {
@@ -23,20 +23,38 @@ SpriteData::~SpriteData() {
   }
 }
 
+[[gnu::always_inline]] inline void SpriteData::WriteDrawn(const AnimSprite& anim, size_t slot) {
+  Util::SetTRSHorizontal(mMatrixs[slot], anim.Position, *m_rotations[anim.isMirror ? 1 : 0], anim.Scale);
+  indexList[slot] = static_cast<float>(anim.animSkinInfo->atlasIndex);
+  uvList[slot] = anim.animSkinInfo->uv;
+  const engine::Color& c = anim.m_Color;
+  colorList[slot] = engine::Vector4(c.r, c.g, c.b, c.a);
+}
+
 void SpriteData::Update() {
+  const bool written = m_framesWritten == Count;
+  m_framesWritten = 0;
+  if (written) {
+    RealCount = Count;
+    return;
+  }
   RealCount = 0;
   for (int i = 0; i < Count; ++i) {
-    AnimSprite& anim = *anims[static_cast<size_t>(i)];
+    const AnimSprite& anim = *anims[static_cast<size_t>(i)];
     // A frame missing from the skin has nothing to show this frame.
     if (!anim.IsVisible || !anim.animSkinInfo) continue;
-    const size_t slot = static_cast<size_t>(RealCount);
-    Util::SetTRSHorizontal(mMatrixs[slot], anim.Position, MirrorRotation(anim), anim.Scale);
-    indexList[slot] = static_cast<float>(anim.animSkinInfo->atlasIndex);
-    uvList[slot] = anim.animSkinInfo->uv;
-    const engine::Color& c = anim.m_Color;
-    colorList[slot] = engine::Vector4(c.r, c.g, c.b, c.a);
+    WriteDrawn(anim, static_cast<size_t>(RealCount));
     ++RealCount;
   }
+}
+
+void SpriteData::WriteFrame(AnimSprite& anim) {
+  // A hidden sprite, or one without its frame, leaves packing to Update.
+  if (!anim.IsVisible || !anim.animSkinInfo) return;
+  const int index = anim.RenderIndex();
+  if (index < 0 || index >= Count || anims[static_cast<size_t>(index)] != &anim) return;
+  WriteDrawn(anim, static_cast<size_t>(index));
+  ++m_framesWritten;
 }
 
 void SpriteData::AddData(AnimBase& anim) {

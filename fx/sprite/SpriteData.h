@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/Quaternion.h"
 #include "engine/Vector.h"
 #include "fx/sprite/RenderData.h"
 
@@ -29,6 +30,10 @@ class SpriteData final : public RenderData {
   void SetProperty(engine::MaterialPropertyBlock& property) override;
   void SetRotate(AnimBase& anim, int index) override;
   void SetScale(AnimBase& anim, int index) override;
+  // A shown sprite with its frame writes the slot of its index; Update keeps
+  // the slots when all Count sprites did (what its own pass would write).
+  void WriteFrame(AnimSprite& anim) override;
+  void DiscardFrames() override { m_framesWritten = 0; }
 
   std::vector<AnimSprite*> anims;
   std::array<float, MaxCount> indexList{};
@@ -37,6 +42,11 @@ class SpriteData final : public RenderData {
 
  private:
   void WriteSlot(AnimBase& anim, int index);
+  void WriteDrawn(const AnimSprite& anim, size_t slot);
+
+  int m_framesWritten = 0;
+  // Unmirrored, mirrored: looked up once per block rather than per sprite.
+  const engine::Quaternion* m_rotations[2];
 };
 
 }  // namespace Lumora::GameFramework

@@ -22,6 +22,12 @@ void SpriteInstAnim::Remove(AnimSprite& anim) {
   }
 }
 
+void SpriteInstAnim::DiscardFrames() {
+  for (const auto& block : blocks) {
+    if (block->data) block->data->DiscardFrames();
+  }
+}
+
 void SpriteInstAnim::Dispose() { blocks.clear(); }
 
 RenderBlock& SpriteInstAnim::GetBlock(AnimSprite& anim) {

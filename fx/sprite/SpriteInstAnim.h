@@ -18,6 +18,8 @@ class SpriteInstAnim {
   virtual void Add(AnimSprite& anim);
   virtual void Remove(AnimSprite& anim);
   virtual void Dispose();
+  // Every block rewrites all its slots at the next Update.
+  void DiscardFrames();
 
   // The first block of the sprite's material with room; else a new one.
   RenderBlock& GetBlock(AnimSprite& anim);

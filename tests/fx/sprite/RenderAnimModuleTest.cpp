@@ -1,6 +1,7 @@
 // The sprite animation module and its two renderers, on the draw recorder:
 // blocks per material of at most 1000, swap-removal, hidden sprites, the
-// mirroring rotation, colours, and sprites that outlive a mode switch.
+// mirroring rotation, colours, sprites that outlive a mode switch, and
+// callbacks that change or remove sprites during the update pass.
 #include "fx/sprite/RenderAnimModule.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +230,59 @@ TEST_F(RenderAnimModuleTest, CleanStartsOverFromEmptyLists) {
   auto fresh = Add(figureA);
   EXPECT_EQ(fresh->RenderIndex(), 0);
   EXPECT_EQ(Frame().size(), 1u);
+}
+
+TEST_F(RenderAnimModuleTest, ChangesACallbackMakesToAnUpdatedSpriteAreDrawnThatFrame) {
+  auto a = Add(figureA), b = Add(figureA), c = Add(figureA);
+  // b runs after a was updated: what it changes on a and c reaches the draw.
+  b->SetPlayUpdate([&](const std::string&, float) {
+    a->SetColor(engine::Color(1, 0, 0, 1));
+    a->SetScale(2.0f, 3.0f, 1.0f);
+    c->SetVisible(false);
+  });
+  const auto& draws = Frame();
+  ASSERT_EQ(draws.size(), 1u);
+  ASSERT_EQ(draws[0].count, 2) << "c was hidden during the pass";
+  EXPECT_EQ(draws[0].properties.GetVectorArray("_Color")[0], Vector4(1, 0, 0, 1));
+  const engine::Matrix4x4 scaled = engine::Matrix4x4::TRS(a->Position, ConstDefine::Back(), Vector3(2, 3, 1));
+  for (int col = 0; col < 4; ++col) {
+    for (int r = 0; r < 4; ++r) EXPECT_NEAR(draws[0].matrices[0](r, col), scaled(r, col), 1e-5f);
+  }
+  // Without callbacks the slots written during the pass are what is drawn.
+  b->SetPlayUpdate(nullptr);
+  c->SetVisible(true);
+  c->SetPosition(3, 0, 0);
+  Frame();
+  const auto& next = Frame();
+  ASSERT_EQ(next[0].count, 3);
+  EXPECT_EQ(next[0].matrices[2].GetColumn(3).x, 3.0f);
+  EXPECT_EQ(next[0].properties.GetVectorArray("_Position")[2], Vector4(static_cast<float>(c->AnimIndex()), 0, 1, 1));
+}
+
+TEST_F(RenderAnimModuleTest, ACallbackMayRemoveTheSpriteItRunsForOrCleanTheModule) {
+  auto anim = Add(figureA);
+  auto other = Add(figureA);
+  Frame();
+  const std::weak_ptr<AnimSprite> weak = anim;
+  bool aliveInCallback = false;
+  anim->SetPlayUpdate([&, raw = anim.get()](const std::string&, float) {
+    module->RemoveSprite(raw);
+    aliveInCallback = !weak.expired();
+  });
+  anim.reset();  // the script let go: the module held the last reference
+  const auto& draws = Frame();
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].count, 1);
+  EXPECT_TRUE(aliveInCallback) << "kept until the pass ends";
+  EXPECT_TRUE(weak.expired()) << "released after it";
+  EXPECT_EQ(module->spriteList.size(), 1u);
+
+  const std::weak_ptr<AnimSprite> weakOther = other;
+  other->SetPlayUpdate([&](const std::string&, float) { module->Clean(); });
+  other.reset();
+  EXPECT_TRUE(Frame().empty());
+  EXPECT_TRUE(weakOther.expired());
+  EXPECT_TRUE(module->spriteList.empty());
 }
 
 }  // namespace
