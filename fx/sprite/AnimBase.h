@@ -63,11 +63,6 @@ class AnimBase {
   void SetColor(float r, float g, float b);
   void SetLayer(int layer);
 
-  // Whether any play callback is set: only those run outside code during an update.
-  bool HasPlayCallbacks() const {
-    return static_cast<bool>(OnPlay) || static_cast<bool>(OnStop) || static_cast<bool>(OnPlayStart) ||
-           static_cast<bool>(OnPlayEnd) || static_cast<bool>(OnPlayUpdate);
-  }
   const std::string& AnimName() const { return m_animName; }
   bool isColorDirty() const { return m_isColorDirty; }
   void SetColorDirty(bool dirty) { m_isColorDirty = dirty; }
