@@ -44,6 +44,13 @@ void VFXQualitySetting::Transfer(engine::Serializer& s) {
   s.Field("alwaysShow", alwaysShow);
   s.Field("importanceLevel", importanceLevel);
   s.Field("qualityLevelParticleCounts", qualityLevelParticleCounts);
+  if (s.IsReading()) CacheLevelCounts();
+}
+
+void VFXQualitySetting::CacheLevelCounts() {
+  for (size_t i = 0; i < m_levelCounts.size(); ++i) {
+    m_levelCounts[i] = i < qualityLevelParticleCounts.size() ? qualityLevelParticleCounts[i] : 0;
+  }
 }
 
 VFXQualityLevel VFXQualitySetting::GetQualityLevelByQualitySettingLevel(QualitySettingLevel level) {
@@ -66,6 +73,7 @@ VFXQualityLevel VFXQualitySetting::CalculateVFXQualityLevel(int decrement) const
 
 int VFXQualitySetting::ParticleCountAt(VFXQualityLevel level) const {
   const auto index = static_cast<size_t>(static_cast<int>(level) - 1);
+  if (index < m_levelCounts.size()) return m_levelCounts[index];
   return index < qualityLevelParticleCounts.size() ? qualityLevelParticleCounts[index] : 0;
 }
 

@@ -70,7 +70,10 @@ class VFXQualitySetting : public engine::Behaviour {
   void SetVfxType(VFXType type) { vfxType = type; }
   VFXQualityLevel AppliedLevel() const { return appliedLevel; }
   const std::vector<int>& QualityLevelParticleCounts() const { return qualityLevelParticleCounts; }
-  void SetQualityLevelParticleCounts(std::vector<int> counts) { qualityLevelParticleCounts = std::move(counts); }
+  void SetQualityLevelParticleCounts(std::vector<int> counts) {
+    qualityLevelParticleCounts = std::move(counts);
+    CacheLevelCounts();
+  }
 
   bool CanDecrementQualityLevel() const { return vfxQualityDecrement < static_cast<int>(importanceLevel); }
   // The first further decrement whose level shows at least
@@ -83,18 +86,32 @@ class VFXQualitySetting : public engine::Behaviour {
   std::vector<VFXQualityItem> items;
   bool alwaysShow = false;
 
+  // A hint for walks over many settings: the fields a quality change reads
+  // are wanted soon. Reads nothing itself.
+  void PrefetchLevelFields() const {
+    __builtin_prefetch(&appliedLevel);
+    __builtin_prefetch(&m_levelCounts.back());
+  }
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
+  void CacheLevelCounts();
+
+  std::vector<int> qualityLevelParticleCounts{0, 0, 0};
+  // What a quality change reads, together at the end.
   VFXQualityLevel appliedLevel = VFXQualityLevel::High;
   VFXType vfxType = VFXType::Environ;
   bool isOverwriteImportanceLevel = false;
   VFXImportanceLevel overwriteImportanceLevel = VFXImportanceLevel::Level_B;
   VFXImportanceLevel importanceLevel = VFXImportanceLevel::Level_B;
-  std::vector<int> qualityLevelParticleCounts{0, 0, 0};
   short vfxQualityDecrement = 0;
+  // The counts at Low, Middle and High (0 past the list's end), beside the
+  // level fields: the budget reads them for every shown effect, and the
+  // list's own storage would cost it one more cache line each.
+  std::array<int, 3> m_levelCounts{};
 };
 
 }  // namespace Lumora::VFX
