@@ -31,8 +31,6 @@ namespace {
 
 constexpr int64_t kUnbudgetedTicks = 5000;
 constexpr int64_t kBudgetTicks = 10000;
-// How many settings ahead a quality change's walk asks for their fields.
-constexpr size_t kSettingReadAhead = 8;
 
 VFXModule::AssetLoader DefaultLoader() {
   VFXModule::AssetLoader loader;
@@ -340,15 +338,9 @@ void VFXModule::OnQualityLevelChanged() {
   // A setting switched on or off here may register or leave: walk a copy.
   m_settingsScratch.assign(m_settingList.begin(), m_settingList.end());
   const int changes = m_settingChanges;
-  const size_t count = m_settingsScratch.size();
-  for (size_t i = 0; i < count; ++i) {
-    VFXQualitySetting* setting = m_settingsScratch[i];
+  for (VFXQualitySetting* setting : m_settingsScratch) {
     // Looked up again only once the walk itself changed the registrations.
-    const bool unchanged = m_settingChanges == changes;
-    if (!unchanged && !vfxQualitySettingsMap.contains(setting->InstanceId())) continue;
-    // Bound by memory: the settings a few places on are asked for now, while
-    // they are known to be registered (so alive).
-    if (unchanged && i + kSettingReadAhead < count) m_settingsScratch[i + kSettingReadAhead]->PrefetchLevelFields();
+    if (m_settingChanges != changes && !vfxQualitySettingsMap.contains(setting->InstanceId())) continue;
     setting->SetVFXQualityDecrement(0);
   }
   m_settingsScratch.clear();

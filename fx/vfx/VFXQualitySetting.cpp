@@ -71,9 +71,7 @@ VFXQualityLevel VFXQualitySetting::CalculateVFXQualityLevel(int decrement) const
   return static_cast<VFXQualityLevel>(std::max(level, static_cast<int>(VFXQualityLevel::Low)));
 }
 
-int VFXQualitySetting::ParticleCountAt(VFXQualityLevel level) const {
-  const auto index = static_cast<size_t>(static_cast<int>(level) - 1);
-  if (index < m_levelCounts.size()) return m_levelCounts[index];
+int VFXQualitySetting::ParticleCountPastLevels(size_t index) const {
   return index < qualityLevelParticleCounts.size() ? qualityLevelParticleCounts[index] : 0;
 }
 

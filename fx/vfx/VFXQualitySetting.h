@@ -38,7 +38,10 @@ class VFXQualitySetting : public engine::Behaviour {
   VFXQualityLevel CalculateVFXQualityLevel(int decrement) const;
   VFXQualityLevel GetCurQualityLevel() const { return CalculateVFXQualityLevel(vfxQualityDecrement); }
   int GetQualityLevelParticleCount() const { return ParticleCountAt(GetCurQualityLevel()); }
-  int ParticleCountAt(VFXQualityLevel level) const;
+  int ParticleCountAt(VFXQualityLevel level) const {
+    const auto index = static_cast<size_t>(static_cast<int>(level) - 1);
+    return index < m_levelCounts.size() ? m_levelCounts[index] : ParticleCountPastLevels(index);
+  }
 
   // A budgeted type with a declared importance other than S.
   bool UseBudget() const;
@@ -86,19 +89,13 @@ class VFXQualitySetting : public engine::Behaviour {
   std::vector<VFXQualityItem> items;
   bool alwaysShow = false;
 
-  // A hint for walks over many settings: the fields a quality change reads
-  // are wanted soon. Reads nothing itself.
-  void PrefetchLevelFields() const {
-    __builtin_prefetch(&appliedLevel);
-    __builtin_prefetch(&m_levelCounts.back());
-  }
-
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
   void CacheLevelCounts();
+  int ParticleCountPastLevels(size_t index) const;
 
   std::vector<int> qualityLevelParticleCounts{0, 0, 0};
   // What a quality change reads, together at the end.
