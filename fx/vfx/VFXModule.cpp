@@ -78,7 +78,6 @@ void VFXModule::UnloadTemplate(const std::string& path) {
 }
 
 VFXModule::VFXModule() : m_budgetSubModule(this) {
-  vfxTaskInfoMap.reserve(128);
   waitAssetLoadTaskIdMap.reserve(128);
   vfxAssetMap.reserve(32);
   lstTemp.reserve(32);
@@ -90,7 +89,7 @@ VFXModule::VFXModule() : m_budgetSubModule(this) {
 VFXModule::~VFXModule() {
   if (m_qualityListener) QualityHelper::onQualityLevelChanged.RemoveListener(m_qualityListener);
   // Records go back to their pools; their objects went with the engine or go now.
-  for (auto& [id, task] : vfxTaskInfoMap) VFXTaskInfo::Release(task);
+  vfxTaskInfoMap.ForEach([](int, VFXTaskInfo* task) { VFXTaskInfo::Release(task); });
   for (auto& [path, set] : waitAssetLoadTaskIdMap) ListPool<int>::Release(set);
   for (auto& [path, asset] : vfxAssetMap) VFXAssetInfo::Release(asset);
 }
@@ -141,8 +140,7 @@ void VFXModule::LoadFinished(const std::any& result, const std::any& param) {
 // --- requests ------------------------------------------------------------------
 
 VFXTaskInfo* VFXModule::FindTask(int taskId) const {
-  auto it = vfxTaskInfoMap.find(taskId);
-  return it != vfxTaskInfoMap.end() ? it->second : nullptr;
+  return vfxTaskInfoMap.Find(taskId);
 }
 
 VFXAssetInfo* VFXModule::FindAsset(const std::string& path) const {
@@ -153,7 +151,7 @@ VFXAssetInfo* VFXModule::FindAsset(const std::string& path) const {
 int VFXModule::LoadVFXImpl(const std::string& assetPath, engine::Transform* binder, bool isInData) {
   const int taskId = ++taskIDGen;
   VFXTaskInfo* task = VFXTaskInfo::Get(taskId, assetPath, binder);
-  vfxTaskInfoMap[taskId] = task;
+  vfxTaskInfoMap.Set(taskId, task);
   if (VFXAssetInfo* asset = FindAsset(assetPath)) {
     onLoadFinished(*asset, *task);
     return taskId;
@@ -181,10 +179,10 @@ void VFXModule::EndWaitingTasks(const std::string& path) {
   auto it = waitAssetLoadTaskIdMap.find(path);
   if (it == waitAssetLoadTaskIdMap.end()) return;
   for (int id : *it->second) {
-    auto task = vfxTaskInfoMap.find(id);
-    if (task == vfxTaskInfoMap.end()) continue;
-    VFXTaskInfo::Release(task->second);
-    vfxTaskInfoMap.erase(task);
+    VFXTaskInfo* task = vfxTaskInfoMap.Find(id);
+    if (!task) continue;
+    vfxTaskInfoMap.Erase(id);
+    VFXTaskInfo::Release(task);
   }
   ReleaseWaitSet(path);
 }
@@ -252,10 +250,9 @@ void VFXModule::RealLoadFinished(VFXAssetInfo* asset, VFXTaskInfo* task) {
 }
 
 void VFXModule::UnloadVFXImpl(int taskId) {
-  auto found = vfxTaskInfoMap.find(taskId);
-  if (found == vfxTaskInfoMap.end()) return;
-  VFXTaskInfo* task = found->second;
-  vfxTaskInfoMap.erase(found);
+  VFXTaskInfo* task = vfxTaskInfoMap.Find(taskId);
+  if (!task) return;
+  vfxTaskInfoMap.Erase(taskId);
   const std::string& path = task->assetPath();
   if (task->state == VFXLoadState::Loading) {
     auto waiting = waitAssetLoadTaskIdMap.find(path);
@@ -412,7 +409,7 @@ void VFXModule::UnloadMissingVFX(VFXTaskInfo* task) {
     Debuger::LogError("[VFXModule] 非预期情况，没有相关数据" + task->assetPath());
     RemoveCheck(task);
   }
-  vfxTaskInfoMap.erase(task->taskId());
+  vfxTaskInfoMap.Erase(task->taskId());
   VFXTaskInfo::Release(task);
 }
 
@@ -436,8 +433,8 @@ void VFXModule::UnInit() {
   if (m_qualityListener) QualityHelper::onQualityLevelChanged.RemoveListener(m_qualityListener);
   m_qualityListener = 0;
   m_budgetSubModule.UnInit();
-  for (auto& [id, task] : vfxTaskInfoMap) VFXTaskInfo::Release(task);
-  vfxTaskInfoMap.clear();
+  vfxTaskInfoMap.ForEach([](int, VFXTaskInfo* task) { VFXTaskInfo::Release(task); });
+  vfxTaskInfoMap.Clear();
   for (auto& [path, set] : waitAssetLoadTaskIdMap) ListPool<int>::Release(set);
   waitAssetLoadTaskIdMap.clear();
   for (auto& [path, asset] : vfxAssetMap) VFXAssetInfo::Release(asset);

@@ -26,6 +26,7 @@
 #include "core/ObjectPool.h"
 #include "fx/vfx/VFXDefine.h"
 #include "fx/vfx/VFXSubModule.h"
+#include "fx/vfx/VFXTaskTable.h"
 
 namespace engine {
 class GameObject;
@@ -79,7 +80,7 @@ class VFXModule : public GameFramework::ModuleBase<VFXModule> {
   void UnInit() override;
   void Update(float dt) override;
 
-  const std::unordered_map<int, VFXTaskInfo*>& GetTaskInfosMap() const { return vfxTaskInfoMap; }
+  const VFXTaskTable& GetTaskInfosMap() const { return vfxTaskInfoMap; }
   const std::unordered_map<std::string, VFXAssetInfo*>& GetAssetInfosMap() const { return vfxAssetMap; }
   // Instantiates one task (also called by the budget).
   void RealLoadFinished(VFXAssetInfo* asset, VFXTaskInfo* task);
@@ -108,7 +109,7 @@ class VFXModule : public GameFramework::ModuleBase<VFXModule> {
   void UnloadMissingVFX(VFXTaskInfo* task);
 
   int taskIDGen = 0;
-  std::unordered_map<int, VFXTaskInfo*> vfxTaskInfoMap;
+  VFXTaskTable vfxTaskInfoMap;
   std::unordered_map<std::string, std::vector<int>*> waitAssetLoadTaskIdMap;
   std::unordered_map<std::string, VFXAssetInfo*> vfxAssetMap;
   std::vector<VFXAssetInfo*> lstTemp;

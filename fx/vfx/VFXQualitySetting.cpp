@@ -44,6 +44,13 @@ void VFXQualitySetting::Transfer(engine::Serializer& s) {
   s.Field("alwaysShow", alwaysShow);
   s.Field("importanceLevel", importanceLevel);
   s.Field("qualityLevelParticleCounts", qualityLevelParticleCounts);
+  if (s.IsReading()) CacheLevelCounts();
+}
+
+void VFXQualitySetting::CacheLevelCounts() {
+  for (size_t i = 0; i < m_levelCounts.size(); ++i) {
+    m_levelCounts[i] = i < qualityLevelParticleCounts.size() ? qualityLevelParticleCounts[i] : 0;
+  }
 }
 
 VFXQualityLevel VFXQualitySetting::GetQualityLevelByQualitySettingLevel(QualitySettingLevel level) {
@@ -64,8 +71,7 @@ VFXQualityLevel VFXQualitySetting::CalculateVFXQualityLevel(int decrement) const
   return static_cast<VFXQualityLevel>(std::max(level, static_cast<int>(VFXQualityLevel::Low)));
 }
 
-int VFXQualitySetting::ParticleCountAt(VFXQualityLevel level) const {
-  const auto index = static_cast<size_t>(static_cast<int>(level) - 1);
+int VFXQualitySetting::ParticleCountPastLevels(size_t index) const {
   return index < qualityLevelParticleCounts.size() ? qualityLevelParticleCounts[index] : 0;
 }
 

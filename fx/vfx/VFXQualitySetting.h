@@ -38,7 +38,10 @@ class VFXQualitySetting : public engine::Behaviour {
   VFXQualityLevel CalculateVFXQualityLevel(int decrement) const;
   VFXQualityLevel GetCurQualityLevel() const { return CalculateVFXQualityLevel(vfxQualityDecrement); }
   int GetQualityLevelParticleCount() const { return ParticleCountAt(GetCurQualityLevel()); }
-  int ParticleCountAt(VFXQualityLevel level) const;
+  int ParticleCountAt(VFXQualityLevel level) const {
+    const auto index = static_cast<size_t>(static_cast<int>(level) - 1);
+    return index < m_levelCounts.size() ? m_levelCounts[index] : ParticleCountPastLevels(index);
+  }
 
   // A budgeted type with a declared importance other than S.
   bool UseBudget() const;
@@ -70,7 +73,10 @@ class VFXQualitySetting : public engine::Behaviour {
   void SetVfxType(VFXType type) { vfxType = type; }
   VFXQualityLevel AppliedLevel() const { return appliedLevel; }
   const std::vector<int>& QualityLevelParticleCounts() const { return qualityLevelParticleCounts; }
-  void SetQualityLevelParticleCounts(std::vector<int> counts) { qualityLevelParticleCounts = std::move(counts); }
+  void SetQualityLevelParticleCounts(std::vector<int> counts) {
+    qualityLevelParticleCounts = std::move(counts);
+    CacheLevelCounts();
+  }
 
   bool CanDecrementQualityLevel() const { return vfxQualityDecrement < static_cast<int>(importanceLevel); }
   // The first further decrement whose level shows at least
@@ -88,13 +94,21 @@ class VFXQualitySetting : public engine::Behaviour {
   void OnDisable() override;
 
  private:
+  void CacheLevelCounts();
+  int ParticleCountPastLevels(size_t index) const;
+
+  std::vector<int> qualityLevelParticleCounts{0, 0, 0};
+  // What a quality change reads, together at the end.
   VFXQualityLevel appliedLevel = VFXQualityLevel::High;
   VFXType vfxType = VFXType::Environ;
   bool isOverwriteImportanceLevel = false;
   VFXImportanceLevel overwriteImportanceLevel = VFXImportanceLevel::Level_B;
   VFXImportanceLevel importanceLevel = VFXImportanceLevel::Level_B;
-  std::vector<int> qualityLevelParticleCounts{0, 0, 0};
   short vfxQualityDecrement = 0;
+  // The counts at Low, Middle and High (0 past the list's end), beside the
+  // level fields: the budget reads them for every shown effect, and the
+  // list's own storage would cost it one more cache line each.
+  std::array<int, 3> m_levelCounts{};
 };
 
 }  // namespace Lumora::VFX

@@ -25,7 +25,8 @@ namespace Lumora::VFX {
 
 class VFXQualitySetting;
 
-class VFXTaskInfo {
+// One cache line holds what a quality change reads of each shown task.
+class alignas(64) VFXTaskInfo {
  public:
   static VFXTaskInfo* Get(int taskId, const std::string& path, engine::Transform* binder);
   static void Release(VFXTaskInfo* task);
@@ -49,11 +50,11 @@ class VFXTaskInfo {
   int ParticleCount() const;
   void Clear();
 
+  // The fields the budget reads come first, within the first cache line.
   engine::Ref<engine::GameObject> gameObject;
   engine::Ref<VFXQualitySetting> qualitySetting;
   VFXPriority priority = VFXPriority::High;
   VFXLoadState state = VFXLoadState::Loading;
-  engine::Ref<engine::Transform> bindNode;
   bool gameObjectActive = true;
   short vfxQualityDecrement = 0;
   // The budget queue the task is filed in (none: not in the budget), so that
@@ -62,6 +63,7 @@ class VFXTaskInfo {
   VFXImportanceLevel budgetLevel = VFXImportanceLevel::Level_B;
   // What this task adds to the budget's particle count now.
   int countedParticles = 0;
+  engine::Ref<engine::Transform> bindNode;
 
  private:
   static ObjectPool<VFXTaskInfo>& taskInfoPool();

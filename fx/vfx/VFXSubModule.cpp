@@ -71,9 +71,7 @@ const VFXPriorityTaskQueue* VFXSubModule::InstantiatedQueue(VFXImportanceLevel l
 }
 
 VFXTaskInfo* VFXSubModule::FindTask(int taskId) const {
-  const auto& tasks = owner->GetTaskInfosMap();
-  auto it = tasks.find(taskId);
-  return it != tasks.end() ? it->second : nullptr;
+  return owner->GetTaskInfosMap().Find(taskId);
 }
 
 VFXAssetInfo* VFXSubModule::FindAsset(const std::string& path) const {
