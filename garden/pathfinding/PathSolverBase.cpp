@@ -74,20 +74,28 @@ void PathSolverBase::Clear() {
     curNode = nullptr;
     // Every open node goes to the free list; closed ones follow from the pool.
     cacheNum += openNum;
-    PathNode* nodes = m_nodes.get();
-    for (int i = 0; i < m_used; ++i) m_state[static_cast<size_t>(nodes[i].x + nodes[i].y * mCol)] = kNone;
+    // The states are put back only when another pass starts: most solvers
+    // run one pass and are dropped.
+    m_stale = m_used;
     m_used = 0;
     closeNum = 0;
     openNum = 0;
   }
-  for (int index : m_blocked) m_state[static_cast<size_t>(index)] = kNone;
-  m_blocked.clear();
   cacheNum += poolNum;
   poolNum = 0;
   if (openSet.Count() > 0) openSet.Clear();
 }
 
+void PathSolverBase::WipeStates() {
+  const PathNode* nodes = m_nodes.get();
+  for (int i = 0; i < m_stale; ++i) m_state[static_cast<size_t>(nodes[i].x + nodes[i].y * mCol)] = kNone;
+  m_stale = 0;
+  for (int index : m_blocked) m_state[static_cast<size_t>(index)] = kNone;
+  m_blocked.clear();
+}
+
 void PathSolverBase::SetDest(int startX, int startY, int targetX, int targetY, bool) {
+  WipeStates();
   StartX = startX;
   StartY = startY;
   TargetX = targetX;

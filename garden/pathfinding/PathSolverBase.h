@@ -79,6 +79,8 @@ class PathSolverBase : public IPath {
                              kBlocked = CellState::Blocked;
 
   void Clear();
+  // Puts back kNone where the last pass left states; a new pass starts with it.
+  void WipeStates();
   PathNode* CreatePathNode(int x, int y, float g);
   void SetCurNode(PathNode* node);
   bool Visit(int dx, int dy);
@@ -101,6 +103,7 @@ class PathSolverBase : public IPath {
   std::shared_ptr<const PathGrid> m_grid;
   std::unique_ptr<PathNode, NodeStore> m_nodes;  // room for one node per cell, built when taken
   int m_used = 0;                                 // nodes taken this pass
+  int m_stale = 0;                                // nodes of the last pass whose cell states are still set
   std::unique_ptr<int32_t[]> m_slot;              // cell -> node, read only where m_state says one exists
   std::unique_ptr<CellState[]> m_state;           // kNone / kOpen / kClosed / kBlocked per cell
   std::vector<int32_t> m_blocked;                 // the cells marked kBlocked this pass
