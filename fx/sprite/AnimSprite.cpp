@@ -80,15 +80,20 @@ void AnimSprite::ReportStop() {
 [[gnu::always_inline]] inline bool AnimSprite::DoPlay() {
   if (!animData || !animClip) return true;
   const float length = animData->length;
-  float position = static_cast<float>(animClip->startIndex);
+  const float start = static_cast<float>(animClip->startIndex);
+  float position = start;
   if (length > 0.0f) {
     // Most frames the time is inside the animation already.
-    if (m_animTime >= length || m_animTime < 0.0f) m_animTime = std::fmod(m_animTime, length);
+    if (m_animTime >= length || m_animTime < 0.0f) [[unlikely]]
+      m_animTime = std::fmod(m_animTime, length);
     position += m_animTime / length * static_cast<float>(animClip->length);
   }
-  // Not a number (an endless length): the clip's start; never past an int.
-  if (!std::isfinite(position)) position = static_cast<float>(animClip->startIndex);
-  position = std::clamp(position, 0.0f, 2.0e9f);
+  // One compare for the usual frame; not a number (an endless length) is the
+  // clip's start, and the frame is never past an int.
+  if (!(position >= 0.0f && position <= 2.0e9f)) [[unlikely]] {
+    if (!std::isfinite(position)) position = start;
+    position = std::clamp(position, 0.0f, 2.0e9f);
+  }
   PlayTime = position;
   const int index = static_cast<int>(position);
   const bool found = index == animIndex || ChangeFrame(index);
@@ -112,10 +117,13 @@ bool AnimSprite::Advance(float dt) {
   const float length = animData ? animData->length : 0.0f;
   if (length > 0.0f) {
     m_animTime += m_PlaySpeed * dt;
-    if (m_animTime >= length) outside = ReachEnd(length);
-    // The default's own length when it took over.
-    const float now = animData ? animData->length : 0.0f;
-    if (OnPlayUpdate && now > 0.0f) {
+    float now = length;
+    if (m_animTime >= length) [[unlikely]] {
+      outside = ReachEnd(length);
+      // The default's own length when it took over.
+      now = animData ? animData->length : 0.0f;
+    }
+    if (OnPlayUpdate && now > 0.0f) [[unlikely]] {
       outside = true;
       OnPlayUpdate(m_animName, m_animTime / now);
     }
