@@ -25,11 +25,8 @@ class TimelineAvatarClipBehaviour : public TimelinePlayableBehaviourBase {
   }
   void OnPlayUpdate(engine::TimelinePlayable& /*playable*/, const engine::FrameData& /*info*/,
                     engine::Object* playerData) override {
-    if (isDone) return;
-    if (!avatar) avatar = engine::Ref<Avatar>(BoundAs<Avatar>(playerData));
-    Avatar* bound = avatar.Get();
+    Avatar* bound = BindOnce(avatar, isDone, playerData);
     if (!bound) return;
-    isDone = true;
     bound->SetAutoPlayNextAnimation(autoPlayNextAnimation);
     bound->SetSpeed(speed);
     bound->Play(animName, startPlayRatio);

@@ -18,11 +18,8 @@ void TimelineCustomAnimationBehaviour::OnPlayStart(engine::TimelinePlayable& /*p
 
 void TimelineCustomAnimationBehaviour::OnPlayUpdate(engine::TimelinePlayable& /*playable*/,
                                                     const engine::FrameData& /*info*/, engine::Object* playerData) {
-  if (isDone) return;
-  if (!controller) controller = engine::Ref<CustomAnimatorController>(BoundAs<CustomAnimatorController>(playerData));
-  CustomAnimatorController* bound = controller.Get();
+  CustomAnimatorController* bound = BindOnce(controller, isDone, playerData);
   if (!bound) return;
-  isDone = true;
   bound->SetSpeed(speed);
   if (isForcePlay) {
     bound->ForcePlay(clip, transitionTime, isUseNormalizeTime);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Object.h"
 #include "engine/PlayableBehaviour.h"
 #include "engine/Serializer.h"
 #include "engine/TimelineAsset.h"
@@ -50,6 +51,12 @@ class TimelinePlayableBehaviourBase : public engine::PlayableBehaviour, public e
 template <typename T>
 T* BoundAs(engine::Object* playerData);
 
+// For tracks that act once per clip start: the bound target, found on first
+// use and kept in `target`; null while unbound (tried again next frame) and
+// once `done` is set, which it sets when it hands the target out.
+template <typename T>
+T* BindOnce(engine::Ref<T>& target, bool& done, engine::Object* playerData);
+
 // A clip asset holding its template behaviour B.
 template <typename B>
 class TimelineBehaviourAsset : public engine::PlayableAsset {
@@ -81,6 +88,15 @@ T* BoundAs(engine::Object* playerData) {
   if (auto* typed = dynamic_cast<T*>(playerData)) return typed;
   if (auto* go = dynamic_cast<engine::GameObject*>(playerData)) return go->GetComponent<T>();
   return nullptr;
+}
+
+template <typename T>
+T* BindOnce(engine::Ref<T>& target, bool& done, engine::Object* playerData) {
+  if (done) return nullptr;
+  if (!target) target = engine::Ref<T>(BoundAs<T>(playerData));
+  T* bound = target.Get();
+  if (bound) done = true;
+  return bound;
 }
 
 }  // namespace Lumora::GameFramework

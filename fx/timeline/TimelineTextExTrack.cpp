@@ -13,11 +13,8 @@ void TimelineTextExBehaviour::OnPlayStart(engine::TimelinePlayable& /*playable*/
 
 void TimelineTextExBehaviour::OnPlayUpdate(engine::TimelinePlayable& /*playable*/, const engine::FrameData& /*info*/,
                                            engine::Object* playerData) {
-  if (isDone) return;
-  if (!textEx) textEx = engine::Ref<TextEx>(BoundAs<TextEx>(playerData));
-  TextEx* text = textEx.Get();
+  TextEx* text = BindOnce(textEx, isDone, playerData);
   if (!text) return;
-  isDone = true;
   if (!textKey.empty()) text->SetTextByKey(textKey);
 }
 
