@@ -10,6 +10,7 @@
 #include "engine/Transform.h"
 #include "engine/Serializer.h"
 #include "engine/Time.h"
+#include "engine/TrailRenderer.h"
 
 namespace engine {
 
@@ -260,10 +261,7 @@ void ParticleSystemRenderer::BakeTrailsMesh(Mesh* mesh, const Camera* camera, bo
     Vector3 previous = at(0), current = previous, next = at(1);
     for (size_t k = 0; k < n; ++k) {
       const Vector3 along = next - previous;
-      const Vector3 view = orthographic ? -forward : eye - current;
-      Vector3 side = Vector3::Cross(along, view);
-      const float len = side.Magnitude();
-      side = len > 1e-6f ? side * (half / len) : Vector3::Zero();
+      const Vector3 side = TrailRenderer::StripHalfSide(along, current, half, eye, forward, orthographic);
       Vector3 a = current + side, b = current - side;
       if (output.vertexMatrix) {
         a = output.vertexMatrix->MultiplyPoint3x4(a);

@@ -50,6 +50,7 @@ void TrailRenderer::BakeMesh(Mesh* mesh, const Camera* camera, bool useTransform
   const size_t n = m_points.size();
   if (n < 2 || !camera) return;
   const Vector3 eye = camera->transform()->Position();
+  const Vector3 forward = camera->transform()->Forward();
   const Vector3 origin = useTransform ? Vector3::Zero() : transform()->Position();
   std::vector<Vector3> vertices;
   std::vector<Color> colors;
@@ -62,16 +63,11 @@ void TrailRenderer::BakeMesh(Mesh* mesh, const Camera* camera, bool useTransform
   for (size_t i = 0; i < n; ++i) {
     const Vector3& p = m_points[i];
     const Vector3 along = m_points[i + 1 < n ? i + 1 : i] - m_points[i > 0 ? i - 1 : i];
-    Vector3 view = eye - p;
-    if (camera->orthographic()) view = -camera->transform()->Forward();
-    Vector3 side = Vector3::Cross(along, view);
-    const float len = side.Magnitude();
-    side = len > 1e-6f ? side / len : Vector3::Zero();
     // Index 0 is the oldest point: it takes the end width and colour.
     const float t = static_cast<float>(i) / static_cast<float>(n - 1);
     const float width = m_endWidth + (m_startWidth - m_endWidth) * t;
     const Color color = Color::Lerp(m_endColor, m_startColor, t);
-    const Vector3 half = side * (width * 0.5f);
+    const Vector3 half = StripHalfSide(along, p, width * 0.5f, eye, forward, camera->orthographic());
     vertices.push_back(p + half - origin);
     vertices.push_back(p - half - origin);
     colors.push_back(color);

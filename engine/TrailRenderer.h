@@ -63,6 +63,17 @@ class TrailRenderer : public Renderer {
   // Fewer than two points, or no camera, leave the mesh empty.
   void BakeMesh(Mesh* mesh, const Camera* camera, bool useTransform = false) const;
 
+  // Half a strip's width across it at `point`, where it runs along `along`,
+  // as a camera at `eye` sees it (looking along `forward` when orthographic);
+  // zero where the strip runs straight at the camera. Particle trails bake
+  // their strips with it too.
+  static Vector3 StripHalfSide(const Vector3& along, const Vector3& point, float halfWidth, const Vector3& eye,
+                               const Vector3& forward, bool orthographic) {
+    const Vector3 side = Vector3::Cross(along, orthographic ? -forward : eye - point);
+    const float len = side.Magnitude();
+    return len > 1e-6f ? side * (halfWidth / len) : Vector3::Zero();
+  }
+
  protected:
   void LateUpdate() override;
 
