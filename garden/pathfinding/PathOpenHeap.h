@@ -61,7 +61,11 @@ class PathOpenHeap {
   static bool Below(const Entry& a, const Entry& b) {
     const float df = a.F - b.F;
     const float dh = a.H - b.H;
-    return (df > PathNode::MinFloat) | ((df >= -PathNode::MinFloat) & (dh > PathNode::MinFloat));
+    bool below = (df > PathNode::MinFloat) | ((df >= -PathNode::MinFloat) & (dh > PathNode::MinFloat));
+    // Kept as one value: left alone, the compiler splits it into two jumps,
+    // the first of which (on H) goes either way at random.
+    asm("" : "+r"(below));
+    return below;
   }
 
   // Heap<T>'s SortUp with the moving entry held aside: each parent it passes
@@ -80,30 +84,21 @@ class PathOpenHeap {
 
   // Heap<T>'s SortDown the same way: the greater child (the left one unless
   // it compares below the right) moves up while the entry compares below it.
-  // With two children the entry is compared with both while the children are
-  // compared with each other, and the answer for the winner is kept: the same
-  // decisions, without waiting on the first comparison to load the second.
+  // The pick of the child is arithmetic (the right child sits just after
+  // the left): which child wins is a coin toss, and a branch on it would
+  // mispredict at every other level.
   void SortDown(int pos, const Entry item) {
     while (true) {
       const int left = pos * 2 + 1;
       if (left >= m_count) break;
-      const int right = left + 1;
-      int swapIndex = left;
-      bool moves;
-      if (right < m_count) {
-        const Entry& l = m_items[static_cast<size_t>(left)];
-        const Entry& r = m_items[static_cast<size_t>(right)];
-        const bool rightWins = Below(l, r);
-        const bool belowLeft = Below(item, l);
-        const bool belowRight = Below(item, r);
-        swapIndex = rightWins ? right : left;
-        moves = rightWins ? belowRight : belowLeft;
-      } else {
-        moves = Below(item, m_items[static_cast<size_t>(left)]);
+      int child = left;
+      if (left + 1 < m_count) {
+        const Entry* pair = &m_items[static_cast<size_t>(left)];
+        child = left + static_cast<int>(Below(pair[0], pair[1]));
       }
-      if (!moves) break;
-      Place(pos, m_items[static_cast<size_t>(swapIndex)]);
-      pos = swapIndex;
+      if (!Below(item, m_items[static_cast<size_t>(child)])) break;
+      Place(pos, m_items[static_cast<size_t>(child)]);
+      pos = child;
     }
     Place(pos, item);
   }
