@@ -83,6 +83,15 @@ void Animator::Transfer(Serializer& s) {
 
 void Animator::SetRuntimeAnimatorController(RuntimeAnimatorController* controller) {
   m_controller = controller;
+  // Without a controller there is nothing to advance: such animators (a
+  // playable graph drives them) stay out of the animation phase.
+  if (isActiveAndEnabled()) {
+    if (controller) {
+      AnimationPhase::Add(this, this);
+    } else {
+      AnimationPhase::Remove(this);
+    }
+  }
   m_clip = nullptr;
   m_normalizedTime = 0.0f;
   // The controller's first clip is the default state.
@@ -140,7 +149,9 @@ std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int /*layer*/
   return {AnimatorClipInfo{m_clip, 1.0f}};
 }
 
-void Animator::OnEnable() { AnimationPhase::Add(this, this); }
+void Animator::OnEnable() {
+  if (m_controller) AnimationPhase::Add(this, this);
+}
 
 void Animator::OnDisable() { AnimationPhase::Remove(this); }
 

@@ -361,7 +361,29 @@ int PlayableGraph::GetOutputCount() const {
 
 void PlayableGraph::UpdateAll(float deltaTime, float unscaledDeltaTime) {
   Tables& t = T();
-  for (size_t i = 1; i < t.graphs.size(); ++i) {
+  const size_t count = t.graphs.size();
+  // Each graph reaches its nodes through its outputs' block, then its
+  // source's inputs: fetch the blocks well ahead, the sources they name
+  // less far, and the sources' inputs less still.
+  constexpr size_t kBlockAhead = 12, kSourceAhead = 8, kInputsAhead = 4;
+  const size_t nodeCount = t.nodes.size();
+  auto source = [&](size_t graph) -> const Node* {
+    const Graph& g = t.graphs[graph];
+    if (g.outputs.empty() || g.outputs[0].source >= nodeCount) return nullptr;
+    return &t.nodes[g.outputs[0].source];
+  };
+  for (size_t i = 1; i < count; ++i) {
+    if (i + kBlockAhead < count) __builtin_prefetch(t.graphs[i + kBlockAhead].outputs.data());
+    if (i + kSourceAhead < count) {
+      if (const Node* n = source(i + kSourceAhead)) __builtin_prefetch(n);
+    }
+    if (i + kInputsAhead < count) {
+      if (const Node* n = source(i + kInputsAhead)) {
+        for (const Input& in : n->inputs) {
+          if (in.slot != 0 && in.slot < nodeCount) __builtin_prefetch(&t.nodes[in.slot]);
+        }
+      }
+    }
     Graph& g = t.graphs[i];
     if (!g.live || !g.playing) continue;
     if (g.mode == DirectorUpdateMode::Manual) continue;

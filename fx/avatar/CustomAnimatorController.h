@@ -26,6 +26,28 @@ namespace Lumora::GameFramework {
 
 class CustomAnimatorController : public engine::Behaviour {
  public:
+  struct TransitionPlayableInfo;
+
+ private:
+  // What Update and LateUpdate read every frame, at the front of the object
+  // beside the behaviour's own fields: a frame of many players then reads
+  // two or three cache lines of each.
+  float speed = 1.0f;
+  bool isIgnoreGlobalPause = false;
+  bool m_isPlaying = false;
+  bool m_isInPause = false;
+  bool m_isInvisiblePause = false;
+  bool m_isInTransition = false;
+  bool m_isCurrentClipPlayEnd = true;
+  bool m_isCurrentClipLooping = false;
+  bool m_isCheckCurrentEvent = false;
+  bool m_isWaitPlayClip = false;
+  engine::AnimationMixerPlayable m_mixer;
+  engine::AnimationClipPlayable m_currentPlayable;
+  double m_currentClipLength = 0.0;
+  std::vector<TransitionPlayableInfo> m_infos;
+
+ public:
   // One mixer input of a cross-fade.
   struct TransitionPlayableInfo {
     bool isUsing = false;
@@ -144,35 +166,21 @@ class CustomAnimatorController : public engine::Behaviour {
   void CheckEvents();
   bool AnyMeshVisible() const;
 
-  bool isIgnoreGlobalPause = false;
-  float speed = 1.0f;
   std::vector<std::string> m_clipNames;  // from Transfer, resolved at creation
 
   engine::PlayableGraph m_graph;
-  engine::AnimationMixerPlayable m_mixer;
   int clipCount = 0;
   std::optional<std::vector<const engine::AnimationClip*>> m_dynamicClips;
-  bool m_isPlaying = false;
   bool m_isPlayBeforeDisable = false;
-  bool m_isCurrentClipPlayEnd = true;
-  bool m_isCurrentClipLooping = false;
-  engine::AnimationClipPlayable m_currentPlayable;
-  double m_currentClipLength = 0.0;
   std::string m_currentClipName;
-  bool m_isInTransition = false;
-  std::vector<TransitionPlayableInfo> m_infos;
   std::vector<engine::AnimationClipPlayable> m_clipPlayables;
   int m_maxMixerInputCount = 1;
-  bool m_isInPause = false;
   bool m_isHasEvent = false;
   int m_currentEventIndex = -1;  // into events
-  bool m_isCheckCurrentEvent = false;
-  bool m_isWaitPlayClip = false;
   const engine::AnimationClip* m_waitPlayClip = nullptr;
   bool m_waitIsForcePlay = false;
   float m_waitTransitionTime = 0.0f;
   bool m_waitIsUseNormalizeTime = false;
-  bool m_isInvisiblePause = false;
   std::vector<engine::Ref<engine::SkinnedMeshRenderer>> m_skinnedMeshRenderers;
 };
 

@@ -108,6 +108,32 @@ TEST_F(AnimatorTest, TheAnimationPhaseRunsBeforeLateUpdateAndADisabledAnimatorSt
   EXPECT_EQ(animator->plays().back(), "missing");
 }
 
+// Only an animator with a controller has anything to advance; one driven
+// by a playable graph alone costs the phase nothing.
+TEST_F(AnimatorTest, OnlyAnimatorsWithAControllerAreInTheAnimationPhase) {
+  const size_t before = engine::AnimationPhase::Count();
+  GameObject* go = GameObject::Create("A");
+  auto* animator = go->AddComponent<Animator>();
+  EXPECT_EQ(engine::AnimationPhase::Count(), before);
+  animator->SetRuntimeAnimatorController(Controller());
+  EXPECT_EQ(engine::AnimationPhase::Count(), before + 1);
+  animator->SetRuntimeAnimatorController(Controller());  // again: still listed once
+  EXPECT_EQ(engine::AnimationPhase::Count(), before + 1);
+  animator->SetRuntimeAnimatorController(nullptr);
+  EXPECT_EQ(engine::AnimationPhase::Count(), before);
+
+  // Given one while disabled, it joins when enabled, and advances.
+  animator->SetEnabled(false);
+  animator->SetRuntimeAnimatorController(Controller());
+  EXPECT_EQ(engine::AnimationPhase::Count(), before);
+  animator->SetEnabled(true);
+  EXPECT_EQ(engine::AnimationPhase::Count(), before + 1);
+  Step(1, 0.1f);
+  EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.1f, 1e-5f);
+  animator->SetEnabled(false);
+  EXPECT_EQ(engine::AnimationPhase::Count(), before);
+}
+
 TEST_F(AnimatorTest, ALegacyAnimationSendsTheEventsItPasses) {
   GameObject* go = GameObject::Create("L");
   auto* animation = go->AddComponent<engine::Animation>();

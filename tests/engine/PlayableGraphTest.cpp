@@ -167,4 +167,57 @@ TEST_F(PlayableGraphTest, ConnectionRules) {
   other.Destroy();
 }
 
+// A few inputs are kept in the playable itself, more in a block of their
+// own: growing and shrinking across that line keeps what stays and leaves
+// new ports empty, and every connected input advances.
+TEST_F(PlayableGraphTest, InputsKeepTheirConnectionsAndWeightsAcrossResizes) {
+  PlayableGraph graph = PlayableGraph::Create();
+  graph.SetTimeUpdateMode(DirectorUpdateMode::Manual);
+  auto mixer = AnimationMixerPlayable::Create(graph, 2);
+  AnimationPlayableOutput::Create(graph, "Output", nullptr).SetSourcePlayable(mixer);
+  auto a = AnimationClipPlayable::Create(graph, &idle);
+  auto b = AnimationClipPlayable::Create(graph, &walk);
+  auto c = AnimationClipPlayable::Create(graph, &idle);
+  ASSERT_TRUE(graph.Connect(a, 0, mixer, 0));
+  ASSERT_TRUE(graph.Connect(b, 0, mixer, 1));
+  mixer.SetInputWeight(0, 0.25f);
+  mixer.SetInputWeight(1, 0.75f);
+  auto expectKept = [&] {
+    EXPECT_EQ(mixer.GetInput(0), a);
+    EXPECT_EQ(mixer.GetInput(1), b);
+    EXPECT_FLOAT_EQ(mixer.GetInputWeight(0), 0.25f);
+    EXPECT_FLOAT_EQ(mixer.GetInputWeight(1), 0.75f);
+  };
+
+  mixer.SetInputCount(6);
+  expectKept();
+  for (int port = 2; port < 6; ++port) {
+    EXPECT_TRUE(mixer.GetInput(port).IsNull());
+    EXPECT_FLOAT_EQ(mixer.GetInputWeight(port), 0.0f);
+  }
+  ASSERT_TRUE(graph.Connect(c, 0, mixer, 5));
+  mixer.SetInputWeight(5, 0.5f);
+  graph.Evaluate(1.0f);
+  EXPECT_DOUBLE_EQ(a.GetTime(), 1.0);
+  EXPECT_DOUBLE_EQ(c.GetTime(), 1.0);
+
+  mixer.SetInputCount(3);  // c is cut off and becomes a root
+  expectKept();
+  EXPECT_EQ(c.GetOutputCount(), 0);
+  graph.Evaluate(1.0f);
+  EXPECT_DOUBLE_EQ(b.GetTime(), 2.0);
+  EXPECT_DOUBLE_EQ(c.GetTime(), 1.0);
+
+  mixer.SetInputCount(7);  // the old port 5 comes back empty
+  expectKept();
+  EXPECT_TRUE(mixer.GetInput(5).IsNull());
+  EXPECT_FLOAT_EQ(mixer.GetInputWeight(5), 0.0f);
+  mixer.SetInputCount(1);
+  mixer.SetInputCount(2);
+  EXPECT_EQ(mixer.GetInput(0), a);
+  EXPECT_TRUE(mixer.GetInput(1).IsNull());
+  EXPECT_FLOAT_EQ(mixer.GetInputWeight(1), 0.0f);
+  graph.Destroy();
+}
+
 }  // namespace
