@@ -3,6 +3,8 @@
 // output's blended clips, and destruction of a graph's playables.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "common/EngineFixture.h"
 #include "engine/Animation.h"
 #include "engine/AnimationClipPlayable.h"
@@ -28,6 +30,17 @@ class PlayableGraphTest : public testing_support::EngineTest {
  protected:
   AnimationClip idle{"idle", 1.0f};
   AnimationClip walk{"walk", 0.5f};
+
+  // idle and walk into the mixer's ports 0 and 1, weighted 0.25 and 0.75.
+  std::pair<AnimationClipPlayable, AnimationClipPlayable> FeedTwo(PlayableGraph graph, AnimationMixerPlayable mixer) {
+    auto a = AnimationClipPlayable::Create(graph, &idle);
+    auto b = AnimationClipPlayable::Create(graph, &walk);
+    EXPECT_TRUE(graph.Connect(a, 0, mixer, 0));
+    EXPECT_TRUE(graph.Connect(b, 0, mixer, 1));
+    mixer.SetInputWeight(0, 0.25f);
+    mixer.SetInputWeight(1, 0.75f);
+    return {a, b};
+  }
 };
 
 TEST_F(PlayableGraphTest, ClipsUnderAPlayingGraphAdvanceByTheirSpeedsAndTheMixers) {
@@ -38,12 +51,7 @@ TEST_F(PlayableGraphTest, ClipsUnderAPlayingGraphAdvanceByTheirSpeedsAndTheMixer
   auto output = AnimationPlayableOutput::Create(graph, "Output", animator);
   auto mixer = AnimationMixerPlayable::Create(graph, 2);
   output.SetSourcePlayable(mixer);
-  auto a = AnimationClipPlayable::Create(graph, &idle);
-  auto b = AnimationClipPlayable::Create(graph, &walk);
-  ASSERT_TRUE(graph.Connect(a, 0, mixer, 0));
-  ASSERT_TRUE(graph.Connect(b, 0, mixer, 1));
-  mixer.SetInputWeight(0, 0.25f);
-  mixer.SetInputWeight(1, 0.75f);
+  auto [a, b] = FeedTwo(graph, mixer);
   mixer.SetSpeed(2.0);
   b.SetSpeed(0.5);
   auto loose = AnimationClipPlayable::Create(graph, &idle);
@@ -175,13 +183,8 @@ TEST_F(PlayableGraphTest, InputsKeepTheirConnectionsAndWeightsAcrossResizes) {
   graph.SetTimeUpdateMode(DirectorUpdateMode::Manual);
   auto mixer = AnimationMixerPlayable::Create(graph, 2);
   AnimationPlayableOutput::Create(graph, "Output", nullptr).SetSourcePlayable(mixer);
-  auto a = AnimationClipPlayable::Create(graph, &idle);
-  auto b = AnimationClipPlayable::Create(graph, &walk);
+  auto [a, b] = FeedTwo(graph, mixer);
   auto c = AnimationClipPlayable::Create(graph, &idle);
-  ASSERT_TRUE(graph.Connect(a, 0, mixer, 0));
-  ASSERT_TRUE(graph.Connect(b, 0, mixer, 1));
-  mixer.SetInputWeight(0, 0.25f);
-  mixer.SetInputWeight(1, 0.75f);
   auto expectKept = [&] {
     EXPECT_EQ(mixer.GetInput(0), a);
     EXPECT_EQ(mixer.GetInput(1), b);
