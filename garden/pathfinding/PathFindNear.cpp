@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "garden/pathfinding/EmptyData.h"
+#include "garden/pathfinding/Neighbours.h"
 #include "garden/pathfinding/PathData.h"
 #include "garden/pathfinding/PathManager.h"
 
@@ -122,14 +123,7 @@ bool PathFindNear::CheckPath(int dx, int dy) {
 
 void PathFindNear::ExecutePath() {
   ++countPath;
-  const bool up = CheckPath(0, 1);
-  const bool down = CheckPath(0, -1);
-  const bool left = CheckPath(-1, 0);
-  const bool right = CheckPath(1, 0);
-  if (up && right) CheckPath(1, 1);
-  if (left && up) CheckPath(-1, 1);
-  if (down && right) CheckPath(1, -1);
-  if (down && left) CheckPath(-1, -1);
+  VisitNeighbours([this](int dx, int dy) { return CheckPath(dx, dy); });
   if (openSet.Count() > 0) {
     SetCurNode(openSet.RemoveFirst());
   } else {

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "garden/pathfinding/EmptyData.h"
+#include "garden/pathfinding/Neighbours.h"
 #include "garden/pathfinding/PathData.h"
 #include "garden/pathfinding/PathManager.h"
 
@@ -208,14 +209,7 @@ void PathSolverBase::SearchPath(PathData& data, int id, const std::atomic<int>& 
 
 void PathSolverBase::ExecutePath() {
   ++countPath;
-  const bool up = Visit(0, 1);
-  const bool down = Visit(0, -1);
-  const bool left = Visit(-1, 0);
-  const bool right = Visit(1, 0);
-  if (up && right) Visit(1, 1);
-  if (left && up) Visit(-1, 1);
-  if (down && right) Visit(1, -1);
-  if (down && left) Visit(-1, -1);
+  VisitNeighbours([this](int dx, int dy) __attribute__((always_inline)) { return Visit(dx, dy); });
   if (openSet.Count() > 0) {
     SetCurNode(openSet.RemoveFirst());
   } else {
