@@ -6,6 +6,11 @@
 // the same two clip times. BM_CustomAnimatorCrossFadeRatio times both in
 // turns and reports "ratio" = players / flat and "allocations_per_frame" of
 // the players' frames once warm (0 expected).
+//
+// BM_BehaviourPassFloorRatio is the same frame of 1,000 behaviours whose
+// Update and LateUpdate only touch one field, against the same flat loop:
+// what the engine's two update passes alone cost, below which the players'
+// ratio cannot go.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -32,6 +37,37 @@ constexpr float kDt = 1.0f / 30.0f;
 constexpr float kClipLength = 1.0e6f;
 constexpr float kFade = 1.0e5f;
 
+// The reference: each player's two fade records, two weights and two clip
+// times in one array.
+class FlatPlayers {
+ public:
+  void Add(float speed) { m_players.push_back({kFade, kFade, kFade, kFade, speed, 0.0, 0.0, {0.0f, 0.0f}}); }
+
+  float Step() {
+    float sum = 0.0f;
+    for (FlatPlayer& f : m_players) {
+      const float rate = CustomAnimatorController::globalSpeed * f.speed;
+      const float step = rate * kDt;
+      f.leftIn -= step;
+      f.leftOut -= step;
+      f.weights[1] = f.leftIn > 0.0f ? 1.0f - f.leftIn / f.fadeIn : 1.0f;
+      f.weights[0] = f.leftOut > 0.0f ? f.leftOut / f.fadeOut : 0.0f;
+      f.timeIn += static_cast<double>(rate) * kDt;
+      f.timeOut += static_cast<double>(rate) * kDt;
+      sum += f.weights[0] + f.weights[1];
+    }
+    return sum;
+  }
+
+ private:
+  struct FlatPlayer {
+    float fadeIn, leftIn, fadeOut, leftOut, speed;
+    double timeIn, timeOut;
+    float weights[2];
+  };
+  std::vector<FlatPlayer> m_players;
+};
+
 class Players {
  public:
   Players() : m_folder("customanim"), m_engine(m_folder.Path(), "{}") {
@@ -53,7 +89,7 @@ class Players {
     for (CustomAnimatorController* c : players) c->Play(1, kFade, false);
     Frame();  // the fades start
     for (int i = 0; i < kPlayers; ++i) {
-      flat.push_back({kFade, kFade, kFade, kFade, players[i]->Speed(), 0.0, 0.0, {0.0f, 0.0f}});
+      flat.Add(players[i]->Speed());
     }
     Frame();
     Flat();
@@ -64,34 +100,15 @@ class Players {
     return players.front()->isInTransition() ? 1 : 0;
   }
 
-  float Flat() {
-    float sum = 0.0f;
-    for (FlatPlayer& f : flat) {
-      const float rate = CustomAnimatorController::globalSpeed * f.speed;
-      const float step = rate * kDt;
-      f.leftIn -= step;
-      f.leftOut -= step;
-      f.weights[1] = f.leftIn > 0.0f ? 1.0f - f.leftIn / f.fadeIn : 1.0f;
-      f.weights[0] = f.leftOut > 0.0f ? f.leftOut / f.fadeOut : 0.0f;
-      f.timeIn += static_cast<double>(rate) * kDt;
-      f.timeOut += static_cast<double>(rate) * kDt;
-      sum += f.weights[0] + f.weights[1];
-    }
-    return sum;
-  }
+  float Flat() { return flat.Step(); }
 
  private:
-  struct FlatPlayer {
-    float fadeIn, leftIn, fadeOut, leftOut, speed;
-    double timeIn, timeOut;
-    float weights[2];
-  };
   bench_support::TempFolder m_folder;
   bench_support::BenchEngine m_engine;
   engine::AnimationClip idle{"idle", kClipLength};
   engine::AnimationClip walk{"walk", kClipLength};
   std::vector<CustomAnimatorController*> players;
-  std::vector<FlatPlayer> flat;
+  FlatPlayers flat;
 };
 
 void BM_CustomAnimatorCrossFadeRatio(benchmark::State& state) {
@@ -106,5 +123,33 @@ void BM_CustomAnimatorCrossFadeRatio(benchmark::State& state) {
   state.counters["fading"] = players.Frame();
 }
 BENCHMARK(BM_CustomAnimatorCrossFadeRatio)->Unit(benchmark::kMillisecond);
+
+class Touch : public engine::Behaviour {
+ public:
+  std::string TypeName() const override { return "Touch"; }
+  float value = 0.0f;
+
+ protected:
+  void Update() override { value += 1.0f; }
+  void LateUpdate() override { value -= 0.5f; }
+};
+
+void BM_BehaviourPassFloorRatio(benchmark::State& state) {
+  bench_support::TempFolder folder("passfloor");
+  bench_support::BenchEngine engine(folder.Path(), "{}");
+  FlatPlayers flat;
+  for (int i = 0; i < kPlayers; ++i) {
+    // Laid out in memory as the players are: an animator beside each.
+    auto* go = engine::GameObject::Create("Player");
+    go->AddComponent<engine::Animator>();
+    go->AddComponent<Touch>();
+    flat.Add(1.0f);
+  }
+  engine::Engine::Current()->Tick(kDt);
+  bench_support::TurnRatio(
+      state, [] { engine::Engine::Current()->Tick(kDt); }, [&] { return flat.Step(); }, "behaviours_ms", "flat_ms",
+      1e3);
+}
+BENCHMARK(BM_BehaviourPassFloorRatio)->Unit(benchmark::kMillisecond);
 
 }  // namespace

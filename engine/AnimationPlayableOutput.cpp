@@ -8,10 +8,19 @@ using namespace playable_store;
 
 namespace {
 
-Output* Find(uint32_t slot, uint32_t gen, int index) {
+Graph* FindWith(uint32_t slot, uint32_t gen, int index) {
   Graph* g = FindGraph(slot, gen);
-  if (!g || index < 0 || index >= static_cast<int>(g->outputs.size())) return nullptr;
-  return &g->outputs[index];
+  return g && index >= 0 && index < static_cast<int>(g->outputs.size()) ? g : nullptr;
+}
+
+Output* Find(uint32_t slot, uint32_t gen, int index) {
+  Graph* g = FindWith(slot, gen, index);
+  return g ? &g->outputs[index] : nullptr;
+}
+
+OutputSource* FindSource(uint32_t slot, uint32_t gen, int index) {
+  Graph* g = FindWith(slot, gen, index);
+  return g ? &g->sources[index] : nullptr;
 }
 
 void Collect(uint32_t slot, float weight, std::vector<WeightedClip>& out) {
@@ -34,6 +43,7 @@ AnimationPlayableOutput AnimationPlayableOutput::Create(PlayableGraph graph, std
   o.name = std::move(name);
   o.target = Ref<Animator>(target);
   g->outputs.push_back(std::move(o));
+  g->sources.resize(g->outputs.size());
   return AnimationPlayableOutput(graph, static_cast<int>(g->outputs.size()) - 1);
 }
 
@@ -57,24 +67,24 @@ void AnimationPlayableOutput::SetTarget(Animator* target) {
 }
 
 Playable AnimationPlayableOutput::GetSourcePlayable() const {
-  const Output* o = Find(m_graph.m_slot, m_graph.m_gen, m_index);
-  if (!o || !FindNode(o->source, o->sourceGen)) return Playable();
-  return Playable(o->source, o->sourceGen);
+  const OutputSource* o = FindSource(m_graph.m_slot, m_graph.m_gen, m_index);
+  if (!o || !FindNode(o->slot, o->gen)) return Playable();
+  return Playable(o->slot, o->gen);
 }
 
 void AnimationPlayableOutput::SetSourcePlayable(Playable source) {
-  Output* o = Find(m_graph.m_slot, m_graph.m_gen, m_index);
+  OutputSource* o = FindSource(m_graph.m_slot, m_graph.m_gen, m_index);
   if (!o) return;
   const Node* n = FindNode(source.m_slot, source.m_gen);
   if (n && n->graph != m_graph.m_slot) return;
-  o->source = n ? source.m_slot : 0;
-  o->sourceGen = n ? source.m_gen : 0;
+  o->slot = n ? source.m_slot : 0;
+  o->gen = n ? source.m_gen : 0;
 }
 
 std::vector<WeightedClip> AnimationPlayableOutput::WeightedClips() const {
   std::vector<WeightedClip> out;
-  const Output* o = Find(m_graph.m_slot, m_graph.m_gen, m_index);
-  if (o && FindNode(o->source, o->sourceGen)) Collect(o->source, 1.0f, out);
+  const OutputSource* o = FindSource(m_graph.m_slot, m_graph.m_gen, m_index);
+  if (o && FindNode(o->slot, o->gen)) Collect(o->slot, 1.0f, out);
   return out;
 }
 

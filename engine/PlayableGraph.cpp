@@ -94,8 +94,8 @@ void Advance(std::vector<Node>& nodes, uint32_t slot, double delta) {
 
 void EvaluateGraph(Graph& g, double dt) {
   std::vector<Node>& nodes = T().nodes;
-  for (const Output& o : g.outputs) {
-    if (o.source != 0 && FindNode(o.source, o.sourceGen)) Advance(nodes, o.source, dt);
+  for (const OutputSource& o : g.sources) {
+    if (o.slot != 0 && FindNode(o.slot, o.gen)) Advance(nodes, o.slot, dt);
   }
 }
 
@@ -270,6 +270,7 @@ void PlayableGraph::Destroy() {
   Graph& live = t.graphs[m_slot];
   live.nodes.clear();
   live.outputs.clear();
+  live.sources.clear();
   live.live = false;
   live.playing = false;
   ++live.gen;
@@ -362,18 +363,16 @@ int PlayableGraph::GetOutputCount() const {
 void PlayableGraph::UpdateAll(float deltaTime, float unscaledDeltaTime) {
   Tables& t = T();
   const size_t count = t.graphs.size();
-  // Each graph reaches its nodes through its outputs' block, then its
-  // source's inputs: fetch the blocks well ahead, the sources they name
-  // less far, and the sources' inputs less still.
-  constexpr size_t kBlockAhead = 12, kSourceAhead = 8, kInputsAhead = 4;
+  // Each graph reaches its nodes through its output's source, then the
+  // source's inputs: fetch the sources well ahead, their inputs less far.
+  constexpr size_t kSourceAhead = 8, kInputsAhead = 4;
   const size_t nodeCount = t.nodes.size();
   auto source = [&](size_t graph) -> const Node* {
     const Graph& g = t.graphs[graph];
-    if (g.outputs.empty() || g.outputs[0].source >= nodeCount) return nullptr;
-    return &t.nodes[g.outputs[0].source];
+    if (g.sources.empty() || g.sources[0].slot >= nodeCount) return nullptr;
+    return &t.nodes[g.sources[0].slot];
   };
   for (size_t i = 1; i < count; ++i) {
-    if (i + kBlockAhead < count) __builtin_prefetch(t.graphs[i + kBlockAhead].outputs.data());
     if (i + kSourceAhead < count) {
       if (const Node* n = source(i + kSourceAhead)) __builtin_prefetch(n);
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Animator.h"
+#include "engine/InlineVector.h"
 #include "engine/Object.h"
 #include "engine/PlayableGraph.h"
 
@@ -19,51 +20,9 @@ struct Input {
   float weight = 0.0f;
 };
 
-// A playable's inputs: up to kInline in the node itself (a mixer's few
-// inputs are read with the node every frame), more in one heap block.
-class InputList {
- public:
-  static constexpr uint32_t kInline = 3;
-
-  InputList() = default;
-  InputList(const InputList& other) { *this = other; }
-  InputList& operator=(const InputList& other) {
-    if (this != &other) {
-      resize(other.m_count);
-      std::copy(other.begin(), other.end(), begin());
-    }
-    return *this;
-  }
-
-  size_t size() const { return m_count; }
-  Input* begin() { return m_count <= kInline ? m_inline : m_more.data(); }
-  Input* end() { return begin() + m_count; }
-  const Input* begin() const { return m_count <= kInline ? m_inline : m_more.data(); }
-  const Input* end() const { return begin() + m_count; }
-  Input& operator[](size_t i) { return begin()[i]; }
-  const Input& operator[](size_t i) const { return begin()[i]; }
-
-  // New inputs are empty; the kept ones keep their connection and weight.
-  void resize(size_t count) {
-    const uint32_t n = static_cast<uint32_t>(count);
-    if (n == m_count) return;
-    if (n > kInline) {
-      if (m_count <= kInline) m_more.assign(m_inline, m_inline + m_count);
-      m_more.resize(n);
-    } else {
-      if (m_count > kInline) std::copy(m_more.begin(), m_more.begin() + n, m_inline);
-      std::fill(m_inline + std::min(n, m_count), m_inline + n, Input{});
-      m_more.clear();
-    }
-    m_count = n;
-  }
-  void clear() { resize(0); }
-
- private:
-  uint32_t m_count = 0;
-  Input m_inline[kInline];
-  std::vector<Input> m_more;  // all of them once there are more than kInline
-};
+// A playable's inputs: a mixer's few inputs are read with the node every
+// frame.
+using InputList = InlineVector<Input, 3>;
 
 // What the animation phase reads of every playable fills the first cache
 // line: times, the live test and the inline inputs.
@@ -81,19 +40,25 @@ struct alignas(64) Node {
   const AnimationClip* clip = nullptr;
 };
 
+// The playable an output takes its pose from (slot 0 when none).
+struct OutputSource {
+  uint32_t slot = 0;
+  uint32_t gen = 0;
+};
+
 struct Output {
-  uint32_t source = 0;
-  uint32_t sourceGen = 0;
   Ref<Animator> target;
   std::string name;
 };
 
-// The fields the animation phase reads come first.
-struct Graph {
+// The animation phase reads one line of each graph: the live and playing
+// tests and its outputs' sources (output i's source is sources[i]).
+struct alignas(64) Graph {
   uint32_t gen = 1;
   bool live = false;
   bool playing = false;
   DirectorUpdateMode mode = DirectorUpdateMode::GameTime;
+  InlineVector<OutputSource, 2> sources;
   std::vector<Output> outputs;
   std::vector<uint32_t> nodes;  // in the order created
   std::string name;

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "engine/AnimationPlayableOutput.h"
 #include "engine/Animator.h"
 #include "engine/Component.h"
+#include "engine/InlineVector.h"
 #include "engine/PlayableGraph.h"
 #include "engine/Renderer.h"
 
@@ -26,7 +28,16 @@ namespace Lumora::GameFramework {
 
 class CustomAnimatorController : public engine::Behaviour {
  public:
-  struct TransitionPlayableInfo;
+  // One mixer input of a cross-fade.
+  struct TransitionPlayableInfo {
+    bool isUsing = false;
+    float transitionTime = 1.0f;      // seconds of the whole fade
+    float leftTransitionTime = 0.0f;  // seconds left
+    bool isIncreaseWeight = false;    // fading in
+    int playableIndex = -1;           // into clipPlayables
+    void Init(float transition, float left, bool increase, int index);
+    void Clear();
+  };
 
  private:
   // What Update and LateUpdate read every frame, at the front of the object
@@ -45,20 +56,10 @@ class CustomAnimatorController : public engine::Behaviour {
   engine::AnimationMixerPlayable m_mixer;
   engine::AnimationClipPlayable m_currentPlayable;
   double m_currentClipLength = 0.0;
-  std::vector<TransitionPlayableInfo> m_infos;
+  // One record per mixer input, kept in the object for the usual two.
+  engine::InlineVector<TransitionPlayableInfo, 2> m_infos;
 
  public:
-  // One mixer input of a cross-fade.
-  struct TransitionPlayableInfo {
-    bool isUsing = false;
-    float transitionTime = 1.0f;      // seconds of the whole fade
-    float leftTransitionTime = 0.0f;  // seconds left
-    bool isIncreaseWeight = false;    // fading in
-    int playableIndex = -1;           // into clipPlayables
-    void Init(float transition, float left, bool increase, int index);
-    void Clear();
-  };
-
   struct EventInfo {
     float time = 0.0f;  // seconds into the clip
     bool isLoopNotify = false;
@@ -131,7 +132,7 @@ class CustomAnimatorController : public engine::Behaviour {
   // State, read by tests and the timeline's animation track.
   const engine::PlayableGraph& playableGraph() const { return m_graph; }
   const engine::AnimationMixerPlayable& mixerPlayable() const { return m_mixer; }
-  const std::vector<TransitionPlayableInfo>& transitionPlayableInfos() const { return m_infos; }
+  std::span<const TransitionPlayableInfo> transitionPlayableInfos() const { return m_infos; }
   const std::vector<engine::AnimationClipPlayable>& clipPlayables() const { return m_clipPlayables; }
   int maxMixerInputCount() const { return m_maxMixerInputCount; }
   const std::string& currentClipName() const { return m_currentClipName; }

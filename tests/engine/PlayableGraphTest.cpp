@@ -3,7 +3,9 @@
 // output's blended clips, and destruction of a graph's playables.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "common/EngineFixture.h"
 #include "engine/Animation.h"
@@ -138,6 +140,37 @@ TEST_F(PlayableGraphTest, DestroyingTheGraphDestroysItsPlayablesAndASecondDestro
   EXPECT_FALSE(graph.IsValid());
   EXPECT_FALSE(clip.IsValid());
   EXPECT_TRUE(reused.IsValid());
+  next.Destroy();
+}
+
+TEST_F(PlayableGraphTest, EveryOutputKeepsItsOwnSourceAndAReusedGraphStartsWithNone) {
+  PlayableGraph graph = PlayableGraph::Create();
+  std::vector<AnimationPlayableOutput> outputs;
+  std::vector<AnimationClipPlayable> sources;
+  for (int i = 0; i < 4; ++i) {  // more outputs than a graph keeps in place
+    outputs.push_back(AnimationPlayableOutput::Create(graph, "Output" + std::to_string(i), nullptr));
+    sources.push_back(AnimationClipPlayable::Create(graph, &idle));
+    sources.back().SetSpeed(i + 1.0);
+  }
+  for (int i = 0; i < 4; ++i) outputs[i].SetSourcePlayable(sources[i]);
+  EXPECT_EQ(graph.GetOutputCount(), 4);
+  graph.Play();
+  Step(1, 0.5f);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(outputs[i].GetName(), "Output" + std::to_string(i));
+    EXPECT_EQ(outputs[i].GetSourcePlayable(), sources[i]);
+    EXPECT_DOUBLE_EQ(sources[i].GetTime(), 0.5 * (i + 1)) << "output " << i;
+  }
+  outputs[3].SetSourcePlayable(Playable::Null());
+  Step(1, 0.5f);
+  EXPECT_DOUBLE_EQ(sources[3].GetTime(), 2.0) << "no longer under an output";
+  EXPECT_DOUBLE_EQ(sources[0].GetTime(), 1.0);
+
+  graph.Destroy();
+  PlayableGraph next = PlayableGraph::Create();
+  EXPECT_EQ(next.GetOutputCount(), 0);
+  EXPECT_FALSE(outputs[0].IsValid());
+  EXPECT_TRUE(outputs[0].GetSourcePlayable().IsNull());
   next.Destroy();
 }
 
