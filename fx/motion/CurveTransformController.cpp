@@ -317,21 +317,10 @@ CurveTransformController::CurveTransformController()
       scaleDatas(MakeChannel<CurveTransformDatas>(false)) {}
 
 CurveTransformController::CurveTransformDatas* CurveTransformController::Datas(Type type) const {
-  switch (type) {
-    case Type::Position:
-      return posDatas.get();
-    case Type::Rotation:
-      return rotDatas.get();
-    case Type::Scale:
-      break;
-  }
-  return scaleDatas.get();
+  return CurveChannelOf(type, posDatas, rotDatas, scaleDatas);
 }
 
-int CurveTransformController::SegmentCount(Type type) const {
-  const CurveTransformDatas* datas = Datas(type);
-  return datas ? static_cast<int>(datas->datas.size()) : 0;
-}
+int CurveTransformController::SegmentCount(Type type) const { return CurveSegmentCount(Datas(type)); }
 
 CurveTransformSegment& CurveTransformController::SegmentAt(Type type, int index) {
   return Datas(type)->datas[static_cast<size_t>(index)];

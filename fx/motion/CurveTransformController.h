@@ -182,6 +182,20 @@ void TransferCurveChannel(engine::Serializer& s, const char* key, std::unique_pt
   TransferCurveRecords(inner, "datas", datas->datas, segmentFields);
 }
 
+// The controllers' look-ups over their three channel records (each
+// controller has its own record type).
+template <typename Datas>
+Datas* CurveChannelOf(CurveTransformControllerBase::TransformType type, const std::unique_ptr<Datas>& pos,
+                      const std::unique_ptr<Datas>& rot, const std::unique_ptr<Datas>& scale) {
+  using Type = CurveTransformControllerBase::TransformType;
+  return type == Type::Position ? pos.get() : type == Type::Rotation ? rot.get() : scale.get();
+}
+
+template <typename Datas>
+int CurveSegmentCount(const Datas* datas) {
+  return datas ? static_cast<int>(datas->datas.size()) : 0;
+}
+
 class CurveTransformController : public CurveTransformControllerBase {
  public:
   using CurveTransformData = CurveTransformSegment;

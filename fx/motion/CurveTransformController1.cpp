@@ -16,21 +16,10 @@ CurveTransformController1::CurveTransformController1()
 }
 
 CurveTransformController1::CurveTransformDatas* CurveTransformController1::Datas(Type type) const {
-  switch (type) {
-    case Type::Position:
-      return posDatas.get();
-    case Type::Rotation:
-      return rotDatas.get();
-    case Type::Scale:
-      break;
-  }
-  return scaleDatas.get();
+  return CurveChannelOf(type, posDatas, rotDatas, scaleDatas);
 }
 
-int CurveTransformController1::SegmentCount(Type type) const {
-  const CurveTransformDatas* datas = Datas(type);
-  return datas ? static_cast<int>(datas->datas.size()) : 0;
-}
+int CurveTransformController1::SegmentCount(Type type) const { return CurveSegmentCount(Datas(type)); }
 
 CurveTransformSegment& CurveTransformController1::SegmentAt(Type type, int index) {
   return Datas(type)->datas[static_cast<size_t>(index)];
