@@ -87,8 +87,14 @@ void Advance(std::vector<Node>& nodes, uint32_t slot, double delta) {
   n.time += d;
   for (const Input& in : n.inputs) {
     if (in.slot == 0 || in.slot >= nodes.size()) continue;
-    const Node& child = nodes[in.slot];
-    if (child.live && child.gen == in.gen) Advance(nodes, in.slot, d);
+    Node& child = nodes[in.slot];
+    if (!child.live || child.gen != in.gen) continue;
+    // Most inputs are clips, with no inputs of their own: no call for them.
+    if (child.inputs.empty()) {
+      if (child.playing) child.time += d * child.speed;
+    } else {
+      Advance(nodes, in.slot, d);
+    }
   }
 }
 

@@ -88,6 +88,26 @@ TEST_F(PlayableGraphTest, ClipsUnderAPlayingGraphAdvanceByTheirSpeedsAndTheMixer
   graph.Destroy();
 }
 
+TEST_F(PlayableGraphTest, EveryLevelOfATreeAdvancesByTheSpeedsAboveItAndAPausedClipHoldsOnlyItself) {
+  PlayableGraph graph = PlayableGraph::Create();
+  Playable root = Playable::Create(graph, 1);
+  auto mixer = AnimationMixerPlayable::Create(graph, 2);
+  ASSERT_TRUE(graph.Connect(mixer, 0, root, 0));
+  auto [a, b] = FeedTwo(graph, mixer);
+  AnimationPlayableOutput::Create(graph, "Output", nullptr).SetSourcePlayable(root);
+  root.SetSpeed(2.0);
+  mixer.SetSpeed(0.5);
+  a.SetSpeed(3.0);
+  b.Pause();
+  graph.Play();
+  Step(1, 0.1f);
+  EXPECT_NEAR(root.GetTime(), 0.2, 1e-6);
+  EXPECT_NEAR(mixer.GetTime(), 0.1, 1e-6);
+  EXPECT_NEAR(a.GetTime(), 0.3, 1e-6);
+  EXPECT_DOUBLE_EQ(b.GetTime(), 0.0);
+  graph.Destroy();
+}
+
 TEST_F(PlayableGraphTest, UpdateModesPickTheirClock) {
   PlayableGraph scaled = PlayableGraph::Create();
   PlayableGraph unscaled = PlayableGraph::Create();
