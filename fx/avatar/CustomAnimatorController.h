@@ -39,6 +39,10 @@ class CustomAnimatorController : public engine::Behaviour {
     void Clear();
   };
 
+  // A field like those below, but read in every late update, so it sits
+  // with the per-frame state.
+  bool isPauseOnInvisible = true;
+
  private:
   // What Update and LateUpdate read every frame, at the front of the object
   // beside the behaviour's own fields: a frame of many players then reads
@@ -88,7 +92,6 @@ class CustomAnimatorController : public engine::Behaviour {
   int maxTransitionCount = 2;
   int defaultPlayIndex = 0;
   bool isLoopingEndNotify = false;
-  bool isPauseOnInvisible = true;
   std::vector<const engine::AnimationClip*> clips;
   std::vector<ClipEvents> events;
 
