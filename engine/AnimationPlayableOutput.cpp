@@ -25,11 +25,14 @@ OutputSource* FindSource(uint32_t slot, uint32_t gen, int index) {
 
 void Collect(uint32_t slot, float weight, std::vector<WeightedClip>& out) {
   const Node& n = NodeAt(slot);
-  if (n.kind == PlayableKind::AnimationClip && n.clip && weight > 0.0f) out.push_back({n.clip, n.time, weight});
+  const NodeLinks& links = LinksAt(slot);
+  if (links.kind == PlayableKind::AnimationClip && links.clip && weight > 0.0f) {
+    out.push_back({links.clip, n.time, weight});
+  }
   for (const Input& in : n.inputs) {
     if (in.slot == 0 || !FindNode(in.slot, in.gen)) continue;
     // A plain playable passes its inputs through unweighted.
-    const float w = n.kind == PlayableKind::AnimationMixer ? weight * in.weight : weight;
+    const float w = links.kind == PlayableKind::AnimationMixer ? weight * in.weight : weight;
     Collect(in.slot, w, out);
   }
 }
@@ -76,7 +79,7 @@ void AnimationPlayableOutput::SetSourcePlayable(Playable source) {
   OutputSource* o = FindSource(m_graph.m_slot, m_graph.m_gen, m_index);
   if (!o) return;
   const Node* n = FindNode(source.m_slot, source.m_gen);
-  if (n && n->graph != m_graph.m_slot) return;
+  if (n && LinksAt(source.m_slot).graph != m_graph.m_slot) return;
   o->slot = n ? source.m_slot : 0;
   o->gen = n ? source.m_gen : 0;
 }

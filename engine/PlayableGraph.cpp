@@ -14,6 +14,7 @@ namespace {
 // lookup is a plain index.
 struct Tables {
   std::vector<Node> nodes;
+  std::vector<NodeLinks> links;  // beside nodes, slot for slot
   std::vector<Graph> graphs;
   std::vector<uint32_t> freeNodes;
   std::vector<uint32_t> freeGraphs;
@@ -42,13 +43,14 @@ Graph* FindGraph(uint32_t slot, uint32_t gen) {
 }
 
 Node& NodeAt(uint32_t slot) { return T().nodes[slot]; }
+NodeLinks& LinksAt(uint32_t slot) { return T().links[slot]; }
 
 namespace {
 
 Node* LiveInput(const Input& in) { return in.slot ? FindNode(in.slot, in.gen) : nullptr; }
 
 void DetachFromParent(uint32_t slot) {
-  Node& n = NodeAt(slot);
+  NodeLinks& n = LinksAt(slot);
   if (n.parent != 0) {
     Node& p = NodeAt(n.parent);
     if (n.parentPort >= 0 && n.parentPort < static_cast<int>(p.inputs.size())) p.inputs[n.parentPort] = Input{};
@@ -59,9 +61,10 @@ void DetachFromParent(uint32_t slot) {
 
 void DisconnectPort(Node& n, int port) {
   if (port < 0 || port >= static_cast<int>(n.inputs.size())) return;
-  if (Node* child = LiveInput(n.inputs[port])) {
-    child->parent = 0;
-    child->parentPort = -1;
+  if (LiveInput(n.inputs[port])) {
+    NodeLinks& child = LinksAt(n.inputs[port].slot);
+    child.parent = 0;
+    child.parentPort = -1;
   }
   n.inputs[port] = Input{};
 }
@@ -74,7 +77,7 @@ void FreeNode(uint32_t slot) {
   n.live = false;
   ++n.gen;
   n.inputs.clear();
-  n.clip = nullptr;
+  t.links[slot].clip = nullptr;
   t.freeNodes.push_back(slot);
   --t.liveNodes;
 }
@@ -115,7 +118,10 @@ using namespace playable_store;
 Playable Playable::CreateNode(PlayableGraph graph, PlayableKind kind, int inputCount, const AnimationClip* clip) {
   if (!graph.IsValid()) return Playable();
   Tables& t = T();
-  if (t.nodes.empty()) t.nodes.emplace_back();
+  if (t.nodes.empty()) {
+    t.nodes.emplace_back();
+    t.links.emplace_back();
+  }
   uint32_t slot;
   if (!t.freeNodes.empty()) {
     slot = t.freeNodes.back();
@@ -123,15 +129,14 @@ Playable Playable::CreateNode(PlayableGraph graph, PlayableKind kind, int inputC
   } else {
     slot = static_cast<uint32_t>(t.nodes.size());
     t.nodes.emplace_back();
+    t.links.emplace_back();
   }
   Node& n = t.nodes[slot];
   const uint32_t gen = n.gen;
   n = Node{};
   n.gen = gen;
   n.live = true;
-  n.graph = graph.m_slot;
-  n.kind = kind;
-  n.clip = clip;
+  t.links[slot] = NodeLinks{graph.m_slot, kind, 0, -1, clip};
   n.inputs.resize(static_cast<size_t>(std::max(inputCount, 0)));
   ++t.liveNodes;
   t.graphs[graph.m_slot].nodes.push_back(slot);
@@ -145,27 +150,24 @@ Playable Playable::Create(PlayableGraph graph, int inputCount) {
 bool Playable::IsValid() const { return FindNode(m_slot, m_gen) != nullptr; }
 
 void Playable::Destroy() {
-  Node* n = FindNode(m_slot, m_gen);
-  if (!n) return;
-  Graph& g = T().graphs[n->graph];
+  if (!FindNode(m_slot, m_gen)) return;
+  Graph& g = T().graphs[LinksAt(m_slot).graph];
   std::erase(g.nodes, m_slot);
   FreeNode(m_slot);
 }
 
 PlayableGraph Playable::GetGraph() const {
-  const Node* n = FindNode(m_slot, m_gen);
-  if (!n) return PlayableGraph();
-  return PlayableGraph(n->graph, T().graphs[n->graph].gen);
+  if (!FindNode(m_slot, m_gen)) return PlayableGraph();
+  const uint32_t graph = LinksAt(m_slot).graph;
+  return PlayableGraph(graph, T().graphs[graph].gen);
 }
 
 PlayableKind Playable::kind() const {
-  const Node* n = FindNode(m_slot, m_gen);
-  return n ? n->kind : PlayableKind::Plain;
+  return FindNode(m_slot, m_gen) ? LinksAt(m_slot).kind : PlayableKind::Plain;
 }
 
 const AnimationClip* Playable::clip() const {
-  const Node* n = FindNode(m_slot, m_gen);
-  return n ? n->clip : nullptr;
+  return FindNode(m_slot, m_gen) ? LinksAt(m_slot).clip : nullptr;
 }
 
 double Playable::GetTime() const {
@@ -232,14 +234,13 @@ void Playable::SetInputWeight(int port, float weight) {
 }
 
 int Playable::GetOutputCount() const {
-  const Node* n = FindNode(m_slot, m_gen);
-  return n && n->parent != 0 ? 1 : 0;
+  return FindNode(m_slot, m_gen) && LinksAt(m_slot).parent != 0 ? 1 : 0;
 }
 
 Playable Playable::GetOutput(int port) const {
-  const Node* n = FindNode(m_slot, m_gen);
-  if (!n || port != 0 || n->parent == 0) return Playable();
-  return Playable(n->parent, NodeAt(n->parent).gen);
+  if (!FindNode(m_slot, m_gen) || port != 0) return Playable();
+  const uint32_t parent = LinksAt(m_slot).parent;
+  return parent != 0 ? Playable(parent, NodeAt(parent).gen) : Playable();
 }
 
 // --- PlayableGraph ----------------------------------------------------------
@@ -320,24 +321,26 @@ bool PlayableGraph::Connect(Playable source, int /*sourcePort*/, Playable destin
   if (!IsValid() || dstPort < 0) return false;
   Node* src = FindNode(source.m_slot, source.m_gen);
   Node* dst = FindNode(destination.m_slot, destination.m_gen);
-  if (!src || !dst || src == dst || src->graph != m_slot || dst->graph != m_slot || src->parent != 0) return false;
+  if (!src || !dst || src == dst) return false;
+  NodeLinks& srcLinks = LinksAt(source.m_slot);
+  if (srcLinks.graph != m_slot || LinksAt(destination.m_slot).graph != m_slot || srcLinks.parent != 0) return false;
   // The destination must not lie under the source.
-  for (uint32_t up = destination.m_slot; up != 0; up = NodeAt(up).parent) {
+  for (uint32_t up = destination.m_slot; up != 0; up = LinksAt(up).parent) {
     if (up == source.m_slot) return false;
   }
   if (dstPort >= static_cast<int>(dst->inputs.size())) dst->inputs.resize(static_cast<size_t>(dstPort) + 1);
   Input& in = dst->inputs[dstPort];
   if (LiveInput(in)) return false;
   in = Input{source.m_slot, source.m_gen, 0.0f};
-  src->parent = destination.m_slot;
-  src->parentPort = dstPort;
+  srcLinks.parent = destination.m_slot;
+  srcLinks.parentPort = dstPort;
   return true;
 }
 
 void PlayableGraph::Disconnect(Playable destination, int port) {
   if (!IsValid()) return;
   Node* dst = FindNode(destination.m_slot, destination.m_gen);
-  if (dst && dst->graph == m_slot) DisconnectPort(*dst, port);
+  if (dst && LinksAt(destination.m_slot).graph == m_slot) DisconnectPort(*dst, port);
 }
 
 int PlayableGraph::GetPlayableCount() const {
@@ -348,14 +351,14 @@ int PlayableGraph::GetPlayableCount() const {
 int PlayableGraph::GetRootPlayableCount() const {
   const Graph* g = FindGraph(m_slot, m_gen);
   if (!g) return 0;
-  return static_cast<int>(std::count_if(g->nodes.begin(), g->nodes.end(), [](uint32_t s) { return NodeAt(s).parent == 0; }));
+  return static_cast<int>(std::count_if(g->nodes.begin(), g->nodes.end(), [](uint32_t s) { return LinksAt(s).parent == 0; }));
 }
 
 Playable PlayableGraph::GetRootPlayable(int index) const {
   const Graph* g = FindGraph(m_slot, m_gen);
   if (!g || index < 0) return Playable();
   for (uint32_t s : g->nodes) {
-    if (NodeAt(s).parent != 0) continue;
+    if (LinksAt(s).parent != 0) continue;
     if (index-- == 0) return Playable(s, NodeAt(s).gen);
   }
   return Playable();

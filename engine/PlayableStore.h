@@ -22,10 +22,10 @@ struct Input {
 
 // A playable's inputs: a mixer's few inputs are read with the node every
 // frame.
-using InputList = InlineVector<Input, 3>;
+using InputList = InlineVector<Input, 2>;
 
-// What the animation phase reads of every playable fills the first cache
-// line: times, the live test and the inline inputs.
+// What the animation phase reads of a playable, one cache line: times, the
+// live test and the inputs.
 struct alignas(64) Node {
   double time = 0.0;
   double speed = 1.0;
@@ -33,6 +33,11 @@ struct alignas(64) Node {
   bool live = false;
   bool playing = true;
   InputList inputs;
+};
+static_assert(sizeof(Node) == 64, "a playable's per-frame record fills one cache line");
+
+// The rest of a playable, read when the graph is built or changed.
+struct NodeLinks {
   uint32_t graph = 0;
   PlayableKind kind = PlayableKind::Plain;
   uint32_t parent = 0;  // slot of the playable it feeds, 0 when a root
@@ -68,5 +73,6 @@ struct alignas(64) Graph {
 Node* FindNode(uint32_t slot, uint32_t gen);
 Graph* FindGraph(uint32_t slot, uint32_t gen);
 Node& NodeAt(uint32_t slot);
+NodeLinks& LinksAt(uint32_t slot);
 
 }  // namespace engine::playable_store
