@@ -17,8 +17,6 @@ namespace engine {
 template <typename T, uint32_t N>
 class InlineVector {
  public:
-  static constexpr uint32_t kInline = N;
-
   InlineVector() = default;
   InlineVector(const InlineVector& other) { *this = other; }
   InlineVector& operator=(const InlineVector& other) {

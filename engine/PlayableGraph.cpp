@@ -50,13 +50,13 @@ namespace {
 Node* LiveInput(const Input& in) { return in.slot ? FindNode(in.slot, in.gen) : nullptr; }
 
 void DetachFromParent(uint32_t slot) {
-  NodeLinks& n = LinksAt(slot);
-  if (n.parent != 0) {
-    Node& p = NodeAt(n.parent);
-    if (n.parentPort >= 0 && n.parentPort < static_cast<int>(p.inputs.size())) p.inputs[n.parentPort] = Input{};
+  NodeLinks& links = LinksAt(slot);
+  if (links.parent != 0) {
+    Node& p = NodeAt(links.parent);
+    if (links.parentPort >= 0 && links.parentPort < static_cast<int>(p.inputs.size())) p.inputs[links.parentPort] = Input{};
   }
-  n.parent = 0;
-  n.parentPort = -1;
+  links.parent = 0;
+  links.parentPort = -1;
 }
 
 void DisconnectPort(Node& n, int port) {

@@ -2,7 +2,6 @@
 // and output handles. Slot 0 of each table is never used (the null handle).
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
