@@ -281,7 +281,8 @@ TEST_F(RealWebSocketTest, AConnectionNobodyHoldsGoesOnUntilItEnds) {
   ASSERT_FALSE(watch.expired());
   gate->Close(1000, "");
   ASSERT_TRUE(PumpUntil([&] { return events.closed; }));
-  EXPECT_TRUE(watch.expired());
+  // The network thread lets go of it just after queueing the close.
+  EXPECT_TRUE(PumpUntil([&] { return watch.expired(); }));
 }
 
 TEST_F(RealWebSocketTest, AWholeMessageAboveTheMaximumClosesWith1009) {
