@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/ClientLayers.h"
 #include "app/FirstScene.h"
 #include "assets/config/HotFixConfig.h"
 #include "core/Loom.h"
@@ -85,6 +86,7 @@ int RunClient(const AppOptions& options) {
   }
   // Before the first scene: the module list reads whether this is a PC or ChromeOS device.
   Lumora::GameFramework::GooglePlayGamesPlatformManager::Init();
+  Lumora::GameFramework::RegisterClientLayers();
   RegisterFirstScene();
   engine::SceneManager::LoadScene(kFirstSceneName);
 

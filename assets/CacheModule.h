@@ -16,7 +16,7 @@
 
 #include "assets/ICacheObjectManager.h"
 #include "core/ModuleBase.h"
-#include "lua/binding/Delegate.h"
+#include "luabind/Delegate.h"
 
 namespace Lumora::GameFramework {
 

@@ -1,8 +1,8 @@
 // The benchmarks' main: the client's layers register once before any
-// benchmark runs, as the entry component does when the client starts.
+// benchmark runs, as the client does before its first scene.
 #include <benchmark/benchmark.h>
 
-#include "boot/ClientLayers.h"
+#include "app/ClientLayers.h"
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "lua/helper/LuaHelper.h"
+#include "facade/LuaHelper.h"
 
 namespace {
 

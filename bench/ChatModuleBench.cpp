@@ -11,10 +11,10 @@
 
 #include "boot/ModuleManager.h"
 #include "common/ProcessReset.h"
+#include "facade/LuaBinder.h"
 #include "lua/LuaEventMgr.h"
-#include "lua/binding/ExportedArg.h"
-#include "lua/binding/State.h"
-#include "lua/export/LuaBinder.h"
+#include "luabind/ExportedArg.h"
+#include "luabind/State.h"
 #include "net/chat/ChatModule.h"
 #include "net/chat/RTMClient.h"
 #include "net/rpc/Message.h"

@@ -13,9 +13,9 @@
 
 #include "BenchSupport.h"
 #include "engine/GameObject.h"
-#include "lua/binding/Convert.h"
-#include "lua/binding/State.h"
-#include "lua/export/LuaBinder.h"
+#include "facade/LuaBinder.h"
+#include "luabind/Convert.h"
+#include "luabind/State.h"
 
 namespace {
 

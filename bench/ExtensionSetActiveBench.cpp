@@ -13,9 +13,9 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "lua/binding/Convert.h"
-#include "lua/binding/State.h"
-#include "lua/export/LuaBinder.h"
+#include "facade/LuaBinder.h"
+#include "luabind/Convert.h"
+#include "luabind/State.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "lua/helper/LuaHelper.h"
+#include "facade/LuaHelper.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "lua/LuaEventMgr.h"
-#include "lua/binding/State.h"
+#include "luabind/State.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 
 #include "engine/Log.h"
 #include "engine/Vector.h"
-#include "lua/binding/ClassBuilder.h"
-#include "lua/binding/State.h"
-#include "lua/export/LuaBinder.h"
+#include "facade/LuaBinder.h"
+#include "luabind/ClassBuilder.h"
+#include "luabind/State.h"
 
 namespace {
 

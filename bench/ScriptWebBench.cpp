@@ -22,9 +22,9 @@
 #include "engine/GameObject.h"
 #include "engine/HttpClient.h"
 #include "engine/WebSocket.h"
-#include "lua/binding/State.h"
-#include "lua/export/LuaBinder.h"
-#include "lua/helper/LuaHelper.h"
+#include "facade/LuaBinder.h"
+#include "facade/LuaHelper.h"
+#include "luabind/State.h"
 #include "tools/ChatGate.h"
 #include "tools/DevServer.h"
 

@@ -22,7 +22,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "lua/LuaEventMgr.h"
-#include "lua/binding/LuaFunction.h"
+#include "luabind/LuaFunction.h"
 #include "ui/TextCountdown.h"
 #include "ui/TextEx.h"
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "lua/binding/State.h"
+#include "luabind/State.h"
 #include "worldmap/world/WorldDataHelper.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include "assets/config/GameSettingData.h"
 #include "assets/config/HotFixConfig.h"
 #include "assets/config/LaunchLanguage.h"
-#include "boot/ClientLayers.h"
 #include "boot/LaunchManager.h"
 #include "boot/ModuleManager.h"
 #include "core/ConfigData.h"
@@ -36,7 +35,6 @@ namespace Lumora::GameFramework {
 GameMain::GameMain(GameData* gameData) : m_gameData(gameData) {}
 
 void GameMain::Awake() {
-  RegisterClientLayers();
   // Formatting and parsing that names no culture is culture-independent.
   std::locale::global(std::locale::classic());
   s_instance = this;

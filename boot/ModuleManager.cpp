@@ -17,7 +17,7 @@
 #include "fx/sprite/RenderAnimModule.h"
 #include "fx/vfx/VFXModule.h"
 #include "lua/LuaModule.h"
-#include "lua/binding/LuaFunction.h"
+#include "luabind/LuaFunction.h"
 #include "net/chat/ChatModule.h"
 #include "platform/notification/LocalNotificationModule.h"
 #include "platform/sdk/SDKModule.h"

@@ -14,8 +14,8 @@
 #include "engine/Log.h"
 #include "engine/WebSocket.h"
 #include "engine/audio/Microphone.h"
-#include "lua/binding/LuaDebuggerSwitch.h"
-#include "lua/binding/StringPool.h"
+#include "luabind/LuaDebuggerSwitch.h"
+#include "luabind/StringPool.h"
 
 namespace Lumora::GameFramework {
 

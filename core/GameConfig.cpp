@@ -7,7 +7,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/StringFormat.h"
 #include "engine/SystemInfo.h"
-#include "lua/binding/LuaDebuggerSwitch.h"
+#include "luabind/LuaDebuggerSwitch.h"
 
 namespace Lumora::GameFramework {
 

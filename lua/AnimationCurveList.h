@@ -8,7 +8,7 @@
 
 #include "engine/AnimationCurve.h"
 #include "engine/Component.h"
-#include "lua/binding/Array.h"
+#include "luabind/Array.h"
 
 namespace Lumora::GameFramework {
 

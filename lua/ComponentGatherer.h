@@ -8,7 +8,7 @@
 
 #include "engine/Component.h"
 #include "lua/ComponentInfo.h"
-#include "lua/binding/Array.h"
+#include "luabind/Array.h"
 
 namespace Lumora::GameFramework {
 

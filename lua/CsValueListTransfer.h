@@ -15,7 +15,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Vector.h"
-#include "lua/binding/Array.h"
+#include "luabind/Array.h"
 
 namespace Lumora::GameFramework {
 

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/Log.h"
-#include "lua/binding/Error.h"
+#include "luabind/Error.h"
 
 namespace Lumora::GameFramework {
 

@@ -16,7 +16,7 @@
 
 #include "core/Singleton.h"
 #include "lua/LuaEventDefine.h"
-#include "lua/binding/LuaFunction.h"
+#include "luabind/LuaFunction.h"
 
 namespace Lumora::GameFramework {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lua/binding/ChunkReader.h"
+#include "luabind/ChunkReader.h"
 
 namespace engine {
 class AssetBundle;

@@ -13,9 +13,9 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "lua/LuaEventMgr.h"
-#include "lua/binding/DelegateFactory.h"
-#include "lua/binding/LuaDebuggerSwitch.h"
 #include "lua/modules/LuaCModules.h"
+#include "luabind/DelegateFactory.h"
+#include "luabind/LuaDebuggerSwitch.h"
 
 namespace Lumora::GameFramework {
 

@@ -20,8 +20,8 @@
 #include "engine/Object.h"
 #include "lua/LuaLoader.h"
 #include "lua/ScriptBundleSource.h"
-#include "lua/binding/Looper.h"
-#include "lua/binding/State.h"
+#include "luabind/Looper.h"
+#include "luabind/State.h"
 
 namespace Lumora::GameFramework {
 

@@ -10,7 +10,7 @@
 
 #include "engine/AnimationCurve.h"
 #include "engine/Serializer.h"
-#include "lua/binding/Array.h"
+#include "luabind/Array.h"
 
 namespace Lumora::GameFramework {
 

@@ -55,6 +55,7 @@
 #include "render/quality/VisibleObject.h"
 #include "render/scene/BatchManager.h"
 #include "render/scene/BatchMark.h"
+#include "ui/Interactive3D.h"
 #include "ui/ScreenAdaptation.h"
 
 namespace Lumora::GameFramework {
@@ -63,6 +64,7 @@ void RegisterRenderLayer() {
   QualityLevelState::Install({&QualityHelper::CurrentSettingLevel, &QualityHelper::QualityLevel,
                               &QualityHelper::InitCustomData});
   ScreenResolutionMonitor::applyQualitySettingLevel = &QualityHelper::ApplyQualitySettingLevel;
+  BeautyInteractive::resolutionScale = [] { return PostProcessHandle::ResolutionScale; };
   GameSettingData::AddApplyStep(
       [](const GameSettingData& settings) { BuildingWithLighting::DefaultLayer = settings.DayNightLightingLayerMask; });
   ProcessState::AddReset("QualityHelper", [] { QualityHelper::Reset(); });

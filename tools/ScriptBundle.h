@@ -26,7 +26,7 @@
 
 #include "engine/AssetBundle.h"
 #include "lua/LuaLoader.h"
-#include "lua/binding/LuaApi.h"
+#include "luabind/LuaApi.h"
 #include "tools/CobaltPack.h"
 
 namespace cobaltpack {

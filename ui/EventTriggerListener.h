@@ -11,7 +11,7 @@
 
 #include "engine/Vector.h"
 #include "engine/ui/EventTrigger.h"
-#include "lua/binding/Delegate.h"
+#include "luabind/Delegate.h"
 
 namespace Lumora::GameFramework {
 

@@ -25,7 +25,7 @@
 #include "engine/Vector.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/RectTransform.h"
-#include "lua/binding/Delegate.h"
+#include "luabind/Delegate.h"
 #include "ui/UIEventBase.h"
 
 namespace Lumora::GameFramework {

@@ -17,7 +17,7 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
-#include "lua/binding/Array.h"
+#include "luabind/Array.h"
 
 namespace Lumora::GameFramework {
 

@@ -14,7 +14,7 @@
 
 #include "core/ModuleBase.h"
 #include "engine/KeyCode.h"
-#include "lua/binding/Delegate.h"
+#include "luabind/Delegate.h"
 
 namespace Lumora::GameFramework {
 

@@ -32,7 +32,7 @@ class BeautyInteractive : public engine::Behaviour,
   void Transfer(engine::Serializer& s) override;
 
   // The render-resolution scale of the post-processing stack, which sits in
-  // a higher layer (boot fills it in); none reads as 1.
+  // a higher layer (render fills it in); none reads as 1.
   static inline std::function<float()> resolutionScale;
   static constexpr float kClickRayDistance = 15.0f;
   static constexpr const char* kExhibitLayer = "3DExhibit";

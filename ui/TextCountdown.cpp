@@ -13,7 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Serializer.h"
 #include "lua/LuaEventMgr.h"
-#include "lua/binding/StringPool.h"
+#include "luabind/StringPool.h"
 #include "ui/TextEx.h"
 
 namespace Lumora::GameFramework {

@@ -1,6 +1,6 @@
 #include "ui/TouchListener.h"
 
-#include "lua/binding/Delegate.h"
+#include "luabind/Delegate.h"
 
 namespace Lumora::GameFramework {
 

@@ -12,7 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Vector.h"
 #include "engine/ui/EventData.h"
-#include "lua/binding/Delegate.h"
+#include "luabind/Delegate.h"
 
 namespace Lumora::GameFramework {
 

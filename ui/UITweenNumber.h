@@ -13,7 +13,7 @@
 #include "engine/AnimationCurve.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
-#include "lua/binding/LuaFunction.h"
+#include "luabind/LuaFunction.h"
 
 namespace Lumora::GameFramework {
 

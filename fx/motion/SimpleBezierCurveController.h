@@ -21,7 +21,7 @@
 #include "engine/Transform.h"
 #include "engine/Vector.h"
 #include "fx/motion/SimpleBezierCurve.h"
-#include "lua/binding/LuaFunction.h"
+#include "luabind/LuaFunction.h"
 
 namespace Lumora::GameFramework {
 

@@ -13,8 +13,8 @@
 #include "engine/Quaternion.h"
 #include "engine/Transform.h"
 #include "engine/Vector.h"
-#include "lua/binding/LuaFunction.h"
-#include "lua/binding/LuaTable.h"
+#include "luabind/LuaFunction.h"
+#include "luabind/LuaTable.h"
 
 namespace Lumora::GameFramework {
 

@@ -3,7 +3,7 @@
 // and the modules this build does not carry, which only raise errors).
 #pragma once
 
-#include "lua/binding/LuaApi.h"
+#include "luabind/LuaApi.h"
 
 extern "C" {
 // Debian's lua-cjson, lua-lpeg, lua-socket, lua-bit32 (built for Lua 5.1).

@@ -19,8 +19,8 @@
 #include <cstdint>
 #include <string>
 
-#include "lua/binding/Stack.h"
 #include "lua/modules/LuaCModules.h"
+#include "luabind/Stack.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "core/Debuger.h"
 #include "engine/Log.h"
-#include "lua/binding/ExportedArg.h"
+#include "luabind/ExportedArg.h"
 #include "lua/LuaEventMgr.h"
 #include "net/chat/RTMConfig.h"
 #include "net/chat/RTMControlCenter.h"

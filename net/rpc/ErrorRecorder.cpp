@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "lua/binding/Error.h"
+#include "luabind/Error.h"
 
 namespace com::tdnn::common {
 

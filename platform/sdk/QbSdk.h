@@ -16,7 +16,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
-#include "lua/binding/Delegate.h"
+#include "luabind/Delegate.h"
 #include "platform/sdk/LockedInstance.h"
 #include "platform/sdk/QbDelegates.h"
 #include "platform/sdk/QbLanguage.h"

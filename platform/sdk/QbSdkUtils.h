@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "lua/binding/Delegate.h"
+#include "luabind/Delegate.h"
 #include "platform/sdk/MainThreadQueue.h"
 #include "platform/sdk/QbLanguage.h"
 #include "platform/sdk/QbUtilTypes.h"

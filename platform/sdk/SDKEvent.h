@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/ui/UIEvent.h"
-#include "lua/binding/Delegate.h"
+#include "luabind/Delegate.h"
 #include "platform/sdk/QbDelegates.h"
 #include "platform/sdk/QbError.h"
 #include "platform/sdk/QbSession.h"

@@ -18,7 +18,7 @@
 #include "engine/Texture2D.h"
 #include "engine/Vector.h"
 #include "engine/render/MaterialPropertyBlock.h"
-#include "lua/binding/LuaFunction.h"
+#include "luabind/LuaFunction.h"
 
 class MaterialPropertyModifier : public engine::Behaviour {
  public:

@@ -13,7 +13,7 @@
 #include "core/DebugData.h"
 #include "engine/DevicePlatform.h"
 #include "lua/LuaEventMgr.h"
-#include "lua/binding/LuaFunction.h"
+#include "luabind/LuaFunction.h"
 #include "render/quality/QualityHelper.h"
 
 namespace {

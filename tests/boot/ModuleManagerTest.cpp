@@ -21,7 +21,7 @@
 #include "engine/DevicePlatform.h"
 #include "engine/Time.h"
 #include "ui/GooglePlayGamesPlatformManager.h"
-#include "lua/binding/LuaFunction.h"
+#include "luabind/LuaFunction.h"
 
 namespace {
 

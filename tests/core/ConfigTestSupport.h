@@ -20,7 +20,7 @@
 #include "engine/DevicePlatform.h"
 #include "engine/Log.h"
 #include "engine/SystemInfo.h"
-#include "lua/binding/LuaDebuggerSwitch.h"
+#include "luabind/LuaDebuggerSwitch.h"
 
 namespace config_testing {
 

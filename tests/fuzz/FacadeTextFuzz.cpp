@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/Utf.h"
-#include "lua/helper/LuaHelper.h"
+#include "facade/LuaHelper.h"
 
 namespace {
 

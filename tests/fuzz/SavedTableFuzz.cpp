@@ -12,8 +12,8 @@
 #include <cstring>
 #include <string>
 
-#include "lua/binding/LuaApi.h"
-#include "lua/helper/LuaHelper.h"
+#include "facade/LuaHelper.h"
+#include "luabind/LuaApi.h"
 
 namespace {
 

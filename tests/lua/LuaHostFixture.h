@@ -26,7 +26,7 @@
 #include "engine/AssetBundle.h"
 #include "lua/LuaEventMgr.h"
 #include "lua/LuaModule.h"
-#include "lua/binding/Convert.h"
+#include "luabind/Convert.h"
 #include "tools/CobaltPack.h"
 #include "tools/ScriptBundle.h"
 

@@ -11,12 +11,12 @@
 #include "engine/AnimationCurve.h"
 #include "engine/GameObject.h"
 #include "engine/ObjectTree.h"
+#include "facade/LuaBinder.h"
 #include "lua/AnimationCurveList.h"
 #include "lua/ComponentGatherer.h"
 #include "lua/CsValueListTransfer.h"
-#include "lua/binding/Convert.h"
-#include "lua/binding/State.h"
-#include "lua/export/LuaBinder.h"
+#include "luabind/Convert.h"
+#include "luabind/State.h"
 
 namespace {
 

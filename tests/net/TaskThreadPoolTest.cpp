@@ -15,7 +15,7 @@
 
 #include "common/EngineFixture.h"
 #include "engine/GameObject.h"
-#include "lua/binding/Error.h"
+#include "luabind/Error.h"
 #include "net/rpc/ArgumentErrors.h"
 #include "net/rpc/Singleton.h"
 #include "net/rpc/TaskThreadPool.h"

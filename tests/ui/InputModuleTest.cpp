@@ -14,7 +14,7 @@
 #include "core/CoreFixture.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "lua/binding/LuaFunction.h"
+#include "luabind/LuaFunction.h"
 #include "ui/InputManager.h"
 #include "ui/TouchListener.h"
 

@@ -10,7 +10,7 @@
 
 #include "assets/ResourceTestFixture.h"
 #include "engine/GameObject.h"
-#include "lua/helper/LuaHelper.h"
+#include "facade/LuaHelper.h"
 #include "ui/LoadGameObjectExSchemeController.h"
 
 namespace {

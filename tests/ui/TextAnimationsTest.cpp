@@ -12,7 +12,7 @@
 #include "engine/TweenMath.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/VertexHelper.h"
-#include "lua/binding/LuaFunction.h"
+#include "luabind/LuaFunction.h"
 #include "engine/Transform.h"
 #include "engine/TweenPackage.h"
 #include "ui/TextEx.h"

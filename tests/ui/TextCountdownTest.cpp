@@ -18,8 +18,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/VertexHelper.h"
 #include "lua/LuaEventMgr.h"
-#include "lua/binding/LuaFunction.h"
-#include "lua/binding/StringPool.h"
+#include "luabind/LuaFunction.h"
+#include "luabind/StringPool.h"
 #include "ui/TextEx.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/Utf.h"
 #include "engine/ui/RectTransform.h"
 #include "lua/LuaEventMgr.h"
-#include "lua/binding/LuaFunction.h"
+#include "luabind/LuaFunction.h"
 #include "ui/EmojiImage.h"
 
 namespace {

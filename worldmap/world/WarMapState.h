@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "engine/Vector.h"
-#include "lua/binding/Delegate.h"
+#include "luabind/Delegate.h"
 #include "worldmap/core/MapRefreshArea.h"
 #include "worldmap/core/MapTypes.h"
 #include "worldmap/world/MapLod.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/ui/UIEvent.h"
-#include "lua/binding/LuaTable.h"
+#include "luabind/LuaTable.h"
 
 namespace Lumora::GameFramework {
 

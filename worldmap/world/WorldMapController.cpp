@@ -9,7 +9,7 @@
 #include "engine/RecordTransfer.h"
 #include "engine/Serializer.h"
 #include "fx/vfx/TrailResets.h"
-#include "lua/binding/LuaFunctionResults.h"
+#include "luabind/LuaFunctionResults.h"
 #include "worldmap/core/MapDefine.h"
 #include "worldmap/core/MapItemConfig.h"
 #include "worldmap/core/MapItemManager.h"

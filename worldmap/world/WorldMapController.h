@@ -21,8 +21,8 @@
 #include "engine/Component.h"
 #include "engine/Transform.h"
 #include "engine/Vector.h"
-#include "lua/binding/Delegate.h"
-#include "lua/binding/LuaFunction.h"
+#include "luabind/Delegate.h"
+#include "luabind/LuaFunction.h"
 #include "worldmap/core/MapRefreshArea.h"
 #include "worldmap/world/MapLod.h"
 

@@ -11,7 +11,7 @@
 
 #include "boot/ModuleManager.h"
 #include "core/TimerModule.h"
-#include "lua/binding/State.h"
+#include "luabind/State.h"
 #include "worldmap/MapFixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "lua/binding/State.h"
+#include "luabind/State.h"
 #include "worldmap/world/WorldDataHelper.h"
 
 namespace world_fog_fuzz {

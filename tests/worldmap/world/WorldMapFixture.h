@@ -16,7 +16,7 @@
 #include "engine/Renderer.h"
 #include "engine/Transform.h"
 #include "engine/render/MeshFilter.h"
-#include "lua/binding/LuaFunction.h"
+#include "luabind/LuaFunction.h"
 #include "ui/ImageEx.h"
 #include "ui/TextEx.h"
 #include "worldmap/MapFixture.h"

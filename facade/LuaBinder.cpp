@@ -1,0 +1,162 @@
+#include "facade/LuaBinder.h"
+
+#include <fmt/format.h>
+
+#include <exception>
+#include <string>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/StringFormat.h"
+#include "engine/Time.h"
+#include "facade/Exports.h"
+#include "facade/Manifest.h"
+#include "lua/AnimationCurveList.h"
+#include "lua/ComponentGatherer.h"
+#include "lua/CsValueListTransfer.h"
+#include "luabind/ClassBuilder.h"
+#include "luabind/LuaLogger.h"
+#include "luabind/Registry.h"
+
+namespace Lumora::GameFramework {
+
+namespace {
+
+using cobalt::lua::BinderTable;
+using cobalt::lua::ClassKind;
+using cobalt::lua::LuaException;
+using cobalt::lua::Registry;
+using LuaExport::EntryKind;
+using LuaExport::ManifestEntry;
+
+std::string FullName(const Registry& r, std::string_view name) {
+  return r.ModulePath().empty() ? std::string(name) : r.ModulePath() + "." + std::string(name);
+}
+
+// One listed type in the current module: bound by its binder, or empty.
+cobalt::lua::ClassInfo& RegisterType(Registry& r, lua_State* L, const BinderTable& binders, std::string_view name,
+                                     std::string_view base, cobalt::lua::Origin origin, bool isEnum) {
+  const std::string full = FullName(r, name);
+  r.SetCurrent(full);
+  const BinderTable::TypeBinder* binder = binders.FindType(full);
+  ClassKind kind = isEnum ? ClassKind::Enum : ClassKind::Placeholder;
+  if (binder) {
+    if ((binder->kind == ClassKind::Enum) != isEnum) {
+      throw LuaException(fmt::format("{} is listed as {} but bound as {}", full, isEnum ? "an enumeration" : "a class",
+                                     cobalt::lua::ClassKindName(binder->kind)));
+    }
+    kind = binder->kind;
+  }
+  cobalt::lua::ClassInfo& cls = r.BeginClass(L, name, base, origin, kind);
+  if (binder) binder->bind(r, L, cls);
+  r.EndClass(L, cls);
+  return cls;
+}
+
+// The class table of Lumora.GameFramework.<from> also under <to>, outside the
+// manifest (which keeps its entries and counts).
+void AliasFrameworkClass(lua_State* L, const char* from, const char* to) {
+  const int top = lua_gettop(L);
+  lua_getglobal(L, "Lumora");
+  if (lua_istable(L, -1)) {
+    lua_getfield(L, -1, "GameFramework");
+    if (lua_istable(L, -1)) {
+      lua_pushstring(L, to);
+      lua_pushstring(L, from);
+      lua_rawget(L, -3);
+      if (!lua_isnil(L, -1)) {
+        lua_rawset(L, -3);
+      }
+    }
+  }
+  lua_settop(L, top);
+}
+
+// Templates and AddComponent name the value holders by type.
+void RegisterComponentTypes() {
+  engine::ComponentRegistry::Register<AnimationCurveList>("AnimationCurveList");
+  engine::ComponentRegistry::Register<CsValueListTransfer>("CsValueListTransfer");
+  engine::ComponentRegistry::Register<ComponentGatherer>("ComponentGatherer");
+}
+
+void RegisterTree(Registry& r, lua_State* L, const BinderTable& binders) {
+  for (const ManifestEntry& e : LuaExport::Manifest()) {
+    switch (e.kind) {
+      case EntryKind::Module:
+        r.SetCurrent(e.name.empty() ? std::string("the root module") : "module " + FullName(r, e.name));
+        r.BeginModule(L, e.name);
+        break;
+      case EntryKind::End:
+        r.EndModule(L);
+        break;
+      case EntryKind::Class:
+      case EntryKind::Enum:
+        RegisterType(r, L, binders, e.name, e.base, e.origin, e.kind == EntryKind::Enum);
+        break;
+      case EntryKind::Delegate: {
+        const std::string full = FullName(r, e.name);
+        r.SetCurrent(full);
+        const cobalt::lua::DelegateType* type = binders.FindDelegate(full);
+        r.AddDelegate(L, e.name, type ? type : &cobalt::lua::UntypedDelegate(), e.origin);
+        break;
+      }
+      case EntryKind::Preload:
+      case EntryKind::PreloadEnum:
+        break;
+    }
+  }
+  // Types outside the manifest, which keeps its entries and counts as listed.
+  r.BeginModule(L, "");
+  RegisterType(r, L, binders, "LuaValueInfo", {}, cobalt::lua::Origin::Own, false);
+  r.EndModule(L);
+  r.SetCurrent("the extension helpers");
+  binders.AttachExtensions(r, L);
+  r.SetCurrent("the class links");
+  r.Finalize(L);
+}
+
+void RegisterPreloads(Registry& r, lua_State* L, const BinderTable& binders) {
+  r.SetCurrent("the preload block");
+  r.BeginPreload(L);
+  for (const ManifestEntry& e : LuaExport::Manifest()) {
+    if (e.kind != EntryKind::Preload && e.kind != EntryKind::PreloadEnum) continue;
+    r.SetCurrent(std::string(e.name));
+    const ManifestEntry entry = e;
+    r.AddPreload(L, e.name, [entry, &binders](lua_State* S, Registry& reg) {
+      const size_t dot = entry.name.rfind('.');
+      const std::string_view module = dot == std::string_view::npos ? std::string_view() : entry.name.substr(0, dot);
+      const std::string_view name = dot == std::string_view::npos ? entry.name : entry.name.substr(dot + 1);
+      const int opened = reg.OpenModulePath(S, module);
+      cobalt::lua::ClassInfo& cls =
+          RegisterType(reg, S, binders, name, entry.base, entry.origin, entry.kind == EntryKind::PreloadEnum);
+      if (entry.kind == EntryKind::Preload) binders.AttachExtensionsTo(reg, S, cls);
+      reg.Finalize(S);
+      for (int i = 0; i < opened; ++i) reg.EndModule(S);
+    });
+  }
+  r.EndPreload(L);
+}
+
+}  // namespace
+
+void LuaBinder::Bind(cobalt::lua::State& state) {
+  const double start = engine::Time::RealtimeSinceStartupAsDouble();
+  lua_State* L = state.L();
+  Registry& r = Registry::Of(L);
+  const int top = lua_gettop(L);
+  try {
+    RegisterComponentTypes();
+    const BinderTable& binders = LuaExport::Binders();
+    RegisterTree(r, L, binders);
+    RegisterPreloads(r, L, binders);
+    AliasFrameworkClass(L, "CacheManaMovie", "CacheMovie");
+  } catch (const std::exception& e) {
+    cobalt::lua::LuaLogger::LogError(fmt::format("[LuaBinder] registering {} failed: {}", r.Current(), e.what()));
+    lua_settop(L, top);
+    throw;
+  }
+  r.SetCurrent({});
+  const double elapsed = engine::Time::RealtimeSinceStartupAsDouble() - start;
+  cobalt::lua::LuaLogger::Log(engine::StringFormat("Register lua type cost time: {0}", elapsed));
+}
+
+}  // namespace Lumora::GameFramework

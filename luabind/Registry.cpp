@@ -1,0 +1,1323 @@
+#include "luabind/Registry.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "engine/Object.h"
+#include "luabind/Delegate.h"
+#include "luabind/EntryPoint.h"
+
+namespace cobalt::lua {
+
+namespace {
+
+constexpr const char* kRegistryKey = "cobalt.lua.registry";
+
+// The registry last looked up, for the hot path of every conversion. Cleared
+// when that registry's state closes.
+thread_local lua_State* t_lastL = nullptr;
+thread_local Registry* t_last = nullptr;
+
+int NewTable(lua_State* L) {
+  lua_newtable(L);
+  return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+void PushRef(lua_State* L, int ref) { lua_rawgeti(L, LUA_REGISTRYINDEX, ref); }
+
+// luaL_error never returns; saying so lets the compiler see that a failed
+// check ends the call.
+template <typename... Args>
+[[noreturn]] void RaiseError(lua_State* L, const char* format, Args... args) {
+  luaL_error(L, format, args...);
+  std::abort();  // luaL_error does not return
+}
+
+std::string KeyText(lua_State* L, int index) {
+  if (lua_type(L, index) == LUA_TSTRING) return lua_tostring(L, index);
+  if (lua_type(L, index) == LUA_TNUMBER) return fmt::format("{}", lua_tonumber(L, index));
+  return std::string("(") + luaL_typename(L, index) + ")";
+}
+
+// ---- instances
+
+// Looks the key (stack slot 2) up in the accessor table at upvalue `table`: a
+// C function found there is called on the stack cut to `top`, its result
+// count in *results. False, with the stack as it was, when there is none.
+inline bool CallAccessor(lua_State* L, int table, int top, int* results) {
+  lua_pushvalue(L, 2);
+  lua_rawget(L, lua_upvalueindex(table));
+  if (!lua_iscfunction(L, -1)) {
+    lua_pop(L, 1);
+    return false;
+  }
+  lua_CFunction accessor = lua_tocfunction(L, -1);
+  lua_settop(L, top);
+  *results = accessor(L);
+  return true;
+}
+
+// __index(self, key): getters, then the member table, then the indexer.
+int InstanceIndex(lua_State* L) {
+  if (int n; CallAccessor(L, 1, 1, &n)) return n;
+  lua_pushvalue(L, 2);
+  lua_rawget(L, lua_upvalueindex(2));
+  if (!lua_isnil(L, -1)) return 1;
+  auto* cls = static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(3)));
+  if (cls->indexGet && (cls->indexByString || lua_type(L, 2) != LUA_TSTRING)) {
+    lua_settop(L, 2);
+    return cls->indexGet(L);
+  }
+  return 1;
+}
+
+// Whether the table at registry reference ref holds the key at keyIndex.
+bool Holds(lua_State* L, int ref, int keyIndex) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+  lua_pushvalue(L, keyIndex);
+  lua_rawget(L, -2);
+  const bool held = !lua_isnil(L, -1);
+  lua_pop(L, 2);
+  return held;
+}
+
+// __newindex(self, key, value): setters, then the indexer; anything else fails.
+int InstanceNewIndex(lua_State* L) {
+  if (int n; CallAccessor(L, 1, 3, &n)) return n;
+  auto* cls = static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(2)));
+  if (cls->indexSet && (cls->indexByString || lua_type(L, 2) != LUA_TSTRING)) {
+    lua_settop(L, 3);
+    return cls->indexSet(L);
+  }
+  if (Holds(L, cls->gettersRef, 2)) detail::ThrowReadOnly(cls, L, 2);
+  detail::ThrowNoMember(cls, L, 2, true);
+}
+
+// Class tables. Reads find the member table through __index (a table, so
+// the VM follows it without a call) and then, through the member table's
+// own metatable (set in Flatten when there are any), the static getters.
+// Only writes run code.
+int StaticIndex(lua_State* L) {
+  if (int n; CallAccessor(L, 1, 1, &n)) return n;
+  lua_pushnil(L);
+  return 1;
+}
+
+// A write of a key the member table holds (the value at valueIndex) would
+// replace it for every script: refused, naming the class and the member.
+[[noreturn]] void ThrowReplace(const ClassInfo* cls, lua_State* L, int keyIndex, int valueIndex) {
+  const bool isMethod = lua_type(L, keyIndex) == LUA_TSTRING && cls->methods.count(lua_tostring(L, keyIndex)) != 0;
+  const char* what = "is exported";
+  if (ToBoxOf<EnumBox>(L, valueIndex, BoxKind::Enum)) {
+    what = "is an enumeration value";
+  } else if (lua_isfunction(L, valueIndex) && (isMethod || cls->kind == ClassKind::Enum)) {
+    what = "is a method";
+  }
+  {
+    const std::string message =
+        fmt::format("{}.{} {} and cannot be replaced", cls->fullName, KeyText(L, keyIndex), what);
+    luaL_where(L, 1);
+    lua_pushlstring(L, message.data(), message.size());
+  }
+  lua_concat(L, 2);
+  lua_error(L);
+  std::abort();  // lua_error does not return
+}
+
+// Refuses a write (class, key, value) that would replace an exported member;
+// otherwise the name is the script's own and goes into the class table.
+int SetOwnName(lua_State* L, const ClassInfo* cls, int membersUpvalue) {
+  lua_pushvalue(L, 2);
+  lua_rawget(L, lua_upvalueindex(membersUpvalue));
+  if (!lua_isnil(L, -1)) ThrowReplace(cls, L, 2, -1);
+  lua_pop(L, 1);
+  lua_rawset(L, 1);
+  return 0;
+}
+
+// __newindex(class, key, value): a static setter, a refusal for a getter
+// without one or for what the class exports, else the script's own name.
+// Upvalues: static setters, static getters, the member table, the class.
+int ClassNewIndex(lua_State* L) {
+  if (int n; CallAccessor(L, 1, 3, &n)) return n;
+  auto* cls = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(4)));
+  lua_pushvalue(L, 2);
+  lua_rawget(L, lua_upvalueindex(2));
+  if (!lua_isnil(L, -1)) detail::ThrowReadOnly(cls, L, 2);
+  lua_pop(L, 1);
+  return SetOwnName(L, cls, 3);
+}
+
+// The same for enumerations, which have no statics. Upvalues: the member
+// table, the class.
+int EnumClassNewIndex(lua_State* L) {
+  return SetOwnName(L, static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(2))), 1);
+}
+
+const char* ObjectName(const ObjectBox* box) { return box->IsAlive() ? box->ptr->Name().c_str() : nullptr; }
+
+int InstanceToString(lua_State* L) {
+  BoxHeader* h = ToBox(L, 1);
+  const ClassInfo* cls = h ? h->cls : nullptr;
+  const char* type = cls ? cls->fullName.c_str() : "native";
+  if (h && h->kind == BoxKind::Object) {
+    const char* name = ObjectName(static_cast<ObjectBox*>(h));
+    if (!name) {
+      lua_pushliteral(L, "null");
+    } else {
+      lua_pushfstring(L, "%s (%s)", name, type);
+    }
+    return 1;
+  }
+  if (h && h->kind == BoxKind::Shared) {
+    // A class with ToString answers with it.
+    lua_getfield(L, 1, "ToString");
+    if (lua_isfunction(L, -1)) {
+      lua_pushvalue(L, 1);
+      lua_call(L, 1, 1);
+      return 1;
+    }
+    lua_pop(L, 1);
+    lua_pushfstring(L, "%s: %p", type, static_cast<SharedBox*>(h)->ptr);
+    return 1;
+  }
+  lua_pushfstring(L, "%s: %p", type, lua_topointer(L, 1));
+  return 1;
+}
+
+int InstanceEq(lua_State* L) {
+  BoxHeader* a = ToBox(L, 1);
+  BoxHeader* b = ToBox(L, 2);
+  bool equal = false;
+  if (a && b && a->kind == b->kind) {
+    switch (a->kind) {
+      case BoxKind::Object: {
+        auto* x = static_cast<ObjectBox*>(a);
+        auto* y = static_cast<ObjectBox*>(b);
+        equal = x->ptr == y->ptr && x->id == y->id;
+        break;
+      }
+      case BoxKind::Shared:
+        equal = static_cast<SharedBox*>(a)->ptr == static_cast<SharedBox*>(b)->ptr;
+        break;
+      case BoxKind::Enum:
+        equal = a->cls == b->cls && static_cast<EnumBox*>(a)->value == static_cast<EnumBox*>(b)->value;
+        break;
+      default:
+        equal = a == b;
+        break;
+    }
+  }
+  lua_pushboolean(L, equal);
+  return 1;
+}
+
+// ---- enumerations
+
+int EnumToInt(lua_State* L) {
+  auto* box = ToBoxOf<EnumBox>(L, 1, BoxKind::Enum);
+  if (!box) return luaL_error(L, "ToInt: an enumeration value expected");
+  lua_pushnumber(L, static_cast<double>(box->value));
+  return 1;
+}
+
+const std::string* EnumName(const EnumBox* box) {
+  for (const auto& [name, value] : box->cls->enumValues) {
+    if (value == box->value) return &name;
+  }
+  return nullptr;
+}
+
+int EnumToString(lua_State* L) {
+  auto* box = ToBoxOf<EnumBox>(L, 1, BoxKind::Enum);
+  if (!box) return luaL_error(L, "ToString: an enumeration value expected");
+  if (const std::string* name = EnumName(box)) {
+    lua_pushlstring(L, name->data(), name->size());
+  } else {
+    lua_pushfstring(L, "%d", static_cast<int>(box->value));
+  }
+  return 1;
+}
+
+int EnumIndex(lua_State* L) {
+  const char* key = lua_tostring(L, 2);
+  if (key && std::string_view(key) == "ToInt") {
+    lua_pushcfunction(L, &EntryPoint<&EnumToInt>);
+    return 1;
+  }
+  if (key && std::string_view(key) == "ToString") {
+    lua_pushcfunction(L, &EntryPoint<&EnumToString>);
+    return 1;
+  }
+  if (key && std::string_view(key) == "value__") return EnumToInt(L);
+  lua_pushnil(L);
+  return 1;
+}
+
+int EnumNewIndex(lua_State* L) { return luaL_error(L, "enumeration values are read-only"); }
+
+// Class.IntToEnum(n): the named value when there is one, else a new box.
+int IntToEnum(lua_State* L) {
+  auto* cls = static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
+  const double d = luaL_checknumber(L, 1);
+  if (!detail::FitsInteger<int64_t>(d)) {
+    {
+      const std::string got = detail::NumberText(d);
+      luaL_where(L, 1);
+      lua_pushfstring(L, "IntToEnum: integer expected, got %s", got.c_str());
+    }
+    lua_concat(L, 2);
+    return lua_error(L);
+  }
+  cls->registry->PushEnum(L, *cls, static_cast<int64_t>(d));
+  return 1;
+}
+
+// ---- objects without an exported class
+
+int PlainObjectIndex(lua_State* L) {
+  auto* box = ToBoxOf<ObjectBox>(L, 1, BoxKind::Object);
+  const char* key = lua_tostring(L, 2);
+  if (box && key && std::string_view(key) == "name") {
+    if (!box->IsAlive()) return luaL_error(L, "the object has been destroyed");
+    lua_pushstring(L, box->ptr->Name().c_str());
+    return 1;
+  }
+  lua_pushnil(L);
+  return 1;
+}
+
+int OpaqueToString(lua_State* L) {
+  auto* box = ToBoxOf<OpaqueBox>(L, 1, BoxKind::Opaque);
+  lua_pushfstring(L, "native value (%s): %p", box ? box->value.type().name() : "?", lua_topointer(L, 1));
+  return 1;
+}
+
+int OpaqueIndex(lua_State* L) {
+  lua_pushnil(L);
+  return 1;
+}
+
+// IsNull(x): nil, or an engine object that has been destroyed.
+int IsNull(lua_State* L) {
+  if (lua_isnoneornil(L, 1)) {
+    lua_pushboolean(L, 1);
+    return 1;
+  }
+  BoxHeader* h = ToBox(L, 1);
+  bool dead = false;
+  if (h && h->kind == BoxKind::Object) dead = !static_cast<ObjectBox*>(h)->IsAlive();
+  if (h && h->kind == BoxKind::Shared) dead = !static_cast<SharedBox*>(h)->IsAlive();
+  lua_pushboolean(L, dead);
+  return 1;
+}
+
+// ---- methods
+
+int CallSingle(lua_State* L) {
+  auto* ov = static_cast<const Overload*>(lua_touserdata(L, lua_upvalueindex(1)));
+  return ov->invoke(L, ov->data);
+}
+
+int CallOverloaded(lua_State* L) {
+  auto* set = static_cast<const MethodSet*>(lua_touserdata(L, lua_upvalueindex(1)));
+  const int nargs = lua_gettop(L);
+  for (const Overload* ov : set->overloads) {
+    if (nargs < ov->minArgs || nargs > ov->maxArgs) continue;
+    if (!ov->Accepts(L, nargs)) continue;
+    return ov->invoke(L, ov->data);
+  }
+  return detail::Protect(L, [&]() -> int {
+    std::string types;
+    for (int i = 1; i <= nargs; ++i) {
+      if (i > 1) types += ", ";
+      types += detail::TypeNameAt(L, i);
+    }
+    throw ArgumentError(fmt::format("no overload of '{}' takes ({})", set->name, types));
+  });
+}
+
+template <lua_CFunction F>
+void SetFunctionField(lua_State* L, const char* name) {
+  lua_pushcfunction(L, &EntryPoint<F>);
+  lua_setfield(L, -2, name);
+}
+
+template <lua_CFunction F>
+void SetFinalizer(lua_State* L) {
+  lua_pushcfunction(L, &GcEntryPoint<F>);
+  lua_setfield(L, -2, "__gc");
+}
+
+// ---- arrays: 0-based like the native arrays, Length, ToTable, #
+
+ArrayBox* CheckArray(lua_State* L, int index) {
+  auto* box = ToBoxOf<ArrayBox>(L, index, BoxKind::Array);
+  if (!box) RaiseError(L, "an array expected");
+  return box;
+}
+
+size_t ArrayIndex(lua_State* L, const ArrayBox* box, int keyIndex) {
+  const double d = lua_tonumber(L, keyIndex);
+  const size_t n = box->ops->length(box->array.get());
+  if (d < 0 || d >= static_cast<double>(n) || d != static_cast<double>(static_cast<size_t>(d))) {
+    RaiseError(L, "array index %f out of range (length %d)", d, static_cast<int>(n));
+  }
+  return static_cast<size_t>(d);
+}
+
+int ArrayToTable(lua_State* L) {
+  ArrayBox* box = CheckArray(L, 1);
+  const size_t n = box->ops->length(box->array.get());
+  lua_createtable(L, static_cast<int>(n), 0);
+  for (size_t i = 0; i < n; ++i) {
+    box->ops->push(L, box->array.get(), i);
+    lua_rawseti(L, -2, static_cast<int>(i + 1));
+  }
+  return 1;
+}
+
+int ArrayLen(lua_State* L) {
+  ArrayBox* box = CheckArray(L, 1);
+  lua_pushnumber(L, static_cast<double>(box->ops->length(box->array.get())));
+  return 1;
+}
+
+int ArrayIndexMeta(lua_State* L) {
+  ArrayBox* box = CheckArray(L, 1);
+  if (lua_type(L, 2) == LUA_TNUMBER) {
+    box->ops->push(L, box->array.get(), ArrayIndex(L, box, 2));
+    return 1;
+  }
+  const char* key = lua_tostring(L, 2);
+  if (key && std::string_view(key) == "Length") return ArrayLen(L);
+  if (key && std::string_view(key) == "ToTable") {
+    lua_pushcfunction(L, &EntryPoint<&ArrayToTable>);
+    return 1;
+  }
+  lua_pushnil(L);
+  return 1;
+}
+
+int ArrayNewIndexMeta(lua_State* L) {
+  ArrayBox* box = CheckArray(L, 1);
+  if (lua_type(L, 2) != LUA_TNUMBER) return luaL_error(L, "arrays take number indices");
+  box->ops->set(L, box->array.get(), ArrayIndex(L, box, 2), 3);
+  return 0;
+}
+
+int ArrayToString(lua_State* L) {
+  ArrayBox* box = CheckArray(L, 1);
+  lua_pushfstring(L, "%s[%d]", box->ops->elementName, static_cast<int>(box->ops->length(box->array.get())));
+  return 1;
+}
+
+int ArrayEq(lua_State* L) {
+  auto* a = ToBoxOf<ArrayBox>(L, 1, BoxKind::Array);
+  auto* b = ToBoxOf<ArrayBox>(L, 2, BoxKind::Array);
+  lua_pushboolean(L, a && b && a->array == b->array);
+  return 1;
+}
+
+// ---- events: ev + f, ev - f, ev:Add(f), ev:Remove(f), ev:Clear(), ev:Count()
+
+EventBox* CheckEvent(lua_State* L, int index) {
+  auto* box = ToBoxOf<EventBox>(L, index, BoxKind::Event);
+  if (!box) RaiseError(L, "an event expected");
+  if (!box->IsAlive()) RaiseError(L, "the owner of event %s has been destroyed", box->name.c_str());
+  return box;
+}
+
+int EventAddOrRemove(lua_State* L, bool add) {
+  const int evIndex = ToBoxOf<EventBox>(L, 1, BoxKind::Event) ? 1 : 2;
+  EventBox* box = CheckEvent(L, evIndex);
+  const int valueIndex = evIndex == 1 ? 2 : 1;
+  if (add) {
+    box->ops->add(L, box->target, valueIndex);
+  } else {
+    box->ops->remove(L, box->target, valueIndex);
+  }
+  lua_pushvalue(L, evIndex);
+  return 1;
+}
+
+int EventAdd(lua_State* L) { return EventAddOrRemove(L, true); }
+int EventRemove(lua_State* L) { return EventAddOrRemove(L, false); }
+
+int EventClear(lua_State* L) {
+  EventBox* box = CheckEvent(L, 1);
+  box->ops->clear(box->target);
+  return 0;
+}
+
+int EventCount(lua_State* L) {
+  EventBox* box = CheckEvent(L, 1);
+  lua_pushnumber(L, box->ops->count(box->target));
+  return 1;
+}
+
+int EventIndexMeta(lua_State* L) {
+  const char* key = lua_tostring(L, 2);
+  const std::string_view k = key ? key : "";
+  if (k == "Add")
+    lua_pushcfunction(L, &EntryPoint<&EventAdd>);
+  else if (k == "Remove")
+    lua_pushcfunction(L, &EntryPoint<&EventRemove>);
+  else if (k == "Clear")
+    lua_pushcfunction(L, &EntryPoint<&EventClear>);
+  else if (k == "Count")
+    lua_pushcfunction(L, &EntryPoint<&EventCount>);
+  else
+    lua_pushnil(L);
+  return 1;
+}
+
+int EventToString(lua_State* L) {
+  auto* box = ToBoxOf<EventBox>(L, 1, BoxKind::Event);
+  lua_pushfstring(L, "event %s", box ? box->name.c_str() : "?");
+  return 1;
+}
+
+}  // namespace
+
+int NextTypeSlot() {
+  static std::atomic<int> next{0};
+  return next++;
+}
+
+const char* MemberKindName(MemberKind kind) {
+  switch (kind) {
+    case MemberKind::Method:
+      return "method";
+    case MemberKind::StaticMethod:
+      return "static method";
+    case MemberKind::Property:
+      return "property";
+    case MemberKind::StaticProperty:
+      return "static property";
+    case MemberKind::Field:
+      return "field";
+    case MemberKind::StaticField:
+      return "static field";
+    case MemberKind::Event:
+      return "event";
+    case MemberKind::Indexer:
+      return "indexer";
+    case MemberKind::Constructor:
+      return "constructor";
+    case MemberKind::EnumValue:
+      return "value";
+    case MemberKind::Extension:
+      return "extension";
+  }
+  return "?";
+}
+
+const char* ClassKindName(ClassKind kind) {
+  switch (kind) {
+    case ClassKind::Placeholder:
+      return "placeholder";
+    case ClassKind::Static:
+      return "static";
+    case ClassKind::Object:
+      return "object";
+    case ClassKind::Reference:
+      return "reference";
+    case ClassKind::Value:
+      return "value";
+    case ClassKind::Enum:
+      return "enum";
+  }
+  return "?";
+}
+
+const MemberRecord* ClassInfo::FindMember(std::string_view member) const {
+  for (const MemberRecord& m : members) {
+    if (m.name == member) return &m;
+  }
+  return nullptr;
+}
+
+BoxHeader* ToBox(lua_State* L, int index) {
+  if (lua_type(L, index) != LUA_TUSERDATA) return nullptr;
+  if (lua_objlen(L, index) < sizeof(BoxHeader)) return nullptr;
+  auto* h = static_cast<BoxHeader*>(lua_touserdata(L, index));
+  return h->magic == kBoxMagic ? h : nullptr;
+}
+
+namespace detail {
+
+int BoxGc(lua_State* L) {
+  BoxHeader* h = ToBox(L, 1);
+  if (!h) return 0;
+  switch (h->kind) {
+    case BoxKind::Shared:
+      static_cast<SharedBox*>(h)->~SharedBox();
+      break;
+    case BoxKind::Opaque:
+      static_cast<OpaqueBox*>(h)->~OpaqueBox();
+      break;
+    case BoxKind::Delegate:
+      static_cast<DelegateBox*>(h)->~DelegateBox();
+      break;
+    case BoxKind::Array:
+      static_cast<ArrayBox*>(h)->~ArrayBox();
+      break;
+    case BoxKind::Event:
+      static_cast<EventBox*>(h)->~EventBox();
+      break;
+    case BoxKind::Object:
+    case BoxKind::Enum:
+      break;
+  }
+  h->magic = 0;
+  return 0;
+}
+
+void MakeArrayMeta(lua_State* L) {
+  lua_newtable(L);
+  SetFunctionField<&ArrayIndexMeta>(L, "__index");
+  SetFunctionField<&ArrayNewIndexMeta>(L, "__newindex");
+  SetFunctionField<&ArrayLen>(L, "__len");
+  SetFunctionField<&ArrayToString>(L, "__tostring");
+  SetFunctionField<&ArrayEq>(L, "__eq");
+  SetFinalizer<&BoxGc>(L);
+}
+
+void MakeEventMeta(lua_State* L) {
+  lua_newtable(L);
+  SetFunctionField<&EventIndexMeta>(L, "__index");
+  SetFunctionField<&EventAdd>(L, "__add");
+  SetFunctionField<&EventRemove>(L, "__sub");
+  SetFunctionField<&EventToString>(L, "__tostring");
+  SetFinalizer<&BoxGc>(L);
+}
+
+void ThrowNoMember(const ClassInfo* cls, lua_State* L, int keyIndex, bool write) {
+  {
+    const std::string message = fmt::format("{} has no {}member '{}'", cls ? cls->fullName : "native value",
+                                            write ? "writable " : "", KeyText(L, keyIndex));
+    luaL_where(L, 1);
+    lua_pushlstring(L, message.data(), message.size());
+  }
+  lua_concat(L, 2);
+  lua_error(L);
+  std::abort();  // lua_error does not return
+}
+
+void ThrowReadOnly(const ClassInfo* cls, lua_State* L, int keyIndex) {
+  {
+    const std::string message =
+        fmt::format("{}.{} is read-only", cls ? cls->fullName : "native value", KeyText(L, keyIndex));
+    luaL_where(L, 1);
+    lua_pushlstring(L, message.data(), message.size());
+  }
+  lua_concat(L, 2);
+  lua_error(L);
+  std::abort();  // lua_error does not return
+}
+
+std::string ClassNameAt(lua_State* L, int index) {
+  if (BoxHeader* h = ToBox(L, index); h && h->cls) return h->cls->fullName;
+  if (Registry* r = Registry::Find(L)) {
+    if (ClassInfo* cls = lua_istable(L, index) ? r->ClassOfToken(L, index) : nullptr) return cls->fullName;
+  }
+  return "native value";
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------- registry
+
+namespace {
+
+// Only main threads are remembered: a coroutine's address may be reused by
+// another state once it is collected, while a main thread lives as long as
+// its registry (whose end clears the cache).
+void Remember(lua_State* L, Registry* r) {
+  const bool isMain = lua_pushthread(L) == 1;
+  lua_pop(L, 1);
+  if (!isMain) return;
+  t_lastL = L;
+  t_last = r;
+}
+
+}  // namespace
+
+Registry& Registry::Of(lua_State* L) {
+  if (L == t_lastL && t_last) return *t_last;
+  Registry* r = Find(L);
+  if (!r) {
+    auto** slot = static_cast<Registry**>(lua_newuserdata(L, sizeof(Registry*)));
+    *slot = nullptr;
+    lua_createtable(L, 0, 1);
+    lua_pushcfunction(L, &GcEntryPoint<&Registry::Gc>);
+    lua_setfield(L, -2, "__gc");
+    lua_setmetatable(L, -2);
+    lua_setfield(L, LUA_REGISTRYINDEX, kRegistryKey);
+    r = new Registry(L);
+    lua_getfield(L, LUA_REGISTRYINDEX, kRegistryKey);
+    *static_cast<Registry**>(lua_touserdata(L, -1)) = r;
+    lua_pop(L, 1);
+    Remember(L, r);
+  }
+  return *r;
+}
+
+Registry* Registry::Find(lua_State* L) {
+  if (L == t_lastL && t_last) return t_last;
+  lua_getfield(L, LUA_REGISTRYINDEX, kRegistryKey);
+  Registry* r = nullptr;
+  if (lua_isuserdata(L, -1)) r = *static_cast<Registry**>(lua_touserdata(L, -1));
+  lua_pop(L, 1);
+  if (r) Remember(L, r);
+  return r;
+}
+
+int Registry::Gc(lua_State* L) {
+  auto** slot = static_cast<Registry**>(lua_touserdata(L, 1));
+  if (slot && *slot) {
+    delete *slot;
+    *slot = nullptr;
+  }
+  return 0;
+}
+
+Registry::~Registry() {
+  if (t_last == this) {
+    t_last = nullptr;
+    t_lastL = nullptr;
+  }
+}
+
+Registry::Registry(lua_State* L) {
+  // Object handles, one per live object (weak values).
+  lua_newtable(L);
+  lua_createtable(L, 0, 1);
+  lua_pushliteral(L, "v");
+  lua_setfield(L, -2, "__mode");
+  lua_setmetatable(L, -2);
+  m_objectCacheRef = luaL_ref(L, LUA_REGISTRYINDEX);
+
+  lua_newtable(L);
+  lua_pushcfunction(L, &EntryPoint<&PlainObjectIndex>);
+  lua_setfield(L, -2, "__index");
+  SetFunctionField<&InstanceToString>(L, "__tostring");
+  SetFunctionField<&InstanceEq>(L, "__eq");
+  m_objectMetaRef = luaL_ref(L, LUA_REGISTRYINDEX);
+
+  lua_newtable(L);
+  SetFunctionField<&InstanceToString>(L, "__tostring");
+  SetFunctionField<&InstanceEq>(L, "__eq");
+  SetFinalizer<&detail::BoxGc>(L);
+  m_sharedMetaRef = luaL_ref(L, LUA_REGISTRYINDEX);
+
+  lua_newtable(L);
+  SetFunctionField<&OpaqueIndex>(L, "__index");
+  SetFunctionField<&OpaqueToString>(L, "__tostring");
+  SetFinalizer<&detail::BoxGc>(L);
+  m_opaqueMetaRef = luaL_ref(L, LUA_REGISTRYINDEX);
+
+  detail::MakeDelegateMeta(L);
+  m_delegateMetaRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  detail::MakeArrayMeta(L);
+  m_arrayMetaRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  detail::MakeEventMeta(L);
+  m_eventMetaRef = luaL_ref(L, LUA_REGISTRYINDEX);
+
+  lua_pushcfunction(L, &EntryPoint<&IsNull>);
+  lua_setglobal(L, "IsNull");
+}
+
+// ---- modules
+
+void Registry::BeginModule(lua_State* L, std::string_view name) {
+  if (name.empty()) {
+    if (!m_modules.empty()) throw LuaException("the root module opens only at the top");
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    m_modules.push_back({luaL_ref(L, LUA_REGISTRYINDEX), ""});
+    m_records.push_back({DumpRecord::Kind::Module, "", Origin::Own});
+    return;
+  }
+  if (m_modules.empty()) BeginModule(L, "");
+  const Module& outer = m_modules.back();
+  std::string path = outer.path.empty() ? std::string(name) : outer.path + "." + std::string(name);
+  PushRef(L, outer.ref);
+  lua_pushlstring(L, name.data(), name.size());
+  lua_rawget(L, -2);
+  if (lua_isnil(L, -1)) {
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushlstring(L, name.data(), name.size());
+    lua_pushvalue(L, -2);
+    lua_rawset(L, -4);
+  } else if (!lua_istable(L, -1)) {
+    const std::string held = luaL_typename(L, -1);
+    lua_pop(L, 2);
+    throw LuaException(fmt::format("module {} is taken by a {} value", path, held));
+  } else if (auto it = m_byTable.find(lua_topointer(L, -1)); it != m_byTable.end()) {
+    // A class's nested types go with its members.
+    lua_pop(L, 1);
+    PushRef(L, it->second->membersRef);
+  }
+  const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_pop(L, 1);
+  m_modules.push_back({ref, path});
+  m_records.push_back({DumpRecord::Kind::Module, path, Origin::Own});
+}
+
+void Registry::EndModule(lua_State* L) {
+  if (m_modules.empty()) throw LuaException("EndModule without a module");
+  luaL_unref(L, LUA_REGISTRYINDEX, m_modules.back().ref);
+  m_records.push_back({DumpRecord::Kind::EndModule, m_modules.back().path, Origin::Own});
+  m_modules.pop_back();
+}
+
+int Registry::OpenModulePath(lua_State* L, std::string_view path) {
+  int opened = 0;
+  if (m_modules.empty()) {
+    BeginModule(L, "");
+    ++opened;
+  }
+  size_t start = 0;
+  while (start < path.size()) {
+    const size_t dot = path.find('.', start);
+    const std::string_view part = path.substr(start, dot == std::string_view::npos ? path.npos : dot - start);
+    BeginModule(L, part);
+    ++opened;
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
+  }
+  return opened;
+}
+
+const std::string& Registry::ModulePath() const {
+  static const std::string root;
+  return m_modules.empty() ? root : m_modules.back().path;
+}
+
+// ---- classes
+
+ClassInfo& Registry::BeginClass(lua_State* L, std::string_view name, std::string_view baseFullName, Origin origin,
+                                ClassKind kind) {
+  if (m_modules.empty()) BeginModule(L, "");
+  const std::string fullName = ModulePath().empty() ? std::string(name) : ModulePath() + "." + std::string(name);
+  if (m_byFullName.count(fullName)) throw LuaException(fmt::format("type {} is registered twice", fullName));
+  const int top = lua_gettop(L);
+
+  // The member table: an existing table under the name is kept (a module of
+  // that name may already hold nested types). EndClass puts the class table
+  // in its place.
+  PushRef(L, m_modules.back().ref);
+  lua_pushlstring(L, name.data(), name.size());
+  lua_rawget(L, -2);
+  if (lua_isnil(L, -1)) {
+    lua_pop(L, 1);
+    lua_newtable(L);
+  } else if (!lua_istable(L, -1)) {
+    const std::string held = luaL_typename(L, -1);
+    lua_settop(L, top);
+    throw LuaException(fmt::format("the name {} is taken by a {} value", fullName, held));
+  }
+  const int membersIndex = lua_gettop(L);
+  lua_newtable(L);
+  const int classIndex = lua_gettop(L);
+
+  ClassInfo& cls = m_classes.emplace_back();
+  cls.name = std::string(name);
+  cls.fullName = fullName;
+  cls.baseName = std::string(baseFullName);
+  cls.origin = origin;
+  cls.kind = kind;
+  cls.registry = this;
+  m_byFullName[fullName] = &cls;
+
+  lua_pushvalue(L, classIndex);
+  cls.classRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_pushvalue(L, membersIndex);
+  cls.membersRef = luaL_ref(L, LUA_REGISTRYINDEX);
+
+  if (kind == ClassKind::Enum) {
+    cls.enumByValueRef = NewTable(L);
+    lua_pushlightuserdata(L, &cls);
+    lua_pushcclosure(L, &EntryPoint<&IntToEnum>, 1);
+    lua_setfield(L, membersIndex, "IntToEnum");
+
+    // The class table's metatable: the values, and writes refused.
+    lua_createtable(L, 0, 2);
+    lua_pushvalue(L, membersIndex);
+    lua_setfield(L, -2, "__index");
+    lua_pushvalue(L, membersIndex);
+    lua_pushlightuserdata(L, &cls);
+    lua_pushcclosure(L, &EntryPoint<&EnumClassNewIndex>, 2);
+    lua_setfield(L, -2, "__newindex");
+    lua_setmetatable(L, classIndex);
+
+    // The values' metatable.
+    lua_newtable(L);
+    lua_pushcfunction(L, &EntryPoint<&EnumIndex>);
+    lua_setfield(L, -2, "__index");
+    lua_pushcfunction(L, &EntryPoint<&EnumNewIndex>);
+    lua_setfield(L, -2, "__newindex");
+    SetFunctionField<&EnumToString>(L, "__tostring");
+    SetFunctionField<&InstanceEq>(L, "__eq");
+    cls.metaRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  } else {
+    cls.gettersRef = NewTable(L);
+    cls.settersRef = NewTable(L);
+    cls.staticGetRef = NewTable(L);
+    cls.staticSetRef = NewTable(L);
+
+    // The class table's metatable: the members, and writes through the
+    // static setters or refused.
+    lua_createtable(L, 0, 2);
+    lua_pushvalue(L, membersIndex);
+    lua_setfield(L, -2, "__index");
+    PushRef(L, cls.staticSetRef);
+    PushRef(L, cls.staticGetRef);
+    lua_pushvalue(L, membersIndex);
+    lua_pushlightuserdata(L, &cls);
+    lua_pushcclosure(L, &EntryPoint<&ClassNewIndex>, 4);
+    lua_setfield(L, -2, "__newindex");
+    lua_setmetatable(L, classIndex);
+
+    // The instances' metatable.
+    lua_newtable(L);
+    PushRef(L, cls.gettersRef);
+    lua_pushvalue(L, membersIndex);
+    lua_pushlightuserdata(L, &cls);
+    lua_pushcclosure(L, &EntryPoint<&InstanceIndex>, 3);
+    lua_setfield(L, -2, "__index");
+    PushRef(L, cls.settersRef);
+    lua_pushlightuserdata(L, &cls);
+    lua_pushcclosure(L, &EntryPoint<&InstanceNewIndex>, 2);
+    lua_setfield(L, -2, "__newindex");
+    SetFunctionField<&InstanceToString>(L, "__tostring");
+    SetFunctionField<&InstanceEq>(L, "__eq");
+    SetFinalizer<&detail::BoxGc>(L);
+    lua_pushlstring(L, fullName.data(), fullName.size());
+    lua_setfield(L, -2, "__name");
+    cls.metaRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  }
+  lua_settop(L, top);
+  m_current = fullName;
+  return cls;
+}
+
+void Registry::EndClass(lua_State* L, ClassInfo& cls) {
+  const int top = lua_gettop(L);
+  PushRef(L, m_modules.back().ref);
+  lua_pushlstring(L, cls.name.data(), cls.name.size());
+  PushRef(L, cls.classRef);
+  m_byTable[lua_topointer(L, -1)] = &cls;
+  lua_rawset(L, -3);
+  lua_settop(L, top);
+  m_byShortName.emplace(cls.name, &cls);
+  m_records.push_back({DumpRecord::Kind::Class, cls.fullName, cls.origin, &cls, nullptr});
+}
+
+void Registry::AddEnumValue(lua_State* L, ClassInfo& cls, std::string_view name, int64_t value) {
+  const int top = lua_gettop(L);
+  PushRef(L, cls.membersRef);
+  lua_pushlstring(L, name.data(), name.size());
+  auto* box = static_cast<EnumBox*>(lua_newuserdata(L, sizeof(EnumBox)));
+  new (box) EnumBox();
+  box->kind = BoxKind::Enum;
+  box->cls = &cls;
+  box->value = value;
+  PushRef(L, cls.metaRef);
+  lua_setmetatable(L, -2);
+  // The first name of a value is its canonical box.
+  PushRef(L, cls.enumByValueRef);
+  lua_pushnumber(L, static_cast<double>(value));
+  lua_rawget(L, -2);
+  if (lua_isnil(L, -1)) {
+    lua_pop(L, 1);
+    lua_pushnumber(L, static_cast<double>(value));
+    lua_pushvalue(L, -3);
+    lua_rawset(L, -3);
+  } else {
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  lua_rawset(L, -3);
+  lua_settop(L, top);
+  cls.enumValues.emplace_back(std::string(name), value);
+  cls.members.push_back({std::string(name), MemberKind::EnumValue, true, false});
+}
+
+void Registry::BindNative(ClassInfo& cls, int slot, std::type_index type) {
+  cls.slot = slot;
+  cls.nativeType = type;
+  if (static_cast<size_t>(slot) >= m_bySlot.size()) m_bySlot.resize(slot + 1, nullptr);
+  m_bySlot[slot] = &cls;
+  m_byNative[type] = &cls;
+  if (cls.kind == ClassKind::Object) {
+    m_objectClasses.push_back(&cls);
+    m_byDynamicType.clear();
+  }
+}
+
+void Registry::AddMemberRecord(ClassInfo& cls, std::string_view name, MemberKind kind, bool canRead, bool canWrite) {
+  for (MemberRecord& m : cls.members) {
+    if (m.name == name && m.kind == kind) {
+      m.canRead = m.canRead || canRead;
+      m.canWrite = m.canWrite || canWrite;
+      return;
+    }
+  }
+  cls.members.push_back({std::string(name), kind, canRead, canWrite});
+}
+
+void Registry::AddGetter(lua_State* L, ClassInfo& cls, std::string_view name, lua_CFunction getter, bool isStatic) {
+  PushRef(L, isStatic ? cls.staticGetRef : cls.gettersRef);
+  lua_pushlstring(L, name.data(), name.size());
+  lua_pushcfunction(L, getter);
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
+}
+
+void Registry::AddSetter(lua_State* L, ClassInfo& cls, std::string_view name, lua_CFunction setter, bool isStatic) {
+  PushRef(L, isStatic ? cls.staticSetRef : cls.settersRef);
+  lua_pushlstring(L, name.data(), name.size());
+  lua_pushcfunction(L, setter);
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
+}
+
+MethodSet* Registry::NewMethodSet(std::string_view name) {
+  MethodSet& set = m_methodSets.emplace_back();
+  set.name = std::string(name);
+  return &set;
+}
+
+void Registry::AddOverload(ClassInfo& cls, std::string_view name, const Overload& overload, MemberKind kind) {
+  const Overload* ov = &m_overloads.emplace_back(overload);
+  auto it = cls.ownMethods.find(name);
+  if (it == cls.ownMethods.end()) it = cls.ownMethods.emplace(std::string(name), NewMethodSet(name)).first;
+  it->second->overloads.push_back(ov);
+  AddMemberRecord(cls, name, kind, true, false);
+}
+
+const void* Registry::Keep(std::shared_ptr<const void> value) {
+  m_kept.push_back(std::move(value));
+  return m_kept.back().get();
+}
+
+void Registry::PushMethodFunction(lua_State* L, const MethodSet& set) {
+  if (set.overloads.size() == 1) {
+    lua_pushlightuserdata(L, const_cast<Overload*>(set.overloads.front()));
+    lua_pushcclosure(L, &EntryPoint<&CallSingle>, 1);
+  } else {
+    lua_pushlightuserdata(L, const_cast<MethodSet*>(&set));
+    lua_pushcclosure(L, &EntryPoint<&CallOverloaded>, 1);
+  }
+}
+
+void Registry::Finalize(lua_State* L) {
+  for (ClassInfo& cls : m_classes) FinalizeClass(L, cls);
+}
+
+void Registry::FinalizeClass(lua_State* L, ClassInfo& cls) {
+  if (cls.finalized) return;
+  cls.finalized = true;
+  if (!cls.baseName.empty()) {
+    cls.base = ByFullName(cls.baseName);
+    if (!cls.base) throw LuaException(fmt::format("base type {} of {} is not registered", cls.baseName, cls.fullName));
+    if (cls.base->kind == ClassKind::Enum)
+      throw LuaException(fmt::format("{} derives from an enumeration", cls.fullName));
+    FinalizeClass(L, *cls.base);
+    cls.depth = cls.base->depth + 1;
+  }
+  if (cls.kind == ClassKind::Enum) return;
+  Flatten(L, cls);
+}
+
+// Own members first; what the base has and the class lacks is copied. Methods
+// of one name merge into one overload set, the class's own overloads first.
+void Registry::Flatten(lua_State* L, ClassInfo& cls) {
+  const int top = lua_gettop(L);
+  cls.methods.clear();
+  std::vector<std::string> inherited;  // unchanged from the base: its function is shared
+  for (const auto& [name, set] : cls.ownMethods) cls.methods[name] = set;
+  if (ClassInfo* base = cls.base) {
+    const std::pair<int, int> tables[] = {{cls.gettersRef, base->gettersRef},
+                                          {cls.settersRef, base->settersRef},
+                                          {cls.staticGetRef, base->staticGetRef},
+                                          {cls.staticSetRef, base->staticSetRef}};
+    for (const auto& [own, fromBase] : tables) {
+      if (fromBase == LUA_NOREF) continue;
+      PushRef(L, own);
+      PushRef(L, fromBase);
+      lua_pushnil(L);
+      while (lua_next(L, -2) != 0) {
+        lua_pushvalue(L, -2);
+        lua_rawget(L, -5);
+        const bool has = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+        if (!has) {
+          lua_pushvalue(L, -2);
+          lua_pushvalue(L, -2);
+          lua_rawset(L, -6);
+        }
+        lua_pop(L, 1);
+      }
+      lua_pop(L, 2);
+    }
+    if (!cls.indexGet) {
+      cls.indexGet = base->indexGet;
+      cls.indexSet = base->indexSet;
+      cls.indexByString = base->indexByString;
+    }
+    for (const auto& [name, baseSet] : base->methods) {
+      if (name == "New") continue;  // constructors are the class's own
+      auto own = cls.methods.find(name);
+      if (own == cls.methods.end()) {
+        cls.methods[name] = baseSet;
+        inherited.push_back(name);
+        continue;
+      }
+      MethodSet* merged = NewMethodSet(name);
+      merged->overloads = own->second->overloads;
+      for (const Overload* ov : baseSet->overloads) {
+        bool dup = false;
+        for (const Overload* have : merged->overloads) dup = dup || have == ov;
+        if (!dup) merged->overloads.push_back(ov);
+      }
+      own->second = merged;
+    }
+  }
+  // Static getters (own and inherited) answer through the member table's
+  // metatable; most classes have none and need none.
+  PushRef(L, cls.staticGetRef);
+  lua_pushnil(L);
+  if (lua_next(L, -2) != 0) {
+    PushRef(L, cls.membersRef);
+    lua_createtable(L, 0, 1);
+    lua_pushvalue(L, -5);
+    lua_pushcclosure(L, &EntryPoint<&StaticIndex>, 1);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, -2);
+  }
+  lua_settop(L, top);
+  PushRef(L, cls.membersRef);
+  for (const auto& [name, set] : cls.methods) {
+    lua_pushlstring(L, name.data(), name.size());
+    if (std::find(inherited.begin(), inherited.end(), name) != inherited.end()) {
+      PushRef(L, cls.base->membersRef);
+      lua_pushlstring(L, name.data(), name.size());
+      lua_rawget(L, -2);
+      lua_remove(L, -2);
+    } else {
+      PushMethodFunction(L, *set);
+    }
+    lua_rawset(L, -3);
+  }
+  lua_settop(L, top);
+}
+
+// ---- delegates
+
+void Registry::AddDelegate(lua_State* L, std::string_view name, const DelegateType* type, Origin origin) {
+  if (m_modules.empty()) BeginModule(L, "");
+  const std::string fullName = ModulePath().empty() ? std::string(name) : ModulePath() + "." + std::string(name);
+  m_current = fullName;
+  const int top = lua_gettop(L);
+  PushRef(L, m_modules.back().ref);
+  lua_pushlstring(L, name.data(), name.size());
+  detail::PushDelegateConstructor(L, type, fullName);
+  lua_rawset(L, -3);
+  lua_settop(L, top);
+  m_records.push_back({DumpRecord::Kind::Delegate, fullName, origin, nullptr, type});
+}
+
+// ---- preloads
+
+void Registry::BeginPreload(lua_State* L) {
+  lua_getglobal(L, "package");
+  lua_getfield(L, -1, "preload");
+  if (!lua_istable(L, -1)) {
+    lua_settop(L, -3);
+    throw LuaException("package.preload is missing");
+  }
+  m_preloadTableRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_pop(L, 1);
+}
+
+void Registry::AddPreload(lua_State* L, std::string_view fullPath, PreloadOpen open) {
+  if (m_preloadTableRef == LUA_NOREF) throw LuaException("AddPreload outside a preload block");
+  Preload& p = m_preloads.emplace_back();
+  p.path = std::string(fullPath);
+  p.open = std::move(open);
+  PushRef(L, m_preloadTableRef);
+  lua_pushlstring(L, fullPath.data(), fullPath.size());
+  lua_pushlightuserdata(L, &p);
+  lua_pushcclosure(L, &EntryPoint<&Registry::PreloadLoader>, 1);
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
+  m_preloadPaths.push_back(p.path);
+  m_records.push_back({DumpRecord::Kind::Preload, p.path, Origin::Engine});
+}
+
+void Registry::EndPreload(lua_State* L) {
+  luaL_unref(L, LUA_REGISTRYINDEX, m_preloadTableRef);
+  m_preloadTableRef = LUA_NOREF;
+}
+
+// require(path): registers the type under its module and returns its table.
+int Registry::PreloadLoader(lua_State* L) {
+  auto* p = static_cast<Preload*>(lua_touserdata(L, lua_upvalueindex(1)));
+  return detail::Protect(L, [L, p] {
+    Registry& r = Registry::Of(L);
+    // Nothing else is open while scripts run; a failed open leaves none open.
+    const size_t depth = r.m_modules.size();
+    try {
+      p->open(L, r);
+    } catch (...) {
+      while (r.m_modules.size() > depth) r.EndModule(L);
+      throw;
+    }
+    ClassInfo* cls = r.ByFullName(p->path);
+    if (!cls) throw LuaException(fmt::format("preload {} registered no type", p->path));
+    PushRef(L, cls->classRef);
+    return 1;
+  });
+}
+
+// ---- lookups
+
+ClassInfo* Registry::ByFullName(std::string_view fullName) const {
+  auto it = m_byFullName.find(std::string(fullName));
+  return it == m_byFullName.end() ? nullptr : it->second;
+}
+
+ClassInfo* Registry::ByNativeType(std::type_index type) const {
+  auto it = m_byNative.find(type);
+  return it == m_byNative.end() ? nullptr : it->second;
+}
+
+ClassInfo* Registry::ClassOfObject(engine::Object* object) {
+  const std::type_index type = typeid(*object);
+  auto it = m_byDynamicType.find(type);
+  if (it != m_byDynamicType.end()) return it->second;
+  // A class bound to exactly this type wins over any base, however deep the
+  // tree places them.
+  if (auto exact = m_byNative.find(type); exact != m_byNative.end() && exact->second->kind == ClassKind::Object) {
+    m_byDynamicType[type] = exact->second;
+    return exact->second;
+  }
+  ClassInfo* best = nullptr;
+  for (ClassInfo* cls : m_objectClasses) {
+    if (cls->isInstance && cls->isInstance(object) && (!best || cls->depth > best->depth)) best = cls;
+  }
+  m_byDynamicType[type] = best;
+  return best;
+}
+
+ClassInfo* Registry::ClassOfToken(lua_State* L, int index) const {
+  if (lua_istable(L, index)) {
+    auto it = m_byTable.find(lua_topointer(L, index));
+    return it == m_byTable.end() ? nullptr : it->second;
+  }
+  if (lua_type(L, index) == LUA_TSTRING) {
+    const std::string name = lua_tostring(L, index);
+    if (ClassInfo* cls = ByFullName(name)) return cls;
+    auto it = m_byShortName.find(name);
+    return it == m_byShortName.end() ? nullptr : it->second;
+  }
+  return nullptr;
+}
+
+// ---- boxes
+
+void Registry::PushObject(lua_State* L, engine::Object* object) {
+  if (!object || !engine::ObjectTable::IsAlive(object->Id())) {
+    lua_pushnil(L);
+    return;
+  }
+  PushRef(L, m_objectCacheRef);
+  lua_pushlightuserdata(L, object);
+  lua_rawget(L, -2);
+  if (auto* box = ToBoxOf<ObjectBox>(L, -1, BoxKind::Object)) {
+    if (box->ptr == object && box->id == object->Id()) {
+      lua_remove(L, -2);
+      return;
+    }
+  }
+  lua_pop(L, 1);
+  ClassInfo* cls = ClassOfObject(object);
+  auto* box = static_cast<ObjectBox*>(lua_newuserdata(L, sizeof(ObjectBox)));
+  new (box) ObjectBox();
+  box->kind = BoxKind::Object;
+  box->cls = cls;
+  box->ptr = object;
+  box->id = object->Id();
+  PushRef(L, cls ? cls->metaRef : m_objectMetaRef);
+  lua_setmetatable(L, -2);
+  lua_pushlightuserdata(L, object);
+  lua_pushvalue(L, -2);
+  lua_rawset(L, -4);
+  lua_remove(L, -2);
+}
+
+void Registry::PushShared(lua_State* L, ClassInfo* cls, std::shared_ptr<void> keep, void* ptr,
+                          const engine::Object* owner) {
+  if (!ptr) {
+    lua_pushnil(L);
+    return;
+  }
+  auto* box = static_cast<SharedBox*>(lua_newuserdata(L, sizeof(SharedBox)));
+  new (box) SharedBox();
+  box->kind = BoxKind::Shared;
+  box->cls = cls;
+  box->keep = std::move(keep);
+  box->ptr = ptr;
+  if (owner) {
+    box->hasOwner = true;
+    box->owner = owner->Id();
+  }
+  PushRef(L, cls ? cls->metaRef : m_sharedMetaRef);
+  lua_setmetatable(L, -2);
+}
+
+void Registry::PushEnum(lua_State* L, ClassInfo& cls, int64_t value) {
+  PushRef(L, cls.enumByValueRef);
+  lua_pushnumber(L, static_cast<double>(value));
+  lua_rawget(L, -2);
+  if (!lua_isnil(L, -1)) {
+    lua_remove(L, -2);
+    return;
+  }
+  lua_pop(L, 2);
+  auto* box = static_cast<EnumBox*>(lua_newuserdata(L, sizeof(EnumBox)));
+  new (box) EnumBox();
+  box->kind = BoxKind::Enum;
+  box->cls = &cls;
+  box->value = value;
+  PushRef(L, cls.metaRef);
+  lua_setmetatable(L, -2);
+}
+
+void Registry::PushOpaque(lua_State* L, std::any value) {
+  auto* box = static_cast<OpaqueBox*>(lua_newuserdata(L, sizeof(OpaqueBox)));
+  new (box) OpaqueBox();
+  box->kind = BoxKind::Opaque;
+  box->value = std::move(value);
+  PushRef(L, m_opaqueMetaRef);
+  lua_setmetatable(L, -2);
+}
+
+void Registry::AddAnyPusher(std::type_index type, AnyPusher pusher) { m_anyPushers[type] = pusher; }
+
+bool Registry::PushAny(lua_State* L, const std::any& value) {
+  auto it = m_anyPushers.find(std::type_index(value.type()));
+  if (it == m_anyPushers.end()) return false;
+  it->second(L, value);
+  return true;
+}
+
+}  // namespace cobalt::lua
