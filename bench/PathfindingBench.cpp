@@ -154,7 +154,7 @@ void BM_FloodVsDijkstra(benchmark::State& state) {
   World& w = GetWorld(static_cast<int>(state.range(0)), state.range(1) != 0);
   const Point s = w.queries[0].first;
   const int size = static_cast<int>(w.rows.size());
-  PathFindNear flood(w.mgr);
+  PathFindNear flood(w.mgr.GridData());
   const std::unordered_set<int> candidates{size * size - 1};
   Throughput(
       state,

@@ -39,15 +39,22 @@ void ExportPathfinding(BinderTable& b) {
         .template Method<&M::CanMove>("CanMove")
         .template Method<&M::IsOverBorder>("IsOverBorder")
         .template Method<&M::EnableThread>("EnableThread")
-        .template Method<&M::AddAgent>("AddAgent")
-        .template Method<&M::RemoveAgent>("RemoveAgent")
+        // The manager takes any IPathAgent; the scripts hand it PathAgents.
+        .template Method<[](M& m, PathAgent* agent) { m.AddAgent(agent); }>("AddAgent")
+        .template Method<[](M& m, PathAgent* agent) { m.RemoveAgent(agent); }>("RemoveAgent")
         .template Method<&M::ResetPath>("ResetPath")
         .template Method<&M::IsArrivePoint>("IsArrivePoint")
         .template Method<&M::ExistTree>("ExistTree")
-        .template Method<&M::FindNearTree>("FindNearTree")
-        .template Method<&M::FindNearPoints>("FindNearPoints")
-        .template Method<&M::DoFindNearTree>("DoFindNearTree")
-        .template Method<&M::DoFindNearPoints>("DoFindNearPoints")
+        .template Method<[](M& m, float x, float z, PathAgent* agent) { m.FindNearTree(x, z, agent); }>("FindNearTree")
+        .template Method<[](M& m, float x, float z, PathAgent* agent, const std::vector<float>& points) {
+          m.FindNearPoints(x, z, agent, points);
+        }>("FindNearPoints")
+        .template Method<[](M& m, float x, float z, PathAgent* agent, int sid) {
+          return m.DoFindNearTree(x, z, agent, sid);
+        }>("DoFindNearTree")
+        .template Method<[](M& m, float x, float z, PathAgent* agent, int sid, const std::vector<float>& points) {
+          return m.DoFindNearPoints(x, z, agent, sid, points);
+        }>("DoFindNearPoints")
         .template Getter<&M::Row>("Row")
         .template Getter<&M::Column>("Column")
         .template Getter<[](const M& m) { return m.mRow; }>("mRow")

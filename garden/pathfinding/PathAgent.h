@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Lifetime.h"
 #include "engine/Material.h"
 #include "engine/Vector.h"
 #include "garden/pathfinding/EmptyData.h"
+#include "garden/pathfinding/IPathAgent.h"
 #include "garden/pathfinding/PathMethod.h"
 
 namespace engine {
@@ -28,7 +30,7 @@ class GardenMapController;
 class PathData;
 class PathManager;
 
-class PathAgent : public engine::Behaviour {
+class PathAgent : public engine::Behaviour, public IPathAgent {
  public:
   static constexpr float Height = 0.05f;  // the line above the path points
 
@@ -71,9 +73,9 @@ class PathAgent : public engine::Behaviour {
   engine::Ref<engine::Material> mMat;
 
   // The id of the latest request; a running search reads it from its worker.
-  int SearchID() const { return m_searchID->load(std::memory_order_relaxed); }
+  int SearchID() const override { return m_searchID->load(std::memory_order_relaxed); }
   void SetSearchID(int value) { m_searchID->store(value, std::memory_order_relaxed); }
-  std::shared_ptr<const std::atomic<int>> LiveSearchID() const { return m_searchID; }
+  std::shared_ptr<const std::atomic<int>> LiveSearchID() const override { return m_searchID; }
 
   float RemainDistance() const { return totalLen - totalDis; }
   float PathDis() const { return totalDis; }
@@ -85,7 +87,7 @@ class PathAgent : public engine::Behaviour {
   void SetPosition(float x, float y, float z);
   void SetDest(float x, float z, float stopDis);
   void Stop();
-  void ResetPath();
+  void ResetPath() override;
   void FindNearTree(float x, float z);
   void FindNearPoints(float x, float z, const std::vector<float>& points);
   bool IsArrivedTree();
@@ -94,9 +96,15 @@ class PathAgent : public engine::Behaviour {
   void ShowPath(bool isShow);
   void UpdateLogic(float dt);
 
-  void OnHandleResult(const PathData& data);
-  void OnHandleResultTree(const PathData* data);
-  void OnHandleResultPoints(const PathData* data);
+  void OnHandleResult(const PathData& data) override;
+  void OnHandleResultTree(const PathData* data) override;
+  void OnHandleResultPoints(const PathData* data) override;
+
+  // What the manager reads of the agent besides the above (IPathAgent).
+  Settings SearchSettings() const override { return {method, isFix, isPierce, isGap}; }
+  const EmptyData& FreeAreas() const override { return emptyData; }
+  engine::LifetimeWatch AgentWatch() const override { return m_lifetime.Watch(); }
+  bool IsSearchOrPathing() const override { return IsSearch || IsPathing; }
 
  protected:
   void OnEnable() override;
@@ -111,4 +119,5 @@ class PathAgent : public engine::Behaviour {
   void HandleNear(const PathData* data, const std::function<void(bool, int, int)>& handler);
 
   std::shared_ptr<std::atomic<int>> m_searchID = std::make_shared<std::atomic<int>>(0);
+  engine::Lifetime m_lifetime;
 };

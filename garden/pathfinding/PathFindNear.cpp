@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "garden/pathfinding/EmptyData.h"
 #include "garden/pathfinding/Neighbours.h"
 #include "garden/pathfinding/PathData.h"
-#include "garden/pathfinding/PathManager.h"
 
 void PathFindNear::NodeStore::operator()(PathNode* p) const {
   ::operator delete[](p, std::align_val_t(alignof(PathNode)));
@@ -25,8 +25,8 @@ PathNode* AllocateNodes(int cells) {
 }
 }  // namespace
 
-PathFindNear::PathFindNear(const PathManager& mgr)
-    : m_grid(mgr.GridData()), m_nodes(AllocateNodes(CellCount(m_grid))), openSet(CellCount(m_grid), m_nodes.get()) {
+PathFindNear::PathFindNear(std::shared_ptr<const PathGrid> grid)
+    : m_grid(std::move(grid)), m_nodes(AllocateNodes(CellCount(m_grid))), openSet(CellCount(m_grid), m_nodes.get()) {
   mRow = m_grid ? m_grid->mRow : 0;
   mCol = m_grid ? m_grid->mCol : 0;
   mCount = mRow * mCol;

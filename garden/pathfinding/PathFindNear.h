@@ -17,13 +17,13 @@
 
 class EmptyData;
 class PathData;
-class PathManager;
 
 class PathFindNear {
  public:
   static constexpr float Diagonal = 1.4142135f;
 
-  explicit PathFindNear(const PathManager& mgr);
+  // Floods this grid only: its node store is sized for it.
+  explicit PathFindNear(std::shared_ptr<const PathGrid> grid);
   ~PathFindNear();
 
   void Reset();

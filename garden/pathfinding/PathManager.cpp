@@ -12,10 +12,10 @@
 #include "engine/Texture2D.h"
 #include "garden/GardenHelper.h"
 #include "garden/GardenMapController.h"
-#include "garden/pathfinding/PathAgent.h"
+#include "garden/pathfinding/IPathAgent.h"
+#include "garden/pathfinding/IPathMask.h"
 #include "garden/pathfinding/PathAstar.h"
 #include "garden/pathfinding/PathFindNear.h"
-#include "garden/pathfinding/PathMask.h"
 #include "garden/pathfinding/PathSimple.h"
 
 using Lumora::GameFramework::GardenHelper;
@@ -46,7 +46,7 @@ const std::shared_ptr<const std::atomic<int>>& NeverChanging() {
 PathManager::PathManager() : m_grid(std::make_shared<PathGrid>(0, 0, 1, 0, 0, 0, 0)) {}
 
 PathManager::~PathManager() {
-  if (PathMask* mask = mPathMask.Get(); mask && mask->pathMgr == this) mask->pathMgr = nullptr;
+  if (IPathMask* mask = LinkedMask()) mask->Unlink(*this);
 }
 
 std::shared_ptr<PathManager> PathManager::CreateInstance() { return std::make_shared<PathManager>(); }
@@ -182,52 +182,57 @@ bool PathManager::IsOverBorder(int row, int col) const { return row < 0 || col <
 
 // ---------------------------------------------------------------- the debug view
 
-PathMask* PathManager::LinkedMask() const { return mPathMask.Get(); }
+IPathMask* PathManager::LinkedMask() const { return mPathMaskWatch.Alive() ? mPathMask : nullptr; }
 
 void PathManager::UpdateMask() {
-  if (PathMask* mask = mPathMask.Get()) mask->FillMask();
+  if (IPathMask* mask = LinkedMask()) mask->FillMask();
 }
 
 void PathManager::ShowMask(engine::GameObject* maskObj) {
-  if (mPathMask.Get() || !maskObj) return;
-  PathMask* mask = maskObj->GetComponent<PathMask>();
+  if (LinkedMask() || !maskObj) return;
+  IPathMask* mask = maskObj->GetComponent<IPathMask>();
   if (!mask) return;
-  mPathMask = engine::Ref<PathMask>(mask);
-  mask->pathMgr = this;
-  mask->Init(initX, initZ, mWidth, mHeight);
+  mPathMask = mask;
+  mPathMaskWatch = mask->MaskWatch();
+  mask->Link(*this);
   UpdateMask();
 }
 
-void PathManager::HideMask() { mPathMask = engine::Ref<PathMask>(); }
+void PathManager::HideMask() {
+  mPathMask = nullptr;
+  mPathMaskWatch = engine::LifetimeWatch();
+}
 
 // ---------------------------------------------------------------- agents
 
-void PathManager::AddAgent(PathAgent* agent) {
+void PathManager::AddAgent(IPathAgent* agent) {
   if (agent) mAgents.insert(agent);
 }
 
-void PathManager::RemoveAgent(PathAgent* agent) { mAgents.erase(agent); }
+void PathManager::RemoveAgent(IPathAgent* agent) { mAgents.erase(agent); }
 
 void PathManager::ResetPath() {
-  const std::vector<PathAgent*> agents(mAgents.begin(), mAgents.end());
-  for (PathAgent* agent : agents) {
-    if (mAgents.count(agent) && (agent->IsSearch || agent->IsPathing)) agent->ResetPath();
+  const std::vector<IPathAgent*> agents(mAgents.begin(), mAgents.end());
+  for (IPathAgent* agent : agents) {
+    if (mAgents.count(agent) && agent->IsSearchOrPathing()) agent->ResetPath();
   }
 }
 
-PathManager::Request PathManager::MakeRequest(const PathAgent& agent) const {
+PathManager::Request PathManager::MakeRequest(const IPathAgent& agent) const {
   Request req;
   req.sid = agent.SearchID();
   req.live = agent.LiveSearchID();
-  req.method = agent.method;
-  req.isFix = agent.isFix;
-  req.isPierce = agent.isPierce;
-  req.isGap = agent.isGap;
-  if (agent.emptyData.Count() > 0) req.emptyData = std::make_shared<const EmptyData>(agent.emptyData);
+  const IPathAgent::Settings settings = agent.SearchSettings();
+  req.method = settings.method;
+  req.isFix = settings.isFix;
+  req.isPierce = settings.isPierce;
+  req.isGap = settings.isGap;
+  const EmptyData& areas = agent.FreeAreas();
+  if (areas.Count() > 0) req.emptyData = std::make_shared<const EmptyData>(areas);
   return req;
 }
 
-void PathManager::FindPath(float startX, float startZ, float endX, float endZ, PathAgent* agent) {
+void PathManager::FindPath(float startX, float startZ, float endX, float endZ, IPathAgent* agent) {
   if (!agent) return;
   const Request req = MakeRequest(*agent);
   if (!enableThread) {
@@ -238,23 +243,24 @@ void PathManager::FindPath(float startX, float startZ, float endX, float endZ, P
   std::shared_ptr<CustomParam> param = Pop();
   std::shared_ptr<const PathGrid> grid = m_grid;
   const bool showLog = ShowLog;
-  engine::Ref<PathAgent> target(agent);
+  // The agent may be gone by the time the result is back on the main
+  // thread; its watch says so there, and the pointer is touched only then.
+  const engine::LifetimeWatch alive = agent->AgentWatch();
   Loom::RunAsync(param, [=](LoomBase* p) {
     auto* record = static_cast<CustomParam*>(p);
     if (req.live->load(std::memory_order_relaxed) != req.sid) return;
     record->mData = Search(grid, req, startX, startZ, endX, endZ, true, showLog, nullptr);
     if (req.live->load(std::memory_order_relaxed) != req.sid) return;
-    Loom::QueueOnMainThread(param, [target, sid = req.sid, param](LoomBase*) {
-      PathAgent* live = target.Get();
-      if (!live || live->SearchID() != sid) return;
+    Loom::QueueOnMainThread(param, [agent, alive, sid = req.sid, param](LoomBase*) {
+      if (alive.Expired() || agent->SearchID() != sid) return;
       std::shared_ptr<PathData> data = param->mData;
-      live->OnHandleResult(*data);
+      agent->OnHandleResult(*data);
       Push(param);
     });
   });
 }
 
-std::shared_ptr<PathData> PathManager::SearchPath(float startX, float startZ, float endX, float endZ, PathAgent* agent) {
+std::shared_ptr<PathData> PathManager::SearchPath(float startX, float startZ, float endX, float endZ, IPathAgent* agent) {
   if (!agent) return SearchPathNoAgent(startX, startZ, endX, endZ);
   return Search(m_grid, MakeRequest(*agent), startX, startZ, endX, endZ, true, ShowLog, this);
 }
@@ -468,22 +474,22 @@ bool PathManager::ExistTree() {
   return !treePoints.empty();
 }
 
-void PathManager::FindNearTree(float startX, float startZ, PathAgent* agent) {
+void PathManager::FindNearTree(float startX, float startZ, IPathAgent* agent) {
   if (!agent) return;
   std::shared_ptr<PathData> data = DoFindNearTree(startX, startZ, agent, agent->SearchID());
   agent->OnHandleResultTree(data.get());
 }
 
-void PathManager::FindNearPoints(float startX, float startZ, PathAgent* agent, const std::vector<float>& points) {
+void PathManager::FindNearPoints(float startX, float startZ, IPathAgent* agent, const std::vector<float>& points) {
   if (!agent) return;
   std::shared_ptr<PathData> data = DoFindNearPoints(startX, startZ, agent, agent->SearchID(), points);
   agent->OnHandleResultPoints(data.get());
 }
 
 std::shared_ptr<PathData> PathManager::RunNear(std::unique_ptr<PathFindNear>& solver, float startX, float startZ,
-                                               PathAgent* agent, int sid, const std::unordered_set<int>& points) {
+                                               IPathAgent* agent, int sid, const std::unordered_set<int>& points) {
   std::shared_ptr<const EmptyData> empty;
-  if (agent && agent->emptyData.Count() > 0) empty = std::make_shared<const EmptyData>(agent->emptyData);
+  if (agent && agent->FreeAreas().Count() > 0) empty = std::make_shared<const EmptyData>(agent->FreeAreas());
   auto data = std::make_shared<PathData>(0, 0, 0, 0, false, sid, empty);
   float x = startX, z = startZ;
   ConvertPos(x, z);
@@ -494,7 +500,7 @@ std::shared_ptr<PathData> PathManager::RunNear(std::unique_ptr<PathFindNear>& so
     data->mResult = SearchResult::Failed;
     return data;
   }
-  if (!solver) solver = std::make_unique<PathFindNear>(*this);
+  if (!solver) solver = std::make_unique<PathFindNear>(m_grid);
   solver->Reset();
   solver->SetDest(col, row, points, false);
   if (agent) {
@@ -506,7 +512,7 @@ std::shared_ptr<PathData> PathManager::RunNear(std::unique_ptr<PathFindNear>& so
   return data;
 }
 
-std::shared_ptr<PathData> PathManager::DoFindNearTree(float startX, float startZ, PathAgent* agent, int sid) {
+std::shared_ptr<PathData> PathManager::DoFindNearTree(float startX, float startZ, IPathAgent* agent, int sid) {
   // Main thread only: a flag still set means a re-entrant call (from a
   // handler of this search); waiting for it would never end.
   if (isFindTree) return nullptr;
@@ -523,7 +529,7 @@ std::shared_ptr<PathData> PathManager::DoFindNearTree(float startX, float startZ
   return data;
 }
 
-std::shared_ptr<PathData> PathManager::DoFindNearPoints(float startX, float startZ, PathAgent* agent, int sid,
+std::shared_ptr<PathData> PathManager::DoFindNearPoints(float startX, float startZ, IPathAgent* agent, int sid,
                                                         const std::vector<float>& points) {
   const auto began = Clock::now();
   std::unordered_set<int> cells;
@@ -536,7 +542,7 @@ std::shared_ptr<PathData> PathManager::DoFindNearPoints(float startX, float star
   return data;
 }
 
-bool PathManager::IsArrivedTree(float startX, float startZ, PathAgent*) { return DoArrivedTree(startX, startZ); }
+bool PathManager::IsArrivedTree(float startX, float startZ, IPathAgent*) { return DoArrivedTree(startX, startZ); }
 
 bool PathManager::FindTree(int row, int col) {
   if (IsOverBorder(row, col)) return false;

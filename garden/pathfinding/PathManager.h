@@ -8,6 +8,9 @@
 // still the request's. The nearest-tree and nearest-point searches and the
 // reachability tests run at once on the caller's thread.
 //
+// Agents and the linked debug view are known only through IPathAgent and
+// IPathMask: they use the manager, not the other way round.
+//
 // Threads: everything here is main-thread only except the body of a search.
 // A search copies what it reads of the agent (free areas, method, flags) on
 // the main thread, reads the agent's SearchID through an atomic, and keeps
@@ -25,6 +28,7 @@
 
 #include "core/Loom.h"
 #include "engine/Component.h"
+#include "engine/Lifetime.h"
 #include "engine/Vector.h"
 #include "garden/pathfinding/EmptyData.h"
 #include "garden/pathfinding/PathData.h"
@@ -41,9 +45,9 @@ class GardenMapController;
 }
 
 class IPath;
-class PathAgent;
+class IPathAgent;
+class IPathMask;
 class PathFindNear;
-class PathMask;
 
 class PathManager {
  public:
@@ -97,27 +101,27 @@ class PathManager {
   int Column() const { return mCol; }
   void EnableThread(bool enable) { enableThread = enable; }
 
-  void AddAgent(PathAgent* agent);
-  void RemoveAgent(PathAgent* agent);
-  bool HasAgent(PathAgent* agent) const { return mAgents.count(agent) != 0; }
+  void AddAgent(IPathAgent* agent);
+  void RemoveAgent(IPathAgent* agent);
+  bool HasAgent(IPathAgent* agent) const { return mAgents.count(agent) != 0; }
   size_t AgentCount() const { return mAgents.size(); }
   void ResetPath();
 
   // Agents' requests.
-  void FindPath(float startX, float startZ, float endX, float endZ, PathAgent* agent);
-  std::shared_ptr<PathData> SearchPath(float startX, float startZ, float endX, float endZ, PathAgent* agent);
+  void FindPath(float startX, float startZ, float endX, float endZ, IPathAgent* agent);
+  std::shared_ptr<PathData> SearchPath(float startX, float startZ, float endX, float endZ, IPathAgent* agent);
   std::shared_ptr<PathData> SearchPathNoAgent(float startX, float startZ, float endX, float endZ,
                                               std::shared_ptr<const EmptyData> emptyData = nullptr);
   bool IsArrivePoint(float startX, float startZ, float endX, float endZ);
 
   // Nearest searches and the arrived-tree test, on the caller's thread.
   bool ExistTree();
-  void FindNearTree(float startX, float startZ, PathAgent* agent);
-  void FindNearPoints(float startX, float startZ, PathAgent* agent, const std::vector<float>& points);
-  std::shared_ptr<PathData> DoFindNearTree(float startX, float startZ, PathAgent* agent, int sid);
-  std::shared_ptr<PathData> DoFindNearPoints(float startX, float startZ, PathAgent* agent, int sid,
+  void FindNearTree(float startX, float startZ, IPathAgent* agent);
+  void FindNearPoints(float startX, float startZ, IPathAgent* agent, const std::vector<float>& points);
+  std::shared_ptr<PathData> DoFindNearTree(float startX, float startZ, IPathAgent* agent, int sid);
+  std::shared_ptr<PathData> DoFindNearPoints(float startX, float startZ, IPathAgent* agent, int sid,
                                              const std::vector<float>& points);
-  bool IsArrivedTree(float startX, float startZ, PathAgent* agent);
+  bool IsArrivedTree(float startX, float startZ, IPathAgent* agent);
   void InitTreePoints();
   bool DoArrivedTree(float startX, float startZ);
 
@@ -144,10 +148,10 @@ class PathManager {
   std::shared_ptr<PathGrid> GridData() const { return m_grid; }
   bool PathDatas(int row, int col) const { return !m_grid->IsOverBorder(row, col) && m_grid->Walk(row, col); }
   int32_t SpaceDatas(int row, int col) const { return m_grid->IsOverBorder(row, col) ? 0 : m_grid->Space(row, col); }
-  PathMask* LinkedMask() const;
+  IPathMask* LinkedMask() const;
 
   bool enableThread = true;
-  std::set<PathAgent*> mAgents;
+  std::set<IPathAgent*> mAgents;
   int mRow = 0, mCol = 0;
   engine::Ref<engine::Texture2D> mTexture;
   int Scale = 1;
@@ -172,16 +176,18 @@ class PathManager {
                                           float startX, float startZ, float endX, float endZ, bool checkStart,
                                           bool showLog, const PathManager* forPoints);
   static void GeneratePaths(const PathGrid& grid, PathData& data);
-  Request MakeRequest(const PathAgent& agent) const;
+  Request MakeRequest(const IPathAgent& agent) const;
   void BuildGrid(int x, int z, int width, int height, int scale);
   bool InGardenRect(float x, float z) const;
   // A garden position's path cell index, or -1 when its cell is outside the grid.
   int CandidateIndex(float x, float z) const;
   std::shared_ptr<PathData> RunNear(std::unique_ptr<PathFindNear>& solver, float startX, float startZ,
-                                    PathAgent* agent, int sid, const std::unordered_set<int>& points);
+                                    IPathAgent* agent, int sid, const std::unordered_set<int>& points);
   bool FindTree(int row, int col);
 
   std::shared_ptr<PathGrid> m_grid;
-  engine::Ref<PathMask> mPathMask;
+  // The view ShowMask linked; it counts only while its watch holds.
+  IPathMask* mPathMask = nullptr;
+  engine::LifetimeWatch mPathMaskWatch;
   static inline std::deque<std::shared_ptr<CustomParam>> ms_pool;
 };

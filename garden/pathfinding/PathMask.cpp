@@ -42,6 +42,15 @@ void PathMask::Init(int x, int z, int width, int height) {
   material->SetTexture(ID_MainTex, texture);
 }
 
+void PathMask::Link(PathManager& mgr) {
+  pathMgr = &mgr;
+  Init(mgr.initX, mgr.initZ, mgr.mWidth, mgr.mHeight);
+}
+
+void PathMask::Unlink(const PathManager& mgr) {
+  if (pathMgr == &mgr) pathMgr = nullptr;
+}
+
 void PathMask::SetItem(int x, int z, int w, int h) {
   engine::Texture2D* texture = m_texture.Get();
   if (!texture || !mGrid || mScale < 1) return;

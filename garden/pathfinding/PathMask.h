@@ -10,13 +10,15 @@
 
 #include "engine/Color.h"
 #include "engine/Component.h"
+#include "engine/Lifetime.h"
 #include "engine/Texture2D.h"
 #include "engine/render/MeshFilter.h"
+#include "garden/pathfinding/IPathMask.h"
 #include "garden/pathfinding/PathGrid.h"
 
 class PathManager;
 
-class PathMask : public engine::Behaviour {
+class PathMask : public engine::Behaviour, public IPathMask {
  public:
   std::string TypeName() const override { return "PathMask"; }
   void Transfer(engine::Serializer& s) override;
@@ -31,14 +33,21 @@ class PathMask : public engine::Behaviour {
   engine::Color color_nowalk{1, 0, 0, 1};
   engine::Color color_space{1, 0, 1, 1};
   engine::Color color_gap{1, 1, 0, 1};
-  PathManager* pathMgr = nullptr;  // set by the manager when it links the view
+  PathManager* pathMgr = nullptr;  // the manager that linked the view (Link)
 
   void Init(int x, int z, int width, int height);
   // Texture pixels; those outside the texture are skipped.
   void SetItem(int x, int z, int w, int h);
-  void FillMask() { SetItem(0, 0, mCol, mRow); }
+  void FillMask() override { SetItem(0, 0, mCol, mRow); }
   void SetVisible(bool visible);
+
+  void Link(PathManager& mgr) override;
+  void Unlink(const PathManager& mgr) override;
+  engine::LifetimeWatch MaskWatch() const override { return m_lifetime.Watch(); }
 
  protected:
   void OnDestroy() override;
+
+ private:
+  engine::Lifetime m_lifetime;
 };

@@ -3,11 +3,14 @@
 // deliver nothing. These run under the ThreadSanitizer build too.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include "common/EngineFixture.h"
 #include "core/Loom.h"
 #include "engine/GameObject.h"
+#include "garden/pathfinding/EmptyData.h"
+#include "garden/pathfinding/IPathAgent.h"
 #include "garden/pathfinding/PathAgent.h"
 #include "garden/pathfinding/PathTestUtil.h"
 
@@ -20,6 +23,26 @@ struct Outcome {
   bool found = false, fixed = false;
   std::vector<engine::Vector3> points;
   bool operator==(const Outcome&) const = default;
+};
+
+// An agent the manager knows only through IPathAgent. Its lifetime can end
+// while its memory stays, so a hand-back after that would be counted.
+struct BareAgent : IPathAgent {
+  int SearchID() const override { return id->load(std::memory_order_relaxed); }
+  std::shared_ptr<const std::atomic<int>> LiveSearchID() const override { return id; }
+  Settings SearchSettings() const override { return {}; }
+  const EmptyData& FreeAreas() const override { return areas; }
+  engine::LifetimeWatch AgentWatch() const override { return life ? life->Watch() : engine::LifetimeWatch(); }
+  void OnHandleResult(const PathData&) override { ++results; }
+  void OnHandleResultTree(const PathData*) override {}
+  void OnHandleResultPoints(const PathData*) override {}
+  bool IsSearchOrPathing() const override { return false; }
+  void ResetPath() override {}
+
+  std::shared_ptr<std::atomic<int>> id = std::make_shared<std::atomic<int>>(1);
+  EmptyData areas;
+  std::optional<engine::Lifetime> life{std::in_place};
+  int results = 0;
 };
 
 class PathThreadTest : public testing_support::EngineTest {
@@ -136,6 +159,18 @@ TEST_F(PathThreadTest, ARaisedSearchIdDeliversNothing) {
   Loom::WaitForWorkers();
   Step(2);
   EXPECT_EQ(delivered, 0);
+}
+
+TEST_F(PathThreadTest, AResultForAnAgentGoneBeforeItIsBackIsDropped) {
+  Draw(*mgr, MazeRows(64, 4));
+  BareAgent kept, gone;
+  mgr->FindPath(1.5f, 1.5f, 61.5f, 61.5f, &kept);
+  mgr->FindPath(1.5f, 1.5f, 61.5f, 61.5f, &gone);
+  gone.life.reset();  // its search id still matches: only the watch stops the hand-back
+  Loom::WaitForWorkers();
+  Step(2);
+  EXPECT_EQ(kept.results, 1);
+  EXPECT_EQ(gone.results, 0);
 }
 
 }  // namespace

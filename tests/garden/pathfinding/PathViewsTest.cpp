@@ -1,5 +1,5 @@
-// The two debug views: the path mask's colours and staleness, and the area
-// mask's values, colours and bitmap labels.
+// The two debug views: the path mask's colours, staleness and link to its
+// manager, and the area mask's values, colours and bitmap labels.
 #include <gtest/gtest.h>
 
 #include "common/EngineFixture.h"
@@ -78,6 +78,31 @@ TEST_F(PathViewsTest, PathMaskWithoutAMaterialDrawsNothing) {
   mgr.ShowMask(go);
   EXPECT_EQ(mask->m_texture.Get(), nullptr);
   mgr.UpdateMask();
+}
+
+TEST_F(PathViewsTest, ADestroyedMaskIsUnlinkedAndAManagerGoneFirstIsForgotten) {
+  PathManager mgr;
+  Draw(mgr, {"..", ".."});
+  auto* go = engine::GameObject::Create("Mask");
+  auto* first = go->AddComponent<PathMask>();
+  mgr.ShowMask(go);
+  ASSERT_EQ(mgr.LinkedMask(), first);
+  engine::Object::DestroyImmediate(first);
+  EXPECT_EQ(mgr.LinkedMask(), nullptr);
+  mgr.UpdateMask();  // nothing left to draw
+  auto* second = go->AddComponent<PathMask>();
+  mgr.ShowMask(go);  // the dead link does not stand in the way
+  EXPECT_EQ(mgr.LinkedMask(), second);
+  EXPECT_EQ(second->pathMgr, &mgr);
+  PathMask* orphan = engine::GameObject::Create("Other")->AddComponent<PathMask>();
+  {
+    PathManager gone;
+    Draw(gone, {"...", "..."});
+    gone.ShowMask(orphan->gameObject());
+    ASSERT_EQ(orphan->pathMgr, &gone);
+  }
+  EXPECT_EQ(orphan->pathMgr, nullptr);
+  EXPECT_EQ(second->pathMgr, &mgr);
 }
 
 class AreaMaskTest : public PathViewsTest {
