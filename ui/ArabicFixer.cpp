@@ -3,6 +3,7 @@
 #include "ui/ArabicFixer.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Utf.h"
 #include "ui/ArabicFixerTool.h"
@@ -17,6 +18,34 @@ using Tool = ArabicFixerTool;
 RichText::RichTextTag_Type ScanMode(bool isSupportRichText) {
   return isSupportRichText ? RichText::RichTextTag_Type::OnlyColor : RichText::RichTextTag_Type::AllNot;
 }
+
+// IsRTLNextWord for a walk that only moves right. A scan stops at the word it finds, and every
+// position from where it started up to just before that word has the same answer; so along
+// the walk each unit is read once, where a scan per blank was quadratic in a long blank run.
+class NextWordScan {
+ public:
+  explicit NextWordScan(std::u16string_view text) : m_text(text) {}
+
+  bool IsRTL(int index) {
+    index = std::max(index, -1);
+    if (index < m_from || index >= m_word) {
+      const int n = static_cast<int>(m_text.size());
+      m_from = index;
+      m_word = index + 1;
+      while (m_word < n && Skipped(m_text[static_cast<size_t>(m_word)])) ++m_word;
+      m_rtl = m_word < n && Tool::IsRTL(m_text[static_cast<size_t>(m_word)]);
+    }
+    return m_rtl;
+  }
+
+ private:
+  static bool Skipped(char16_t c) { return Tool::IsWhiteSpace(c) || Tool::IsPunctuation(c); }
+
+  std::u16string_view m_text;
+  int m_from = std::numeric_limits<int>::max();  // where the last scan started
+  int m_word = 0;                                // where it stopped: the word's position, or the end
+  bool m_rtl = false;
+};
 
 }  // namespace
 
@@ -68,6 +97,7 @@ std::u16string ArabicFixer::FixL2R(std::u16string_view str, bool isSupportRichTe
     rtlRun.clear();
   };
 
+  NextWordScan nextWord(str);
   const int n = static_cast<int>(str.size());
   int searchStart = 0;
   for (int i = 0; i < n;) {
@@ -88,7 +118,7 @@ std::u16string ArabicFixer::FixL2R(std::u16string_view str, bool isSupportRichTe
       rtlRun.push_back(c);
     } else if (rtlRun.empty()) {
       result.push_back(c);
-    } else if ((Tool::IsWhiteSpace(c) || Tool::IsPunctuation(c)) && Tool::IsRTLNextWord(str, i)) {
+    } else if ((Tool::IsWhiteSpace(c) || Tool::IsPunctuation(c)) && nextWord.IsRTL(i)) {
       rtlRun.push_back(c);
     } else {
       flush();

@@ -114,6 +114,33 @@ class LineTags {
   std::vector<const RichText::Pair*> m_pairs;
 };
 
+// IsRTLLastWord for a walk that only moves left. A scan stops at the word it finds, and every
+// position from where it started down to just past that word has the same answer; so along
+// the walk each unit is read once, where a scan per blank was quadratic in a long blank run.
+class LastWordScan {
+ public:
+  explicit LastWordScan(std::u16string_view text) : m_text(text) {}
+
+  bool IsRTL(int index) {
+    index = std::min(index, static_cast<int>(m_text.size()));
+    if (index > m_from || index <= m_word) {
+      m_from = index;
+      m_word = index - 1;
+      while (m_word >= 0 && Skipped(m_text[static_cast<size_t>(m_word)])) --m_word;
+      m_rtl = m_word >= 0 && ArabicFixerTool::IsRTL(m_text[static_cast<size_t>(m_word)]);
+    }
+    return m_rtl;
+  }
+
+ private:
+  static bool Skipped(char16_t c) { return ArabicFixerTool::IsWhiteSpace(c) || ArabicFixerTool::IsPunctuation(c); }
+
+  std::u16string_view m_text;
+  int m_from = -1;  // where the last scan started
+  int m_word = -1;  // where it stopped: the word's position, or -1 for none
+  bool m_rtl = false;
+};
+
 }  // namespace
 
 bool ArabicFixerTool::IsRTL(char16_t c) {
@@ -291,6 +318,7 @@ std::u16string ArabicFixerTool::FixLine(std::u16string_view text, int startIndex
   // stands as the right-to-left letter it is, not as the removal marker.
   std::u16string result;
   std::u16string ltrRun;
+  LastWordScan lastWord(text);
   result.reserve(text.size());
   for (int i = n - 1; i >= 0;) {
     const int pos = i + startIndex;
@@ -312,7 +340,7 @@ std::u16string ArabicFixerTool::FixLine(std::u16string_view text, int startIndex
     bool rtl;
     char16_t written = c;
     if (IsWhiteSpace(c)) {
-      rtl = ltrRun.empty() || IsRTLLastWord(text, i);
+      rtl = ltrRun.empty() || lastWord.IsRTL(i);
     } else if (IsPunctuation(c)) {
       const int partner = ReplacePunctuation(c);
       if (partner >= 0) {
