@@ -339,4 +339,17 @@ TEST(ArabicFixScaleTest, LongBlankRunsTakeTimeInProportionToTheirLength) {
   });
 }
 
+TEST(ArabicFixScaleTest, ManyTagsTakeTimeInProportionToTheirLength) {
+  const std::u16string_view tag = u"<color=red>a</color>";
+  ExpectLinearTime({
+      // Every position used to try every pair of its line.
+      {"a right-to-left line full of colour tags", Between(u"\u0628 ", tag, u""), false, true},
+      {"a line full of colour tags, left to right", Between(u"\u0628 ", tag, u""), true, true},
+      // Every line used to try every pair of the text.
+      {"many short Arabic lines, then many tags",
+       [=](size_t n) { return Between(u"", u"\u0628\n", u"")(n / 2) + Between(u"", tag, u"")(n / 2); }, false,
+       true},
+  });
+}
+
 }  // namespace
