@@ -1,5 +1,6 @@
 // Benchmark of Arabic shaping: Fix over a chat page of about 2,000 UTF-16 units, Arabic lines
-// mixed with Latin words, numbers and colour and hyperlink tags (time per call).
+// mixed with Latin words, numbers and colour and hyperlink tags (time per call); and one line
+// with a long run of spaces, through Fix and FixL2R.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -42,5 +43,29 @@ void BM_ArabicFixChatPage(benchmark::State& state) {
   state.counters["units"] = static_cast<double>(page.size());
 }
 BENCHMARK(BM_ArabicFixChatPage)->Unit(benchmark::kMicrosecond);
+
+// Spaces between two Latin words after an Arabic one (Fix), or between two Arabic words
+// (FixL2R): the word scans looked past the whole run at every space, so the time grew with the
+// square of the run. Time per call should grow in proportion to the argument.
+void BM_ArabicFixSpaceRun(benchmark::State& state) {
+  const std::u16string line = u"\u0628 a" + std::u16string(static_cast<size_t>(state.range(0)), u' ') + u"b";
+  std::map<int, bool> lines;
+  for (auto _ : state) {
+    std::u16string fixed = ArabicFixer::Fix(line, false, false, false, lines);
+    benchmark::DoNotOptimize(fixed);
+  }
+  state.counters["units"] = static_cast<double>(line.size());
+}
+BENCHMARK(BM_ArabicFixSpaceRun)->Arg(32000)->Arg(128000)->Unit(benchmark::kMillisecond);
+
+void BM_ArabicFixL2RSpaceRun(benchmark::State& state) {
+  const std::u16string line = u"\u0628" + std::u16string(static_cast<size_t>(state.range(0)), u' ') + u"\u0628";
+  for (auto _ : state) {
+    std::u16string fixed = ArabicFixer::FixL2R(line, false, false, false);
+    benchmark::DoNotOptimize(fixed);
+  }
+  state.counters["units"] = static_cast<double>(line.size());
+}
+BENCHMARK(BM_ArabicFixL2RSpaceRun)->Arg(32000)->Arg(128000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

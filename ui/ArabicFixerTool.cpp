@@ -75,14 +75,32 @@ int FormOffset(std::u16string_view letters, int i) {
 // The tags of one line that are protected: only those lying wholly inside the line. A colour
 // or hyperlink value may hold a line feed, and the walk over a line must never follow a tag
 // out of it. Pairs are kept in list order, so lookups match CheckRichText over the full list.
+// Tags never overlap (each ends at the first '>' after its '<'), so a position lies in one
+// protected tag at most: a table of the line's positions answers at once, where trying every
+// pair at every position was quadratic in a line full of tags.
 class LineTags {
  public:
-  LineTags(bool protect, int lineStart, int lineEnd, int completeLength) : m_start(lineStart), m_end(lineEnd) {
+  // Tries the pairs of s_richLst at *pairIndexes, or all of them for null.
+  LineTags(bool protect, int lineStart, int lineEnd, int completeLength, const std::span<const int>* pairIndexes)
+      : m_start(lineStart), m_end(lineEnd) {
     if (!protect) return;
     const RichText::PairList& pairs = ArabicFixerTool::s_richLst;
-    for (size_t j = 0; j < pairs.size(); ++j) {
-      const RichText::Pair& p = pairs[j];
+    const auto consider = [&](const RichText::Pair& p) {
       if (p[3] <= completeLength && (Inside(p[0], p[1]) || Inside(p[2], p[3]))) m_pairs.push_back(&p);
+    };
+    if (pairIndexes == nullptr) {
+      for (const RichText::Pair& p : pairs) consider(p);
+    } else {
+      for (int j : *pairIndexes) {
+        if (j >= 0 && static_cast<size_t>(j) < pairs.size()) consider(pairs[static_cast<size_t>(j)]);
+      }
+    }
+    if (m_pairs.empty()) return;
+    m_owner.assign(static_cast<size_t>(m_end - m_start), -1);
+    for (size_t j = 0; j < m_pairs.size(); ++j) {
+      const RichText::Pair& p = *m_pairs[j];
+      Own(p[0], p[1], static_cast<int>(j));
+      Own(p[2], p[3], static_cast<int>(j));
     }
   }
 
@@ -91,27 +109,65 @@ class LineTags {
   // The pair with a protected tag containing pos, searching from searchStart (which then
   // moves to it), or null.
   const RichText::Pair* Find(int pos, size_t& searchStart) const {
-    for (size_t j = searchStart; j < m_pairs.size(); ++j) {
-      const RichText::Pair& p = *m_pairs[j];
-      if ((pos >= p[0] && pos < p[1] && Inside(p[0], p[1])) || (pos >= p[2] && pos < p[3] && Inside(p[2], p[3]))) {
-        searchStart = j;
-        return &p;
-      }
-    }
-    return nullptr;
+    const int j = Owner(pos);
+    if (j < 0 || static_cast<size_t>(j) < searchStart) return nullptr;
+    searchStart = static_cast<size_t>(j);
+    return m_pairs[static_cast<size_t>(j)];
   }
 
   const RichText::Pair* Find(int pos) const {
-    size_t from = 0;
-    return Find(pos, from);
+    const int j = Owner(pos);
+    return j < 0 ? nullptr : m_pairs[static_cast<size_t>(j)];
   }
 
  private:
   bool Inside(int from, int to) const { return from >= m_start && to <= m_end; }
 
+  // Marks the positions of one tag for pair j; a tag outside the line is not protected.
+  void Own(int from, int to, int j) {
+    if (!Inside(from, to)) return;
+    for (int pos = from; pos < to; ++pos) {
+      int& owner = m_owner[static_cast<size_t>(pos - m_start)];
+      if (owner < 0) owner = j;
+    }
+  }
+
+  int Owner(int pos) const {
+    if (m_owner.empty() || pos < m_start || pos >= m_end) return -1;
+    return m_owner[static_cast<size_t>(pos - m_start)];
+  }
+
   int m_start;
   int m_end;
   std::vector<const RichText::Pair*> m_pairs;
+  std::vector<int> m_owner;  // per position of the line, the index in m_pairs or -1
+};
+
+// IsRTLLastWord for a walk that only moves left. A scan stops at the word it finds, and every
+// position from where it started down to just past that word has the same answer; so along
+// the walk each unit is read once, where a scan per blank was quadratic in a long blank run.
+class LastWordScan {
+ public:
+  explicit LastWordScan(std::u16string_view text) : m_text(text) {}
+
+  bool IsRTL(int index) {
+    index = std::min(index, static_cast<int>(m_text.size()));
+    if (index > m_from || index <= m_word) {
+      m_from = index;
+      m_word = index - 1;
+      while (m_word >= 0 && Skipped(m_text[static_cast<size_t>(m_word)])) --m_word;
+      m_rtl = m_word >= 0 && ArabicFixerTool::IsRTL(m_text[static_cast<size_t>(m_word)]);
+    }
+    return m_rtl;
+  }
+
+ private:
+  static bool Skipped(char16_t c) { return ArabicFixerTool::IsWhiteSpace(c) || ArabicFixerTool::IsPunctuation(c); }
+
+  std::u16string_view m_text;
+  int m_from = -1;  // where the last scan started
+  int m_word = -1;  // where it stopped: the word's position, or -1 for none
+  bool m_rtl = false;
 };
 
 }  // namespace
@@ -253,10 +309,20 @@ std::u16string ArabicFixerTool::CheckFixLine(std::u16string_view text, int start
 }
 
 std::u16string ArabicFixerTool::FixLine(std::u16string_view text, int startIndex, std::u16string_view completeStr) {
+  return ShapeLine(text, startIndex, completeStr, nullptr);
+}
+
+std::u16string ArabicFixerTool::FixLine(std::u16string_view text, int startIndex, std::u16string_view completeStr,
+                                        std::span<const int> pairIndexes) {
+  return ShapeLine(text, startIndex, completeStr, &pairIndexes);
+}
+
+std::u16string ArabicFixerTool::ShapeLine(std::u16string_view text, int startIndex, std::u16string_view completeStr,
+                                          const std::span<const int>* pairIndexes) {
   const int n = static_cast<int>(text.size());
   const int lineEnd = startIndex + n;
   const int completeLength = static_cast<int>(completeStr.size());
-  const LineTags tags(s_isSupportRichText, startIndex, lineEnd, completeLength);
+  const LineTags tags(s_isSupportRichText, startIndex, lineEnd, completeLength, pairIndexes);
   const bool protect = !tags.Empty();
   const ArabicTable& table = ArabicTable::ArabicMapper();
 
@@ -291,6 +357,7 @@ std::u16string ArabicFixerTool::FixLine(std::u16string_view text, int startIndex
   // stands as the right-to-left letter it is, not as the removal marker.
   std::u16string result;
   std::u16string ltrRun;
+  LastWordScan lastWord(text);
   result.reserve(text.size());
   for (int i = n - 1; i >= 0;) {
     const int pos = i + startIndex;
@@ -312,7 +379,7 @@ std::u16string ArabicFixerTool::FixLine(std::u16string_view text, int startIndex
     bool rtl;
     char16_t written = c;
     if (IsWhiteSpace(c)) {
-      rtl = ltrRun.empty() || IsRTLLastWord(text, i);
+      rtl = ltrRun.empty() || lastWord.IsRTL(i);
     } else if (IsPunctuation(c)) {
       const int partner = ReplacePunctuation(c);
       if (partner >= 0) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,11 @@ class ArabicFixerTool {
   // Shapes and reorders one line. startIndex is the line's position in completeStr, the text
   // that s_richLst was scanned from. Only tags lying wholly inside the line are protected.
   static std::u16string FixLine(std::u16string_view text, int startIndex, std::u16string_view completeStr);
+  // The same, trying only the pairs of s_richLst at pairIndexes (ascending), which must hold
+  // every pair with a tag inside the line. Fix hands each line the pairs with a tag starting
+  // in it, so that a text of many lines and many tags does not have each line try every pair.
+  static std::u16string FixLine(std::u16string_view text, int startIndex, std::u16string_view completeStr,
+                                std::span<const int> pairIndexes);
 
   // Unicode general categories of one UTF-16 unit (a surrogate half is Cs).
   static bool IsWhiteSpace(char16_t c);
@@ -79,6 +85,11 @@ class ArabicFixerTool {
   // index, moving searchStart to it; -1 for none, an empty list or a negative index.
   static int CheckRichText(int index, const RichText::PairList& richList, int& searchStart);
   static int CheckRichText(int index, const RichText::PairList& richList);
+
+ private:
+  // FixLine with the pairs at *pairIndexes, or with all of s_richLst for null.
+  static std::u16string ShapeLine(std::u16string_view text, int startIndex, std::u16string_view completeStr,
+                                  const std::span<const int>* pairIndexes);
 };
 
 }  // namespace Lumora::GameFramework

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -265,6 +268,88 @@ TEST(ArabicFixUtf8Test, EntryPointsConvertAtTheBoundary) {
   // A surrogate pair keeps its order inside a right-to-left line.
   EXPECT_EQ(ArabicFixer::Fix(engine::Utf16ToUtf8(u"\u0628 \U0001F600"), false, false, false),
             engine::Utf16ToUtf8(u"\U0001F600 \u0628"));
+}
+
+// The fastest of some runs of f, in seconds; stops early once a run takes no more than enough.
+double Seconds(const std::function<void()>& f, int runs, double enough = 0) {
+  double best = 1e9;
+  for (int r = 0; r < runs && best > enough; ++r) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+// A hostile chat line must not stall the main thread: shaping grows with the text's length.
+// Each shape is timed at two lengths 32 times apart; work that grows with the square of the
+// length takes about 1,000 times as long on the long one, linear work about 32 times, and the
+// bound lies well away from both. A ratio, so no absolute time is assumed; a long run over the
+// bound is run once more in case the machine was busy.
+struct ScaleShape {
+  const char* name;
+  std::function<std::u16string(size_t)> text;  // of about the length given
+  bool leftToRight;
+  bool richText;
+};
+
+// Texts of left, then run repeated, then right.
+std::function<std::u16string(size_t)> Between(std::u16string_view left, std::u16string_view run,
+                                              std::u16string_view right) {
+  return [=](size_t n) {
+    std::u16string text(left);
+    while (text.size() < n) text += run;
+    return text += right;
+  };
+}
+
+void ExpectLinearTime(const std::vector<ScaleShape>& shapes) {
+  constexpr size_t kShort = 2000;
+  constexpr size_t kLong = 32 * kShort;
+  constexpr double kBound = 160;
+  for (const ScaleShape& shape : shapes) {
+    const auto seconds = [&](size_t n, int runs, double enough) {
+      const std::u16string text = shape.text(n);
+      return Seconds(
+          [&] {
+            std::map<int, bool> lines;
+            const bool rich = shape.richText;
+            const std::u16string fixed = shape.leftToRight ? ArabicFixer::FixL2R(text, rich, rich, false)
+                                                           : ArabicFixer::Fix(text, rich, rich, false, lines);
+            EXPECT_EQ(fixed.size(), text.size()) << shape.name;
+          },
+          runs, enough);
+    };
+    const double shortTime = std::max(seconds(kShort, 5, 0), 1e-6);
+    const double longTime = seconds(kLong, 2, kBound * shortTime);
+    EXPECT_LT(longTime / shortTime, kBound) << shape.name << ": " << shortTime << " s, then " << longTime << " s";
+  }
+}
+
+TEST(ArabicFixScaleTest, LongBlankRunsTakeTimeInProportionToTheirLength) {
+  ExpectLinearTime({
+      // Each blank used to look back past the whole run for the Latin word before it.
+      {"spaces between Latin words on a right-to-left line", Between(u"\u0628 a", u" ", u"b"), false, false},
+      {"tabs, no-break and ideographic spaces between Latin words",
+       Between(u"\u0628 a", u"\t\u00A0\u3000 ", u"b"), false, false},
+      // Each blank or full stop used to look ahead past the whole run for the Arabic word after it.
+      {"spaces between Arabic words, left to right", Between(u"\u0628", u" ", u"\u0628"), true, false},
+      {"spaces and full stops between Arabic words, left to right", Between(u"\u0628", u". ", u"\u0628"), true,
+       false},
+  });
+}
+
+TEST(ArabicFixScaleTest, ManyTagsTakeTimeInProportionToTheirLength) {
+  const std::u16string_view tag = u"<color=red>a</color>";
+  ExpectLinearTime({
+      // Every position used to try every pair of its line.
+      {"a right-to-left line full of colour tags", Between(u"\u0628 ", tag, u""), false, true},
+      {"a line full of colour tags, left to right", Between(u"\u0628 ", tag, u""), true, true},
+      // Every line used to try every pair of the text.
+      {"many short Arabic lines, then many tags",
+       [=](size_t n) { return Between(u"", u"\u0628\n", u"")(n / 2) + Between(u"", tag, u"")(n / 2); }, false,
+       true},
+  });
 }
 
 }  // namespace
