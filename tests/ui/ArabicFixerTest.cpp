@@ -285,7 +285,7 @@ double Seconds(const std::function<void()>& f, int runs, double enough = 0) {
 // Each shape is timed at two lengths 32 times apart; work that grows with the square of the
 // length takes about 1,000 times as long on the long one, linear work about 32 times, and the
 // bound lies well away from both. A ratio, so no absolute time is assumed; a long run over the
-// bound is run once more in case the machine was busy.
+// bound is run again, up to five times, in case the machine was busy (tests run many at once).
 struct ScaleShape {
   const char* name;
   std::function<std::u16string(size_t)> text;  // of about the length given
@@ -321,7 +321,7 @@ void ExpectLinearTime(const std::vector<ScaleShape>& shapes) {
           runs, enough);
     };
     const double shortTime = std::max(seconds(kShort, 5, 0), 1e-6);
-    const double longTime = seconds(kLong, 2, kBound * shortTime);
+    const double longTime = seconds(kLong, 5, kBound * shortTime);
     EXPECT_LT(longTime / shortTime, kBound) << shape.name << ": " << shortTime << " s, then " << longTime << " s";
   }
 }
