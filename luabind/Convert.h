@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
@@ -838,19 +839,24 @@ struct ArrayOpsOf {
 
 // ---------------------------------------------------------------- delegates
 
-// Runs the entries in order; a Lua error comes back as LuaException.
+// Runs the entries in order; a Lua error comes back as LuaException. The
+// delegate is held for the call: an entry may drop the last std::function
+// that holds it (a callback that clears itself). Engine objects among the
+// arguments reach the later entries as null once one entry destroyed them.
 template <typename R, typename... A>
 R LuaDelegateInvoker<R(A...)>::operator()(A... args) const {
   constexpr int kResults = std::is_void_v<R> ? 0 : 1;
   std::conditional_t<std::is_void_v<R>, int, std::remove_cvref_t<R>> result{};
-  for (const DelegateEntry& e : d->entries) {
+  const std::shared_ptr<const DelegateObject> keep = d;
+  const std::tuple<detail::HeldArgument<A>...> held{detail::HeldArgument<A>(std::in_place, args)...};
+  for (const DelegateEntry& e : keep->entries) {
     if (!e.fn) {
       if (!e.native) continue;
       const auto& f = std::any_cast<const std::function<R(A...)>&>(*e.native);
       if constexpr (std::is_void_v<R>) {
-        f(args...);
+        std::apply([&](const auto&... h) { f(h.Get()...); }, held);
       } else {
-        result = f(args...);
+        result = std::apply([&](const auto&... h) { return f(h.Get()...); }, held);
       }
       continue;
     }
@@ -860,7 +866,7 @@ R LuaDelegateInvoker<R(A...)>::operator()(A... args) const {
     lua_State* L = call.L();
     e.fn->PushValue(L);
     if (e.self) e.self->PushValue(L);
-    (Convert<std::remove_cvref_t<A>>::Push(L, args), ...);
+    std::apply([L](const auto&... h) { (Convert<std::remove_cvref_t<A>>::Push(L, h.Get()), ...); }, held);
     call.Run((e.self ? 1 : 0) + static_cast<int>(sizeof...(A)), kResults);
     if constexpr (!std::is_void_v<R>) {
       if (!lua_isnil(L, -1)) result = Convert<std::remove_cvref_t<R>>::Get(L, -1);

@@ -7,19 +7,60 @@
 // same self. Native code receives a std::function that runs the list in order
 // (the result is the last entry's); SameDelegate compares two such functions,
 // so native multicast lists can remove what Lua added.
+//
+// A call into a script may destroy any engine object, those it was handed
+// included. Where one raise calls several callbacks (the entries of one
+// delegate, the callbacks of a Multicast), an engine object passed by
+// pointer is held as a weak handle for the raise: a callback after the one
+// that destroyed it gets null, never the freed pointer.
 #pragma once
 
 #include <any>
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
+#include "engine/Object.h"
 #include "luabind/Reference.h"
 
 namespace cobalt::lua {
+
+namespace detail {
+
+template <typename A>
+constexpr bool IsObjectPointer() {
+  using P = std::remove_cv_t<A>;
+  if constexpr (std::is_pointer_v<P>) {
+    using T = std::remove_cv_t<std::remove_pointer_t<P>>;
+    if constexpr (std::is_class_v<T>) return std::is_base_of_v<engine::Object, T>;
+  }
+  return false;
+}
+
+// One argument of a raise as each of its callbacks gets it: as passed, or
+// for an engine object pointer, through a weak handle taken when the raise
+// began. (The tag keeps the constructor out of copy overloads: an argument
+// that converts from anything, a std::any, would otherwise recurse there.)
+template <typename A, bool = IsObjectPointer<A>()>
+struct HeldArgument {
+  HeldArgument(std::in_place_t, A& argument) : value(argument) {}
+  A& value;
+  A& Get() const { return value; }
+};
+
+template <typename A>
+struct HeldArgument<A, true> {
+  HeldArgument(std::in_place_t, A object) : ref(object) {}
+  engine::Ref<std::remove_pointer_t<std::remove_cv_t<A>>> ref;
+  A Get() const { return ref.Get(); }
+};
+
+}  // namespace detail
 
 struct DelegateObject;
 
@@ -98,8 +139,18 @@ class Multicast<R(A...)> {
   void Clear() { m_list.clear(); }
   int Count() const { return static_cast<int>(m_list.size()); }
   void Invoke(A... args) const {
+    InvokeWhile([] { return true; }, args...);
+  }
+  // As Invoke, but stops before the next callback once alive() is false:
+  // for a raiser that one of the callbacks may destroy, with this list.
+  template <typename Alive>
+  void InvokeWhile(const Alive& alive, A... args) const {
     const auto list = m_list;
-    for (const auto& f : list) f(args...);
+    const std::tuple<detail::HeldArgument<A>...> held{detail::HeldArgument<A>(std::in_place, args)...};
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (i > 0 && !alive()) return;
+      std::apply([&](const auto&... h) { list[i](h.Get()...); }, held);
+    }
   }
 
  private:

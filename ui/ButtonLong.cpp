@@ -29,23 +29,33 @@ void ButtonLong::OnPointerDown(engine::PointerEventData& eventData) {
   m_nextTime = engine::Time::GameTime() + m_curve.Evaluate(0.0f);
 }
 
+// A listener may destroy the button (or its object) at once: after each
+// raise the button checks self and stops quietly once it is gone.
+
 void ButtonLong::Update() {
   if (!m_isLong || engine::Time::GameTime() < m_nextTime) return;
   ++m_curNub;
   m_nextTime = engine::Time::GameTime() + m_curve.Evaluate(static_cast<float>(m_curNub));
-  if (onPressAndHold) onPressAndHold->Invoke(m_curNub);
+  if (onPressAndHold) {
+    const engine::Ref<ButtonLong> self(this);
+    onPressAndHold->Invoke(m_curNub);
+    if (!self) return;
+  }
   if (m_number > 0 && m_curNub >= m_number) EndHold();
 }
 
-void ButtonLong::EndHold() {
-  if (!m_isLong) return;
+bool ButtonLong::EndHold() {
+  if (!m_isLong) return true;
   m_isLong = false;
-  if (onPressAndHoldEnd) onPressAndHoldEnd->Invoke(m_curNub);
+  if (!onPressAndHoldEnd) return true;
+  const engine::Ref<ButtonLong> self(this);
+  onPressAndHoldEnd->Invoke(m_curNub);
+  return self.Get() != nullptr;
 }
 
 void ButtonLong::OnPointerClick(engine::PointerEventData& eventData) {
   if (m_isLong) {
-    EndHold();
+    if (!EndHold()) return;
     if (m_curNub > 0) return;
   }
   ButtonEx::OnPointerClick(eventData);

@@ -43,7 +43,8 @@ class ButtonLong : public ButtonEx {
   void OnDisable() override;
 
  private:
-  void EndHold();
+  // False once the end listener destroyed the button.
+  bool EndHold();
 };
 
 }  // namespace Lumora::GameFramework

@@ -72,10 +72,20 @@ struct PassChainEntry {
   PassChainEntry& operator=(const PassChainEntry&) = delete;
 };
 
+// Raises a callback list of the listener while the listener lives. False
+// once one of the callbacks destroyed it at once (alone or with its object):
+// its fields are freed then, and the caller returns without touching them.
+template <typename List, typename... Args>
+bool Raise(const engine::Ref<PressListenerCore>& self, const List& list, Args... args) {
+  list.InvokeWhile([&self] { return self.Get() != nullptr; }, args...);
+  return self.Get() != nullptr;
+}
+
 }  // namespace
 
 template <typename Handler, typename Arg>
-void PressListenerCore::PassEvent(PointerEventData& eventData, void (Handler::*method)(Arg&)) {
+bool PressListenerCore::PassEvent(PointerEventData& eventData, void (Handler::*method)(Arg&)) {
+  const engine::Ref<PressListenerCore> self(this);
   engine::GameObject* own = gameObject();
   const PassChainEntry entry(own);
   if (!isBlockEvent) {
@@ -87,58 +97,71 @@ void PressListenerCore::PassEvent(PointerEventData& eventData, void (Handler::*m
         if (!InPassChain(go)) engine::ExecuteEvents::Execute<Handler>(go, eventData, method);
         break;
       }
+      if (!self) return false;
     }
   }
   if (engine::GameObject* target = m_EventTarget.Get(); target && !InPassChain(target)) {
     engine::ExecuteEvents::Execute<Handler>(target, eventData, method);
   }
+  return self.Get() != nullptr;
 }
 
+// Every script call below may destroy the listener: each is followed by a
+// check of self, and the event ends quietly where the listener went.
+
 void PressListenerCore::OnPointerDown(PointerEventData& eventData) {
+  const engine::Ref<PressListenerCore> self(this);
   m_bIsPointerDown = true;
   m_bIsLongPress = false;
   m_fDownTime = Now();
-  onPointerDown.Invoke(transform(), &eventData);
+  if (!Raise(self, onPointerDown, transform(), &eventData)) return;
   PassEvent(eventData, &engine::IPointerDownHandler::OnPointerDown);
 }
 
 void PressListenerCore::OnPointerUp(PointerEventData& eventData) {
-  if (m_bIsLongPress && onLongPressUp.Count() > 0) onLongPressUp.Invoke(transform(), Now() - m_fDownTime);
+  const engine::Ref<PressListenerCore> self(this);
+  if (m_bIsLongPress && onLongPressUp.Count() > 0 &&
+      !Raise(self, onLongPressUp, transform(), Now() - m_fDownTime)) {
+    return;
+  }
   m_bIsPointerDown = false;
-  onPointerUp.Invoke(transform(), &eventData);
+  if (!Raise(self, onPointerUp, transform(), &eventData)) return;
   PassEvent(eventData, &engine::IPointerUpHandler::OnPointerUp);
 }
 
 void PressListenerCore::OnPointerClick(PointerEventData& eventData) {
   if (m_bIsLongPress) return;
   if (m_forceClickPosition && (eventData.pressPosition - eventData.position).SqrMagnitude() >= kSamePoint) return;
-  onClick.Invoke(transform(), &eventData);
+  const engine::Ref<PressListenerCore> self(this);
+  if (!Raise(self, onClick, transform(), &eventData)) return;
   if (TextEx* text = m_textEx.Get(); text && text->supportHyperLink) {
     std::string param;
     engine::Vector2 center;
     engine::Vector2 size;
     if (text->IsClickHyperlinkEx(eventData, true, param, center, size)) {
       LuaEventMgr::Instance().CallFunc(LuaEventDefine::CLICK_TEXT_HYPERLINK, param, eventData.position, center, size);
+      if (!self) return;
     }
   }
   if (WantsClickSound()) {
     // The sound stays a setting: nothing is played.
   }
-  PassEvent(eventData, &engine::ISubmitHandler::OnSubmit);
+  if (!PassEvent(eventData, &engine::ISubmitHandler::OnSubmit)) return;
   PassEvent(eventData, &engine::IPointerClickHandler::OnPointerClick);
 }
 
 void PressListenerCore::Update() {
   if (!m_bIsPointerDown) return;
+  const engine::Ref<PressListenerCore> self(this);
   const float now = Now();
   if (!m_bIsLongPress && now - m_fDownTime >= m_fLongPressJudgeTime) {
     m_bIsLongPress = true;
     m_fLastLongEventTime = m_fDownTime;
-    if (onLongPressDown.Count() > 0) onLongPressDown.Invoke(transform(), now - m_fDownTime);
+    if (onLongPressDown.Count() > 0 && !Raise(self, onLongPressDown, transform(), now - m_fDownTime)) return;
   }
   if (!m_bIsLongPress || onPressAndHold.Count() == 0) return;
   if (now - m_fLastLongEventTime >= m_fLongPressIntervalTime) {
-    onPressAndHold.Invoke(transform(), now - m_fLastLongEventTime);
+    if (!Raise(self, onPressAndHold, transform(), now - m_fLastLongEventTime)) return;
     m_fLastLongEventTime = now;
   }
 }
@@ -175,17 +198,17 @@ bool PressListenerCore::AlphaMaskPasses(const engine::Vector2& screenPoint) cons
 // ClickListener
 
 void ClickListener::OnBeginDrag(PointerEventData& eventData) {
-  onBeginDrag.Invoke(transform(), &eventData);
+  if (!Raise(engine::Ref<PressListenerCore>(this), onBeginDrag, transform(), &eventData)) return;
   PassEvent(eventData, &engine::IBeginDragHandler::OnBeginDrag);
 }
 
 void ClickListener::OnDrag(PointerEventData& eventData) {
-  onDrag.Invoke(transform(), &eventData);
+  if (!Raise(engine::Ref<PressListenerCore>(this), onDrag, transform(), &eventData)) return;
   PassEvent(eventData, &engine::IDragHandler::OnDrag);
 }
 
 void ClickListener::OnEndDrag(PointerEventData& eventData) {
-  onEndDrag.Invoke(transform(), &eventData);
+  if (!Raise(engine::Ref<PressListenerCore>(this), onEndDrag, transform(), &eventData)) return;
   PassEvent(eventData, &engine::IEndDragHandler::OnEndDrag);
 }
 

@@ -6,7 +6,9 @@
 //                      starts on it goes to a drag handler above it.
 // Game time is the scaled time at the start of the frame. The click sound
 // settings and the alpha mask are recorded only: nothing plays or applies
-// them. Main thread.
+// them. A callback that destroys the listener at once (alone or with its
+// object) ends the event there: no later callback, pass-through or state
+// change follows. Main thread.
 #pragma once
 
 #include <string>
@@ -81,8 +83,9 @@ class PressListenerCore : public UIEventBase,
 
   // Hands the event to the first other object under the pointer (when not
   // blocking; that object's own handlers only), then to m_EventTarget.
+  // False once a handler there destroyed this listener.
   template <typename Handler, typename Arg>
-  void PassEvent(engine::PointerEventData& eventData, void (Handler::*method)(Arg&));
+  bool PassEvent(engine::PointerEventData& eventData, void (Handler::*method)(Arg&));
 
  private:
   bool m_forceClickPosition = false;

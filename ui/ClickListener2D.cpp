@@ -1,6 +1,7 @@
 #include "ui/ClickListener2D.h"
 
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "engine/Input.h"
@@ -32,12 +33,14 @@ const UIEventBase::EventDelegate* TouchRegistrations::Find(const engine::GameObj
 void TouchRegistrations::Call(engine::GameObject* go, const engine::Vector2& point) const {
   const UIEventBase::EventDelegate* found = Find(go);
   if (!found) return;
-  const UIEventBase::EventDelegate f = *found;  // it may remove itself
+  // Copies: the callback may remove itself, and destroy the object before it throws.
+  const UIEventBase::EventDelegate f = *found;
+  const std::string name = go->Name();
   try {
     f(go, point);
   } catch (const std::exception& e) {
-    engine::Logger::Write(engine::LogType::Exception, fmt::format("touch callback on '{}': {}", go->Name(), e.what()),
-                          {}, go->Name());
+    engine::Logger::Write(engine::LogType::Exception, fmt::format("touch callback on '{}': {}", name, e.what()), {},
+                          name);
   }
 }
 
@@ -76,6 +79,7 @@ void ClickListener2D::Update() {
   if (!began && !ended) return;
   const engine::Vector2 point = WorldPoint(m_Camera.Get(), touch.position);
   const engine::RaycastHit2D hit = engine::Physics2D::Raycast(point, engine::Vector2::Zero());
+  const engine::Ref<ClickListener2D> self(this);
   if (hit) {
     engine::GameObject* go = hit.collider->gameObject();
     if (began && onPressDownEvents.Find(go)) {
@@ -83,12 +87,13 @@ void ClickListener2D::Update() {
       onPressDownEvents.Call(go, point);
     } else if (ended && mPressDownTarget.Get() == go) {
       onClickEvents.Call(go, point);
+      if (!self) return;
     }
   }
   if (ended && mPressDownTarget) {
     engine::GameObject* target = mPressDownTarget.Get();
     onPressUpEvents.Call(target, point);
-    mPressDownTarget = nullptr;
+    if (self) mPressDownTarget = nullptr;
   }
 }
 
@@ -115,6 +120,7 @@ void ClickListener3D::Update() {
   const engine::Vector2 mouse = engine::Input::mousePosition();
   engine::RaycastHit hit;
   if (!engine::Physics::Raycast(camera->ScreenPointToRay(engine::Vector3(mouse.x, mouse.y, 0.0f)), hit)) return;
+  const engine::Ref<ClickListener3D> self(this);
   if (hit.collider) {
     engine::GameObject* go = hit.collider->gameObject();
     if (began && onPressDownEvents.Find(go)) {
@@ -122,12 +128,13 @@ void ClickListener3D::Update() {
       onPressDownEvents.Call(go, point);
     } else if (ended && engine::Vector2::Distance(mPressDownPos, point) < mClickLimitDis) {
       onClickEvents.Call(go, point);
+      if (!self) return;
     }
   }
   if (ended && mPressDownTarget) {
     engine::GameObject* target = mPressDownTarget.Get();
     onPressUpEvents.Call(target, point);
-    mPressDownTarget = nullptr;
+    if (self) mPressDownTarget = nullptr;
   }
 }
 

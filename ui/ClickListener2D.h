@@ -3,7 +3,8 @@
 // ClickListener2D picks 2D colliders at the touch point, ClickListener3D
 // casts a ray through the mouse position (which follows the first touch).
 // The first instance of each class to wake is the only one that works; at
-// most one callback per object and kind, the first registration stays.
+// most one callback per object and kind, the first registration stays. A
+// callback may destroy the listener at once: the touch ends there.
 #pragma once
 
 #include <utility>

@@ -24,7 +24,7 @@ void EventTriggerListener::OnPointerDown(engine::PointerEventData& e) {
 }
 
 void EventTriggerListener::OnPointerUp(engine::PointerEventData& e) {
-  if ((_clickPoint - e.position).SqrMagnitude() < kSamePoint) Raise(onPointClick, e);
+  if ((_clickPoint - e.position).SqrMagnitude() < kSamePoint && !Raise(onPointClick, e)) return;
   Raise(onUp, e);
 }
 

@@ -3,7 +3,8 @@
 // when the release is exactly at the press). Each override calls only its
 // own list; initialise-potential-drag, scroll, submit and cancel keep the
 // trigger's authored entries. Nothing is passed on. Every static operation
-// goes through Get, so removing or clearing on a bare object adds one.
+// goes through Get, so removing or clearing on a bare object adds one. A
+// callback that destroys the listener at once ends the event there.
 #pragma once
 
 #include <functional>
@@ -73,8 +74,13 @@ class EventTriggerListener : public engine::EventTrigger {
   engine::Vector2 _clickPoint;
 
  private:
-  void Raise(const VoidList& list, engine::BaseEventData& e) {
-    if (list.Count() > 0) list.Invoke(gameObject(), &e);
+  // False once a callback destroyed the listener at once (alone or with its
+  // object); the rest of the list is skipped then.
+  bool Raise(const VoidList& list, engine::BaseEventData& e) {
+    if (list.Count() == 0) return true;
+    const engine::Ref<EventTriggerListener> self(this);
+    list.InvokeWhile([&self] { return self.Get() != nullptr; }, gameObject(), &e);
+    return self.Get() != nullptr;
   }
 };
 

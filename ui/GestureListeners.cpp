@@ -115,20 +115,26 @@ void UIPinchListener::RemoveAll(engine::Component* component) {
   engine::Object::DestroyImmediate(l);
 }
 
+// Each callback is called through a copy: RemoveAll from inside one destroys
+// the listener, its callbacks with it, while the copy runs on. Nothing of the
+// listener is touched after a call.
+
 void UIPinchListener::OnPointerClick(engine::PointerEventData& eventData) {
-  if (onClick) onClick(transform(), &eventData);
+  if (const auto call = onClick) call(transform(), &eventData);
 }
 
 void UIPinchListener::OnBeginDrag(engine::PointerEventData& eventData) {
-  if (onBeginDrag && !isPunching) onBeginDrag(transform(), &eventData);
+  if (isPunching) return;
+  if (const auto call = onBeginDrag) call(transform(), &eventData);
 }
 
 void UIPinchListener::OnDrag(engine::PointerEventData& eventData) {
-  if (onDrag && !isPunching) onDrag(transform(), &eventData);
+  if (isPunching) return;
+  if (const auto call = onDrag) call(transform(), &eventData);
 }
 
 void UIPinchListener::OnEndDrag(engine::PointerEventData& eventData) {
-  if (onEndDrag) onEndDrag(transform(), &eventData);
+  if (const auto call = onEndDrag) call(transform(), &eventData);
 }
 
 bool UIPinchListener::InRect(const Vector2& screen) const {
@@ -158,7 +164,8 @@ void UIPinchListener::Update() {
   const float offset = (t1.position - t2.position).Magnitude() - (oldTouch1 - oldTouch2).Magnitude();
   oldTouch1 = t1.position;
   oldTouch2 = t2.position;
-  onPinch(offset);
+  const auto call = onPinch;
+  call(offset);
 }
 
 // --- CircleGestureHelper -----------------------------------------------------
@@ -226,23 +233,27 @@ void CircleGestureHelper::Motion() {
 
 // --- InteractiveSlide --------------------------------------------------------
 
+// Called through copies, as a callback may clear or replace itself.
+
 void InteractiveSlide::OnBeginDrag(engine::PointerEventData& eventData) {
-  if (onBeginDrag) onBeginDrag(&eventData);
+  if (const auto call = onBeginDrag) call(&eventData);
 }
 
 void InteractiveSlide::OnDrag(engine::PointerEventData& eventData) {
-  if (!onDrag) return;
+  const auto call = onDrag;
+  if (!call) return;
   const Vector2 press = eventData.pointerPressRaycast.screenPosition;
   const Vector2 d = eventData.pointerCurrentRaycast.screenPosition - press;
   const float length = d.Magnitude();
   const Vector2 dir = length > 1e-5f ? Vector2(d.x / length, d.y / length) : Vector2::Zero();
-  onDrag(length, dir.x, dir.y, eventData.position.x, eventData.position.y, press.x, press.y);
+  call(length, dir.x, dir.y, eventData.position.x, eventData.position.y, press.x, press.y);
 }
 
 void InteractiveSlide::OnEndDrag(engine::PointerEventData& eventData) {
-  if (!onSlideEnd) return;
+  const auto call = onSlideEnd;
+  if (!call) return;
   const Vector2 d = eventData.pointerCurrentRaycast.screenPosition - eventData.pointerPressRaycast.screenPosition;
-  onSlideEnd(d.Magnitude(), std::atan2(d.y, d.x) / 3.1415927f * 180.0f);
+  call(d.Magnitude(), std::atan2(d.y, d.x) / 3.1415927f * 180.0f);
 }
 
 // --- SimulateSwipeController -------------------------------------------------
@@ -264,14 +275,21 @@ void SimulateSwipeController::Awake() {
 
 void SimulateSwipeController::OnDestroy() { StopSwipe(); }
 
+// The drag handlers run scripts, which may destroy this controller (or its
+// object) at once, its event data with it: after each Execute the swipe
+// checks self and stops quietly once the controller is gone.
+
 void SimulateSwipeController::StartSwipe(float total) {
   // A restart drops the running swipe without its end drag.
   if (m_routine.State()) StopCoroutine(m_routine);
-  m_routine = StartCoroutine(Swipe(total));
+  const engine::Ref<SimulateSwipeController> self(this);
+  engine::RoutineHandle started = StartCoroutine(Swipe(total));  // its first step runs here
+  if (self) m_routine = std::move(started);
 }
 
 engine::Routine SimulateSwipeController::Swipe(float total) {
   if (!_fakeEventData) co_return;
+  const engine::Ref<SimulateSwipeController> self(this);
   engine::PointerEventData& e = *_fakeEventData;
   _isSwiping = true;
   e.pointerId = -1;
@@ -280,6 +298,7 @@ engine::Routine SimulateSwipeController::Swipe(float total) {
   e.delta = Vector2::Zero();
   _lastFramePos = screenStartPos;
   engine::ExecuteEvents::Execute<engine::IBeginDragHandler>(gameObject(), e, &engine::IBeginDragHandler::OnBeginDrag);
+  if (!self) co_return;
   float timer = 0.0f;
   while (timer < swipeDuration && _isSwiping) {
     timer += engine::Time::DeltaTime();
@@ -288,12 +307,14 @@ engine::Routine SimulateSwipeController::Swipe(float total) {
     e.delta = e.position - _lastFramePos;
     _lastFramePos = e.position;
     engine::ExecuteEvents::Execute<engine::IDragHandler>(gameObject(), e, &engine::IDragHandler::OnDrag);
+    if (!self) co_return;
     co_yield nullptr;
   }
   if (timer >= swipeDuration && _isSwiping) {
     e.position = Vector2(screenStartPos.x + total, screenStartPos.y);
     e.delta = e.position - _lastFramePos;
     engine::ExecuteEvents::Execute<engine::IEndDragHandler>(gameObject(), e, &engine::IEndDragHandler::OnEndDrag);
+    if (!self) co_return;
   }
   _isSwiping = false;
 }
@@ -302,9 +323,11 @@ void SimulateSwipeController::StopSwipe() {
   if (m_routine.State()) StopCoroutine(m_routine);
   m_routine = {};
   if (_isSwiping && _fakeEventData && engine::EventSystem::current()) {
+    const engine::Ref<SimulateSwipeController> self(this);
     engine::PointerEventData& e = *_fakeEventData;
     e.delta = e.position - _lastFramePos;
     engine::ExecuteEvents::Execute<engine::IEndDragHandler>(gameObject(), e, &engine::IEndDragHandler::OnEndDrag);
+    if (!self) return;
   }
   _isSwiping = false;
 }

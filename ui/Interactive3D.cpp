@@ -57,10 +57,14 @@ void BeautyInteractive::SetParams(float rotateFactorH_, float rotateFactorV_, fl
   downAngleLimit = downAngleLimit_;
 }
 
+// The callbacks of both components are called through copies, as a script
+// may clear or replace one from inside it; nothing of the component is
+// touched after a call unless it is checked to be alive.
+
 void BeautyInteractive::OnBeginDrag(engine::PointerEventData&) {
   isInDrag = true;
   isCanSlideCamera = horizontalCameraRoot && verticalCameraRoot;
-  if (OnDragBegin) OnDragBegin();
+  if (const auto call = OnDragBegin) call();
 }
 
 void BeautyInteractive::OnDrag(engine::PointerEventData& eventData) {
@@ -82,10 +86,14 @@ void BeautyInteractive::OnPointerClick(engine::PointerEventData& eventData) {
     engine::RaycastHit hit;
     if (layer >= 0 && engine::Physics::Raycast(ray, hit, kClickRayDistance, 1 << layer) && hit.collider &&
         OnClickTarget) {
-      OnClickTarget(hit.collider->gameObject()->Name());
+      // The target's handler may destroy this area at once: the click ends there.
+      const engine::Ref<BeautyInteractive> self(this);
+      const auto call = OnClickTarget;
+      call(hit.collider->gameObject()->Name());
+      if (!self) return;
     }
   }
-  if (OnClick) OnClick(eventData.position);
+  if (const auto call = OnClick) call(eventData.position);
 }
 
 // --- SimpleInteractive3D -----------------------------------------------------
@@ -117,13 +125,15 @@ void SimpleInteractive3D::OnBeginDrag(engine::PointerEventData& eventData) {
   isInDrag = true;
   if (!_3DCamera) return;
   const engine::Ray ray = RayAt(eventData.position);
-  if (OnDragBegin) OnDragBegin(HitName(ray), ray.origin, ray.direction);
+  if (const auto call = OnDragBegin) call(HitName(ray), ray.origin, ray.direction);
 }
 
 void SimpleInteractive3D::OnDrag(engine::PointerEventData& eventData) {
   if (!isEnableDragging || !_3DCamera) return;
   const engine::Ray ray = RayAt(eventData.position);
-  if (OnDragging) OnDragging(isEnableDraggingRaycast ? HitName(ray) : std::string(), ray.origin, ray.direction);
+  if (const auto call = OnDragging) {
+    call(isEnableDraggingRaycast ? HitName(ray) : std::string(), ray.origin, ray.direction);
+  }
 }
 
 void SimpleInteractive3D::OnEndDrag(engine::PointerEventData& eventData) {
@@ -131,13 +141,14 @@ void SimpleInteractive3D::OnEndDrag(engine::PointerEventData& eventData) {
   isInDrag = false;
   if (!_3DCamera) return;
   const engine::Ray ray = RayAt(eventData.position);
-  if (OnDragEnd) OnDragEnd(HitName(ray), ray.origin, ray.direction);
+  if (const auto call = OnDragEnd) call(HitName(ray), ray.origin, ray.direction);
 }
 
 void SimpleInteractive3D::OnPointerClick(engine::PointerEventData& eventData) {
   if (!isEnableClick || isInDrag || !_3DCamera) return;
   const std::string name = HitName(RayAt(eventData.position));
-  if (!name.empty() && OnClickTarget) OnClickTarget(name);
+  if (name.empty()) return;
+  if (const auto call = OnClickTarget) call(name);
 }
 
 // --- CommonScrollMoveObjectController ----------------------------------------

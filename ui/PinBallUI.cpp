@@ -89,8 +89,12 @@ void PinBallUI::UpdatePath(float dt) {
   if (id > 0 && index != hitIndex) {
     hitIndex = index;
     if (hitFunc) {
+      // The script may destroy the ball (its object or this component) at
+      // once: then the flight ends here, without the -1.
+      const engine::Ref<PinBallUI> self(this);
       const auto call = hitFunc;
       call(id);
+      if (!self) return;
     }
   }
   if (ended && hitFunc) {

@@ -1,7 +1,8 @@
 // PinBallUI: replays a ball's precomputed flight on its UI rectangle. The
 // scripts hand over timed points (position, rotation, the id of what is hit
 // there); every late frame the ball moves along the segment it is in, and the
-// hit callback hears each hit once per segment and -1 when the flight ends.
+// hit callback hears each hit once per segment and -1 when the flight ends
+// (not when the callback destroyed the ball at once on the last point's hit).
 // The text form of a path is read by a small scanner (PathText) instead of
 // regular expressions: it keeps their matching rules, but runs in one pass
 // without recursion, so long or hostile texts cannot exhaust the stack.

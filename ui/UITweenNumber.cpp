@@ -81,19 +81,30 @@ bool UITweenNumber::UpdateAnimation(float deltaTime) {
       engine::TweenMath::EvaluateEase(m_TweenType, t, m_TweenOvershoot, m_TweenPeriod, &m_AnimationCurve);
   const double value = engine::TweenMath::Lerp(static_cast<double>(m_Begin), static_cast<double>(m_End), f);
   const int number = static_cast<int>(std::trunc(value));
+  // Each handler may destroy this component (or its object) at once, or
+  // replace itself: it is called through a copy, and the update ends
+  // quietly, as finished, once the component is gone.
+  const engine::Ref<UITweenNumber> self(this);
   if (number != m_CurrentNumber) {
     m_CurrentNumber = number;
-    if (TextEx* text = m_TextEx.Get()) text->SetText(FormatText(number));
-    if (m_OnNumberChanged && m_OnNumberChanged->IsAlive()) m_OnNumberChanged->Call(number);
+    if (m_TextEx) {
+      const std::string shown = FormatText(number);
+      if (!self) return true;
+      if (TextEx* text = m_TextEx.Get()) text->SetText(shown);
+    }
+    if (const auto changed = m_OnNumberChanged; IsLive(changed)) {
+      changed->Call(number);
+      if (!self) return true;
+    }
   }
   if (m_IsPlaying) return false;
-  if (m_OnAnimationEnd && m_OnAnimationEnd->IsAlive()) m_OnAnimationEnd->Call();
+  if (const auto end = m_OnAnimationEnd; IsLive(end)) end->Call();
   return true;
 }
 
 std::string UITweenNumber::FormatText(int n) const {
-  if (m_FormatTextFunc && m_FormatTextFunc->IsAlive()) {
-    std::any result = m_FormatTextFunc->Invoke(n);
+  if (const auto format = m_FormatTextFunc; IsLive(format)) {
+    std::any result = format->Invoke(n);
     if (auto* s = std::any_cast<std::string>(&result)) return *s;
   }
   return fmt::format("{}", n);

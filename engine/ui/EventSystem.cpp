@@ -338,8 +338,9 @@ void EventSystem::Drag(PointerEventData& p) {
 }
 
 void EventSystem::PointerDown(PointerEventData& p) {
-  GameObject* over = p.pointerCurrentRaycast.gameObject.Get();
-  EnterAndExit(p, over);
+  // Handlers may destroy what is under the pointer at once: the hit is read
+  // again through its handle after each of them.
+  EnterAndExit(p, p.pointerCurrentRaycast.gameObject.Get());
   p.eligibleForClick = true;
   p.delta = Vector2::Zero();
   p.dragging = false;
@@ -347,10 +348,13 @@ void EventSystem::PointerDown(PointerEventData& p) {
   p.pressPosition = p.position;
   p.pointerPressRaycast = p.pointerCurrentRaycast;
   // A press elsewhere ends the selection unless the pressed object handles selection.
-  if (ExecuteEvents::GetEventHandler<ISelectHandler>(over) != m_selected.Get()) SetSelectedGameObject(nullptr, &p);
-  over = p.pointerCurrentRaycast.gameObject.Get();
+  if (ExecuteEvents::GetEventHandler<ISelectHandler>(p.pointerCurrentRaycast.gameObject.Get()) != m_selected.Get()) {
+    SetSelectedGameObject(nullptr, &p);
+  }
+  GameObject* over = p.pointerCurrentRaycast.gameObject.Get();
   GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, p,
                                                                              &IPointerDownHandler::OnPointerDown);
+  over = p.pointerCurrentRaycast.gameObject.Get();
   GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
   if (!pressed) pressed = clickHandler;
   const float now = Time::UnscaledTime();
@@ -369,8 +373,9 @@ void EventSystem::PointerDown(PointerEventData& p) {
 }
 
 void EventSystem::PointerUp(PointerEventData& p) {
-  GameObject* over = p.pointerCurrentRaycast.gameObject.Get();
   ExecuteEvents::Execute<IPointerUpHandler>(p.pointerPress.Get(), p, &IPointerUpHandler::OnPointerUp);
+  // Read after the release handlers, which may destroy it at once.
+  GameObject* over = p.pointerCurrentRaycast.gameObject.Get();
   GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
   GameObject* pressedClick = p.pointerClick.Get();
   if (pressedClick && pressedClick == clickHandler && p.eligibleForClick) {

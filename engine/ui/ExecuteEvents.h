@@ -23,7 +23,8 @@ class ExecuteEvents {
   template <typename Handler, typename Data, typename Arg>
   static bool Execute(GameObject* target, Data& data, Method<Handler, Arg> method);
 
-  // Execute on the object, else the nearest parent that handles it; gives the object that did.
+  // Execute on the object, else the nearest parent that handles it; gives the
+  // object that did, or null when none did or its handlers destroyed it.
   template <typename Handler, typename Data, typename Arg>
   static GameObject* ExecuteHierarchy(GameObject* root, Data& data, Method<Handler, Arg> method);
 
@@ -65,7 +66,8 @@ template <typename Handler, typename Data, typename Arg>
 GameObject* ExecuteEvents::ExecuteHierarchy(GameObject* root, Data& data, Method<Handler, Arg> method) {
   for (Transform* t = root ? root->transform() : nullptr; t; t = t->Parent()) {
     GameObject* go = t->gameObject();
-    if (Execute<Handler>(go, data, method)) return go;
+    const Ref<GameObject> handled(go);
+    if (Execute<Handler>(go, data, method)) return handled.Get();
   }
   return nullptr;
 }

@@ -94,4 +94,23 @@ TEST_F(GalleryLuaTest, StorySectionsAndPinballAnswerScripts) {
   EXPECT_EQ(recorded, (std::vector<std::string>{"1 2 3 / 0 1", "total 1 enter 2", "hit 7", "hit -1"}));
 }
 
+// A script's last-hit handler that destroys the ball at once: the flight
+// ends there, without the -1 and without touching the freed ball.
+TEST_F(GalleryLuaTest, APinballHandlerMayDestroyTheBall) {
+  engine::Application::SetTargetFrameRate(60);
+  auto* ball = NewRect("Ball", nullptr, Vector2(10, 10))->gameObject()->AddComponent<PinBallUI>();
+  SetGlobal("ball", ball);
+  SetGlobal("ballObject", ball->gameObject());
+  Run(R"(
+    ball:RegisterEvent(function(id)
+      Record("hit " .. id)
+      if id > 0 then LuaHelper.DestroyImmediate(ballObject) end
+    end)
+    ball:PlayPath("time=1.0,enter=2,paths={0,0,0,0,0,1,7,1,1,0}")
+  )");
+  Step(70);
+  EXPECT_EQ(recorded, (std::vector<std::string>{"hit 7"}));
+  EXPECT_EQ(engine::GameObject::Find("Ball"), nullptr);
+}
+
 }  // namespace

@@ -169,4 +169,61 @@ TEST_F(ListenerLuaTest, TriggerCallbacksReadTheirEventData) {
   EXPECT_TRUE(selectData.used);
 }
 
+// Scripts close a panel from its own button: a click callback that destroys
+// the label at once ends the click there, the later callbacks do not run,
+// and where one delegate holds both functions the second sees nil. A long
+// press and a trigger's release may do the same.
+TEST_F(ListenerLuaTest, ACallbackThatDestroysItsObjectAtOnceEndsTheEvent) {
+  auto newLabel = [this](const char* name) {
+    engine::RectTransform* rt = ui_test::NewRect(name, canvas.rect, Vector2(400, 60), Vector2::Zero());
+    auto* label = rt->gameObject()->AddComponent<TextEx>();
+    label->SetFont(engine::Font::Load("Arial"));
+    cobalt::lua::PushValue(lua->State()->L(), label);
+    lua_setglobal(lua->State()->L(), name);
+  };
+  Run(R"(
+    log = {}
+    function close(t) log[#log + 1] = "close" LuaHelper.DestroyImmediate(t.gameObject) end
+    function look(t) log[#log + 1] = "look " .. tostring(t == nil) end
+    ClickListener.AddClick(label, close, false)
+    ClickListener.AddClick(label, look, false)
+  )");
+  Tap(Vector2(400, 300));
+  Run("joined = table.concat(log, ' ')");
+  EXPECT_EQ(Global<std::string>("joined"), "close");
+  EXPECT_EQ(engine::GameObject::Find("Label"), nullptr);
+
+  newLabel("both");
+  Run("log = {} ClickListener.AddClick(both, BaseEventDelegate(close) + BaseEventDelegate(look), false)");
+  Tap(Vector2(400, 300));
+  Run("joined = table.concat(log, ' ')");
+  EXPECT_EQ(Global<std::string>("joined"), "close look true");
+
+  newLabel("held");
+  Run(R"(
+    log = {}
+    ClickListener.AddLongPressDown(held, function(t) close(t) end, 0.3)
+    ClickListener.AddLongPressDown(held, function(t) look(t) end, 0.3)
+  )");
+  EventSystem::InjectPointerDown(Vector2(400, 300));
+  Step(30);
+  EventSystem::InjectPointerUp(Vector2(400, 300));
+  Step();
+  Run("joined = table.concat(log, ' ')");
+  EXPECT_EQ(Global<std::string>("joined"), "close");
+
+  newLabel("trigger");
+  Run(R"(
+    log = {}
+    EventTriggerListener.AddPointClick(trigger.gameObject, function(o)
+      log[#log + 1] = "close"
+      LuaHelper.DestroyImmediate(o)
+    end)
+    EventTriggerListener.AddUp(trigger.gameObject, function(o) look(o) end)
+  )");
+  Tap(Vector2(400, 300));
+  Run("joined = table.concat(log, ' ')");
+  EXPECT_EQ(Global<std::string>("joined"), "close");
+}
+
 }  // namespace

@@ -88,4 +88,27 @@ TEST_F(TextCountdownLuaTest, ScriptsDriveTheExportedWidgets) {
   EXPECT_EQ(recorded, (std::vector<std::string>{"changed 5", "true", "changed 10", "end 10"}));
 }
 
+// A number-changed handler that destroys the number's object at once: the
+// frame's update stops there, and no end is heard from the freed tween.
+TEST_F(TextCountdownLuaTest, ANumberHandlerMayDestroyItsObject) {
+  TextEx* number = NewText();
+  auto* tween = number->gameObject()->AddComponent<UITweenNumber>();
+  tween->m_RunMode = UITweenNumber::RunMode::Manual;
+  cobalt::lua::PushValue(lua->State()->L(), tween);
+  lua_setglobal(lua->State()->L(), "tween");
+  cobalt::lua::PushValue(lua->State()->L(), number->gameObject());
+  lua_setglobal(lua->State()->L(), "numberObject");
+  lua->State()->DoString(R"(
+    tween:SetOnNumberChanged(function(n)
+      Record("changed " .. n)
+      LuaHelper.DestroyImmediate(numberObject)
+    end)
+    tween:SetOnAnimationEnd(function() Record("end") end)
+    tween:Play(0, 10, 0.01)
+  )");
+  Step(3);
+  EXPECT_EQ(recorded, (std::vector<std::string>{"changed 10"}));
+  EXPECT_EQ(engine::GameObject::Find("Text"), nullptr);
+}
+
 }  // namespace

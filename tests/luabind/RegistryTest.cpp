@@ -49,10 +49,12 @@ class Shape : public engine::Behaviour {
   virtual std::string Kind() const { return "shape"; }
   int sides = 0;
   cobalt::lua::Multicast<void(int)> changed;
+  cobalt::lua::Multicast<void(Shape*)> touched;
   void SetSides(int n) {
     sides = n;
     changed.Invoke(n);
   }
+  void Touch() { touched.Invoke(this); }
 };
 
 class Square : public Shape {
@@ -97,10 +99,16 @@ std::string TagShape(Shape*, const std::string&) { return "shape"; }
 struct Hub {
   static inline std::function<void(int)> stored;
   static inline cobalt::lua::Multicast<void(int)> listeners;
+  static inline std::function<void(Shape*)> storedShape;
   static void Keep(std::function<void(int)> f) { stored = std::move(f); }
   static void Call(int v) {
     if (stored) stored(v);
   }
+  static void KeepShape(std::function<void(Shape*)> f) { storedShape = std::move(f); }
+  static void CallShape(Shape* s) {
+    if (storedShape) storedShape(s);
+  }
+  static void DestroyNow(engine::Component* c) { engine::Object::DestroyImmediate(c->gameObject()); }
   static std::function<int(int)> Doubler() {
     return [](int x) { return 2 * x; };
   }
@@ -144,6 +152,8 @@ BinderTable MakeBinders() {
         .template Method<&SidesOf>("SidesOf")
         .template Method<&Hub::Keep>("Keep")
         .template Method<&Hub::Call>("Call")
+        .template Method<&Hub::KeepShape>("KeepShape")
+        .template Method<&Hub::DestroyNow>("DestroyNow")
         .template Method<&Hub::Doubler>("Doubler")
         .template Method<&Hub::Listen>("Listen")
         .template Method<&Hub::Unlisten>("Unlisten")
@@ -158,7 +168,8 @@ BinderTable MakeBinders() {
     c.template Field<&Shape::sides>("sides")
         .template Method<&Shape::Kind>("Kind")
         .template Method<&Shape::SetSides>("SetSides")
-        .template Event<&Shape::changed>("changed");
+        .template Event<&Shape::changed>("changed")
+        .template Event<&Shape::touched>("touched");
   });
   b.Class<Square>("t.Square", [](auto& c) { c.template Getter<[](const Square&) { return 4; }>("corners"); });
   b.Class<engine::Component>("t.Component",
@@ -170,6 +181,7 @@ BinderTable MakeBinders() {
   });
   b.Enum<Mood>("t.Mood", [](auto& e) { e.Value("Calm", Mood::Calm).Value("Angry", Mood::Angry); });
   b.Delegate<void(int)>("t.Action_int");
+  b.Delegate<void(Shape*)>("t.Action_Shape");
   b.Extension<&TagComponent>("Tag");
   b.Extension<&TagShape>("Tag");
   return b;
@@ -182,6 +194,7 @@ class RegistryTest : public testing_support::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     Hub::stored = nullptr;
+    Hub::storedShape = nullptr;
     Hub::listeners.Clear();
     Hub::level = 0;
     state = std::make_unique<cobalt::lua::State>();
@@ -198,11 +211,13 @@ class RegistryTest : public testing_support::EngineTest {
     Registry& r = Registry::Of(state->L());
     r.OpenModulePath(state->L(), "t");
     r.AddDelegate(state->L(), "Action_int", binders.FindDelegate("t.Action_int"), cobalt::lua::Origin::Own);
+    r.AddDelegate(state->L(), "Action_Shape", binders.FindDelegate("t.Action_Shape"), cobalt::lua::Origin::Own);
     r.EndModule(state->L());
     r.EndModule(state->L());
   }
   void TearDown() override {
     Hub::stored = nullptr;
+    Hub::storedShape = nullptr;
     Hub::listeners.Clear();
     state.reset();
     EngineTest::TearDown();
@@ -548,6 +563,30 @@ TEST_F(RegistryTest, EngineObjectsAreHandlesThatReadAsDestroyedOnceGone) {
   EXPECT_EQ(Eval<std::string>("tostring(go)"), "null");
   EXPECT_NE(ErrorOf("local n = go.name").find("has been destroyed"), std::string::npos);
   EXPECT_EQ(Eval<int>("t.Tools.SidesOf(sq)"), -1);  // native parameters get null
+}
+
+// A callback that destroys an object at once hands the later ones nil for
+// it, whether they are further entries of one delegate or further callbacks
+// of a native list: a freed object is never pushed.
+TEST_F(RegistryTest, AnObjectDestroyedByOneCallbackReachesTheLaterOnesAsNil) {
+  auto* shape = engine::GameObject::Create("doomed")->AddComponent<Shape>();
+  SetObject("shape", shape);
+  state->DoString(R"(
+    seen = {}
+    function kill(s) seen[#seen + 1] = s:Kind() t.Tools.DestroyNow(s) end
+    function look(s) seen[#seen + 1] = tostring(s == nil) end
+    shape.touched:Add(kill)
+    shape.touched:Add(look)
+  )");
+  shape->Touch();
+  EXPECT_EQ(Eval<std::string>("table.concat(seen, ' ')"), "shape true");
+  EXPECT_EQ(engine::GameObject::Find("doomed"), nullptr);
+
+  auto* other = engine::GameObject::Create("doomed too")->AddComponent<Shape>();
+  state->DoString("seen = {} t.Tools.KeepShape(t.Action_Shape(kill) + t.Action_Shape(look))");
+  Hub::CallShape(other);
+  EXPECT_EQ(Eval<std::string>("table.concat(seen, ' ')"), "shape true");
+  EXPECT_EQ(engine::GameObject::Find("doomed too"), nullptr);
 }
 
 // ---- extension helpers, events, arrays, opaque values

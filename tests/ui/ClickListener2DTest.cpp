@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,56 @@ TEST_F(ClickListener2DTest, ThreeDimensionalClickLimitAndAReleaseOverNothing) {
   log.clear();
   Tap(kCentre, kCentre);
   EXPECT_TRUE(log.empty());
+}
+
+// A click callback that destroys the listener's object at once ends the
+// touch there: no press-up is raised by the freed listener.
+TEST_F(ClickListener2DTest, AClickThatDestroysTheListenerEndsTheTouch) {
+  for (const bool flat : {true, false}) {
+    SCOPED_TRACE(flat ? "2D" : "3D");
+    engine::GameObject* holder = engine::GameObject::Create("Holder");
+    holder->transform()->SetPosition(Vector3(0, 0, -10));
+    auto* cam = holder->AddComponent<engine::Camera>();
+    cam->SetOrthographic(true);
+    cam->SetOrthographicSize(3.0f);
+    engine::GameObject* body = NewBody("Body", Vector3(0, 0, 0));
+    auto kill = [this, holder](engine::GameObject* go, Vector2) {
+      log.push_back(go->Name() + ":click");
+      engine::Object::DestroyImmediate(holder);
+    };
+    if (flat) {
+      ClickListener2D::ResetInstance();
+      holder->AddComponent<ClickListener2D>();
+      body->AddComponent<engine::BoxCollider2D>();
+      ClickListener2D::AddPressDown(body, Note("down"));
+      ClickListener2D::AddClick(body, kill);
+      ClickListener2D::AddPressUp(body, Note("up"));
+    } else {
+      ClickListener3D::ResetInstance();
+      holder->AddComponent<ClickListener3D>();
+      body->AddComponent<engine::BoxCollider>()->size = Vector3(2, 2, 2);
+      ClickListener3D::AddPressDown(body, Note("down"));
+      ClickListener3D::AddClick(body, kill);
+      ClickListener3D::AddPressUp(body, Note("up"));
+    }
+    log.clear();
+    Tap(kCentre, kCentre);
+    EXPECT_EQ(log, (std::vector<std::string>{"Body:down", "Body:click"}));
+    engine::Object::DestroyImmediate(body);
+  }
+
+  // One that destroys the touched object and then fails is logged with the
+  // object's name, read before the call.
+  auto* listener = camera->AddComponent<ClickListener2D>();
+  ASSERT_EQ(ClickListener2D::Instance(), listener);
+  engine::GameObject* body = NewBody("Fragile", Vector3(0, 0, 0));
+  body->AddComponent<engine::BoxCollider2D>();
+  ClickListener2D::AddPressDown(body, [](engine::GameObject* go, Vector2) {
+    engine::Object::DestroyImmediate(go);
+    throw std::runtime_error("broke after closing");
+  });
+  Tap(kCentre, kCentre);
+  EXPECT_TRUE(m_log.Contains("touch callback on 'Fragile': broke after closing"));
 }
 
 TEST_F(ClickListener2DTest, PointerOverUIWithoutAnEventSystemLogs) {

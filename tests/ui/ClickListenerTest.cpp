@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,69 @@ TEST_F(ClickListenerTest, RemoveAllFromInsideOnClickEndsTheClickSafely) {
   EventSystem::InjectClick(kCentre);
   Step(1, kDt);
   EXPECT_TRUE(log.empty());
+}
+
+// A callback that destroys the listener's object, or the listener, at once
+// ends the event there: the later callbacks of its list, the pass-through
+// and the rest of the listener's work are skipped quietly, for every event
+// and for the long presses raised from the update.
+TEST_F(ClickListenerTest, ACallbackThatDestroysAtOnceEndsTheEventQuietly) {
+  enum class Gesture { Tap, Hold, Drag };
+  using Act = std::function<void(engine::Transform*)>;
+  // Each adds a callback to one list that runs act.
+  auto plain = [](auto add) {
+    return [add](engine::Component* c, Act act) { add(c, [act](engine::Transform* t, PointerEventData*) { act(t); }); };
+  };
+  auto timed = [](auto add) {
+    return [add](engine::Component* c, Act act) { add(c, [act](engine::Transform* t, float) { act(t); }); };
+  };
+  struct Case {
+    const char* name;
+    std::function<void(engine::Component*, Act)> add;
+    Gesture gesture;
+  } cases[] = {
+      {"pointer down", plain([](auto* c, auto f) { ClickListener::AddPointerDown(c, f); }), Gesture::Tap},
+      {"pointer up", plain([](auto* c, auto f) { ClickListener::AddPointerUp(c, f); }), Gesture::Tap},
+      {"click", plain([](auto* c, auto f) { ClickListener::AddClick(c, f, false); }), Gesture::Tap},
+      {"long press down", timed([](auto* c, auto f) { ClickListener::AddLongPressDown(c, f, 0.3f); }), Gesture::Hold},
+      {"press and hold", timed([](auto* c, auto f) { ClickListener::AddPressAndHold(c, f, 0.3f); }), Gesture::Hold},
+      {"long press up", timed([](auto* c, auto f) { ClickListener::AddLongPressUp(c, f, 0.3f); }), Gesture::Hold},
+      {"begin drag", plain([](auto* c, auto f) { ClickListener::AddBeginDrag(c, f); }), Gesture::Drag},
+      {"drag", plain([](auto* c, auto f) { ClickListener::AddDrag(c, f); }), Gesture::Drag},
+      {"end drag", plain([](auto* c, auto f) { ClickListener::AddEndDrag(c, f); }), Gesture::Drag},
+  };
+  engine::GameObject* target = engine::GameObject::Create("Target");
+  NewRecorder(target);
+  for (const Case& c : cases) {
+    for (const bool wholeObject : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (wholeObject ? ", the object" : ", the listener"));
+      engine::Image* doomed = NewImage("Doomed", Vector2(200, 200), Vector2::Zero());
+      const engine::Ref<ClickListener> own(UIEventBase::Get<ClickListener>(doomed));
+      ClickListener::AddEventTarget(doomed, target->transform());
+      ClickListener::SetIsBlockEvent(doomed, false);
+      log.clear();
+      c.add(doomed, [this, wholeObject](engine::Transform* t) {
+        log.push_back("killed");
+        if (wholeObject) {
+          engine::Object::DestroyImmediate(t->gameObject());
+        } else {
+          engine::Object::DestroyImmediate(t->gameObject()->GetComponent<ClickListener>());
+        }
+      });
+      c.add(doomed, [this](engine::Transform*) { log.push_back("second"); });
+      Press();
+      if (c.gesture == Gesture::Hold) Step(5, kDt);
+      if (c.gesture == Gesture::Drag) {
+        Move(kCentre + Vector2(40, 0));
+        Move(kCentre + Vector2(60, 0));
+      }
+      Release(c.gesture == Gesture::Drag ? kCentre + Vector2(60, 0) : kCentre);
+      ASSERT_FALSE(log.empty());
+      EXPECT_EQ(log.back(), "killed") << "nothing is heard after it: " << testing::PrintToString(log);
+      EXPECT_EQ(own.Get(), nullptr);
+      if (!wholeObject) engine::Object::DestroyImmediate(doomed->gameObject());
+    }
+  }
 }
 
 TEST_F(ClickListenerTest, GetAddsWhereNoneLivesAlsoOnADestroyedOne) {

@@ -83,6 +83,39 @@ TEST_F(EventTriggerListenerTest, TapGivesDownPointClickUpClickAndAMovedReleaseNo
   EXPECT_EQ(L::Get(go)->_clickPoint, kCentre);
 }
 
+// A callback that destroys the object at once ends the event there: the
+// rest of its list does not run, nor the release's later list.
+TEST_F(EventTriggerListenerTest, ACallbackThatDestroysTheObjectAtOnceEndsTheEvent) {
+  struct Case {
+    const char* name;
+    L::Field kill;
+  } cases[] = {{"down", &L::onDown}, {"point click", &L::onPointClick}, {"up", &L::onUp}, {"click", &L::onClick}};
+  auto note = [this](std::string what) {
+    return [this, what](engine::GameObject*, engine::BaseEventData*) { log.push_back(what); };
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::GameObject* go = NewItem("Doomed");
+    const engine::Ref<engine::GameObject> ref(go);
+    L* l = L::Get(go);
+    for (L::Field f : {&L::onDown, &L::onPointClick, &L::onUp, &L::onClick}) {
+      if (f == c.kill) {
+        (l->*f).Add([this](engine::GameObject* o, engine::BaseEventData*) {
+          log.push_back("killed");
+          engine::Object::DestroyImmediate(o);
+        });
+      }
+      (l->*f).Add(note("heard"));
+    }
+    log.clear();
+    EventSystem::InjectClick(kCentre);
+    Step(1, kDt);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "killed") << testing::PrintToString(log);
+    EXPECT_EQ(ref.Get(), nullptr);
+  }
+}
+
 TEST_F(EventTriggerListenerTest, ClearOnABareObjectLeavesANewEmptyListenerAndRemoveTakesOne) {
   engine::GameObject* go = NewItem("Bare");
   L::Clear<&L::onDrag>(go);
@@ -168,6 +201,49 @@ TEST_F(ButtonLongTest, ShortTapEndsAtZeroThenClicksAndSlidingOffEndsAtOnce) {
   Step(10, dt);
   Inject(&EventSystem::InjectPointerUp, Vector2(10, 10));
   EXPECT_EQ(log, (std::vector<std::string>{"hold 1", "end 1"}));
+}
+
+// A hold or end listener that destroys the button's object at once ends the
+// hold there, from the update and from the click alike (the destruction
+// disables the button, which ends a hold still running).
+TEST_F(ButtonLongTest, AListenerThatDestroysTheButtonAtOnceEndsQuietly) {
+  struct Case {
+    const char* name;
+    bool killOnEnd;
+    bool tap;
+    std::vector<std::string> heard;
+  } cases[] = {{"hold", false, false, {"killed 1", "end 1"}},
+               {"end after a hold", true, false, {"hold 1", "hold 2", "killed 2"}},
+               {"end on a tap", true, true, {"killed 0"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ButtonLong* b = NewButton(0.5f);
+    b->m_number = 2;
+    const engine::Ref<engine::GameObject> ref(b->gameObject());
+    auto kill = [this, b](int n) {
+      log.push_back("killed " + std::to_string(n));
+      engine::Object::DestroyImmediate(b->gameObject());
+    };
+    if (c.killOnEnd) {
+      b->onPressAndHoldEnd.reset();
+      b->AddLongEndListener(kill);
+    } else {
+      b->onPressAndHold.reset();
+      b->AddLongListener(kill);
+    }
+    log.clear();
+    Step(5, dt);  // past the button's click guard
+    if (c.tap) {
+      EventSystem::InjectClick(kCentre);
+      Step(1, dt);
+    } else {
+      Inject(&EventSystem::InjectPointerDown, kCentre);
+      Step(12, dt);
+      Inject(&EventSystem::InjectPointerUp, kCentre);
+    }
+    EXPECT_EQ(log, c.heard);
+    EXPECT_EQ(ref.Get(), nullptr);
+  }
 }
 
 TEST_F(ButtonLongTest, HoldStartsOnANonInteractableButton) {

@@ -188,6 +188,50 @@ TEST_F(PinchTest, DragsPauseDuringAPinchButTheEndArrives) {
   EXPECT_EQ(area->gameObject()->GetComponent<UIPinchListener>(), nullptr);
 }
 
+// RemoveAll destroys the listener at once, its callbacks with it: a callback
+// that calls it from inside itself still runs to its end (each records after
+// the removal, reading what it captured).
+TEST_F(PinchTest, ACallbackMayRemoveTheListenerFromInsideItself) {
+  const std::string tag = "a tag too long to be kept inside the string itself";
+  Strings calls;
+  UIPinchListener::AddPinch(area, [&calls, tag, this](float) {
+    UIPinchListener::RemoveAll(area);
+    calls.push_back("pinch " + tag);
+  });
+  Touch(0, {300, 300}, TouchPhase::Began);
+  Touch(1, {500, 300}, TouchPhase::Began);
+  Touch(1, {550, 300}, TouchPhase::Moved);
+  EXPECT_EQ(calls, Strings{"pinch " + tag});
+  EXPECT_EQ(area->gameObject()->GetComponent<UIPinchListener>(), nullptr);
+  Touch(1, {600, 300}, TouchPhase::Moved);
+  EXPECT_EQ(calls.size(), 1u);
+
+  using Add = void (*)(engine::Component*, UIEventBase::BaseEventDelegate);
+  struct Case {
+    const char* name;
+    Add add;
+    void (UIPinchListener::*raise)(engine::PointerEventData&);
+  } cases[] = {
+      {"click", &UIPinchListener::AddClick, &UIPinchListener::OnPointerClick},
+      {"begin drag", &UIPinchListener::AddBeginDrag, &UIPinchListener::OnBeginDrag},
+      {"drag", &UIPinchListener::AddDrag, &UIPinchListener::OnDrag},
+      {"end drag", &UIPinchListener::AddEndDrag, &UIPinchListener::OnEndDrag},
+  };
+  for (const Case& c : cases) {
+    calls.clear();
+    c.add(area, [&calls, tag, name = std::string(c.name)](engine::Transform* t, engine::PointerEventData*) {
+      UIPinchListener::RemoveAll(t);
+      calls.push_back(name + " " + tag);
+    });
+    auto* l = area->gameObject()->GetComponent<UIPinchListener>();
+    ASSERT_NE(l, nullptr);
+    engine::PointerEventData e;
+    (l->*c.raise)(e);
+    EXPECT_EQ(calls, Strings{std::string(c.name) + " " + tag});
+    EXPECT_EQ(area->gameObject()->GetComponent<UIPinchListener>(), nullptr) << c.name;
+  }
+}
+
 // --- circle ----------------------------------------------------------------------
 
 std::vector<Vector2> Arc(float fromDeg, float toDeg, int steps, float radius = 100.0f) {
@@ -283,6 +327,33 @@ TEST_F(GestureTest, SlideReportsFromThePressPoint) {
   }
 }
 
+// The slide's callbacks may clear themselves from inside: each is copied
+// before the call, so it runs to its end.
+TEST_F(GestureTest, SlideCallbacksMayClearThemselves) {
+  auto* slide = canvas.rect->gameObject()->AddComponent<InteractiveSlide>();
+  const std::string tag = "a tag too long to be kept inside the string itself";
+  Strings calls;
+  slide->onBeginDrag = [&calls, tag, slide](engine::PointerEventData*) {
+    slide->onBeginDrag = nullptr;
+    calls.push_back("begin " + tag);
+  };
+  slide->onDrag = [&calls, tag, slide](float, float, float, float, float, float, float) {
+    slide->onDrag = nullptr;
+    calls.push_back("drag " + tag);
+  };
+  slide->onSlideEnd = [&calls, tag, slide](float, float) {
+    slide->onSlideEnd = nullptr;
+    calls.push_back("end " + tag);
+  };
+  engine::PointerEventData e;
+  for (int i = 0; i < 2; ++i) {
+    slide->OnBeginDrag(e);
+    slide->OnDrag(e);
+    slide->OnEndDrag(e);
+  }
+  EXPECT_EQ(calls, (Strings{"begin " + tag, "drag " + tag, "end " + tag}));
+}
+
 // --- simulated swipe -------------------------------------------------------------
 
 class DragLog : public engine::Behaviour,
@@ -350,6 +421,51 @@ TEST_F(SimulateSwipeTest, ARestartDropsTheFirstSwipeWithoutItsEnd) {
   EXPECT_EQ(log[2].substr(0, 3), "end");
   Step(2, 0.1f);
   EXPECT_EQ(log.size(), 3u);
+}
+
+// Destroys its object at once on one kind of drag event, as a script's
+// handler closing the view it swipes.
+class DragKiller : public engine::Behaviour,
+                   public engine::IBeginDragHandler,
+                   public engine::IDragHandler,
+                   public engine::IEndDragHandler {
+ public:
+  std::string on;
+  void OnBeginDrag(engine::PointerEventData&) override { Kill("begin"); }
+  void OnDrag(engine::PointerEventData&) override { Kill("drag"); }
+  void OnEndDrag(engine::PointerEventData&) override { Kill("end"); }
+
+ private:
+  void Kill(const char* what) {
+    if (on == what) engine::Object::DestroyImmediate(gameObject());
+  }
+};
+
+// A handler that destroys the swiping object at once ends the swipe
+// quietly, whether it runs inside the call that starts the swipe, in a
+// later frame's step or inside StopSwipe.
+TEST_F(SimulateSwipeTest, AHandlerThatDestroysTheObjectEndsTheSwipeQuietly) {
+  struct Case {
+    const char* kill;
+    bool stopMidway;
+    size_t heard;
+  } cases[] = {{"begin", false, 1}, {"drag", false, 2}, {"end", false, 5}, {"end", true, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kill) + (c.stopMidway ? ", stopped" : ""));
+    log.clear();
+    engine::GameObject* go = engine::GameObject::Create("Doomed", parent->transform());
+    go->AddComponent<DragLog>()->log = &log;
+    go->AddComponent<DragKiller>()->on = c.kill;
+    auto* doomed = go->AddComponent<SimulateSwipeController>();
+    const engine::Ref<engine::GameObject> ref(go);
+    Step(1, 0.1f);
+    doomed->SwipeLeftToRight();
+    if (c.stopMidway && ref) doomed->StopSwipe();
+    Step(5, 0.1f);
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_EQ(log.size(), c.heard) << testing::PrintToString(log);
+  }
+  EXPECT_TRUE(parentLog.empty());
 }
 
 TEST_F(GestureTest, SimulatedSwipeWithoutAnEventSystemDoesNothing) {

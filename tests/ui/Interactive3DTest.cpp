@@ -153,6 +153,76 @@ TEST_F(BeautyTest, ClicksRayThroughTheScaledPointUnlessADragEnds) {
   EXPECT_EQ(log, (Strings{"target Vase", "click 799,599"}));
 }
 
+// The callbacks may clear themselves from inside (each is copied before the
+// call, so it runs to its end reading what it captured), and a target
+// callback that destroys the area at once ends the click there.
+TEST_F(BeautyTest, CallbacksMayClearThemselvesOrDestroyTheArea) {
+  beauty->SetCamera(camera, horizontal, vertical);
+  const std::string tag = " and a tag too long to be kept inside the string";
+  beauty->OnDragBegin = [this, tag] {
+    beauty->OnDragBegin = nullptr;
+    log.push_back("begin" + tag);
+  };
+  beauty->OnClickTarget = [this, tag](const std::string& name) {
+    beauty->OnClickTarget = nullptr;
+    log.push_back("target " + name + tag);
+  };
+  beauty->OnClick = [this, tag](Vector2) {
+    beauty->OnClick = nullptr;
+    log.push_back("click" + tag);
+  };
+  DragBy(60);
+  EventSystem::InjectClick({400, 300});
+  Step();
+  DragBy(60);
+  EXPECT_EQ(log, (Strings{"begin" + tag, "click" + tag, "target Vase" + tag}));
+
+  log.clear();
+  const engine::Ref<engine::GameObject> go(area->gameObject());
+  beauty->OnClickTarget = [this](const std::string& name) {
+    log.push_back("target " + name);
+    engine::Object::DestroyImmediate(beauty->gameObject());
+  };
+  beauty->OnClick = [this](Vector2) { log.push_back("click"); };
+  EventSystem::InjectClick({400, 300});
+  Step();
+  EXPECT_EQ(log, Strings{"target Vase"});
+  EXPECT_EQ(go.Get(), nullptr);
+}
+
+TEST_F(Interactive3DTest, SimpleInteractionCallbacksMayClearThemselves) {
+  auto* simple = area->gameObject()->AddComponent<SimpleInteractive3D>();
+  simple->Set3DCamera(camera);
+  simple->isEnableDrag = true;
+  simple->isEnableDragging = true;
+  Step();
+  const std::string tag = " and a tag too long to be kept inside the string";
+  Strings log;
+  using Field = SimpleInteractive3D::RayAction SimpleInteractive3D::*;
+  auto clearing = [&log, &tag, simple](Field field, const char* what) {
+    return [&log, tag, simple, field, what](const std::string&, Vector3, Vector3) {
+      simple->*field = nullptr;
+      log.push_back(what + tag);
+    };
+  };
+  simple->OnDragBegin = clearing(&SimpleInteractive3D::OnDragBegin, "begin");
+  simple->OnDragging = clearing(&SimpleInteractive3D::OnDragging, "drag");
+  simple->OnDragEnd = clearing(&SimpleInteractive3D::OnDragEnd, "end");
+  simple->OnClickTarget = [&log, tag, simple](const std::string& name) {
+    simple->OnClickTarget = nullptr;
+    log.push_back("click " + name + tag);
+  };
+  engine::PointerEventData e;
+  e.position = {400, 300};
+  for (int i = 0; i < 2; ++i) {
+    simple->OnBeginDrag(e);
+    simple->OnDrag(e);
+    simple->OnEndDrag(e);
+    simple->OnPointerClick(e);
+  }
+  EXPECT_EQ(log, (Strings{"begin" + tag, "drag" + tag, "end" + tag, "click Vase" + tag}));
+}
+
 TEST_F(Interactive3DTest, SimpleInteractionReportsRaysAndMarksDragsOnlyWhenAsked) {
   auto* simple = area->gameObject()->AddComponent<SimpleInteractive3D>();
   Strings log;

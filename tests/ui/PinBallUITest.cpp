@@ -62,6 +62,39 @@ TEST_F(PinBallUITest, AHitOnTheFirstPointIsReportedAtOnce) {
   EXPECT_EQ(hits.size(), 1u);
 }
 
+// The last point's hit and the end come in one frame: a hit callback that
+// destroys the ball at once ends the flight there, without the -1; a
+// deferred destruction still hears it, as the ball lives to the frame's end.
+TEST_F(PinBallUITest, AHitCallbackThatDestroysTheBallEndsTheFlightQuietly) {
+  enum class Kill { ObjectNow, ComponentNow, ObjectAtFrameEnd };
+  struct Case {
+    const char* name;
+    Kill kill;
+    std::vector<int> heard;
+  } cases[] = {
+      {"object at once", Kill::ObjectNow, {7}},
+      {"component at once", Kill::ComponentNow, {7}},
+      {"object at the frame's end", Kill::ObjectAtFrameEnd, {7, -1}},
+  };
+  for (const Case& c : cases) {
+    auto* doomed = ui_test::NewRect("Doomed")->gameObject()->AddComponent<PinBallUI>();
+    const engine::Ref<engine::GameObject> go(doomed->gameObject());
+    std::vector<int> heard;
+    doomed->RegisterEvent([&heard, &c, doomed](int id) {
+      heard.push_back(id);
+      if (id <= 0) return;
+      if (c.kill == Kill::ObjectNow) engine::Object::DestroyImmediate(doomed->gameObject());
+      if (c.kill == Kill::ComponentNow) engine::Object::DestroyImmediate(doomed);
+      if (c.kill == Kill::ObjectAtFrameEnd) engine::Object::Destroy(doomed->gameObject());
+    });
+    doomed->PlayPath(1.0f, 0, 0, 0, 0, {0, 0, 0, 0, 0, 1, 7, 1, 1, 0});
+    Step(6, 0.25f);
+    EXPECT_EQ(heard, c.heard) << c.name;
+    EXPECT_EQ(go.Get() == nullptr, c.kill != Kill::ComponentNow) << c.name;
+    if (engine::GameObject* left = go.Get()) engine::Object::DestroyImmediate(left);
+  }
+}
+
 TEST_F(PinBallUITest, TurnsTheShortWay) {
   PinBallUI::PathData data;
   data.total = 1.0f;

@@ -221,6 +221,59 @@ TEST_F(TextAnimationsTest, TweenedNumberRunsEveryFrameInEveryMode) {
   EXPECT_EQ(other->text(), "3");
 }
 
+// Each script handler may destroy the number's object at once or clear
+// itself: the update stops quietly where the object went, and a handler that
+// cleared itself still runs to its end (it records after acting).
+TEST_F(TextAnimationsTest, TweenedNumberHandlersMayDestroyTheObjectOrClearThemselves) {
+  enum class Handler { Format, Changed, End };
+  enum class Act { DestroyObject, ClearItself };
+  using Strings = std::vector<std::string>;
+  const Strings all{"format 10", "changed 10", "end"};
+  struct Case {
+    const char* name;
+    Handler handler;
+    Act act;
+    Strings heard;
+  } cases[] = {
+      {"format destroys", Handler::Format, Act::DestroyObject, {"format 10"}},
+      {"changed destroys", Handler::Changed, Act::DestroyObject, {"format 10", "changed 10"}},
+      {"end destroys", Handler::End, Act::DestroyObject, all},
+      {"format clears itself", Handler::Format, Act::ClearItself, all},
+      {"changed clears itself", Handler::Changed, Act::ClearItself, all},
+      {"end clears itself", Handler::End, Act::ClearItself, all},
+  };
+  for (const Case& c : cases) {
+    TextEx* text = NewText("start");
+    auto* number = text->gameObject()->AddComponent<UITweenNumber>();
+    number->m_RunMode = UITweenNumber::RunMode::Manual;
+    const engine::Ref<engine::GameObject> go(number->gameObject());
+    Strings heard;
+    auto handler = [&heard, &c, number](Handler which, std::string tag) {
+      return LuaFunction::FromNative([&heard, &c, number, which, tag](const LuaFunction::Arguments& args) {
+        if (c.handler == which && c.act == Act::DestroyObject) engine::Object::DestroyImmediate(number->gameObject());
+        if (c.handler == which && c.act == Act::ClearItself) {
+          if (which == Handler::Format) number->SetFormatTextFunc(nullptr);
+          if (which == Handler::Changed) number->SetOnNumberChanged(nullptr);
+          if (which == Handler::End) number->SetOnAnimationEnd(nullptr);
+        }
+        heard.push_back(args.empty() ? tag : tag + " " + std::to_string(std::any_cast<int>(args[0])));
+        return which == Handler::Format ? std::any(std::string("#")) : std::any();
+      });
+    };
+    number->SetFormatTextFunc(handler(Handler::Format, "format"));
+    number->SetOnNumberChanged(handler(Handler::Changed, "changed"));
+    number->SetOnAnimationEnd(handler(Handler::End, "end"));
+    number->Play(0, 10, 0.5f);
+    EXPECT_TRUE(number->UpdateAnimation(1.0f)) << c.name << ": finished or gone";
+    EXPECT_EQ(heard, c.heard) << c.name;
+    EXPECT_EQ(go.Get() != nullptr, c.act == Act::ClearItself) << c.name;
+    if (engine::GameObject* left = go.Get()) {
+      EXPECT_EQ(text->text(), "#") << c.name;
+      engine::Object::DestroyImmediate(left);
+    }
+  }
+}
+
 // --- UIFlipText --------------------------------------------------------------
 
 TEST_F(TextAnimationsTest, FlipTextTurnsTwiceAndSwapsFacesBetween) {

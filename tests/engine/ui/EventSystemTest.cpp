@@ -37,6 +37,19 @@ class Recorder : public engine::Behaviour,
   }
 };
 
+// Destroys its object at once when it gets the named event.
+class Destroyer : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+ public:
+  std::string on;
+  void OnPointerDown(PointerEventData&) override { Kill("down"); }
+  void OnPointerUp(PointerEventData&) override { Kill("up"); }
+
+ private:
+  void Kill(const char* what) {
+    if (on == what) engine::Object::DestroyImmediate(gameObject());
+  }
+};
+
 class Thrower : public engine::Behaviour, public engine::IPointerClickHandler {
  public:
   void OnPointerClick(PointerEventData&) override { throw std::runtime_error("boom"); }
@@ -265,6 +278,27 @@ TEST_F(EventSystemTest, SelectablesHoverAndTheSelectedButtonSubmits) {
   engine::Input::InjectKeyPress(engine::KeyCode::Return);
   Step();
   EXPECT_EQ(m_clicks.size(), 2u);
+}
+
+// A press or release handler that destroys what was hit at once: the event
+// system reads the hit again through its handle and goes on without it.
+TEST_F(EventSystemTest, AHandlerThatDestroysTheHitAtOnceEndsItsPressQuietly) {
+  for (const char* on : {"down", "up"}) {
+    SCOPED_TRACE(on);
+    std::vector<std::string> log;
+    Image* image = NewImage("Doomed", Vector2(100, 100), Vector2::Zero());
+    image->gameObject()->AddComponent<Recorder>()->log = &log;
+    image->gameObject()->AddComponent<Destroyer>()->on = on;
+    const engine::Ref<engine::GameObject> doomed(image->gameObject());
+    Click(Vector2(400, 300));
+    EXPECT_EQ(doomed.Get(), nullptr);
+    EXPECT_EQ(log.back(), std::string("Doomed:") + on) << "nothing after it";
+    Button* next = NewButton("Next", Vector2(100, 100), Vector2::Zero());
+    Click(Vector2(400, 300));
+    EXPECT_EQ(m_clicks, std::vector<std::string>{"Next"}) << "the next press is whole";
+    m_clicks.clear();
+    engine::Object::DestroyImmediate(next->gameObject());
+  }
 }
 
 }  // namespace
