@@ -32,7 +32,7 @@ ResourceItem* ResourceItem::Create(const std::string& name, const std::string& p
   }
   if (!item) item = engine::GameObject::Create("ResourceItem")->AddComponent<ResourceItem>();
   item->gameObject()->SetName(name.empty() ? std::filesystem::path(path).stem().string() : name);
-  if (parent) item->transform()->SetParent(parent, true);
+  ResourceModule::HandOut(item->transform(), parent, true);
   item->Load(path, std::move(onLoaded), async, priority);
   return item;
 }

@@ -157,12 +157,10 @@ void ResourceModule::PopInstance(const std::string& path, ResourceCache* entry, 
   } else {
     item->DontReleaseInDestroy = false;
     go = item->gameObject();
-    if (parent) {
-      if (engine::Transform* transform = go->transform()) {
-        transform->SetParent(parent, false);
-      } else {
-        Debuger::LogError("弹出实例错误,transform不存在:{0} item:{1}", {path, go->Name()});
-      }
+    if (parent && !go->transform()) {
+      Debuger::LogError("弹出实例错误,transform不存在:{0} item:{1}", {path, go->Name()});
+    } else {
+      HandOut(go->transform(), parent, false);
     }
     entry->Increment();
   }
@@ -215,6 +213,15 @@ void ResourceModule::Clear(bool force) {
 engine::Transform* ResourceModule::RootCache() {
   GameData* data = GameConfig::gameData.Get();
   return data ? data->RootCache.Get() : nullptr;
+}
+
+void ResourceModule::HandOut(engine::Transform* transform, engine::Transform* parent, bool worldPositionStays) {
+  if (!transform) return;
+  if (parent) {
+    transform->SetParent(parent, worldPositionStays);
+  } else if (engine::Transform* cache = RootCache(); cache && transform->Parent() == cache) {
+    transform->SetParent(nullptr, worldPositionStays);
+  }
 }
 
 void ResourceModule::ReleaseOrCancel(engine::Ref<engine::GameObject>& item, int& key) {

@@ -100,6 +100,11 @@ class ResourceModule : public ModuleBase<ResourceModule> {
   // The scene's cache root, where returned instances and disposed handles
   // wait (null, the scene root, when the scene names none).
   static engine::Transform* RootCache();
+  // Takes a pooled object out of the cache root: under parent, or without
+  // one to its scene's root, where a new one is made (left under the cache
+  // root, which is inactive, none of its behaviours would update). One kept
+  // where it was (released with keepIt) stays there without a parent.
+  static void HandOut(engine::Transform* transform, engine::Transform* parent, bool worldPositionStays);
   // A handle letting go: the instance it holds is returned (under the cache
   // root) and forgotten; without one, its pending request is cancelled and
   // the id cleared.

@@ -120,8 +120,8 @@ bool ModuleManager::IsAllInit(std::string& unInitName) {
 
 void ModuleManager::Init() {
   if (m_bIsInit) return;
-  for (auto& e : m_modules) {
-    IModuleBase* m = e.module.get();
+  for (size_t i = 0; i < m_modules.size(); ++i) {
+    IModuleBase* m = m_modules[i].module.get();
     engine::Debug::LogFormat("[Module] Init {}", m->GetName());
     Guarded(m, "Init", [&] { m->Init(); });
   }
@@ -132,8 +132,8 @@ void ModuleManager::UnInit() {
   m_bIsInit = false;
   m_luaUpdate = nullptr;
   m_luaLateUpdate = nullptr;
-  for (auto it = m_modules.rbegin(); it != m_modules.rend(); ++it) {
-    IModuleBase* m = it->module.get();
+  for (size_t i = m_modules.size(); i > 0 && i <= m_modules.size(); --i) {
+    IModuleBase* m = m_modules[i - 1].module.get();
     Guarded(m, "UnInit", [&] { m->UnInit(); });
   }
 }
@@ -141,16 +141,16 @@ void ModuleManager::UnInit() {
 void ModuleManager::StartGame() {
   m_bIsRunning = true;
   engine::Debug::Log("[Module] StartGame");
-  for (auto& e : m_modules) {
-    IModuleBase* m = e.module.get();
+  for (size_t i = 0; i < m_modules.size(); ++i) {
+    IModuleBase* m = m_modules[i].module.get();
     Guarded(m, "StartGame", [&] { m->StartGame(); });
   }
 }
 
 void ModuleManager::Update() {
   if (!m_bIsInit) return;
-  for (auto& e : m_modules) {
-    IModuleBase* m = e.module.get();
+  for (size_t i = 0; i < m_modules.size(); ++i) {
+    IModuleBase* m = m_modules[i].module.get();
     Guarded(m, "Update", [&] { m->Update(engine::Time::DeltaTime()); });
   }
   if (m_bIsRunning && IsLive(m_luaUpdate)) {
@@ -162,16 +162,16 @@ void ModuleManager::Update() {
 
 void ModuleManager::UpdateInLaunch() {
   const float dt = engine::Time::DeltaTime();
-  for (auto& e : m_modules) {
-    IModuleBase* m = e.module.get();
+  for (size_t i = 0; i < m_modules.size(); ++i) {
+    IModuleBase* m = m_modules[i].module.get();
     Guarded(m, "UpdateInLaunch", [&] { m->UpdateInLaunch(dt); });
   }
 }
 
 void ModuleManager::ReInitForNewResources() {
-  for (auto& e : m_modules) {
-    if (!e.reInitOnNewResources) continue;
-    IModuleBase* m = e.module.get();
+  for (size_t i = 0; i < m_modules.size(); ++i) {
+    if (!m_modules[i].reInitOnNewResources) continue;
+    IModuleBase* m = m_modules[i].module.get();
     Guarded(m, "ReInit", [&] { m->Init(); });
   }
 }

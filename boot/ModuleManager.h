@@ -1,8 +1,10 @@
 // The ordered module registry. Registration order is the order of Init,
 // StartGame and the frame passes; the reverse order that of UnInit and
 // Dispose. Every pass calls each module on its own: a module that throws is
-// logged with the pass and the others are still called. The registry owns
-// its modules for the life of the process.
+// logged with the pass and the others are still called. A pass walks the
+// list by index: a module's call may reach a script that shuts the registry
+// down (the entry component destroyed), and the pass then ends there. The
+// registry owns its modules for the life of the process.
 #pragma once
 
 #include <memory>

@@ -36,6 +36,20 @@ namespace {
 // --- ExTween --------------------------------------------------------------------
 
 using Handle = TweenInterface*;
+// What scripts hold: the handle with its runner's store, so that a handle
+// kept past its runner (a script destroyed "~ExTween") reads as finished
+// rather than pointing into freed pools.
+using SharedHandle = std::shared_ptr<TweenInterface>;
+SharedHandle Share(Handle h) { return h ? h->Shared() : nullptr; }
+
+// ExTween's static call F, answering the shared handle.
+template <auto F>
+struct Shared;
+template <typename... A, Handle (*F)(A...)>
+struct Shared<F> {
+  static SharedHandle Call(A... args) { return Share(F(std::forward<A>(args)...)); }
+};
+
 using MoveObject = Handle (*)(GameObject*, const Vector3&, float);
 using MoveRect = Handle (*)(engine::RectTransform*, const Vector2&, float);
 using ScaleTransform = Handle (*)(engine::Transform*, const Vector3&, float);
@@ -60,15 +74,17 @@ void CancelObject(GameObject* go) { ExTween::Cancel(go); }
 
 double HandleId(const TweenInterface& h) { return static_cast<double>(h.id()); }
 int HandleLoopMode(const TweenInterface& h) { return static_cast<int>(h.loopMode()); }
-Handle SetLoopMode(TweenInterface& h, int mode) {
+SharedHandle SetLoopMode(TweenInterface& h, int mode) {
   if (mode >= 0 && mode <= 2) h.SetLoopMode(static_cast<TweenEx::LoopMode>(mode));
-  return &h;
+  return h.Shared();
 }
-Handle SetLoop(TweenInterface& h, bool v) { return &h.SetLoop(v); }
-Handle SetPingPong(TweenInterface& h, bool v) { return &h.SetPingPong(v); }
-Handle SetOnComplete(TweenInterface& h, TweenInterface::OnCompleteDel del) { return &h.SetOnComplete(std::move(del)); }
-Handle HandlePause(TweenInterface& h) { return &h.Pause(); }
-Handle HandleResume(TweenInterface& h) { return &h.Resume(); }
+SharedHandle SetLoop(TweenInterface& h, bool v) { return h.SetLoop(v).Shared(); }
+SharedHandle SetPingPong(TweenInterface& h, bool v) { return h.SetPingPong(v).Shared(); }
+SharedHandle SetOnComplete(TweenInterface& h, TweenInterface::OnCompleteDel del) {
+  return h.SetOnComplete(std::move(del)).Shared();
+}
+SharedHandle HandlePause(TweenInterface& h) { return h.Pause().Shared(); }
+SharedHandle HandleResume(TweenInterface& h) { return h.Resume().Shared(); }
 
 // --- UITween --------------------------------------------------------------------
 
@@ -288,37 +304,37 @@ void ExportTweens(BinderTable& b) {
         .template Method<&ExTween::Init>("Init")
         .template Method<&ExTween::closestRot>("closestRot")
         .template Method<&ExTween::GetJumpVal>("GetJumpVal")
-        .template Method<&ExTween::FuncMove>("FuncMove")
-        .template Method<static_cast<MoveObject>(&ExTween::Move)>("Move")
-        .template Method<static_cast<MoveRect>(&ExTween::Move)>("Move")
-        .template Method<&ExTween::MoveLocal>("MoveLocal")
-        .template Method<&ExTween::MoveLocalLookAt>("MoveLocalLookAt")
-        .template Method<&ExTween::MoveLocalX>("MoveLocalX")
-        .template Method<&ExTween::MoveLocalY>("MoveLocalY")
-        .template Method<&ExTween::MoveLocalZ>("MoveLocalZ")
-        .template Method<static_cast<AxisRect>(&ExTween::MoveX)>("MoveX")
-        .template Method<static_cast<AxisRect>(&ExTween::MoveY)>("MoveY")
-        .template Method<static_cast<MoveObject>(&ExTween::Scale)>("Scale")
-        .template Method<static_cast<ScaleTransform>(&ExTween::Scale)>("Scale")
-        .template Method<static_cast<MoveObject>(&ExTween::Rotate)>("Rotate")
-        .template Method<static_cast<ScaleTransform>(&ExTween::Rotate)>("Rotate")
-        .template Method<&ExTween::RotateMinAngle>("RotateMinAngle")
-        .template Method<static_cast<MoveObject>(&ExTween::RotateLocal)>("RotateLocal")
-        .template Method<static_cast<ScaleTransform>(&ExTween::RotateLocal)>("RotateLocal")
-        .template Method<static_cast<AxisObject>(&ExTween::RotateLocalX)>("RotateLocalX")
-        .template Method<static_cast<AxisObject>(&ExTween::RotateLocalY)>("RotateLocalY")
-        .template Method<&ExTween::RotateLocalMinAngle>("RotateLocalMinAngle")
-        .template Method<static_cast<AlphaGraphic>(&ExTween::Alpha)>("Alpha")
-        .template Method<static_cast<AlphaSprite>(&ExTween::Alpha)>("Alpha")
-        .template Method<static_cast<ColorGraphic>(&ExTween::Color)>("Color")
-        .template Method<static_cast<ColorSprite>(&ExTween::Color)>("Color")
-        .template Method<&ExTween::JumpVal>("JumpVal")
-        .template Method<&ExTween::SliderMove>("SliderMove")
-        .template Method<&ExTween::SliderMoveDirect>("SliderMoveDirect")
-        .template Method<&ExTween::ImageFillAmount>("ImageFillAmount")
-        .template Method<&ExTween::CreateSizeDelta>("CreateSizeDelta")
-        .template Method<&ExTween::CreateSizeDeltaX>("CreateSizeDeltaX")
-        .template Method<&ExTween::CreateSizeDeltaY>("CreateSizeDeltaY")
+        .template Method<&Shared<&ExTween::FuncMove>::Call>("FuncMove")
+        .template Method<&Shared<static_cast<MoveObject>(&ExTween::Move)>::Call>("Move")
+        .template Method<&Shared<static_cast<MoveRect>(&ExTween::Move)>::Call>("Move")
+        .template Method<&Shared<&ExTween::MoveLocal>::Call>("MoveLocal")
+        .template Method<&Shared<&ExTween::MoveLocalLookAt>::Call>("MoveLocalLookAt")
+        .template Method<&Shared<&ExTween::MoveLocalX>::Call>("MoveLocalX")
+        .template Method<&Shared<&ExTween::MoveLocalY>::Call>("MoveLocalY")
+        .template Method<&Shared<&ExTween::MoveLocalZ>::Call>("MoveLocalZ")
+        .template Method<&Shared<static_cast<AxisRect>(&ExTween::MoveX)>::Call>("MoveX")
+        .template Method<&Shared<static_cast<AxisRect>(&ExTween::MoveY)>::Call>("MoveY")
+        .template Method<&Shared<static_cast<MoveObject>(&ExTween::Scale)>::Call>("Scale")
+        .template Method<&Shared<static_cast<ScaleTransform>(&ExTween::Scale)>::Call>("Scale")
+        .template Method<&Shared<static_cast<MoveObject>(&ExTween::Rotate)>::Call>("Rotate")
+        .template Method<&Shared<static_cast<ScaleTransform>(&ExTween::Rotate)>::Call>("Rotate")
+        .template Method<&Shared<&ExTween::RotateMinAngle>::Call>("RotateMinAngle")
+        .template Method<&Shared<static_cast<MoveObject>(&ExTween::RotateLocal)>::Call>("RotateLocal")
+        .template Method<&Shared<static_cast<ScaleTransform>(&ExTween::RotateLocal)>::Call>("RotateLocal")
+        .template Method<&Shared<static_cast<AxisObject>(&ExTween::RotateLocalX)>::Call>("RotateLocalX")
+        .template Method<&Shared<static_cast<AxisObject>(&ExTween::RotateLocalY)>::Call>("RotateLocalY")
+        .template Method<&Shared<&ExTween::RotateLocalMinAngle>::Call>("RotateLocalMinAngle")
+        .template Method<&Shared<static_cast<AlphaGraphic>(&ExTween::Alpha)>::Call>("Alpha")
+        .template Method<&Shared<static_cast<AlphaSprite>(&ExTween::Alpha)>::Call>("Alpha")
+        .template Method<&Shared<static_cast<ColorGraphic>(&ExTween::Color)>::Call>("Color")
+        .template Method<&Shared<static_cast<ColorSprite>(&ExTween::Color)>::Call>("Color")
+        .template Method<&Shared<&ExTween::JumpVal>::Call>("JumpVal")
+        .template Method<&Shared<&ExTween::SliderMove>::Call>("SliderMove")
+        .template Method<&Shared<&ExTween::SliderMoveDirect>::Call>("SliderMoveDirect")
+        .template Method<&Shared<&ExTween::ImageFillAmount>::Call>("ImageFillAmount")
+        .template Method<&Shared<&ExTween::CreateSizeDelta>::Call>("CreateSizeDelta")
+        .template Method<&Shared<&ExTween::CreateSizeDeltaX>::Call>("CreateSizeDeltaX")
+        .template Method<&Shared<&ExTween::CreateSizeDeltaY>::Call>("CreateSizeDeltaY")
         .template Method<&CancelObject>("Cancel")
         .template Method<&CancelId>("Cancel")
         .template Method<&PauseId>("Pause")

@@ -9,6 +9,7 @@
 #include "core/FileHelper.h"
 #include "engine/Application.h"
 #include "engine/AssetBundle.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -25,7 +26,28 @@ LuaModule::LuaModule() : m_bundleSource(ScriptBundleSource::Default()) {
   m_qualityListener = QualityLevelState::onSettingLevelChanged.AddListener([this] { OnQualityLevelChanged(); });
 }
 
-LuaModule::~LuaModule() { QualityLevelState::onSettingLevelChanged.RemoveListener(m_qualityListener); }
+LuaModule::~LuaModule() {
+  QualityLevelState::onSettingLevelChanged.RemoveListener(m_qualityListener);
+  UnhookRetired();
+}
+
+namespace {
+
+// Whether a call into the state is running on this thread: Lua frames on
+// its main thread or its call thread (a native call from its scripts sits on
+// top of them; a coroutine it runs is resumed from one of them).
+bool IsRunning(const cobalt::lua::State& state) {
+  const cobalt::lua::AnchorPtr& anchor = state.Anchor();
+  if (!anchor || !anchor->L) return false;
+  if (anchor->callThreadBusy) return true;
+  lua_Debug frame;
+  for (lua_State* L : {anchor->L, anchor->callThread}) {
+    if (L && lua_getstack(L, 0, &frame) != 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 std::array<std::string, LuaLoader::kSlotCount> LuaModule::ScriptBundleNames(LuaArchType arch) {
   return {FileHelper::ConvertArchName(arch, kBindingPatchBundle), FileHelper::ConvertArchName(arch, kGamePatchBundle),
@@ -36,7 +58,13 @@ std::array<std::string, LuaLoader::kSlotCount> LuaModule::ScriptBundleNames(LuaA
 // Life cycle
 
 void LuaModule::Init() {
+  if (m_stopping) {
+    // The state being stopped is still the module's until its LUA_STOP returns.
+    engine::Debug::LogError("[LuaModule] Init refused: called from a LUA_STOP handler while the state is stopping");
+    return;
+  }
   StopLuaState();
+  CloseRetired();
   m_bInit = false;
   // The loader first: the state reads through whichever reader is current.
   m_loader = std::make_unique<LuaLoader>();
@@ -55,13 +83,48 @@ void LuaModule::UnInit() {
 }
 
 void LuaModule::StopLuaState() {
-  if (!IsStateOpen()) return;
+  if (!IsStateOpen() || m_stopping) return;
+  m_stopping = true;
   LuaEventMgr::Instance().CallFunc(LuaEventDefine::LUA_STOP);
+  m_stopping = false;
   LuaEventMgr::Instance().RemoveAllListeners();
   m_loader.reset();
-  m_LuaState->Dispose();
-  m_LuaState.reset();
+  CloseState(std::move(m_LuaState));
   if (auto* loop = m_Loop.Get()) loop->SetEnabled(false);
+}
+
+void LuaModule::CloseState(std::unique_ptr<cobalt::lua::State> state) {
+  if (!state) return;
+  if (!IsRunning(*state)) {
+    state->Dispose();
+    return;
+  }
+  // Closing it now would free the VM under the call that is running in it.
+  engine::Debug::Log("[LuaModule] stopped from inside a Lua call: the state closes at the end of the frame");
+  m_retired.push_back(std::move(state));
+  engine::Engine* engine = engine::Engine::Current();
+  if (engine != m_retireEngine) m_retireHook = 0;  // that engine's hooks went with it
+  if (engine && m_retireHook == 0) {
+    m_retireEngine = engine;
+    m_retireHook = engine->AddFrameEndHook(m_lifetime.Guard([this] { CloseRetired(); }), "LuaModule");
+  }
+}
+
+void LuaModule::CloseRetired() {
+  std::erase_if(m_retired, [](const std::unique_ptr<cobalt::lua::State>& state) {
+    if (IsRunning(*state)) return false;
+    state->Dispose();
+    return true;
+  });
+  if (m_retired.empty()) UnhookRetired();
+}
+
+void LuaModule::UnhookRetired() {
+  if (m_retireHook != 0 && m_retireEngine && engine::Engine::Current() == m_retireEngine) {
+    m_retireEngine->RemoveFrameEndHook(m_retireHook);
+  }
+  m_retireHook = 0;
+  m_retireEngine = nullptr;
 }
 
 void LuaModule::StartGame() {

@@ -5,6 +5,11 @@
 //              globals ENGINE_EDITOR / DEVELOPMENT_BUILD, the per-frame
 //              driver, the chunk "main" and the global function `main`.
 //   UnInit     LUA_STOP, the event registry cleared, the state closed.
+//              Reached from inside a call into the state (one of its event
+//              handlers or its per-frame update calling what stops the
+//              module), the stop is the same but the close waits: the state
+//              is set aside, no longer the module's, and closed at the end
+//              of the frame, once that call has returned.
 // Also the Lua heap queries, the memory-diagnostic calls, source strings for
 // the scheme presets and the quality-level event (8) for the scripts.
 #pragma once
@@ -12,6 +17,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/BuildEnums.h"
 #include "core/ModuleBase.h"
@@ -22,6 +28,10 @@
 #include "lua/ScriptBundleSource.h"
 #include "luabind/Looper.h"
 #include "luabind/State.h"
+
+namespace engine {
+class Engine;
+}  // namespace engine
 
 namespace Lumora::GameFramework {
 
@@ -83,6 +93,12 @@ class LuaModule : public ModuleBase<LuaModule> {
 
  private:
   void StopLuaState();
+  // Closes the state now, or sets it aside while a call into it runs.
+  void CloseState(std::unique_ptr<cobalt::lua::State> state);
+  // Closes the states set aside whose calls have returned; the frame-end
+  // hook that does it goes once none is left.
+  void CloseRetired();
+  void UnhookRetired();
   void OpenLibs();
   void OpenLuaSocket();
   void OpenCJson();
@@ -119,6 +135,13 @@ class LuaModule : public ModuleBase<LuaModule> {
   // of an earlier state (a restart while they were on their way), or of a
   // module that is gone, reach nobody.
   engine::Lifetime m_bundleLoads;
+  // States stopped from inside their own calls, closed at a frame's end.
+  std::vector<std::unique_ptr<cobalt::lua::State>> m_retired;
+  engine::Engine* m_retireEngine = nullptr;  // whose frame-end hook m_retireHook is
+  int m_retireHook = 0;
+  // LUA_STOP is being raised: a stop reached from its handler is the same stop.
+  bool m_stopping = false;
+  engine::Lifetime m_lifetime;
 };
 
 }  // namespace Lumora::GameFramework

@@ -46,26 +46,32 @@ class Looper : public engine::Behaviour {
   // The physics step; our engine has none, so its owner calls it.
   void FixedUpdate(float fixedStep) {
     if (!enabled() || !HasState()) return;
-    Beat(*m_fixed, fixedStep);
+    Beat(m_fixed, fixedStep);
   }
 
  protected:
   void Update() override {
     if (!HasState()) return;
-    Beat(*m_update, engine::Time::DeltaTime(), engine::Time::UnscaledDeltaTime());
-    if (HasState()) m_anchor->owner->ReleaseCollected();
+    const AnchorPtr anchor = m_anchor;
+    Beat(m_update, engine::Time::DeltaTime(), engine::Time::UnscaledDeltaTime());
+    if (anchor->L) anchor->owner->ReleaseCollected();
   }
   void LateUpdate() override {
     if (!HasState()) return;
-    Beat(*m_late);
-    if (HasState()) m_anchor->owner->StepCollect();
+    const AnchorPtr anchor = m_anchor;
+    Beat(m_late);
+    if (anchor->L) anchor->owner->StepCollect();
   }
 
  private:
+  // A beat may stop the state or destroy this driver with its host (the
+  // entry component's object): the table is held for the call, the anchor by
+  // the caller, and nothing of the driver is read after it.
   template <typename... Args>
-  void Beat(const Table& beat, const Args&... args) {
+  static void Beat(std::shared_ptr<Table> beat, const Args&... args) {
+    if (!beat) return;
     try {
-      beat.Call(args...);
+      beat->Call(args...);
     } catch (const LuaException& e) {
       engine::Debug::LogError(fmt::format("[LuaLooper] {}", e.Describe()));
     }

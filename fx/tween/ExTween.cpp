@@ -228,8 +228,15 @@ TweenInterface& TweenInterface::SetPingPong(bool isPingPong) {
   return *this;
 }
 
+std::shared_ptr<TweenInterface> TweenInterface::Shared() const {
+  std::shared_ptr<TweenStore> store = m_store.lock();
+  if (!store) return nullptr;
+  return std::shared_ptr<TweenInterface>(std::move(store), const_cast<TweenInterface*>(this));
+}
+
 TweenInterface& TweenInterface::SetOnComplete(OnCompleteDel del) {
-  _completeHandle = std::move(del);
+  // A finished handle never calls back; it keeps nothing of the caller's.
+  if (_tween) _completeHandle = std::move(del);
   return *this;
 }
 
@@ -250,24 +257,28 @@ void TweenInterface::SDCancel() {
 }
 
 void TweenInterface::Destroy() {
-  if (m_gameObject && _completeHandle) {
-    // Taken first: the callback may start tweens that reuse this handle.
-    OnCompleteDel call = std::move(_completeHandle);
-    _completeHandle = nullptr;
-    GameObject* go = m_gameObject.Get();
+  // The tween goes back first, while its runner surely lives: the callback
+  // may destroy the runner (the walk keeps this handle's store readable) or
+  // start tweens that take the tween from its pool again.
+  OnCompleteDel call = m_gameObject ? std::move(_completeHandle) : nullptr;
+  _completeHandle = nullptr;
+  if (_tween) _tween->Destroy();
+  _tween = nullptr;
+  _owned.reset();
+  if (call) {
+    // Read after the call through the handle: the callback may destroy the object.
+    const engine::Ref<GameObject> target = m_gameObject;
+    auto name = [&target] { return target ? target->Name() : std::string(); };
     try {
       call();
     } catch (const std::exception& e) {
       engine::Logger::Write(engine::LogType::Exception,
-                            fmt::format("ExTween completion on '{}': {}", go ? go->Name() : "", e.what()));
+                            fmt::format("ExTween completion on '{}': {}", name(), e.what()));
     } catch (...) {
       engine::Logger::Write(engine::LogType::Exception,
-                            fmt::format("ExTween completion on '{}': unknown exception", go ? go->Name() : ""));
+                            fmt::format("ExTween completion on '{}': unknown exception", name()));
     }
   }
-  if (_tween) _tween->Destroy();
-  _tween = nullptr;
-  _owned.reset();
   m_gameObject = nullptr;
 }
 
@@ -322,6 +333,7 @@ TweenInterface* ExTween::CreateImplement(TweenObjectBase* tween, std::unique_ptr
   if (!runner) return nullptr;
   TweenInterface* handle = runner->ImplementPool.Create();
   handle->Init(Counter(), tween, std::move(owned));
+  handle->m_store = runner->m_store;
   runner->_tweens.push_back(handle);
   return handle;
 }
@@ -674,25 +686,35 @@ void ExTween::Resume(uint32_t id) {
 
 void ExTween::Update() {
   const float dt = engine::Time::DeltaTime();
+  // A step or a completion may call a script that destroys this runner: the
+  // store stays readable until the walk has let go of the handle in hand,
+  // and the walk stops there.
+  const std::shared_ptr<TweenStore> store = m_store;
+  const engine::LifetimeWatch alive = m_lifetime.Watch();
   // Handles made during the walk (by callbacks) are past the start index.
   for (size_t i = _tweens.size(); i-- > 0;) {
     TweenInterface* h = _tweens[i];
     if (h->IsDestroy()) {
       _tweens.erase(_tweens.begin() + static_cast<std::ptrdiff_t>(i));
       h->Destroy();
+      if (alive.Expired()) return;
       ImplementPool.Recycle(h);
     } else {
       h->Excute(dt);
+      if (alive.Expired()) return;
     }
   }
 }
 
 void ExTween::OnDestroy() {
+  // No callback runs from here: every handle is cancelled before it goes.
   for (TweenInterface* h : _tweens) {
     h->SDCancel();
     h->Destroy();
   }
   _tweens.clear();
+  // The handles scripts still hold (spare ones too) read as finished, id 0.
+  ImplementPool.ForEachMade([](TweenInterface& h) { h.SDCancel(); });
   if (s_instance.Get() == this) s_instance = nullptr;
 }
 

@@ -13,8 +13,16 @@
 // without allocating. Ids run 1 .. 4294967294 and then from 1 again; a
 // runner made after the last one was destroyed counts from 0 again.
 //
+// The pools sit in a store the runner shares: a walk in progress keeps it
+// while a step or a completion runs (either may call a script that destroys
+// the runner; the walk then stops), and the scripts' handles keep it while
+// they hold one (TweenInterface::Shared). A destroyed runner ends every
+// handle of its store: they read as finished with id 0, and calls on them
+// change nothing that runs. A raw handle pointer is valid while its runner
+// lives.
+//
 // Index: enumerations and delegates; TweenObjectBase and the five kinds;
-// TweenObjectPool; TweenInterface; ExTween.
+// TweenObjectPool; TweenStore; TweenInterface; ExTween.
 #pragma once
 
 #include <algorithm>
@@ -27,6 +35,7 @@
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Lifetime.h"
 #include "engine/Vector.h"
 
 namespace engine {
@@ -208,6 +217,11 @@ class TweenObjectPool {
     std::reverse(pool.begin() + static_cast<std::ptrdiff_t>(first), pool.end());
   }
   size_t MadeCount() const { return m_made; }
+  // Every object made so far, spare or handed out.
+  template <typename Fn>
+  void ForEachMade(Fn&& fn) {
+    for (size_t i = 0; i < m_made; ++i) fn(m_blocks[i / kBlock][i % kBlock]);
+  }
 
   std::vector<T*> pool;
 
@@ -221,6 +235,8 @@ class TweenObjectPool {
   std::vector<std::unique_ptr<T[]>> m_blocks;
   size_t m_made = 0;
 };
+
+struct TweenStore;
 
 // --- handle ---------------------------------------------------------------------------
 
@@ -236,23 +252,31 @@ class TweenInterface {
   LoopMode loopMode() const { return _loopMode; }
   bool IsPaused() const { return m_pause; }
   TweenObjectBase* tween() const { return _tween; }
+  // This handle, keeping its runner's store readable (what the scripts hold);
+  // null for a handle no runner handed out.
+  std::shared_ptr<TweenInterface> Shared() const;
 
   TweenInterface& SetLoopMode(LoopMode mode);
   // True sets Loop; false changes nothing.
   TweenInterface& SetLoop(bool isLoop);
   // True sets PingPong; false changes nothing.
   TweenInterface& SetPingPong(bool isPingPong);
+  // Ignored once the handle has finished (its tween was removed).
   TweenInterface& SetOnComplete(OnCompleteDel del);
   TweenInterface& Pause();
   TweenInterface& Resume();
   // Drops the callback, marks the handle for removal and clears its id.
   void SDCancel();
 
-  // The runner's per-frame step and its removal of a finished handle.
+  // The runner's per-frame step and its removal of a finished handle. Both
+  // may call a script (a step's delegate or listener, the completion) that
+  // ends this handle or destroys the runner meanwhile.
   void Excute(float dt);
   void Destroy();
 
  private:
+  friend class ExTween;
+
   // What the runner's walk reads comes first.
   TweenObjectBase* _tween = nullptr;
   bool m_isDestroy = false;
@@ -263,6 +287,15 @@ class TweenInterface {
   // The kinds made new for each tween (shared: handles cross to Lua by reference).
   std::shared_ptr<TweenObjectBase> _owned;
   OnCompleteDel _completeHandle;
+  std::weak_ptr<TweenStore> m_store;  // the store it sits in
+};
+
+// The pools of one runner, shared with the walk in progress and with the
+// handles the scripts hold.
+struct TweenStore {
+  TweenObjectPool<TweenRtPosObj> rtPos;
+  TweenObjectPool<TweenSliderObj> slider;
+  TweenObjectPool<TweenInterface> handles;
 };
 
 // Inline: the runner's walk calls it for every live tween each frame.
@@ -272,7 +305,11 @@ inline void TweenInterface::Excute(float dt) {
     return;
   }
   if (m_pause) return;
-  if (!_tween->Excute(dt)) return;
+  // A kind made for this handle stays alive through its own step, and a
+  // handle removed meanwhile (its runner destroyed) is left as it is.
+  const std::shared_ptr<TweenObjectBase> keep = _owned;
+  TweenObjectBase* const tween = _tween;
+  if (!tween->Excute(dt) || _tween != tween) return;
   switch (_loopMode) {
     case LoopMode::PingPong: _tween->PingPongInit(); break;
     case LoopMode::Loop: _tween->LoopInit(); break;
@@ -342,9 +379,13 @@ class ExTween : public engine::Behaviour {
   // Room for `count` live tweens of the pooled kinds without allocating.
   void Reserve(size_t count);
 
-  TweenObjectPool<TweenRtPosObj> TweenRtPosPool;
-  TweenObjectPool<TweenSliderObj> TweenSliderPool;
-  TweenObjectPool<TweenInterface> ImplementPool;
+ private:
+  std::shared_ptr<TweenStore> m_store = std::make_shared<TweenStore>();
+
+ public:
+  TweenObjectPool<TweenRtPosObj>& TweenRtPosPool = m_store->rtPos;
+  TweenObjectPool<TweenSliderObj>& TweenSliderPool = m_store->slider;
+  TweenObjectPool<TweenInterface>& ImplementPool = m_store->handles;
 
   void Update() override;
   void OnDestroy() override;
@@ -355,6 +396,7 @@ class ExTween : public engine::Behaviour {
   static TweenRtPosObj* RtPos(engine::GameObject* go, MoveType type, float time);
 
   std::vector<TweenInterface*> _tweens;
+  engine::Lifetime m_lifetime;  // a walk stops once a script has destroyed the runner
 };
 
 }  // namespace TweenEx

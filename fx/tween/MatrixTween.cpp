@@ -41,16 +41,25 @@ void MatrixTween::Transfer(engine::Serializer& s) {
   s.Field("BackwardsAnimCurve", BackwardsAnimCurve);
 }
 
+// The show/hide and enable kinds switch objects as they start, which runs
+// their scripts' enable and disable callbacks: one of those may destroy this
+// tween, and the play then ends quietly.
 void MatrixTween::PlayForward(AnimationCompleted onAnimationCompleted) {
   if (_tweening) Clean();
-  _innerTween = PlayForwardInner(ForwardDuration);
+  const engine::Ref<MatrixTween> self(this);
+  const TweenHandle inner = PlayForwardInner(ForwardDuration);
+  if (!self) return;
+  _innerTween = inner;
   SetTweenerParams(ForwardDelay, ForwardEase, ForwardAnimCurve, InactiveWhenForwardAnimCompleted,
                    std::move(onAnimationCompleted));
 }
 
 void MatrixTween::PlayBackwards(AnimationCompleted onAnimationCompleted) {
   if (_tweening) Clean();
-  _innerTween = PlayBackwardsInner(BackwardsDuration);
+  const engine::Ref<MatrixTween> self(this);
+  const TweenHandle inner = PlayBackwardsInner(BackwardsDuration);
+  if (!self) return;
+  _innerTween = inner;
   SetTweenerParams(BackwardsDelay, BackwardsEase, BackwardsAnimCurve, InactiveWhenBackwardsAnimCompleted,
                    std::move(onAnimationCompleted));
 }
@@ -119,8 +128,9 @@ void MatrixTweenActive::Transfer(engine::Serializer& s) {
 }
 
 TweenHandle MatrixTweenActive::Play(float from, float to, float duration) {
-  if (engine::Transform* t = ActiveObject.Get()) t->gameObject()->SetActive(from > 0.0f);
-  engine::Ref<engine::Transform> target = ActiveObject;
+  // Taken first: the switch runs scripts that may destroy this component.
+  const engine::Ref<engine::Transform> target = ActiveObject;
+  if (engine::Transform* t = target.Get()) t->gameObject()->SetActive(from > 0.0f);
   // Not cancelled by Clean: the end state applies while the object exists.
   TweenPackage::DelayedCall(duration, [target, to] {
     if (engine::Transform* t = target.Get()) t->gameObject()->SetActive(to > 0.0f);
@@ -136,8 +146,9 @@ void MatrixTweenComponentEnable::Transfer(engine::Serializer& s) {
 }
 
 TweenHandle MatrixTweenComponentEnable::Play(float from, float to, float duration) {
-  if (engine::Behaviour* b = ActiveObject.Get()) b->SetEnabled(from > 0.0f);
-  engine::Ref<engine::Behaviour> target = ActiveObject;
+  // Taken first: the switch runs scripts that may destroy this component.
+  const engine::Ref<engine::Behaviour> target = ActiveObject;
+  if (engine::Behaviour* b = target.Get()) b->SetEnabled(from > 0.0f);
   TweenPackage::DelayedCall(duration, [target, to] {
     if (engine::Behaviour* b = target.Get()) b->SetEnabled(to > 0.0f);
   });
@@ -361,9 +372,13 @@ TweenHandle SimpleTweenAlpha::Play(float from, float to, float duration) {
 
 // --- groups and the manager -------------------------------------------------------
 
+// A member's play may run scripts (see PlayForward) that destroy the
+// manager holding this group, or other members: the walk goes over a copy of
+// the list and reaches each member through its handle.
 void MatrixTweenGroup::PlayForward(AnimationCompleted onAnimationCompleted) {
   const MatrixTween* longest = _longestPlayForwardTween.Get();
-  for (const auto& ref : _groupTweens) {
+  const std::vector<engine::Ref<MatrixTween>> members = _groupTweens;
+  for (const auto& ref : members) {
     MatrixTween* member = ref.Get();
     if (!member) continue;
     member->PlayForward(member == longest ? onAnimationCompleted : nullptr);
@@ -372,7 +387,8 @@ void MatrixTweenGroup::PlayForward(AnimationCompleted onAnimationCompleted) {
 
 void MatrixTweenGroup::PlayBackwards(AnimationCompleted onAnimationCompleted) {
   const MatrixTween* longest = _longestPlayBackwardsTween.Get();
-  for (const auto& ref : _groupTweens) {
+  const std::vector<engine::Ref<MatrixTween>> members = _groupTweens;
+  for (const auto& ref : members) {
     MatrixTween* member = ref.Get();
     if (!member) continue;
     member->PlayBackwards(member == longest ? onAnimationCompleted : nullptr);

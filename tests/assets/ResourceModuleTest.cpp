@@ -1,7 +1,9 @@
 // Template instancing: synchronous and asynchronous requests, the per-frame
 // budget and the priority queues, cancelling, releasing (also the keep-it
-// form and destruction by the owner), pool trimming by count and age,
-// substitutes while split assets are missing, and failed loads.
+// form and destruction by the owner), pooled instances updating on every use
+// out of an inactive cache root, pool trimming by count and age, substitutes
+// while split assets are missing, and failed loads.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 
 #include "assets/ResourceTestFixture.h"
 #include "core/ConfigData.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
 
 namespace {
@@ -18,6 +21,15 @@ namespace {
 using namespace resource_testing;
 
 class ResourceModuleTest : public ResourceTest {};
+
+// Counts its updates, as a template's bullet or rolling number runs by them.
+class PoolTicker : public engine::Behaviour {
+ public:
+  int updates = 0;
+
+ protected:
+  void Update() override { ++updates; }
+};
 
 TEST_F(ResourceModuleTest, CachedTemplatesAnswerSynchronousRequestsAtOnceAndAsynchronousOnesInTheNextUpdate) {
   AddTemplates(1);
@@ -203,6 +215,38 @@ TEST_F(ResourceModuleTest, ReleasedInstancesArePooledFirstInFirstOutAndTheKeepIt
   module->Release(stranger.Get(), false);
   Frame();
   EXPECT_EQ(stranger.Get(), nullptr);
+}
+
+// The game's cache root is inactive: a pooled instance handed out again,
+// with a parent or without one, updates on its second and third use as on
+// its first, and not while it is parked.
+TEST_F(ResourceModuleTest, APooledInstanceUpdatesOnEveryUseLikeTheFirst) {
+  engine::ComponentRegistry::Register<PoolTicker>("PoolTicker");
+  AddBundle("ticking", {{"ui/ticking.prefab", R"({"name": "Ticking", "components": [{"type": "PoolTicker"}]})"}});
+  Start();
+  rootCache->gameObject()->SetActive(false);
+  GameObject* layer = GameObject::Create("Layer");
+  for (engine::Transform* parent : {static_cast<engine::Transform*>(nullptr), layer->transform()}) {
+    engine::Ref<GameObject> first;
+    for (int use = 1; use <= 3; ++use) {
+      SCOPED_TRACE(fmt::format("{} parent, use {}", parent ? "a" : "no", use));
+      GameObject* go = module->Load("ui/ticking.prefab", parent);
+      ASSERT_NE(go, nullptr);
+      if (!first) first = go;
+      EXPECT_EQ(go, first.Get()) << "the pooled instance";
+      EXPECT_TRUE(go->activeInHierarchy());
+      EXPECT_NE(go->transform()->Parent(), rootCache);
+      auto* ticker = go->GetComponent<PoolTicker>();
+      ASSERT_NE(ticker, nullptr);
+      Frames();
+      const int out = ticker->updates;
+      Frames(3);
+      EXPECT_EQ(ticker->updates, out + 3);
+      module->Release(go, false);
+      Frames(2);
+      EXPECT_EQ(ticker->updates, out + 3) << "parked";
+    }
+  }
 }
 
 TEST_F(ResourceModuleTest, ADestroyedInstanceGivesItsTemplateReferenceBackOnce) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -41,6 +42,7 @@ class Probe : public ModuleBase<Probe<N>> {
   bool readyAfterInit = true;
   Fail failIn = Fail::None;
   std::function<void()> onUnInit;
+  std::function<void()> onUpdate;
   void Init() override {
     Record(Fail::Init, "Init");
     if (readyAfterInit) ModuleBase<Probe<N>>::Init();
@@ -51,7 +53,10 @@ class Probe : public ModuleBase<Probe<N>> {
     Record(Fail::UnInit, "UnInit");
   }
   void StartGame() override { Record(Fail::StartGame, "StartGame"); }
-  void Update(float) override { Record(Fail::Update, "Update"); }
+  void Update(float) override {
+    Record(Fail::Update, "Update");
+    if (auto hook = std::exchange(onUpdate, nullptr)) hook();
+  }
   void UpdateInLaunch(float) override { Record(Fail::UpdateInLaunch, "UpdateInLaunch"); }
   void Dispose() override { Record(Fail::Dispose, "Dispose"); }
 
@@ -330,6 +335,43 @@ TEST_F(ModuleManagerTest, AShutDownStartedDuringShutDownDoesNothing) {
   EXPECT_EQ(g_calls, (Strings{"UnInit 2", "UnInit 1", "Dispose 2", "Dispose 1"}));
   EXPECT_EQ(mgr().Count(), 0u);
 }
+
+// A module's pass may reach a script that destroys the entry component,
+// which shuts the registry down (a timer's callback in the update, a
+// LUA_STOP handler in a restart's UnInit): the pass ends there.
+class ModuleManagerPassShutDownTest : public ModuleManagerTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ModuleManagerPassShutDownTest, APassWhoseModuleShutsTheRegistryDownEndsThere) {
+  const bool inUpdate = GetParam();
+  mgr().Add<Probe<1>>(true);
+  mgr().Add<Probe<2>>(true);
+  mgr().Add<Probe<3>>(true);
+  mgr().Init();
+  std::string name;
+  ASSERT_TRUE(mgr().IsAllInit(name));
+  auto shutDown = [this] { mgr().ShutDown(); };
+  if (inUpdate) {
+    mgr().Get<Probe<2>>()->onUpdate = shutDown;
+  } else {
+    mgr().Get<Probe<2>>()->onUnInit = shutDown;
+  }
+  g_calls.clear();
+  if (inUpdate) {
+    mgr().Update();
+  } else {
+    mgr().UnInit();
+  }
+  auto count = [](const std::string& call) { return std::count(g_calls.begin(), g_calls.end(), call); };
+  EXPECT_EQ(mgr().Count(), 0u);
+  EXPECT_EQ(count("Dispose 1"), 1);
+  EXPECT_EQ(count("Update 3"), 0) << "no module after the one that shut down";
+  EXPECT_EQ(count("UnInit 1"), 1) << "each module uninitialised once, by the shutdown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, ModuleManagerPassShutDownTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& row) {
+                           return std::string(row.param ? "Update" : "UnInit");
+                         });
 
 TEST_F(ModuleManagerTest, NewResourcesInitAgainOnlyTheModulesAddedForThem) {
   mgr().Add<Probe<1>>(true, OnNewResources::ReInit);

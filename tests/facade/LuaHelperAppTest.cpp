@@ -1,7 +1,8 @@
 // The facade's application control on a booted entry component, driven by
 // tests/facade/scripts/LuaHelperApp.lua: restarts during and after a launch, the
 // registered updates, the quit before the process exit, tasks, the launch
-// transition view, the empty scene, the static state and the snapshot upload.
+// transition view, the empty scene, the static state and the snapshot upload;
+// then the game's own state stopped from inside its handlers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +17,9 @@
 #include "core/PathHelper.h"
 #include "core/TaskManager.h"
 #include "devtools/LuaSnapshotHelper.h"
+#include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/ResourceAssets.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -203,5 +206,57 @@ TEST_F(LuaHostTest, TheFacadeIsBoundInTheModuleStateAndItsUpdateRuns) {
   ModuleManager::Instance().Update();
   EXPECT_EQ(recorded, (std::vector<std::string>{"u"}));
 }
+
+}  // namespace
+
+namespace {
+
+// The game's own state stopped from inside one of its calls: a handler
+// destroys the entry component's object, which shuts the modules down and
+// with them the Lua module, while the handler is still running. The handler
+// runs to its end; the state closes once the call has returned.
+class LuaModuleStoppedFromItsOwnCallTest : public LuaHelperAppTest,
+                                           public testing::WithParamInterface<const char*> {};
+
+TEST_P(LuaModuleStoppedFromItsOwnCallTest, TheStateClosesAfterTheCallReturns) {
+  // The game's scripts from the development folders.
+  const std::filesystem::path data = engine::Application::StreamingAssetsPath();
+  std::filesystem::create_directories(data / "ScriptCore");
+  std::filesystem::create_directories(data / "Lua");
+  std::ofstream(data / "ScriptCore" / "scriptcore.lua") << lua_testing::BaseScriptSource();
+  std::ofstream(data / "Lua" / "main.lua") << "function main() end";
+  ConfigData::Instance().LuaAssetBundleMode = false;
+  Launch();
+  LuaModule* lua = LuaModule::Instance();
+  ASSERT_TRUE(lua && lua->IsStateOpen() && lua->IsLuaMainStart());
+  cobalt::lua::State& game = *lua->State();
+  game.RegisterFunction("Record", [this](const std::string& text) { recorded.push_back(text); });
+  cobalt::lua::PushValue(game.L(), main->gameObject());
+  lua_setglobal(game.L(), "entry");
+  game.DoString("function probe() end");
+  const std::shared_ptr<cobalt::lua::Function> probe = game.GetFunction("probe");
+
+  const std::string handler = "function() LuaHelper.DestroyImmediate(entry) Record('returned') end";
+  const std::string kind = GetParam();
+  if (kind == "event") {
+    game.DoString("LuaHelper.RegisterFunc(3, " + handler + ")");  // ESCAPE
+    engine::Input::InjectKeyPress(engine::KeyCode::Escape);
+  } else if (kind == "update") {
+    game.DoString("LuaHelper.RegisterLuaUpdate(" + handler + ")");
+  } else {
+    game.DoString("UpdateBeat:Add(" + handler + ")");
+  }
+  Step();
+  EXPECT_EQ(recorded, (std::vector<std::string>{"returned"})) << "the handler ran to its end";
+  EXPECT_EQ(ModuleManager::Instance().Count(), 0u) << "the modules were shut down";
+  EXPECT_FALSE(lua->IsStateOpen());
+  EXPECT_FALSE(probe->IsAlive()) << "closed at the end of the frame";
+  EXPECT_TRUE(m_log.Contains("stopped from inside a Lua call"));
+  Step(2);
+  EXPECT_EQ(recorded.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, LuaModuleStoppedFromItsOwnCallTest, testing::Values("event", "update", "beat"),
+                         [](const testing::TestParamInfo<const char*>& handler) { return std::string(handler.param); });
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The tween and motion types as scripts use them: ExTween's moves with a
-// chained handle and a Lua completion, cancel by id, the UI tween
-// components' fields and plays, a Bezier path made in Lua, the controller's
-// end callback and the followers.
+// chained handle and a Lua completion, cancel by id, handles held past a
+// runner the script destroyed, the UI tween components' fields and plays, a
+// Bezier path made in Lua, the controller's end callback and the followers.
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
@@ -46,6 +46,38 @@ TEST_F(TweensLuaTest, ScriptsMoveWithExTweenAndHearTheCompletion) {
   Step();
   EXPECT_EQ(Global<std::string>("done"), "2.0 4.0 0.0");
   EXPECT_EQ(other->transform()->LocalPosition(), Vector3::Zero());
+}
+
+// A script finds the hidden runner by name and destroys it: the handles it
+// still holds (chained ones too) read as finished with id 0, calls on them
+// change nothing, and the next tween call makes a new runner.
+TEST_F(TweensLuaTest, HandlesHeldPastADestroyedRunnerReadAsFinished) {
+  GameObject* go = GameObject::Create("moved");
+  SetGlobal("go", go);
+  Run(R"(
+    calls = 0
+    held = ExTween.MoveLocal(go, {x = 4, y = 0, z = 0}, 1.0):SetLoop(true)
+    chained = ExTween.MoveLocalY(go, 2, 1.0):SetOnComplete(function() calls = calls + 1 end)
+    engine.GameObject.Destroy(engine.GameObject.Find("~ExTween"))
+  )");
+  Step();  // the runner goes at the end of the frame
+  Run(R"(
+    assert(held.IsDestroy and chained.IsDestroy, "held handles read as finished")
+    assert(held.id == 0 and chained.id == 0, "and name no tween")
+    held:SetLoop(true):SetPingPong(true):Pause():Resume():SetOnComplete(function() calls = calls + 1 end)
+    chained:SDCancel()
+    ExTween.Cancel(held.id)
+    freshId = ExTween.MoveLocalX(go, 1, 0.5).id
+  )");
+  EXPECT_EQ(Global<double>("freshId"), 1.0) << "a new runner counts from 1";
+  Step(4, 0.25f);
+  EXPECT_NEAR(go->transform()->LocalPosition().x, 1.0f, 1e-5f);
+  EXPECT_EQ(Global<int>("calls"), 0);
+  Run(R"(
+    assert(held.IsDestroy and held.id == 0, "the new runner's tweens never reach an old handle")
+    held, chained = nil, nil
+    collectgarbage()
+  )");
 }
 
 TEST_F(TweensLuaTest, ScriptsSetAndPlayTheUITweenComponents) {

@@ -1,13 +1,15 @@
 // The scripts' tween runner on a scripted clock: ids and their wrap, the
 // frame after the last step as the completion, loops and ping-pong, cancel,
 // pause and destroyed targets, each tween kind's end values, the rolled
-// numbers, the wrapping slider, and the zero-duration cases that once wrote
-// NaN.
+// numbers, the wrapping slider, the zero-duration cases that once wrote NaN,
+// and a runner destroyed by a script, from inside its walk or under handles
+// still held.
 #include "fx/tween/ExTween.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -399,3 +401,71 @@ TEST_F(ExTweenTest, WarmPoolsHandOutTheSameObjects) {
 }
 
 }  // namespace
+
+// A script may destroy the runner (found by name) from inside the walk: from
+// a completion, from a position delegate, from a slider's value listener.
+// The walk stops there; the next tween call makes a new runner, ids from 1.
+TEST_F(ExTweenTest, ARunnerDestroyedFromInsideItsWalkStopsThere) {
+  enum class From { Completion, Delegate, SliderListener };
+  for (const From from : {From::Completion, From::Delegate, From::SliderListener}) {
+    SCOPED_TRACE(static_cast<int>(from));
+    auto destroyRunner = [] { engine::Object::DestroyImmediate(GameObject::Find("~ExTween")); };
+    GameObject* other = NewObject("other");
+    int otherDone = 0;
+    // Made first, so that the walk (from the back) would reach it afterwards.
+    ExTween::MoveLocal(other, Vector3(1, 0, 0), 0.25f)->SetOnComplete([&] { ++otherDone; });
+    GameObject* ui = NewUi();
+    auto* slider = ui->AddComponent<engine::Slider>();
+    int listener = 0;
+    switch (from) {
+      case From::Completion:
+        ExTween::MoveLocal(NewObject(), Vector3(1, 0, 0), 0.0f)->SetOnComplete(destroyRunner);
+        break;
+      case From::Delegate:
+        ExTween::FuncMove(
+            static_cast<engine::RectTransform*>(ui->transform()), 10.0f, 1.0f,
+            [&](float y) {
+              destroyRunner();
+              return Vector2(0, y);
+            },
+            nullptr);
+        break;
+      case From::SliderListener:
+        listener = slider->onValueChanged().AddListener([&](float) { destroyRunner(); });
+        ExTween::SliderMove(slider, 1.0f, 1.0f);
+        break;
+    }
+    Step(3, kQuarter);
+    EXPECT_EQ(GameObject::Find("~ExTween"), nullptr);
+    EXPECT_EQ(otherDone, 0) << "a destroyed runner calls nobody back";
+    EXPECT_EQ(ExTween::MoveLocal(other, Vector3(2, 0, 0), 0.25f)->id(), 1u);
+    Step(2, kQuarter);
+    EXPECT_NEAR(Local(other).x, 2.0f, 1e-4f) << "the new runner steps";
+    if (listener != 0) slider->onValueChanged().RemoveListener(listener);
+    engine::Object::DestroyImmediate(ExTween::Instance()->gameObject());
+  }
+}
+
+// What the scripts hold (the shared handle) outlives the runner and reads as
+// finished; calls on it change nothing, and the next runner's tweens never
+// reach it.
+TEST_F(ExTweenTest, AHandleHeldPastItsRunnerReadsAsFinished) {
+  GameObject* go = NewObject();
+  int done = 0;
+  std::shared_ptr<TweenInterface> held = ExTween::MoveLocal(go, Vector3(4, 0, 0), 1.0f)->Shared();
+  ASSERT_NE(held, nullptr);
+  held->SetOnComplete([&] { ++done; }).SetLoop(true);
+  Step(1, kQuarter);
+  engine::Object::Destroy(GameObject::Find("~ExTween"));
+  Step();  // gone at the end of the frame
+  EXPECT_TRUE(held->IsDestroy());
+  EXPECT_EQ(held->id(), 0u);
+  EXPECT_EQ(held->gameObject(), nullptr);
+  held->SetPingPong(true).Pause().Resume().SetOnComplete([&] { ++done; });
+  held->SDCancel();
+  for (int i = 0; i < 3; ++i) ExTween::MoveLocal(go, Vector3(0, 1, 0), 0.25f);
+  Step(3, kQuarter);
+  EXPECT_TRUE(held->IsDestroy());
+  EXPECT_EQ(held->id(), 0u);
+  EXPECT_EQ(done, 0);
+}

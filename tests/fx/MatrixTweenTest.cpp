@@ -1,12 +1,13 @@
 // The UI tween components and the curve tween player on the engine's tween
 // package: unscaled fades at time scale 0, repeats with a delay before each
 // run and one callback, backward plays, groups and their longest member,
-// show/hide, the random fade's draw at every enable, and the player's
-// actions.
+// show/hide, the random fade's draw at every enable, the player's actions,
+// and plays whose switches run scripts that destroy the player.
 #include "fx/tween/MatrixTween.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -437,6 +438,86 @@ TEST_F(MatrixTweenTest, ScreenTemplatesCarryTheManagersGroupsAndClonesKeepThemOn
   EXPECT_EQ(reread->TweenGroups[1].GroupSign(), 9);
   EXPECT_EQ(reread->TweenGroups[0]._longestPlayForwardTween.Get(),
             again->transform()->GetChild(1)->gameObject()->GetComponent<MatrixTweenScale>());
+}
+
+}  // namespace
+
+namespace {
+
+// A behaviour whose enable runs what the test gives it, as a script's would.
+class EnableHook : public engine::Behaviour {
+ public:
+  std::function<void()> onEnable;
+
+ protected:
+  void OnEnable() override {
+    if (onEnable) onEnable();
+  }
+};
+
+// The show/hide and enable kinds switch their object as they start; a script
+// in its enable may destroy the playing component, or the screen with the
+// group's manager and members. The play then ends quietly.
+TEST_F(MatrixTweenTest, APlayWhoseSwitchDestroysThePlayerEndsQuietly) {
+  // Show/hide: the shown object's script destroys the tween's holder.
+  GameObject* holder = GameObject::Create("holder");
+  GameObject* shown = GameObject::Create("shown");
+  auto* showHook = shown->AddComponent<EnableHook>();
+  shown->SetActive(false);
+  auto* active = Add<MatrixTweenActive>(holder);
+  active->ActiveObject = shown->transform();
+  active->ForwardDuration = 0.2f;
+  active->AutoActiveForwardAnimation = false;
+  holder->SetActive(true);
+  showHook->onEnable = [holder] { engine::Object::DestroyImmediate(holder); };
+  int calls = 0;
+  active->PlayForward([&] { ++calls; });
+  EXPECT_TRUE(shown->activeSelf());
+  showHook->onEnable = nullptr;
+
+  // Enable: the enabled behaviour's script destroys the enabler.
+  GameObject* enabler = GameObject::Create("enabler");
+  auto* enableHook = GameObject::Create("target")->AddComponent<EnableHook>();
+  enableHook->SetEnabled(false);
+  auto* enable = Add<MatrixTweenComponentEnable>(enabler);
+  enable->ActiveObject = enableHook;
+  enable->ForwardDuration = 0.2f;
+  enable->AutoActiveForwardAnimation = false;
+  enabler->SetActive(true);
+  enableHook->onEnable = [enabler] { engine::Object::DestroyImmediate(enabler); };
+  enable->PlayForward([&] { ++calls; });
+  EXPECT_TRUE(enableHook->enabled());
+  enableHook->onEnable = nullptr;
+
+  // A group: its first member's switch destroys the screen, manager and the other member included.
+  GameObject* screen = GameObject::Create("screen");
+  auto* manager = screen->AddComponent<MatrixTweenManager>();
+  GameObject* door = GameObject::Create("door");
+  auto* doorHook = door->AddComponent<EnableHook>();
+  door->SetActive(false);
+  auto* opener = Add<MatrixTweenActive>(GameObject::Create("opener", screen->transform()));
+  opener->ActiveObject = door->transform();
+  opener->ForwardDuration = 0.2f;
+  opener->AutoActiveForwardAnimation = false;
+  GameObject* scaled = GameObject::Create("scaled", screen->transform());
+  auto* scale = Add<MatrixTweenScale>(scaled);
+  scale->TargetComponent = scaled->transform();
+  scale->ScaleTo = Vector3(2, 2, 2);
+  opener->gameObject()->SetActive(true);
+  scaled->SetActive(true);
+  Step(10, kTenth);
+  MatrixTweenGroup group;
+  group._groupSign = 1;
+  group._groupTweens = {opener, scale};
+  group._longestPlayForwardTween = scale;
+  manager->TweenGroups.push_back(group);
+  doorHook->onEnable = [screen] { engine::Object::DestroyImmediate(screen); };
+  manager->PlayForward(1, [&] { ++calls; });
+  EXPECT_TRUE(door->activeSelf());
+
+  Step(5, kTenth);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(TweenPackage::RunningCount(), 0);
 }
 
 }  // namespace

@@ -54,3 +54,44 @@ function cases.ReleaseTheInstance()
   assert(again == first, "the released instance is handed out again")
   LuaHelper.ReleaseGameObject(nil)
 end
+
+-- A bullet taken from the pool flies to its end, where it is released and
+-- the next one is asked for: three flights, one instance.
+function cases.FireThreeBullets()
+  landed, bullets = 0, {}
+  local function fire()
+    LuaHelper.LoadGameObject("ui/main/bullet.prefab", nil, function(go)
+      bullets[#bullets + 1] = go
+      local bullet = go:GetComponent(BattleBulletController)
+      bullet.onEnd = function()
+        landed = landed + 1
+        LuaHelper.ReleaseGameObject(go)
+        if landed < 3 then fire() end
+      end
+      bullet:StartLineFly(0, 0, 0, 10, 0, 0, 0.1, 0)
+    end, true)
+  end
+  fire()
+end
+
+function cases.TheBulletsWereOne()
+  assert(#bullets == 3 and bullets[1] == bullets[2] and bullets[2] == bullets[3], "one pooled bullet")
+end
+
+-- A rolling number from the pool, played on each use; it rolls by the frame.
+function cases.TakeTheNumber()
+  number = LuaHelper.LoadGameObjectImmediate("ui/main/number.prefab", nil)
+  numbers = numbers or {}
+  numbers[#numbers + 1] = number
+  number:GetComponent(UITweenNumber):Play(0, 100, 1)
+end
+
+function cases.TheNumberRolledAndGoesBack()
+  local roll = number:GetComponent(UITweenNumber)
+  assert(roll.ElapsedTime > 0, "use " .. #numbers .. " did not roll")
+  LuaHelper.ReleaseGameObject(number)
+end
+
+function cases.TheNumbersWereOne()
+  assert(numbers[1] == numbers[2] and numbers[2] == numbers[3], "one pooled number")
+end
