@@ -271,7 +271,13 @@ void CustomAnimatorController::Update() {
 
   if (!m_isCurrentClipPlayEnd && m_currentPlayable.IsValid() && m_currentPlayable.GetTime() >= m_currentClipLength) {
     m_isCurrentClipPlayEnd = true;
-    if ((!m_isCurrentClipLooping || isLoopingEndNotify) && onClipPlayEnd) onClipPlayEnd(m_currentClipName);
+    // Through a copy: the script may clear or replace it, or destroy this
+    // player, whose events then go unchecked.
+    if (const auto call = onClipPlayEnd; call && (!m_isCurrentClipLooping || isLoopingEndNotify)) {
+      const engine::Ref<CustomAnimatorController> self(this);
+      call(m_currentClipName);
+      if (!self) return;
+    }
   }
   if (m_isCheckCurrentEvent) CheckEvents();
 }
@@ -322,7 +328,12 @@ void CustomAnimatorController::CheckEvents() {
     } else {
       e.IsDone = true;
     }
-    if (onEventTrigger) onEventTrigger(clipName, e.param1, e.param2);
+    // Through a copy, as the end's; a destroyed player ends the walk.
+    if (const auto call = onEventTrigger) {
+      const engine::Ref<CustomAnimatorController> self(this);
+      call(clipName, e.param1, e.param2);
+      if (!self) return;
+    }
   }
   if (!anyUndone) m_isCheckCurrentEvent = false;
 }

@@ -376,4 +376,89 @@ TEST_F(CustomAnimatorControllerTest, CompanionsPlayOnEnableAndRaiseEvents) {
   EXPECT_EQ(earlier, (std::vector<std::string>{"once"}));
 }
 
+// The scripts' end and event callbacks may destroy the player's object at
+// once or clear themselves from inside: nothing of the player runs on after
+// a destroying one (a second event due in the same frame is not raised), and
+// a callback that cleared itself runs to its end.
+TEST_F(CustomAnimatorControllerTest, AnEndOrEventCallbackMayDestroyThePlayerOrClearItself) {
+  enum class Callback { End, Event };
+  enum class Act { DestroyObject, ClearItself };
+  const std::string tag = "a tag too long to be kept inside the string itself";
+  const std::string a = "event once:a " + tag, b = "event once:b " + tag, end = "end once " + tag;
+  struct Case {
+    const char* name;
+    Callback callback;
+    Act act;
+    std::vector<std::string> heard;
+  } cases[] = {
+      {"end destroys", Callback::End, Act::DestroyObject, {a, b, end}},
+      {"end clears itself", Callback::End, Act::ClearItself, {a, b, end}},
+      {"event destroys", Callback::Event, Act::DestroyObject, {a}},
+      {"event clears itself", Callback::Event, Act::ClearItself, {a, end}},
+  };
+  CustomAnimatorController::EventInfo first;
+  first.time = 0.1f;
+  first.param1 = "a";
+  CustomAnimatorController::EventInfo second;
+  second.time = 0.2f;
+  second.param1 = "b";
+  // Never reached: the events stay under watch when the clip ends.
+  CustomAnimatorController::EventInfo late;
+  late.time = 0.9f;
+  late.param1 = "late";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* go = nullptr;
+    auto* p = Make([&](CustomAnimatorController& player, GameObject*) {
+      player.events = {{"once", {first, second, late}}};
+    }, &go);
+    const engine::Ref<GameObject> ref(go);
+    std::vector<std::string> heard;
+    auto act = [&c, go, p](Callback which) {
+      if (which != c.callback) return;
+      if (c.act == Act::DestroyObject) engine::Object::DestroyImmediate(go);
+      if (c.act == Act::ClearItself && which == Callback::End) p->onClipPlayEnd = nullptr;
+      if (c.act == Act::ClearItself && which == Callback::Event) p->onEventTrigger = nullptr;
+    };
+    p->onClipPlayEnd = [&heard, act, tag](std::string clip) {
+      act(Callback::End);
+      heard.push_back("end " + clip + " " + tag);
+    };
+    p->onEventTrigger = [&heard, act, tag](std::string clip, std::string param, int) {
+      act(Callback::Event);
+      heard.push_back("event " + clip + ":" + param + " " + tag);
+    };
+    p->Play("once", 0.0f, false);
+    Step(1, kDt);
+    Step(1, 0.25f);  // both events in one frame
+    Step(8, kDt);
+    EXPECT_EQ(heard, c.heard);
+    EXPECT_EQ(ref.Get() != nullptr, c.act == Act::ClearItself);
+    if (ref) engine::Object::DestroyImmediate(go);
+  }
+}
+
+// The engine-event companion chains onto the handler set before it: that
+// handler may clear the player's callback (the chain with it) from inside,
+// and the companion's own event is still raised.
+TEST_F(CustomAnimatorControllerTest, AHandlerTheCompanionChainsOntoMayClearIt) {
+  GameObject* go = nullptr;
+  auto* c = Make([](CustomAnimatorController&, GameObject*) {}, &go);
+  const std::string tag = "a tag too long to be kept inside the string itself";
+  std::vector<std::string> earlier;
+  c->onClipPlayEnd = [&earlier, c, tag](std::string clip) {
+    c->onClipPlayEnd = nullptr;
+    earlier.push_back(clip + " " + tag);
+  };
+  auto* bridge = go->AddComponent<CustomAnimatorControllerEngineEvent>();
+  int ends = 0;
+  bridge->onClipPlayEnd.AddListener([&] { ++ends; });
+  Step();
+  c->Play("once", 0.0f, false);
+  Step(12, kDt);
+  EXPECT_EQ(earlier, std::vector<std::string>{"once " + tag});
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(c->onClipPlayEnd);
+}
+
 }  // namespace
