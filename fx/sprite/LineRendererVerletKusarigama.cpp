@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Serializer.h"
 #include "engine/Time.h"
+#include "fx/sprite/VerletSteps.h"
 #include "fx/vfx/TrailResets.h"
 
 namespace Lumora::GameFramework {
@@ -74,19 +75,15 @@ const LineRendererVerletKusarigama::Segment* LineRendererVerletKusarigama::GetSe
 
 void LineRendererVerletKusarigama::Update() {
   if (TimeController::isGlobalPause || nodes.empty()) return;
-  // A step time that is not positive runs no step; the line still follows the nodes.
-  if (!(updateTime > 0.0f)) {
+  // A step time that runs no step (0, or below the minimum); the line still follows the nodes.
+  if (!VerletSteps::Runs(updateTime)) {
     ApplyPos();
     return;
   }
-  lapseTime += engine::Time::DeltaTime() * TimeController::globalTimeScale;
-  bool stepped = false;
-  while (lapseTime >= updateTime) {
-    lapseTime -= updateTime;
-    ComputePos(updateTime);
-    stepped = true;
-  }
-  if (stepped) ApplyPos();
+  const int steps =
+      VerletSteps::Take(lapseTime, engine::Time::DeltaTime() * TimeController::globalTimeScale, updateTime);
+  for (int i = 0; i < steps; ++i) ComputePos(updateTime);
+  if (steps > 0) ApplyPos();
 }
 
 void LineRendererVerletKusarigama::ComputePos(float dt) {
