@@ -311,7 +311,7 @@ TEST(DuplicateFilter, ThreadsPushingTheSameMessagesDeliverEachOnce) {
 
 class CallbackQueueTest : public testing_support::CoreTest {};
 
-TEST_F(CallbackQueueTest, AFailureEndsTheFramesDrainAndPostsDuringTheDrainRunInIt) {
+TEST_F(CallbackQueueTest, AFailureEndsTheFramesDrainAndPostsDuringTheDrainRunInTheNext) {
   testing_support::LogCapture logs;
   std::vector<std::string> ran;
   RTMCallbackQueue::PostAction([&] {
@@ -326,6 +326,32 @@ TEST_F(CallbackQueueTest, AFailureEndsTheFramesDrainAndPostsDuringTheDrainRunInI
   RTMCallbackQueue::Drain();
   EXPECT_EQ(ran, (std::vector<std::string>{"a", "next frame", "posted while draining"}));
   EXPECT_EQ(RTMCallbackQueue::Count(), 0u);
+}
+
+// Unbounded it would never let the frame return; the test stops it at 10000.
+TEST_F(CallbackQueueTest, WhatAnActionPostsRunsInTheNextDrainEvenItself) {
+  std::vector<std::string> ran;
+  RTMCallbackQueue::PostAction([&] {
+    ran.push_back("b");
+    RTMCallbackQueue::PostAction([&] { ran.push_back("posted by b"); });
+  });
+  RTMCallbackQueue::PostAction([&] { ran.push_back("c"); });
+  RTMCallbackQueue::Drain();
+  EXPECT_EQ(ran, (std::vector<std::string>{"b", "c"}));
+  RTMCallbackQueue::Drain();
+  EXPECT_EQ(ran, (std::vector<std::string>{"b", "c", "posted by b"}));
+
+  int runs = 0;
+  std::function<void()> again = [&] {
+    if (++runs < 10000) RTMCallbackQueue::PostAction(again);
+  };
+  RTMCallbackQueue::PostAction(again);
+  RTMCallbackQueue::Drain();
+  EXPECT_EQ(runs, 1);
+  RTMCallbackQueue::Drain();
+  RTMCallbackQueue::Drain();
+  EXPECT_EQ(runs, 3);
+  RTMCallbackQueue::Clear();
 }
 
 }  // namespace
