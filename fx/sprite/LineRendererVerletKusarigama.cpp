@@ -6,7 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Serializer.h"
 #include "engine/Time.h"
-#include "fx/sprite/VerletSteps.h"
+#include "fx/EffectSteps.h"
 #include "fx/vfx/TrailResets.h"
 
 namespace Lumora::GameFramework {
@@ -76,12 +76,12 @@ const LineRendererVerletKusarigama::Segment* LineRendererVerletKusarigama::GetSe
 void LineRendererVerletKusarigama::Update() {
   if (TimeController::isGlobalPause || nodes.empty()) return;
   // A step time that runs no step (0, or below the minimum); the line still follows the nodes.
-  if (!VerletSteps::Runs(updateTime)) {
+  if (!EffectSteps::Runs(updateTime)) {
     ApplyPos();
     return;
   }
   const int steps =
-      VerletSteps::Take(lapseTime, engine::Time::DeltaTime() * TimeController::globalTimeScale, updateTime);
+      EffectSteps::Take(lapseTime, engine::Time::DeltaTime() * TimeController::globalTimeScale, updateTime);
   for (int i = 0; i < steps; ++i) ComputePos(updateTime);
   if (steps > 0) ApplyPos();
 }

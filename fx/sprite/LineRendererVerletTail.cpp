@@ -7,7 +7,7 @@
 #include "engine/Serializer.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "fx/sprite/VerletSteps.h"
+#include "fx/EffectSteps.h"
 
 namespace Lumora::GameFramework {
 
@@ -38,13 +38,13 @@ void LineRendererVerletTail::Initialization() {
 
 void LineRendererVerletTail::Update() {
   if (!isPlaying) return;
-  const int steps = VerletSteps::Take(accumulatedTime, engine::Time::DeltaTime(), customFixedDeltaTime);
+  const int steps = EffectSteps::Take(accumulatedTime, engine::Time::DeltaTime(), customFixedDeltaTime);
   for (int i = 0; i < steps; ++i) Simulation();
   Rendering();
 }
 
 void LineRendererVerletTail::CustomFixedUpdate() {
-  if (VerletSteps::Runs(customFixedDeltaTime)) Simulation();
+  if (EffectSteps::Runs(customFixedDeltaTime)) Simulation();
   Rendering();
 }
 

@@ -13,7 +13,7 @@
 #include "fx/sprite/LineRendererVerletTail.h"
 #include "fx/sprite/RoundTripCurvePosController.h"
 #include "fx/sprite/RoundTripDirectionController.h"
-#include "fx/sprite/VerletSteps.h"
+#include "fx/EffectSteps.h"
 #include "fx/vfx/TrailResets.h"
 
 namespace {
@@ -99,7 +99,7 @@ TEST_F(ChainEffectsTest, TheChainStepsAtItsFixedTimeOnTheEffectClock) {
   for (const auto& n : chain->GetNodes()) EXPECT_TRUE(Finite(n.position));
 }
 
-TEST(VerletStepsTest, AFrameTakesAtMostEightStepsAndATinyStepNone) {
+TEST(EffectStepsTest, AFrameTakesAtMostEightStepsAndATinyStepNone) {
   struct Case {
     float step, carried, elapsed;
     int steps;
@@ -123,11 +123,11 @@ TEST(VerletStepsTest, AFrameTakesAtMostEightStepsAndATinyStepNone) {
   };
   for (const Case& c : cases) {
     float carried = c.carried;
-    EXPECT_EQ(VerletSteps::Take(carried, c.elapsed, c.step), c.steps) << c.step << " " << c.elapsed;
+    EXPECT_EQ(EffectSteps::Take(carried, c.elapsed, c.step), c.steps) << c.step << " " << c.elapsed;
     EXPECT_NEAR(carried, c.carriedAfter, 1e-6f) << c.step << " " << c.elapsed;
-    EXPECT_EQ(VerletSteps::Runs(c.step), c.step >= VerletSteps::kMinStep) << c.step;
+    EXPECT_EQ(EffectSteps::Runs(c.step), c.step >= EffectSteps::kMinStep) << c.step;
   }
-  EXPECT_EQ(VerletSteps::kMaxPerFrame, engine::FixedStep::kMaxStepsPerFrame);
+  EXPECT_EQ(EffectSteps::kMaxPerFrame, engine::FixedStep::kMaxStepsPerFrame);
 }
 
 // Without the minimum the frame never returned: a step of 1e-10 never drains the clock.
@@ -160,7 +160,7 @@ TEST_F(ChainEffectsTest, ALongFrameRunsAtMostEightStepsAndDropsTheRest) {
   LineRendererVerletKusarigama* reference = Chain(Vector3(7, 0, 0));
   reference->updateTime = 0.0f;  // steps by hand below
   Step(1, 1.0f);
-  for (int i = 0; i < VerletSteps::kMaxPerFrame; ++i) reference->ComputePos(0.02f);
+  for (int i = 0; i < EffectSteps::kMaxPerFrame; ++i) reference->ComputePos(0.02f);
   EXPECT_EQ(chain->lapseTime, 0.0f);
   for (size_t i = 0; i < chain->GetNodes().size(); ++i) {
     EXPECT_EQ(chain->GetNodes()[i].position, reference->GetNodes()[i].position) << i;
@@ -178,7 +178,7 @@ TEST_F(ChainEffectsTest, ALongFrameRunsAtMostEightStepsAndDropsTheRest) {
   Step(1, 0.0f);
   tail->isPlaying = true;
   Step(1, 1.0f);
-  for (int i = 0; i < VerletSteps::kMaxPerFrame; ++i) byHand->Simulation();
+  for (int i = 0; i < EffectSteps::kMaxPerFrame; ++i) byHand->Simulation();
   EXPECT_EQ(tail->accumulatedTime, 0.0f);
   ASSERT_EQ(tail->GetNodes().size(), 3u);
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(tail->GetNodes()[i].position, byHand->GetNodes()[i].position) << i;

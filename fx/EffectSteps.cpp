@@ -1,8 +1,8 @@
-#include "fx/sprite/VerletSteps.h"
+#include "fx/EffectSteps.h"
 
 namespace Lumora::GameFramework {
 
-int VerletSteps::Take(float& accumulated, float elapsed, float step) {
+int EffectSteps::Take(float& accumulated, float elapsed, float step) {
   if (!Runs(step)) return 0;
   accumulated += elapsed;
   int steps = 0;

@@ -1,14 +1,15 @@
-// VerletSteps: the fixed steps of the Verlet lines (the tail, the chain), each
-// on its own clock, bounded as the engine's fixed step is: at most
-// engine::FixedStep::kMaxStepsPerFrame in a frame, the time past them dropped
-// rather than caught up, so a long frame or a tiny step never holds the frame.
+// EffectSteps: the fixed steps of the line effects that run on a clock of
+// their own (the Verlet tail and chain, the wagging tail), bounded as the
+// engine's fixed step is: at most engine::FixedStep::kMaxStepsPerFrame in a
+// frame, the time past them dropped rather than caught up, so a long frame or
+// a tiny step never holds the frame.
 #pragma once
 
 #include "engine/FixedStep.h"
 
 namespace Lumora::GameFramework {
 
-struct VerletSteps {
+struct EffectSteps {
   // Shorter steps (a template's 1e-10) are data errors: they run like a step
   // of 0, which runs none. 0.02 s is the usual step.
   static constexpr float kMinStep = 1e-4f;
