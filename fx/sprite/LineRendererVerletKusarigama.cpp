@@ -93,7 +93,10 @@ void LineRendererVerletKusarigama::ComputePos(float dt) {
   const Vector3 head = HeadPosition();
   const float d = Vector3::Distance(head, hand);
   const int n = static_cast<int>(nodes.size());
-  const int paid = segmentLengthMax > 0.0f ? static_cast<int>(std::ceil(d / segmentLengthMax)) : n;
+  // More spans than nodes pay them all out: so does a longest segment of 1e-10, whose count
+  // would not fit an int, and a distance that is not a number.
+  const float spans = segmentLengthMax > 0.0f ? std::ceil(d / segmentLengthMax) : static_cast<float>(n);
+  const int paid = spans < static_cast<float>(n) ? static_cast<int>(spans) : n;
   curEndNodeIndex = std::max(n - paid - 1, 0);
   for (int i = n - 1; i >= 0; --i) {
     Node& node = nodes[static_cast<size_t>(i)];

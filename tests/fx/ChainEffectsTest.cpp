@@ -74,6 +74,23 @@ TEST_F(ChainEffectsTest, TheHandHeadDistanceDecidesHowManyNodesHangFree) {
   for (int i = 0; i < 10; ++i) EXPECT_EQ(chain->GetNodes()[i].locked, i < 6 || i == 9) << i;
 }
 
+// ceil(distance / longest segment) into int: past its range with a longest
+// segment of 1e-10, and n minus it overflowed.
+TEST_F(ChainEffectsTest, MoreSpansThanNodesPayOutEveryNode) {
+  struct Case {
+    float segmentLengthMax;
+    int endIndex;
+  };
+  const Case cases[] = {{2.0f, 5}, {0.5f, 0}, {0.7f, 0}, {1e-10f, 0}, {1e-38f, 0}, {0.0f, 0}};
+  LineRendererVerletKusarigama* chain = Chain(Vector3(7, 0, 0));
+  for (const Case& c : cases) {
+    chain->segmentLengthMax = c.segmentLengthMax;
+    chain->ComputePos(0.02f);
+    EXPECT_EQ(chain->curEndNodeIndex, c.endIndex) << c.segmentLengthMax;
+    for (const auto& n : chain->GetNodes()) EXPECT_TRUE(Finite(n.position)) << c.segmentLengthMax;
+  }
+}
+
 TEST_F(ChainEffectsTest, TheChainStepsAtItsFixedTimeOnTheEffectClock) {
   LineRendererVerletKusarigama* chain = Chain(Vector3(7, 0, 0));
   auto* line = chain->lineRenderer.Get();
