@@ -3,6 +3,7 @@
 // types are named by a class table or a type name.
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -305,12 +306,12 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::AddNotificationDelay>("AddNotificationDelay")
         .template Method<&H::AddNotificationTime>("AddNotificationTime")
         .template Method<&H::CleanNotification>("CleanNotification")
-        .template Method<&H::HttpGet>("HttpGet")
+        .template Method<&H::HttpGet>("HttpGet", cobalt::lua::Defaults(std::optional<float>()))
         .template Method<&H::HttpGetTexture>("HttpGetTexture")
         .template Method<&H::HttpGetSprite>("HttpGetSprite")
         .template Method<&H::HttpDownloadFile>("HttpDownloadFile")
         .Raw("HttpPostFormData", &HttpPostFormData, cobalt::lua::MemberKind::StaticMethod)
-        .template Method<&H::HttpPostJson>("HttpPostJson")
+        .template Method<&H::HttpPostJson>("HttpPostJson", cobalt::lua::Defaults(std::optional<float>()))
         .template Method<&H::HttpPostCustomHead>("HttpPostCustomHead")
         .template Method<&H::HttpPostChatReport>("HttpPostChatReport")
         .template Method<&H::HttpClientGetTexture>("HttpClientGetTexture")

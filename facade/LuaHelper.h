@@ -302,7 +302,10 @@ class LuaHelper {
   static void AddNotificationTime(const std::string& title, const std::string& message, int hour, int minute,
                                   int second, bool isDayRepeat, const std::string& intentData);
   static void CleanNotification();
-  static void HttpGet(const std::string& url, TextAction onComplete);
+  // The two give up after timeoutSeconds (nil or left out: 60, the texture
+  // request's), then answer as for a failed connection: HttpGet with the
+  // empty body, HttpPostJson with the error answer.
+  static void HttpGet(const std::string& url, TextAction onComplete, std::optional<float> timeoutSeconds = {});
   // The task ids of the routines; TaskManager_StopTask cancels them.
   static int HttpGetTexture(const std::string& url, TextureAction actionResult);
   // (false, a sprite of the whole texture, pivot (0.5, 0.5)) or (true, nil).
@@ -312,7 +315,8 @@ class LuaHelper {
   // One text field per entry, in order (the scripts' table in traversal order).
   static void HttpPostFormData(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
                                TextAction actionResult);
-  static void HttpPostJson(const std::string& url, const std::string& jsonData, TextAction onComplete);
+  static void HttpPostJson(const std::string& url, const std::string& jsonData, TextAction onComplete,
+                           std::optional<float> timeoutSeconds = {});
   static void HttpPostCustomHead(const std::string& url, const std::string& uid, const std::string& kid,
                                  const std::string& fpid, const std::string& abbr, const std::string& time,
                                  const std::string& token, const std::string& sign, const Path& imgPath,

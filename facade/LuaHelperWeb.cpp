@@ -83,8 +83,8 @@ void LuaHelper::CleanNotification() {
   Require(LocalNotificationModule::Instance(), "LocalNotificationModule").ClearNotification();
 }
 
-void LuaHelper::HttpGet(const std::string& url, TextAction onComplete) {
-  HttpNetWork::Instance().Get(url, std::move(onComplete));
+void LuaHelper::HttpGet(const std::string& url, TextAction onComplete, std::optional<float> timeoutSeconds) {
+  HttpNetWork::Instance().Get(url, std::move(onComplete), nullptr, timeoutSeconds);
 }
 
 int LuaHelper::HttpGetTexture(const std::string& url, TextureAction actionResult) {
@@ -120,8 +120,9 @@ void LuaHelper::HttpPostFormData(const std::string& url, const std::vector<std::
   PostForm(url, std::move(form), std::move(actionResult));
 }
 
-void LuaHelper::HttpPostJson(const std::string& url, const std::string& jsonData, TextAction onComplete) {
-  HttpNetWork::Instance().PostJson(url, jsonData, std::move(onComplete));
+void LuaHelper::HttpPostJson(const std::string& url, const std::string& jsonData, TextAction onComplete,
+                             std::optional<float> timeoutSeconds) {
+  HttpNetWork::Instance().PostJson(url, jsonData, std::move(onComplete), timeoutSeconds);
 }
 
 void LuaHelper::HttpPostCustomHead(const std::string& url, const std::string& uid, const std::string& kid,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
@@ -312,7 +313,10 @@ void CustomAnimatorController::CheckEvents() {
   const double length = m_currentClipLength;
   int loop = 1;
   if (length > 0.0 && t >= length) {
-    loop = static_cast<int>(std::floor(t / length)) + 1;
+    // A clip of 1e-10 s passes the range of int within a second: the count stops at its top.
+    constexpr int kMaxLoop = std::numeric_limits<int>::max();
+    const double passes = std::floor(t / length);
+    loop = passes < static_cast<double>(kMaxLoop) ? static_cast<int>(passes) + 1 : kMaxLoop;
     t = std::fmod(t, length);
   }
   bool anyUndone = false;

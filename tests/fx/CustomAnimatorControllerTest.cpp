@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,28 @@ TEST_F(CustomAnimatorControllerTest, EndsAndEventsAreReported) {
   c->Play("once", 0.0f, false);
   Step(20, kDt);
   EXPECT_EQ(ended, (std::vector<std::string>{"once"}));
+}
+
+// floor(time / length) into int: a clip of 1e-12 s passes the range of int
+// within a frame, and the loop event was never raised.
+TEST_F(CustomAnimatorControllerTest, ALoopCountPastTheRangeOfIntStopsAtItsTop) {
+  AnimationClip tiny{"tiny", 1e-12f};
+  tiny.SetLoop(true);
+  CustomAnimatorController::EventInfo loopNotify;
+  loopNotify.time = 0.0f;
+  loopNotify.isLoopNotify = true;
+  loopNotify.param1 = "step";
+  auto* c = Make([&](CustomAnimatorController& p, GameObject*) {
+    p.clips.push_back(&tiny);
+    p.events = {{"tiny", {loopNotify}}};
+  });
+  std::vector<std::string> heard;
+  c->onEventTrigger = [&](std::string clip, std::string p1, int) { heard.push_back(clip + ":" + p1); };
+  c->Play("tiny", 0.0f, false);
+  Step(1, kDt);
+  Step(16, kDt);
+  EXPECT_EQ(heard, (std::vector<std::string>{"tiny:step"})) << "raised once: no count is beyond the top";
+  EXPECT_EQ(c->events[0].events[0].LoopCount, std::numeric_limits<int>::max());
 }
 
 TEST_F(CustomAnimatorControllerTest, GlobalSpeedTimesSpeedSetsTheRate) {

@@ -9,6 +9,16 @@ function cases.GetSlow() LuaHelper.HttpGet(BASE .. "/slow", answer("get")) end
 function cases.CleanTasks() LuaHelper.TaskManager_Clean() end
 
 function cases.PostJsonFails() LuaHelper.HttpPostJson(BASE .. "/fail", '{"名":"值"}', answer("json")) end
+
+-- PEER accepts and never answers; DEAD refuses. The timeout is the optional last argument.
+function cases.GiveUpOnASilentPeer()
+  LuaHelper.HttpGet(PEER, answer("get silent"), 0.3)
+  LuaHelper.HttpPostJson(PEER, "{}", answer("json silent"), 0.3)
+end
+function cases.FailToConnect()
+  LuaHelper.HttpGet(DEAD, answer("get refused"))
+  LuaHelper.HttpPostJson(DEAD, "{}", answer("json refused"), nil)
+end
 function cases.PostJsonToQuote() LuaHelper.HttpPostJson(QUOTE, "{}", answer("json")) end
 
 function cases.GetTextureMissing()

@@ -143,6 +143,31 @@ TEST_F(MarchMoverTest, ALateCurveIsCaughtUpToWithinOneStep) {
   EXPECT_TRUE(m->IsMoving());
 }
 
+// A step of 1e-10 s, or 0.033 s off ten million, never shrank the time left
+// in float: the catch-up never returned.
+TEST_F(MarchMoverTest, ACatchUpEndsWhateverItsStepAndItsLength) {
+  struct Case {
+    float fixDeltaTime, speed, elapsed, tolerance;
+  };
+  const Case cases[] = {
+      {0.033f, 2.0f, 3.0f, 2.0f * 0.033f},
+      {1e-10f, 2.0f, 3.0f, 2.0f * 0.033f},  // as no step given
+      {0.0f, 2.0f, 3.0f, 2.0f * 0.033f},
+      {0.033f, 1e-7f, 1e7f, 1e-3f},  // in longer steps
+      {1e-10f, 1e-7f, 1e7f, 1e-3f},
+  };
+  for (const Case& c : cases) {
+    auto* m = Make<MarchBezierVariableSpeedMover>();
+    m->_fixDeltaTime = c.fixDeltaTime;
+    m->StartMoving("bent", c.speed, c.elapsed, 0, 0, 0);
+    const Vector3 expected = AlongPolyline(Curve("bent"), c.speed * c.elapsed);
+    EXPECT_LT(Vector3::Distance(Pos(m), expected), c.tolerance + 1e-3f) << c.fixDeltaTime << " " << c.elapsed;
+    EXPECT_TRUE(m->IsMoving()) << c.fixDeltaTime << " " << c.elapsed;
+    engine::Object::Destroy(m->gameObject());
+  }
+  EXPECT_EQ(finished, 0);
+}
+
 TEST_F(MarchMoverTest, AnElapsedTimeBeyondTheTravelEndsAtTheEndFacingTheLastChord) {
   auto* m = Make<MarchBezierVariableSpeedMover>();
   m->StartMoving("bent", 2.0f, 1000.0f, 1, 0, 1);
