@@ -20,9 +20,11 @@ void MarchBezierVariableSpeedMover::StartMoving(const std::string& bezierCurveNa
 
 void MarchBezierVariableSpeedMover::OnUpdate() {
   const float dt = engine::Time::UnscaledDeltaTime();
+  // The finish callback is the scripts' and may destroy this mover.
+  const engine::Ref<MarchBezierVariableSpeedMover> self(this);
   const int anchor = UpdatePosition(dt);
   // A march that ended this frame keeps the scale FinishMoving restored.
-  if (!_isMoving) return;
+  if (!self || !_isMoving) return;
   HandleAnchorIndexChange(anchor);
   UpdateScale(dt);
 }
@@ -92,10 +94,12 @@ void MarchBezierVariableSpeedMover::OnBezierCurveReadied(BezierCurve& bezierCurv
     // off 1e7 s, never shrank the time in float.
     const float given = _fixDeltaTime >= kMinFixDeltaTime ? _fixDeltaTime : kDefaultFixDeltaTime;
     const float step = std::max(given, elapsed / static_cast<float>(kMaxCatchUpSteps));
+    // An end inside the catch-up calls the finish callback, which may destroy this mover.
+    const engine::Ref<MarchBezierVariableSpeedMover> self(this);
     while (elapsed > 0.0f && _isMoving) {
       const float dt = elapsed < step ? elapsed : step;
       const int reached = UpdatePosition(dt);
-      if (!_isMoving) break;
+      if (!self || !_isMoving) break;
       HandleAnchorIndexChange(reached);
       UpdateScale(dt);
       elapsed -= dt;
