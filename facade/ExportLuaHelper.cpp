@@ -113,7 +113,7 @@ std::string FormText(lua_State* L, int index) {
 // HttpPostFormData(url, table, actionResult): the fields in the table's traversal order.
 int HttpPostFormData(lua_State* L) {
   return cobalt::lua::detail::Guard(L, [L] {
-    const std::string url = cobalt::lua::Convert<std::string>::Get(L, 1);
+    const ScriptUrl url = cobalt::lua::Convert<ScriptUrl>::Get(L, 1);
     std::vector<std::pair<std::string, std::string>> fields;
     if (lua_istable(L, 2)) {
       luaL_checkstack(L, 3, "HttpPostFormData");

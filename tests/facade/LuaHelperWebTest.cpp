@@ -167,6 +167,16 @@ TEST_F(LuaHelperWebTest, GetReachesTheServerOnlyAfterTheNextFrame) {
   EXPECT_EQ(TaskManager::Instance().Count(), 0u) << "the task left the registry";
 }
 
+TEST_F(LuaHelperWebTest, AUrlHoldingANulIsRefusedAndNothingGoesOut) {
+  Run("UrlsHoldingANulAreRefused");
+  ASSERT_TRUE(Pump([&] { return !recorded.empty(); }));
+  Step(5);
+  EXPECT_EQ(recorded, std::vector<std::string>{"json form ok"});
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(server.Requests()[0].path, "/form");
+  EXPECT_EQ(server.Requests()[0].body, std::string("{\"a\":\"\0\"}", 9));
+}
+
 TEST_F(LuaHelperWebTest, ProgressIsReportedEachFrameUntilTheResult) {
   std::vector<float> progress;
   std::string result;
