@@ -457,14 +457,14 @@ uint32_t SoundModule::PlaybackOf(int id) const {
 namespace {
 
 // A NaN or infinite volume would count as audible, reach the middleware and be saved for
-// every later start: it is refused. Any other is held to 0..1.
+// every later start: it is refused. Any other is kept as given.
 std::optional<float> UsableVolume(const char* channel, float volume) {
   if (!std::isfinite(volume)) {
     engine::Debug::LogWarningFormat("SoundModule: {} volume {} is not a finite number; it is ignored", channel,
                                     volume);
     return std::nullopt;
   }
-  return std::clamp(volume, 0.0f, 1.0f);
+  return volume;
 }
 
 }  // namespace

@@ -79,8 +79,8 @@ TEST_F(SoundTest, AVolumeSetWhileMutedIsStoredAndTheControlStaysZeroUntilUnmuted
 }
 
 // A volume that is not a finite number changes nothing (the channel, its control, the
-// stored preference) and warns; any other is held to 0..1.
-TEST_F(SoundTest, AVolumeIsHeldToZeroToOneAndOneThatIsNotFiniteIsRefused) {
+// stored preference) and warns; any other is kept as given, out of 0..1 too.
+TEST_F(SoundTest, AVolumeThatIsNotFiniteIsRefused) {
   struct Channel {
     void (SoundModule::*set)(float);
     float (SoundModule::*get)() const;
@@ -103,14 +103,15 @@ TEST_F(SoundTest, AVolumeIsHeldToZeroToOneAndOneThatIsNotFiniteIsRefused) {
   };
   const float inf = std::numeric_limits<float>::infinity();
   const Case cases[] = {{std::nanf(""), 0.3f, 1}, {inf, 0.3f, 1}, {-inf, 0.3f, 1},
-                        {1.5f, 1.0f, 0},         {-0.2f, 0.0f, 0}, {0.6f, 0.6f, 0}};
+                        {1.5f, 1.5f, 0},         {-0.2f, -0.2f, 0}, {0.6f, 0.6f, 0}};
   for (const Channel& channel : channels) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(channel.key) + " " + std::to_string(c.given));
-      (*sound.*channel.set)(0.3f);
+      SoundModule* module = sound;
+      (module->*channel.set)(0.3f);
       m_log.Clear();
-      (*sound.*channel.set)(c.given);
-      EXPECT_FLOAT_EQ((*sound.*channel.get)(), c.kept);
+      (module->*channel.set)(c.given);
+      EXPECT_FLOAT_EQ((module->*channel.get)(), c.kept);
       EXPECT_FLOAT_EQ(audio->Control(channel.category, channel.control), c.kept);
       EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(channel.key), c.kept);
       EXPECT_EQ(m_log.Count(engine::LogType::Warning), c.warnings);
