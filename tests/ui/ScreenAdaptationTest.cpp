@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTestUtil.h"
 #include "ui/MainUI.h"
+#include "ui/UIModule.h"
 #include "ui/UITopNotch.h"
 
 namespace {
@@ -235,6 +236,7 @@ TEST_F(ScreenAdaptationTest, NotchRecoverMirrorsTheRootAndRedoesItAfterASizeChan
 // Copies keep their platform lists: an adapter for another platform stays
 // put, and so does a recover component that was limited to one.
 TEST_F(ScreenAdaptationTest, CopiesKeepTheirPlatformLists) {
+  UIModule::RegisterComponentTypes();  // copies make the types by name
   Screen::SetResolution(1080, 1920);
   ScriptCutout();
   Root()->SetSizeDelta({0, -64});
@@ -246,6 +248,8 @@ TEST_F(ScreenAdaptationTest, CopiesKeepTheirPlatformLists) {
   engine::GameObject* copy = engine::Instantiate(panel->gameObject(), Root());
   Step();
   auto* rect = static_cast<engine::RectTransform*>(copy->transform());
+  ASSERT_NE(copy->GetComponent<UINotchAdapter>(), nullptr);
+  ASSERT_NE(copy->GetComponent<UINotchRecover>(), nullptr);
   EXPECT_EQ(copy->GetComponent<UINotchAdapter>()->PlatformType,
             (std::vector<PlatformType>{PlatformType::iOS, PlatformType::PC}));
   EXPECT_EQ(copy->GetComponent<UINotchRecover>()->platformType, std::vector<PlatformType>{PlatformType::iOS});
