@@ -1,8 +1,9 @@
 // Exported types of the program's UI controls: the extended text control
 // TextEx (its pipeline, localised text, fitting, link hit test, number jump
-// and emoji helpers) and the static text helpers UIHelper.
+// and emoji helpers, the layout generator) and the static text helpers UIHelper.
 #include <string>
 
+#include "assets/EmojiConfig.h"
 #include "engine/Utf.h"
 #include "engine/Vector.h"
 #include "engine/ui/EventData.h"
@@ -18,6 +19,7 @@ using cobalt::lua::BinderTable;
 namespace {
 
 std::string OutputText(const TextEx& t) { return t.outputTextUtf8(); }
+engine::TextGenerator* LayoutGenerator(TextEx& t) { return &t.cachedTextGeneratorForLayout(); }
 int ColorType(const TextEx& t) { return static_cast<int>(t.colorType); }
 void SetColorType(TextEx& t, int value) { t.colorType = static_cast<ConstDefine::TextFontColor>(value); }
 bool IsClickHyperlink(const TextEx& t, const engine::PointerEventData& e, std::string& paramStr) {
@@ -56,6 +58,8 @@ void ExportUI(BinderTable& b) {
         .template Getter<&OutputText>("m_outputText")
         .template Getter<&TextEx::lineCount>("lineCount")
         .template Getter<&TextEx::isRich>("isRich")
+        // Not an exported type: scripts hold it and hand it back to native code.
+        .template Getter<&LayoutGenerator>("cachedTextGeneratorForLayout")
         .template Property<&TextEx::cull, &TextEx::SetCull>("m_Cull")
         .template Method<&TextEx::SetTextByKey>("SetTextByKey")
         .template Method<&TextEx::SetStaticText>("SetStaticText")
@@ -87,7 +91,8 @@ void ExportUI(BinderTable& b) {
         .template Method<&EndLine>("EndLine")
         .template Method<&EliminateEmj>("EliminateEmj")
         .template Method<&GetConvertedString>("GetConvertedString")
-        .template Method<&CheckEmj>("CheckEmj");
+        .template Method<&CheckEmj>("CheckEmj")
+        .template Method<&TextEx::InitEmjDic>("InitEmjDic");
   });
 
   b.Class<UIHelper>("UIHelper", [](auto& c) {

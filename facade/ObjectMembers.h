@@ -55,6 +55,13 @@ void BindComponentMembers(Builder& c) {
         return comp.gameObject() && comp.gameObject()->CompareTag(tag);
       }>("CompareTag");
   BindObjectMembers(c);
+  // A component's name is its object's: the last registration of a name wins.
+  c.template Property<[](engine::Component& comp) -> std::string {
+                        return comp.gameObject() ? comp.gameObject()->Name() : std::string();
+                      },
+                      [](engine::Component& comp, const std::string& name) {
+                        if (comp.gameObject()) comp.gameObject()->SetName(name);
+                      }>("name");
   BindComponentLookups(c);
 }
 

@@ -28,6 +28,7 @@
 #include <array>
 #include <climits>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -145,6 +146,35 @@ T ReadSetValue(lua_State* L) {
   }
 }
 
+// Whether the value is a table whose fields `keys` are all numbers: what a
+// vector's Get reads without an error.
+inline bool HasNumberFields(lua_State* L, int index, std::initializer_list<const char*> keys) {
+  if (!lua_istable(L, index)) return false;
+  if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(L) + index + 1;
+  for (const char* key : keys) {
+    lua_getfield(L, index, key);
+    const bool number = lua_type(L, -1) == LUA_TNUMBER;
+    lua_pop(L, 1);
+    if (!number) return false;
+  }
+  return true;
+}
+
+// Whether the value fits D as Get will read it (overload choice, first pass):
+// the vector tables need every field as a number; the rest as Accepts.
+template <typename D>
+bool ExactlyAccepts(lua_State* L, int index) {
+  if constexpr (std::is_same_v<D, engine::Vector2>) {
+    return HasNumberFields(L, index, {"x", "y"});
+  } else if constexpr (std::is_same_v<D, engine::Vector3>) {
+    return HasNumberFields(L, index, {"x", "y", "z"});
+  } else if constexpr (std::is_same_v<D, engine::Vector4> || std::is_same_v<D, engine::Quaternion>) {
+    return HasNumberFields(L, index, {"x", "y", "z", "w"});
+  } else {
+    return Convert<D>::Accepts(L, index);
+  }
+}
+
 // Reads one parameter; get() passes it to the call.
 template <typename P>
 struct ArgHolder {
@@ -164,6 +194,7 @@ struct ArgHolder {
   }
   int PushOut(lua_State*) { return 0; }
   static bool Accepts(lua_State* L, int index) { return Convert<D>::Accepts(L, index); }
+  static bool AcceptsExactly(lua_State* L, int index) { return ExactlyAccepts<D>(L, index); }
 };
 
 // An object or a reference-class value passed by reference: the call works on it.
@@ -190,6 +221,7 @@ requires(std::is_lvalue_reference_v<P>&& BoxedClass<std::remove_cvref_t<P>>) str
   P get() { return *ptr; }
   int PushOut(lua_State*) { return 0; }
   static bool Accepts(lua_State* L, int index) { return IsBoxOf<D>(L, index); }
+  static bool AcceptsExactly(lua_State* L, int index) { return IsBoxOf<D>(L, index); }
 };
 
 // An in-out value: read when given (and not nil), returned after the call.
@@ -212,6 +244,9 @@ requires(std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference
     return 1;
   }
   static bool Accepts(lua_State* L, int index) { return lua_isnoneornil(L, index) || Convert<D>::Accepts(L, index); }
+  static bool AcceptsExactly(lua_State* L, int index) {
+    return lua_isnoneornil(L, index) || ExactlyAccepts<D>(L, index);
+  }
 };
 
 // A setter's value read as parameter type P; errors name the property.
@@ -400,6 +435,24 @@ struct MethodThunk {
   }
   static constexpr auto kChecks = ChecksOf(static_cast<Params*>(nullptr));
 
+  // The same, as the values will be read (the first pass of the choice).
+  template <typename... P>
+  static constexpr auto ExactChecksOf(std::tuple<P...>*) {
+    if constexpr (kMember) {
+      return std::array<AcceptFn, 1 + sizeof...(P)>{&SelfAccepts<X>, &ArgHolder<P>::AcceptsExactly...};
+    } else if constexpr (SelfFirst) {
+      return SelfFirstExactChecks(static_cast<std::tuple<P...>*>(nullptr));
+    } else {
+      return std::array<AcceptFn, sizeof...(P)>{&ArgHolder<P>::AcceptsExactly...};
+    }
+  }
+  template <typename P0, typename... P>
+  static constexpr auto SelfFirstExactChecks(std::tuple<P0, P...>*) {
+    using SelfT = std::remove_cv_t<std::remove_pointer_t<std::remove_reference_t<P0>>>;
+    return std::array<AcceptFn, 1 + sizeof...(P)>{&SelfAccepts<SelfT>, &ArgHolder<P>::AcceptsExactly...};
+  }
+  static constexpr auto kExactChecks = ExactChecksOf(static_cast<Params*>(nullptr));
+
   static Overload Make(const void* defaults) {
     const auto [lo, hi] = Arity(static_cast<Params*>(nullptr));
     Overload ov;
@@ -408,6 +461,7 @@ struct MethodThunk {
     ov.minArgs = lo;
     ov.maxArgs = hi;
     ov.accepts = kChecks.data();
+    ov.exact = kExactChecks.data();
     ov.acceptCount = static_cast<int>(kChecks.size());
     return ov;
   }

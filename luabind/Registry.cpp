@@ -326,6 +326,14 @@ int CallSingle(lua_State* L) {
 int CallOverloaded(lua_State* L) {
   auto* set = static_cast<const MethodSet*>(lua_touserdata(L, lua_upvalueindex(1)));
   const int nargs = lua_gettop(L);
+  // First the first overload the values fit as they will be read, then (as
+  // before) the first that takes their kinds, whose reading then names what
+  // is wrong. So a 2-vector table is not taken by an earlier 3-vector form.
+  for (const Overload* ov : set->overloads) {
+    if (nargs < ov->minArgs || nargs > ov->maxArgs) continue;
+    if (!ov->AcceptsExactly(L, nargs)) continue;
+    return ov->invoke(L, ov->data);
+  }
   for (const Overload* ov : set->overloads) {
     if (nargs < ov->minArgs || nargs > ov->maxArgs) continue;
     if (!ov->Accepts(L, nargs)) continue;

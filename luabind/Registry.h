@@ -193,12 +193,20 @@ struct Overload {
   // One check per Lua argument position from 1 (self included), for the
   // choice between overloads; none accepts anything.
   const AcceptFn* accepts = nullptr;
+  // The same positions checked the way the values will be read: a vector
+  // table has every field of its type (a 2-vector table is no 3-vector).
+  // Null: as `accepts`.
+  const AcceptFn* exact = nullptr;
   int acceptCount = 0;
 
-  bool Accepts(lua_State* L, int nargs) const {
+  bool Accepts(lua_State* L, int nargs) const { return Check(accepts, L, nargs); }
+  bool AcceptsExactly(lua_State* L, int nargs) const { return Check(exact ? exact : accepts, L, nargs); }
+
+ private:
+  bool Check(const AcceptFn* checks, lua_State* L, int nargs) const {
     const int n = nargs < acceptCount ? nargs : acceptCount;
     for (int i = 0; i < n; ++i) {
-      if (!accepts[i](L, i + 1)) return false;
+      if (!checks[i](L, i + 1)) return false;
     }
     return true;
   }

@@ -10,6 +10,22 @@ namespace Lumora::GameFramework {
 void ButtonLong::Transfer(engine::Serializer& s) {
   ButtonEx::Transfer(s);
   s.Field("m_number", m_number);
+  s.Field("m_curve", m_curve);
+  TransferHoldEvent(s, "onPressAndHold", m_holdCalls, onPressAndHold);
+  TransferHoldEvent(s, "onPressAndHoldEnd", m_holdEndCalls, onPressAndHoldEnd);
+}
+
+void ButtonLong::TransferHoldEvent(engine::Serializer& s, std::string_view key,
+                                   std::vector<engine::PersistentCall>& calls, std::optional<LongCallback>& event) {
+  if (s.IsWriting()) {
+    if (event) engine::PersistentCalls::Transfer(s, key, calls, *event);
+    return;
+  }
+  const bool had = event.has_value();
+  if (!had) event.emplace();
+  engine::PersistentCalls::Transfer(s, key, calls, *event);
+  // Nothing valid authored: the event still waits for its first listener.
+  if (!had && event->GetListenerCount() == 0) event.reset();
 }
 
 void ButtonLong::AddLongListener(std::function<void(int)> action) {

@@ -8,8 +8,11 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "engine/AnimationCurve.h"
+#include "engine/ui/PersistentCall.h"
 #include "engine/ui/UIEvent.h"
 #include "ui/ButtonEx.h"
 
@@ -20,6 +23,8 @@ class ButtonLong : public ButtonEx {
   class LongCallback : public engine::UIEvent<int> {};
 
   std::string TypeName() const override { return "ButtonLong"; }
+  // m_number, m_curve and the authored listeners of the two events; the
+  // hold itself is run-time state and starts idle in every copy.
   void Transfer(engine::Serializer& s) override;
 
   // Each creates its event on first use.
@@ -45,6 +50,12 @@ class ButtonLong : public ButtonEx {
  private:
   // False once the end listener destroyed the button.
   bool EndHold();
+  // An event with authored listeners exists from the moment they are read.
+  static void TransferHoldEvent(engine::Serializer& s, std::string_view key, std::vector<engine::PersistentCall>& calls,
+                                std::optional<LongCallback>& event);
+
+  std::vector<engine::PersistentCall> m_holdCalls;
+  std::vector<engine::PersistentCall> m_holdEndCalls;
 };
 
 }  // namespace Lumora::GameFramework

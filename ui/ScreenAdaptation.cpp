@@ -204,12 +204,14 @@ void ScreenResolutionMonitor::Transfer(engine::Serializer& s) {
 }
 
 void UINotchAdapter::Transfer(engine::Serializer& s) {
+  s.Field("PlatformType", PlatformType);
   s.Field("LongestScreenSize", LongestScreenSize);
   s.Field("maxNotchHeight", maxNotchHeight);
   s.Field("UIRoot", UIRoot);
 }
 
 void UINotchRecover::Transfer(engine::Serializer& s) {
+  s.Field("platformType", platformType);
   s.Field("LongestScreenSize", LongestScreenSize);
 }
 

@@ -66,6 +66,13 @@ void ShareImageCreate::Create(int sizeX, int sizeY, const std::string& path, Cal
     if (callback) callback(0.0f);
     return;
   }
+  // No picture has a side of 0 or less: fail like a missing camera, before
+  // any request or target is touched.
+  if (sizeX <= 0 || sizeY <= 0) {
+    engine::Debug::LogError(fmt::format("ShareImageCreate: no picture of {} x {}", sizeX, sizeY));
+    if (callback) callback(0.0f);
+    return;
+  }
   m_sizeX = sizeX;
   m_sizeY = sizeY;
   m_path = path;

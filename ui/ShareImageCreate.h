@@ -28,7 +28,8 @@ class ShareImageCreate : public engine::Behaviour {
   static ShareImageCreate* Instance();
 
   // Starts a capture, replacing any earlier request (whose callback is then
-  // never called). Without a camera the callback hears 0 at once.
+  // never called). Without a camera, or for a side of 0 or less, the
+  // callback hears 0 at once and nothing is written.
   void Create(int sizeX, int sizeY, const std::string& path, Callback callback, bool transparent);
 
   engine::RenderTexture* renderTarget() const { return m_rt.Get(); }

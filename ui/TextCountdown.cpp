@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Serializer.h"
+#include "engine/Utf.h"
 #include "lua/LuaEventMgr.h"
 #include "luabind/StringPool.h"
 #include "ui/TextEx.h"
@@ -20,6 +21,7 @@ namespace Lumora::GameFramework {
 
 namespace {
 
+// In characters (UTF-16 units, as the text control counts them), not bytes.
 constexpr size_t kLongText = 128;
 
 template <typename T>
@@ -136,7 +138,7 @@ void TextCountdownFull::SetTextWithHourMinuteSecond(int timeSeconds, bool hideHo
 void TextCountdownFull::ApplyText(std::string_view text) {
   TextEx* control = Text.Get();
   if (!control) return;
-  if (text.size() >= kLongText) engine::Debug::LogError(fmt::format("TextCountdownFull:ApplyText 字符串长度>= 128 {}", text));
+  if (engine::Utf16Length(text) >= kLongText) engine::Debug::LogError(fmt::format("TextCountdownFull:ApplyText 字符串长度>= 128 {}", text));
   std::string next = cobalt::lua::StringPool::Get(std::bit_ceil(text.size()));
   StringExtensionEx::MemcpyPadded(&next, text);
   ReleaseCached();

@@ -424,12 +424,13 @@ void TextEx::BestFit(std::u16string_view t) {
   const float limit = m_isMaxWidth ? m_maxWidth : preRectSize.y;
   int size = newBestFitMaxFontSize;
   float measure = MeasureForBestFit(t, size);
-  while (measure > limit && size > newBestFitMinFontSize) {
+  // A step below 1 is no font size: the last one tried above it is the end,
+  // whatever the minimum (the default -1 included).
+  while (measure > limit && size > newBestFitMinFontSize && size - 2 >= 1) {
     size -= 2;
-    if (size < 1) break;
     measure = MeasureForBestFit(t, size);
   }
-  if (size >= 1) SetFontSize(size);
+  SetFontSize(size);
 }
 
 void TextEx::AutoSetPreferredHeight(const std::string& newText) {

@@ -46,7 +46,7 @@ const PersistentCalls::Method* PersistentCalls::Find(std::string_view name) {
 }
 
 void PersistentCalls::Transfer(Serializer& s, std::string_view key, std::vector<PersistentCall>& calls,
-                               UIEvent<>& event) {
+                               const std::function<void(std::function<void()>)>& addListener) {
   Json& node = s.Node();
   if (s.IsWriting()) {
     Json list = Json::array();
@@ -81,7 +81,7 @@ void PersistentCalls::Transfer(Serializer& s, std::string_view key, std::vector<
                                   !call.target ? "no target" : "unknown method '" + call.method + "'"));
       continue;
     }
-    event.AddPersistentListener([target = call.target, argument = call.argument, name = call.method] {
+    addListener([target = call.target, argument = call.argument, name = call.method] {
       Object* live = target.Get();
       if (!live) return;
       const Method* m = Find(name);

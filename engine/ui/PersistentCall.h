@@ -5,7 +5,9 @@
 // Methods are found by name: "SetActive" (the target's object, a bool) and
 // "set_enabled" (a behaviour, a bool) are built in; upper layers register
 // more at start-up. An entry with no target or an unknown method is logged
-// and left out; a target destroyed later makes its call do nothing.
+// and left out; a target destroyed later makes its call do nothing. An event
+// with arguments calls them the same way: the authored argument is what the
+// method gets, the event's own arguments are not passed on.
 #pragma once
 
 #include <functional>
@@ -33,7 +35,17 @@ class PersistentCalls {
   static const Method* Find(std::string_view name);
 
   // Reads or writes the calls under key; reading adds each valid one to event.
-  static void Transfer(Serializer& s, std::string_view key, std::vector<PersistentCall>& calls, UIEvent<>& event);
+  template <typename... Args>
+  static void Transfer(Serializer& s, std::string_view key, std::vector<PersistentCall>& calls,
+                       UIEvent<Args...>& event) {
+    Transfer(s, key, calls, [&event](std::function<void()> call) {
+      event.AddPersistentListener([call = std::move(call)](Args...) { call(); });
+    });
+  }
+
+ private:
+  static void Transfer(Serializer& s, std::string_view key, std::vector<PersistentCall>& calls,
+                       const std::function<void(std::function<void()>)>& addListener);
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/Application.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
@@ -123,6 +125,82 @@ TEST_F(EngineExtensionLuaTest, LayoutTypesCarryTheirMembers) {
   EXPECT_EQ(element->minHeight(), 40.0f);
   EXPECT_EQ(element->minWidth(), 30.0f);
   EXPECT_EQ(element->preferredWidth(), 12.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Each overload of FaceToDirection from a script: out slots given (nil) pick
+// the out form, which answers the angles and leaves the object alone.
+TEST_F(EngineExtensionLuaTest, EveryFaceToDirectionFormIsReachable) {
+  rect->SetPosition({1, 0, 1});
+  rect->SetEulerAngles({0, 30, 0});
+  Run(R"(
+    x, y, z = rect:FaceToDirection({x = 5, y = 0, z = 1}, nil, nil, nil)
+    kept = rect:GetEulerAngleY()
+    ax, ay, az = rect:FaceToDirection({x = 1, y = 0, z = 5}, 0, 0, 0)
+    rect:FaceToDirection({x = 1, y = 0, z = 0})
+    yawVector = rect:GetEulerAngleY()
+    rect:FaceToDirection(-1, 0, 0)
+    yawFloats = rect:GetEulerAngleY()
+    rect:FaceToDirection({x = 5, y = 0, z = 1}, 0.25)
+  )");
+  EXPECT_NEAR(Global<float>("x"), 0.0f, 1e-3f);
+  EXPECT_NEAR(Global<float>("y"), 90.0f, 1e-3f);
+  EXPECT_NEAR(Global<float>("z"), 0.0f, 1e-3f);
+  EXPECT_NEAR(Global<float>("kept"), 30.0f, 1e-3f);
+  EXPECT_NEAR(Global<float>("ay"), 0.0f, 1e-3f);
+  EXPECT_NEAR(Global<float>("yawVector"), 90.0f, 1e-3f);
+  EXPECT_NEAR(Global<float>("yawFloats"), 270.0f, 1e-3f);
+  Step(30);  // the timed form turns by a tween
+  EXPECT_NEAR(rect->EulerAngles().y, 90.0f, 1e-2f);
+}
+
+// Each overload of ScreenToWorldPoint, the camera's own included: a 2-vector
+// table is told from a 3-vector one, three out slots give three numbers.
+TEST_F(EngineExtensionLuaTest, EveryScreenToWorldPointFormIsReachable) {
+  engine::GameObject* eye = engine::GameObject::Create("Eye");
+  eye->transform()->SetPosition({3, 10, -2});
+  eye->transform()->SetEulerAngles({90, 0, 0});
+  auto* camera = eye->AddComponent<engine::Camera>();
+  SetGlobal("cam", static_cast<engine::Component*>(camera));
+  const engine::Vector3 centre = camera->ScreenToWorldPoint(
+      {static_cast<float>(engine::Screen::Width()) / 2, static_cast<float>(engine::Screen::Height()) / 2, 10});
+  SetGlobal("sx", static_cast<float>(engine::Screen::Width()) / 2);
+  SetGlobal("sy", static_cast<float>(engine::Screen::Height()) / 2);
+  Run(R"(
+    own = cam:ScreenToWorldPoint({x = sx, y = sy, z = 10})
+    floats = cam:ScreenToWorldPoint(sx, sy)
+    given = cam:ScreenToWorldPoint(sx, sy, {x = 9, y = 9, z = 9})
+    vector2 = cam:ScreenToWorldPoint({x = sx, y = sy})
+    vector2Given = cam:ScreenToWorldPoint({x = sx, y = sy}, nil)
+    ox, oy, oz = cam:ScreenToWorldPoint(sx, sy, nil, nil, nil)
+  )");
+  EXPECT_NEAR(Global<engine::Vector3>("own").x, centre.x, 1e-3f);
+  EXPECT_NEAR(Global<engine::Vector3>("own").z, centre.z, 1e-3f);
+  for (const char* name : {"floats", "given", "vector2", "vector2Given"}) {
+    SCOPED_TRACE(name);
+    const engine::Vector3 p = Global<engine::Vector3>(name);
+    EXPECT_NEAR(p.x, 3.0f, 1e-3f);
+    EXPECT_NEAR(p.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(p.z, -2.0f, 1e-3f);
+  }
+  EXPECT_NEAR(Global<float>("ox"), 3.0f, 1e-3f);
+  EXPECT_NEAR(Global<float>("oy"), 0.0f, 1e-3f);
+  EXPECT_NEAR(Global<float>("oz"), -2.0f, 1e-3f);
+}
+
+// A component's name is its object's, the transform's as any other's.
+TEST_F(EngineExtensionLuaTest, AComponentIsNamedAfterItsObject) {
+  Run(R"(
+    imageName, rectName = image.name, rect.name
+    image.name = "Banner"
+    renamed = go.name
+  )");
+  EXPECT_EQ(Global<std::string>("imageName"), "Panel");
+  EXPECT_EQ(Global<std::string>("rectName"), "Panel");
+  EXPECT_EQ(Global<std::string>("renamed"), "Banner");
 }
 
 }  // namespace

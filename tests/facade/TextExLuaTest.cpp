@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "assets/EmojiConfig.h"
 #include "engine/Font.h"
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -94,6 +95,23 @@ TEST_F(TextExLuaTest, AScriptRollsDigitsAndStopsTheRoll) {
   EXPECT_EQ(Global<std::string>("during"), "Gold <color=#00000000>100</color>");
   EXPECT_EQ(Global<std::string>("after"), "Gold 100");
   EXPECT_FALSE(text->IsScrolling());
+}
+
+// The layout generator and the emoji table are reached from scripts too (the
+// generator, not an exported type, crosses as an opaque value).
+TEST_F(TextExLuaTest, TheLayoutGeneratorAndTheEmojiTableAreExported) {
+  auto config = std::make_shared<EmojiConfig>();
+  config->m_datas.push_back({"1f600", engine::Vector4(0, 0, 32, 32)});
+  cobalt::lua::PushValue(lua->State()->L(), config);
+  lua_setglobal(lua->State()->L(), "emoji");
+  Run(R"(
+    generator = title.cachedTextGeneratorForLayout
+    kind = type(generator)
+    engine.UI.TextEx.InitEmjDic(emoji)
+  )");
+  EXPECT_EQ(Global<std::string>("kind"), "userdata");
+  EXPECT_EQ(TextEx::EmjRectDic.count(TextEx::GetConvertedString("1f600")), 1u);
+  TextEx::InitEmjDic(EmojiConfig{});  // the table is the process's: leave it empty
 }
 
 }  // namespace

@@ -10,11 +10,13 @@
 #include "core/CoreFixture.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectTree.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTestUtil.h"
 #include "ui/ButtonLong.h"
 #include "ui/ImageEx.h"
+#include "ui/UIModule.h"
 
 namespace {
 
@@ -244,6 +246,49 @@ TEST_F(ButtonLongTest, AListenerThatDestroysTheButtonAtOnceEndsQuietly) {
     EXPECT_EQ(log, c.heard);
     EXPECT_EQ(ref.Get(), nullptr);
   }
+}
+
+// A template's button and its copy keep the hold limit, the curve and the
+// authored listeners of both events (which act on the copy's own objects).
+TEST_F(ButtonLongTest, ACopyOfATemplateKeepsItsCurveLimitAndAuthoredListeners) {
+  UIModule::RegisterComponentTypes();
+  const engine::Json tree = engine::Json::parse(R"({
+    "name": "Long",
+    "transform": {"type": "RectTransform", "sizeDelta": [200, 200]},
+    "components": [{"type": "ImageEx"},
+      {"type": "ButtonLong", "m_number": 0, "m_curve": {"keys": [[0, 0.5, 0, 0], [10, 0.5, 0, 0]]},
+       "onPressAndHold": [{"target": {"ref": 7}, "method": "SetActive", "argument": true}],
+       "onPressAndHoldEnd": [{"target": {"ref": 8}, "method": "SetActive", "argument": false}]}],
+    "children": [{"name": "Held", "id": 7, "active": false, "transform": {"type": "RectTransform"}},
+                 {"name": "Idle", "id": 8, "transform": {"type": "RectTransform"}}]
+  })");
+  engine::GameObject* original = engine::InstantiateTree(tree, canvas.rect);
+  ASSERT_NE(original, nullptr);
+  engine::GameObject* copy = engine::Instantiate(original, canvas.rect);
+  engine::Object::DestroyImmediate(original);
+  auto* b = copy->GetComponent<ButtonLong>();
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->m_number, 0);
+  EXPECT_EQ(b->m_curve.Evaluate(3.0f), 0.5f);
+  ASSERT_TRUE(b->onPressAndHold && b->onPressAndHoldEnd);
+  EXPECT_EQ(b->onPressAndHold->GetPersistentEventCount(), 1);
+  b->AddLongListener([this](int n) { log.push_back("hold " + std::to_string(n)); });
+  b->AddLongEndListener([this](int n) { log.push_back("end " + std::to_string(n)); });
+  engine::GameObject* held = copy->transform()->Find("Held")->gameObject();
+  engine::GameObject* idle = copy->transform()->Find("Idle")->gameObject();
+
+  Inject(&EventSystem::InjectPointerDown, kCentre);
+  Step(12, dt);  // released 1.625 s after the press: every half second, not every frame
+  EXPECT_TRUE(held->activeSelf());
+  EXPECT_TRUE(idle->activeSelf());
+  Inject(&EventSystem::InjectPointerUp, kCentre);
+  EXPECT_EQ(log, (std::vector<std::string>{"hold 1", "hold 2", "hold 3", "end 3"}));
+  EXPECT_FALSE(idle->activeSelf());
+
+  // A button without authored listeners still makes its events on first use.
+  auto* bare = NewItem("Bare")->AddComponent<ButtonLong>();
+  engine::GameObject* bareCopy = engine::Instantiate(bare->gameObject(), canvas.rect);
+  EXPECT_FALSE(bareCopy->GetComponent<ButtonLong>()->onPressAndHold.has_value());
 }
 
 TEST_F(ButtonLongTest, HoldStartsOnANonInteractableButton) {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "core/CoreFixture.h"
 #include "core/GameConfig.h"
@@ -16,10 +17,12 @@
 #include "engine/Camera.h"
 #include "engine/DevicePlatform.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectTree.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTestUtil.h"
 #include "ui/MainUI.h"
+#include "ui/UIModule.h"
 #include "ui/UITopNotch.h"
 
 namespace {
@@ -111,6 +114,22 @@ TEST_F(ScreenAdaptationTest, HeightMatchingAddsTheNotchUpToItsLimit) {
   monitor->maxNotchHeight = now - 0.5f;
   monitor->CheckScreenResolution();
   EXPECT_FLOAT_EQ(Scaler()->referenceResolution().y, 1136.0f);
+}
+
+// The notch is measured on the canvas's rectangle: the main UI root is
+// stretched over it, so its size delta is 0, or negative right after a very
+// tall screen, and would add no notch or take one away.
+TEST_F(ScreenAdaptationTest, TheNotchAddedAfterAVeryTallScreenStillGrowsTheReference) {
+  Screen::SetResolution(1080, 2640);
+  ScreenResolutionMonitor* monitor = NewMonitor();
+  ASSERT_LT(Root()->sizeDelta().y, 0.0f);
+  Screen::SetResolution(1536, 2048);
+  ScriptCutout();
+  monitor->CheckScreenResolution();
+  const float notch = GetUITopNotchEx(nullptr, monitor->maxNotchHeight);
+  ASSERT_GT(notch, 0.0f);
+  EXPECT_FLOAT_EQ(Scaler()->referenceResolution().y, 1136.0f + notch);
+  EXPECT_EQ(Root()->sizeDelta().y, 0.0f);
 }
 
 TEST_F(ScreenAdaptationTest, RotationRaisesOnceAndTheNativeEventOneFrameLater) {
@@ -212,6 +231,30 @@ TEST_F(ScreenAdaptationTest, NotchRecoverMirrorsTheRootAndRedoesItAfterASizeChan
   disabled->SetEnabled(true);
   EXPECT_FALSE(disabled->isActive);
   EXPECT_FALSE(disabled->enabled());
+}
+
+// Copies keep their platform lists: an adapter for another platform stays
+// put, and so does a recover component that was limited to one.
+TEST_F(ScreenAdaptationTest, CopiesKeepTheirPlatformLists) {
+  UIModule::RegisterComponentTypes();  // copies make the types by name
+  Screen::SetResolution(1080, 1920);
+  ScriptCutout();
+  Root()->SetSizeDelta({0, -64});
+  engine::RectTransform* panel = NewPanel();
+  auto* adapter = panel->gameObject()->AddComponent<UINotchAdapter>();
+  adapter->PlatformType = {PlatformType::iOS, PlatformType::PC};
+  auto* recover = panel->gameObject()->AddComponent<UINotchRecover>();
+  recover->platformType = {PlatformType::iOS};
+  engine::GameObject* copy = engine::Instantiate(panel->gameObject(), Root());
+  Step();
+  auto* rect = static_cast<engine::RectTransform*>(copy->transform());
+  ASSERT_NE(copy->GetComponent<UINotchAdapter>(), nullptr);
+  ASSERT_NE(copy->GetComponent<UINotchRecover>(), nullptr);
+  EXPECT_EQ(copy->GetComponent<UINotchAdapter>()->PlatformType,
+            (std::vector<PlatformType>{PlatformType::iOS, PlatformType::PC}));
+  EXPECT_EQ(copy->GetComponent<UINotchRecover>()->platformType, std::vector<PlatformType>{PlatformType::iOS});
+  EXPECT_FALSE(copy->GetComponent<UINotchRecover>()->isActive);
+  EXPECT_FLOAT_EQ(rect->sizeDelta().y, 100.0f);  // neither inset nor mirrored
 }
 
 TEST_F(ScreenAdaptationTest, CameraAdapterPicksItsValueFromTheScreenShape) {

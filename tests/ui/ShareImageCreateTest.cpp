@@ -102,6 +102,22 @@ TEST_F(ShareImageCreateTest, NoCameraOrAnUnwritablePathCallsBackZero) {
   EXPECT_TRUE(m_log.Contains("could not write the picture"));
 }
 
+TEST_F(ShareImageCreateTest, ASideOfZeroOrLessFailsAtOnceAndWritesNothing) {
+  ShareImageCreate* share = NewShare();
+  const std::pair<int, int> sizes[] = {{0, 4}, {4, 0}, {-1, 4}, {4, -3}, {0, 0}};
+  for (const auto& [w, h] : sizes) {
+    SCOPED_TRACE(testing::Message() << w << " x " << h);
+    const auto path = m_dir / "empty.png";
+    std::vector<float> results;
+    share->Create(w, h, path.string(), [&](float r) { results.push_back(r); }, false);
+    EXPECT_EQ(results, std::vector<float>{0.0f});
+    EXPECT_EQ(share->renderTarget(), nullptr);
+    Step();
+    EXPECT_EQ(results.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+}
+
 TEST_F(ShareImageCreateTest, ThePictureShowsTheCanvasInFrontOfTheCamera) {
   // One canvas unit is one pixel of the 40 x 30 picture.
   engine::Screen::SetResolution(40, 30);

@@ -176,6 +176,33 @@ TEST_F(TextCountdownTest, LongTextsAreLoggedAndShown) {
   m_log.Clear();
 }
 
+// The limit counts characters: 128 Chinese characters are long, 127 are not,
+// however many bytes they take.
+TEST_F(TextCountdownTest, TheLongTextLimitCountsCharactersNotBytes) {
+  struct Case {
+    const char* unit;
+    int fillerLength;  // the clock adds "1" and "01:01"
+    bool logged;
+  } cases[] = {{"x", 121, false}, {"x", 122, true}, {"时", 121, false}, {"时", 122, true}};
+  TextEx* text = NewText();
+  TextCountdownFull* full = TextCountdownFull::CreateTextCountdown(text);
+  std::string format;  // the first handler stays: it answers what each case sets
+  LuaEventMgr::Instance().RegisterFunc(
+      LuaEventDefine::GET_I18N_DAY_TIME_FORMAT,
+      LuaFunction::FromNative([&format](const LuaFunction::Arguments&) { return std::any(format); }));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.unit << " x " << c.fillerLength);
+    std::string filler;
+    for (int i = 0; i < c.fillerLength; ++i) filler += c.unit;
+    TextCountdownFull::ResetI18NDayTimeFormat();
+    format = filler + "{0}{1}";
+    full->SetTextWithDayHourMinute(90061);
+    EXPECT_EQ(Shown(text), filler + "101:01");
+    EXPECT_EQ(m_log.Messages(engine::LogType::Error).size(), c.logged ? 1u : 0u);
+    m_log.Clear();
+  }
+}
+
 TEST_F(TextCountdownTest, CreateTextCountdownGetsOrAdds) {
   TextEx* text = NewText();
   TextEx* other = NewText();

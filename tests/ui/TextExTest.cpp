@@ -192,6 +192,23 @@ TEST_F(TextExTest, BestFitStepsDownByTwoFromTheMaximum) {
   EXPECT_EQ(wide->fontSize(), 26);
 }
 
+// A text that fits at no size ends at the last step of 1 or more, with the
+// default minimum (-1) as with a set one.
+TEST_F(TextExTest, BestFitThatNeverFitsEndsAtTheSmallestStep) {
+  struct Case {
+    int min, max, expected;
+  } cases[] = {{-1, 30, 2}, {-1, 29, 1}, {1, 30, 2}, {2, 30, 2}, {3, 30, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.min << ".." << c.max);
+    TextEx* text = NewText(300.0f, 0.5f);
+    text->isNewBestFit = true;
+    text->newBestFitMinFontSize = c.min;
+    text->SetNewBestFitMaxFontSize(c.max);
+    text->SetText("One line");
+    EXPECT_EQ(text->fontSize(), c.expected);
+  }
+}
+
 TEST_F(TextExTest, ALayoutBestFitRefitsAtOnceAndTwoFramesLater) {
   engine::GameObject* go =
       engine::GameObject::Create("Fit", nullptr, std::make_unique<engine::RectTransform>(), false);
