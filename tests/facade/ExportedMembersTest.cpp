@@ -1,0 +1,211 @@
+// Every type the manifest lists reaches the scripts with members, once Bind
+// has run and every preload has been required: a script that reads a listed
+// type gets real values, not a bare name. The few types with nothing behind
+// them here are listed below, and the README says so.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/CoreFixture.h"
+#include "facade/LuaBinder.h"
+#include "facade/Manifest.h"
+#include "luabind/Registry.h"
+#include "luabind/State.h"
+
+namespace {
+
+using cobalt::lua::ClassInfo;
+using cobalt::lua::Registry;
+using Lumora::GameFramework::LuaBinder;
+using Lumora::GameFramework::LuaExport::EntryKind;
+using Lumora::GameFramework::LuaExport::Manifest;
+
+// Kept as names on purpose: nothing simulates bodies here (the engine's
+// colliders answer ray casts only, and it has no capsule, character
+// controller or rigid body), and there is no method hot-patch runtime for
+// the binding layer's injection station to drive. The README's "What it
+// does not do" names each of them.
+const std::set<std::string> kDeliberatelyEmpty = {
+    "LuaBinding.LuaInjectionStation", "LuaBinding.InjectType", "engine.CapsuleCollider",
+    "engine.CharacterController",     "engine.Rigidbody",      "engine.Rigidbody2D",
+};
+
+// Listed types whose members are still to be bound; the list only shrinks.
+const std::set<std::string> kNotBoundYet = {
+    "BezierCurves.BezierPath",
+    "DebugUserDataInspector",
+    "DebugUserDataValue",
+    "LuaProfilerSample",
+    "Lumora.GameFramework.LoginLogoData",
+    "Lumora.GameFramework.ResourceRef",
+    "Lumora.GameFramework.SpriteSetter",
+    "SDKEvent",
+    "SoundEngine.SoundBehaviour",
+    "SoundEngine.SoundListener",
+    "System.Collections.Generic.List_UIHierarchy_EffectItemInfo",
+    "System.Collections.Generic.List_UIHierarchy_ItemInfo",
+    "TweenPackage",
+    "TweenType",
+    "UIHierarchy",
+    "UIHierarchy.EffectItemInfo",
+    "UIHierarchy.ItemInfo",
+    "engine.AnimationBlendMode",
+    "engine.AsyncOperation",
+    "engine.BoxCollider",
+    "engine.ColorUtility",
+    "engine.EventSystems.AbstractEventData",
+    "engine.EventSystems.BaseRaycaster",
+    "engine.EventSystems.EventTrigger",
+    "engine.EventSystems.UIBehaviour",
+    "engine.Events.UIEventBase",
+    "engine.Events.UIEvent_System_Collections_Generic_Dictionary_string_object",
+    "engine.Events.UIEvent_System_Collections_Generic_List_qbgame_QbProduct",
+    "engine.Events.UIEvent_bool_qbgame_QbSession",
+    "engine.Events.UIEvent_int_string_qbgame_QbError",
+    "engine.Events.UIEvent_qbgame_QbError",
+    "engine.Events.UIEvent_qbgame_QbError_string_string",
+    "engine.Events.UIEvent_qbgame_QbSession",
+    "engine.Events.UIEvent_string_int_int_qbgame_QbError",
+    "engine.Events.UIEvent_string_qbgame_QbError",
+    "engine.Light",
+    "engine.LightType",
+    "engine.MeshCollider",
+    "engine.NetworkReachability",
+    "engine.PlayMode",
+    "engine.PrimitiveType",
+    "engine.QualitySettings",
+    "engine.QueueMode",
+    "engine.RangeInt",
+    "engine.RenderSettings",
+    "engine.ScriptBehaviour",
+    "engine.ScriptableObject",
+    "engine.Shader",
+    "engine.ShadowQuality",
+    "engine.SkinWeights",
+    "engine.SleepTimeout",
+    "engine.SphereCollider",
+    "engine.SpriteMask",
+    "engine.SystemLanguage",
+    "engine.TextMesh",
+    "engine.Texture",
+    "engine.TrackedReference",
+    "engine.UI.InputFieldEx.SubmitEvent",
+    "engine.UI.MaskableGraphic",
+    "engine.UI.ScrollRect.ScrollRectEvent",
+    "engine.WebLoader",
+    "engine.WrapMode",
+};
+
+// Every class and enumeration entry of the manifest by full name, in order.
+std::vector<std::string> ListedTypes() {
+  std::vector<std::string> out;
+  std::vector<std::string> path;
+  for (const auto& e : Manifest()) {
+    switch (e.kind) {
+      case EntryKind::Module:
+        path.emplace_back(e.name);
+        break;
+      case EntryKind::End:
+        path.pop_back();
+        break;
+      case EntryKind::Class:
+      case EntryKind::Enum: {
+        std::string full;
+        for (const auto& p : path) {
+          if (!p.empty()) full += p + ".";
+        }
+        out.push_back(full + std::string(e.name));
+        break;
+      }
+      case EntryKind::Preload:
+      case EntryKind::PreloadEnum:
+        out.emplace_back(e.name);
+        break;
+      case EntryKind::Delegate:
+        break;
+    }
+  }
+  return out;
+}
+
+// The README's "What it does not do" section.
+std::string ReadmeLimits() {
+  std::ifstream in(std::filesystem::path(COBALT_SOURCE_DIR) / "README.md");
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string all = text.str();
+  const size_t start = all.find("## What it does not do");
+  if (start == std::string::npos) return "";
+  const size_t end = all.find("\n## ", start + 1);
+  return all.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// The last part of a full name, as the README names a type.
+std::string ShortName(const std::string& full) {
+  const size_t dot = full.rfind('.');
+  return dot == std::string::npos ? full : full.substr(dot + 1);
+}
+
+std::string Lines(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& n : names) out += "\n  " + n;
+  return out;
+}
+
+class ExportedMembersTest : public testing_support::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    state = std::make_unique<cobalt::lua::State>();
+  }
+  void TearDown() override {
+    state.reset();
+    CoreTest::TearDown();
+  }
+  std::unique_ptr<cobalt::lua::State> state;
+};
+
+TEST_F(ExportedMembersTest, EveryListedTypeHasMembersButTheDeliberatelyEmptyOnes) {
+  LuaBinder::Bind(*state);
+  Registry& r = Registry::Of(state->L());
+  for (const std::string& path : r.PreloadPaths()) state->DoString("require('" + path + "')");
+
+  std::set<std::string> empty;
+  const std::vector<std::string> listed = ListedTypes();
+  for (const std::string& name : listed) {
+    const ClassInfo* cls = r.ByFullName(name);
+    ASSERT_NE(cls, nullptr) << name << " is listed but not registered";
+    // A name without a native side, or an enumeration without constants.
+    if (!cls->HasNative() || (cls->kind == cobalt::lua::ClassKind::Enum && cls->enumValues.empty())) {
+      empty.insert(name);
+    }
+  }
+  std::vector<std::string> unexpected, filled;
+  for (const auto& name : empty) {
+    if (!kDeliberatelyEmpty.count(name) && !kNotBoundYet.count(name)) unexpected.push_back(name);
+  }
+  for (const auto& list : {kDeliberatelyEmpty, kNotBoundYet}) {
+    for (const auto& name : list) {
+      if (!empty.count(name)) filled.push_back(name);
+    }
+  }
+  EXPECT_TRUE(unexpected.empty()) << unexpected.size() << " of " << listed.size()
+                                  << " listed types have no members:" << Lines(unexpected);
+  EXPECT_TRUE(filled.empty()) << "bound now, to be taken off its list:" << Lines(filled);
+}
+
+TEST_F(ExportedMembersTest, TheReadmeNamesEveryDeliberatelyEmptyType) {
+  const std::string limits = ReadmeLimits();
+  ASSERT_FALSE(limits.empty()) << "README.md has no \"What it does not do\" section";
+  for (const auto& name : kDeliberatelyEmpty) {
+    EXPECT_NE(limits.find("`" + ShortName(name) + "`"), std::string::npos) << name;
+  }
+}
+
+}  // namespace
