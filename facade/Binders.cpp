@@ -55,6 +55,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportAvatarPlayer(b);
     ExportCurveMotion(b);
     ExportGardenScenes(b);
+    ExportUIHierarchy(b);
     return b;
   }();
   return table;

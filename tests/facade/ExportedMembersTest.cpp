@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "core/CoreFixture.h"
+#include "engine/GameObject.h"
 #include "facade/LuaBinder.h"
+#include "facade/LuaHelperFixture.h"
 #include "facade/Manifest.h"
 #include "luabind/Registry.h"
 #include "luabind/State.h"
+#include "ui/UIHierarchy.h"
 
 namespace {
 
@@ -48,13 +51,8 @@ const std::set<std::string> kNotBoundYet = {
     "SDKEvent",
     "SoundEngine.SoundBehaviour",
     "SoundEngine.SoundListener",
-    "System.Collections.Generic.List_UIHierarchy_EffectItemInfo",
-    "System.Collections.Generic.List_UIHierarchy_ItemInfo",
     "TweenPackage",
     "TweenType",
-    "UIHierarchy",
-    "UIHierarchy.EffectItemInfo",
-    "UIHierarchy.ItemInfo",
     "engine.AnimationBlendMode",
     "engine.AsyncOperation",
     "engine.BoxCollider",
@@ -206,6 +204,45 @@ TEST_F(ExportedMembersTest, TheReadmeNamesEveryDeliberatelyEmptyType) {
   for (const auto& name : kDeliberatelyEmpty) {
     EXPECT_NE(limits.find("`" + ShortName(name) + "`"), std::string::npos) << name;
   }
+}
+
+// ---- the members, read from Lua (tests/facade/scripts/ExportedMembers.lua)
+
+class ExportedMembersLuaTest : public helper_testing::ScriptHost<testing_support::CoreTest> {
+ protected:
+  void SetUp() override {
+    ScriptHost::SetUp();
+    OpenScript("ExportedMembers");
+  }
+};
+
+TEST_F(ExportedMembersLuaTest, PanelPartsThroughUIHierarchy) {
+  using Lumora::GameFramework::UIHierarchy;
+  auto* panel = engine::GameObject::Create("panel");
+  auto* close = engine::GameObject::Create("close");
+  auto* title = engine::GameObject::Create("title");
+  auto* h = panel->AddComponent<UIHierarchy>();
+  h->widgets = {{"BtnClose", close, 1}, {"Title", title, 0}};
+  h->effects = {{"Glow", title, close}};
+  h->exportAsList = 3;
+  Set("hierarchy", h);
+  Set("closeObject", close);
+  Set("titleObject", title);
+  Run("PanelPartsThroughUIHierarchy");
+  ASSERT_EQ(h->externals.size(), 1u);
+  EXPECT_EQ(h->externals[0].name, "Extra");
+  ASSERT_EQ(h->widgets.size(), 2u);
+  EXPECT_EQ(h->widgets[0].name, "");
+  EXPECT_EQ(h->widgets[1].item.Get(), title);
+  ASSERT_EQ(h->effects.size(), 2u);
+  EXPECT_EQ(h->effects[1].parent.Get(), title);
+  // A list kept by a script goes with its panel.
+  engine::Object::DestroyImmediate(panel);
+  state->DoString("function cases.KeptListIsDestroyed() local ok, e = pcall(function() return keptWidgets.Count end) "
+                  "assert(not ok and tostring(e):find('destroyed', 1, true), tostring(e)) end");
+  Run("KeptListIsDestroyed");
+  engine::Object::DestroyImmediate(close);
+  engine::Object::DestroyImmediate(title);
 }
 
 }  // namespace
