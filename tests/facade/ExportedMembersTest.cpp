@@ -12,8 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "assets/ResourceRef.h"
+#include "assets/SpriteSetter.h"
+#include "assets/SpriteSetterHelper.h"
+#include "assets/config/ConfigAssetInstance.h"
+#include "assets/config/LoginLogoData.h"
 #include "core/CoreFixture.h"
 #include "engine/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "facade/LuaBinder.h"
 #include "facade/LuaHelperFixture.h"
 #include "facade/Manifest.h"
@@ -45,9 +52,6 @@ const std::set<std::string> kNotBoundYet = {
     "DebugUserDataInspector",
     "DebugUserDataValue",
     "LuaProfilerSample",
-    "Lumora.GameFramework.LoginLogoData",
-    "Lumora.GameFramework.ResourceRef",
-    "Lumora.GameFramework.SpriteSetter",
     "SDKEvent",
     "SoundEngine.SoundBehaviour",
     "SoundEngine.SoundListener",
@@ -93,7 +97,6 @@ const std::set<std::string> kNotBoundYet = {
     "engine.TextMesh",
     "engine.Texture",
     "engine.TrackedReference",
-    "engine.UI.InputFieldEx.SubmitEvent",
     "engine.UI.MaskableGraphic",
     "engine.UI.ScrollRect.ScrollRectEvent",
     "engine.WebLoader",
@@ -243,6 +246,32 @@ TEST_F(ExportedMembersLuaTest, PanelPartsThroughUIHierarchy) {
   Run("KeptListIsDestroyed");
   engine::Object::DestroyImmediate(close);
   engine::Object::DestroyImmediate(title);
+}
+
+TEST_F(ExportedMembersLuaTest, AssetComponentsAndRecords) {
+  using namespace Lumora::GameFramework;
+  auto* go = engine::GameObject::Create("icon", nullptr, std::make_unique<engine::RectTransform>(), true);
+  auto* image = go->AddComponent<engine::Image>();
+  auto* setter = go->AddComponent<SpriteSetter>();
+  setter->Target = image;
+  auto* marker = go->AddComponent<ResourceRef>();
+  marker->Key = "ui/panel/Tip";
+  marker->DontReleaseInDestroy = true;
+  std::vector<std::string> shown;
+  SpriteSetterHelper::onSetSpriteName = [&shown](ISpriteSetter*, const std::string& name) { shown.push_back(name); };
+  auto logos = std::make_unique<LoginLogoData>();
+  logos->Config = {{"arab", "login_logo_arab"}};
+  logos->Config_ru = {{"ru", "login_logo_ru"}};
+  ConfigAssetInstance<LoginLogoData>::Set(std::move(logos));
+  Set("setter", setter);
+  Set("image", image);
+  Set("marker", marker);
+  Run("AssetComponentsAndRecords");
+  EXPECT_EQ(shown, std::vector<std::string>{"icon_gold"});
+  EXPECT_FALSE(marker->DontReleaseInDestroy);
+  SpriteSetterHelper::ClearHooks();
+  ConfigAssetInstance<LoginLogoData>::Forget();
+  engine::Object::DestroyImmediate(go);
 }
 
 }  // namespace

@@ -53,3 +53,32 @@ function cases.PanelPartsThroughUIHierarchy()
   fails("reading past the end", function() return widgets[2] end, "out of range")
   keptWidgets = widgets
 end
+
+-- The asset side's components and records: `setter` is a sprite setter
+-- whose target is `image`, `marker` a pooled instance's marker, and the
+-- login logos hold "login_logo_arab" for "arab" and one row for Russian.
+function cases.AssetComponentsAndRecords()
+  assert(setter.Target == image)
+  setter:SetSpriteName("icon_gold")
+  assert(marker.Key == "ui/panel/Tip" and marker.DontReleaseInDestroy == true)
+  marker.DontReleaseInDestroy = false
+
+  local logos = Lumora.GameFramework.LoginLogoData.Instance
+  assert(logos:GetLogo("arab") == "login_logo_arab" and logos:GetLogo("xx") == logos.Default_Logo)
+  assert(logos.Default_Logo == "login_bg_002")
+  assert(#logos.Config == 1 and logos.Config[1].lan == "arab" and logos.Config[1].logo == "login_logo_arab")
+  assert(#logos.Config_ru == 1 and logos.Config_ru[1].logo == "login_logo_ru")
+
+  -- A submit event as scripts make one: listeners added, invoked, removed.
+  local submit = engine.UI.InputFieldEx.SubmitEvent.New()
+  local got = {}
+  local id = submit:AddListener(function(text) got[#got + 1] = text end)
+  submit:Invoke("first")
+  submit:RemoveListener(id)
+  submit:Invoke("second")
+  submit:AddListener(function(text) got[#got + 1] = "again " .. text end)
+  assert(submit:GetListenerCount() == 1)
+  submit:RemoveAllListeners()
+  submit:Invoke("third")
+  assert(#got == 1 and got[1] == "first", table.concat(got, ","))
+end
