@@ -56,6 +56,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportCurveMotion(b);
     ExportGardenScenes(b);
     ExportUIHierarchy(b);
+    ExportEngineEnums(b);
     return b;
   }();
   return table;

@@ -56,8 +56,6 @@ const std::set<std::string> kNotBoundYet = {
     "SoundEngine.SoundBehaviour",
     "SoundEngine.SoundListener",
     "TweenPackage",
-    "TweenType",
-    "engine.AnimationBlendMode",
     "engine.AsyncOperation",
     "engine.BoxCollider",
     "engine.ColorUtility",
@@ -76,31 +74,21 @@ const std::set<std::string> kNotBoundYet = {
     "engine.Events.UIEvent_string_int_int_qbgame_QbError",
     "engine.Events.UIEvent_string_qbgame_QbError",
     "engine.Light",
-    "engine.LightType",
     "engine.MeshCollider",
-    "engine.NetworkReachability",
-    "engine.PlayMode",
-    "engine.PrimitiveType",
     "engine.QualitySettings",
-    "engine.QueueMode",
     "engine.RangeInt",
     "engine.RenderSettings",
     "engine.ScriptBehaviour",
     "engine.ScriptableObject",
     "engine.Shader",
-    "engine.ShadowQuality",
-    "engine.SkinWeights",
-    "engine.SleepTimeout",
     "engine.SphereCollider",
     "engine.SpriteMask",
-    "engine.SystemLanguage",
     "engine.TextMesh",
     "engine.Texture",
     "engine.TrackedReference",
     "engine.UI.MaskableGraphic",
     "engine.UI.ScrollRect.ScrollRectEvent",
     "engine.WebLoader",
-    "engine.WrapMode",
 };
 
 // Every class and enumeration entry of the manifest by full name, in order.
@@ -273,5 +261,7 @@ TEST_F(ExportedMembersLuaTest, AssetComponentsAndRecords) {
   ConfigAssetInstance<LoginLogoData>::Forget();
   engine::Object::DestroyImmediate(go);
 }
+
+TEST_F(ExportedMembersLuaTest, EngineEnumerationValues) { Run("EngineEnumerationValues"); }
 
 }  // namespace

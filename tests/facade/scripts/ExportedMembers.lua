@@ -82,3 +82,36 @@ function cases.AssetComponentsAndRecords()
   submit:Invoke("third")
   assert(#got == 1 and got[1] == "first", table.concat(got, ","))
 end
+
+-- The engine's enumerations and TweenType: their constants and values.
+function cases.EngineEnumerationValues()
+  local want = {
+    { engine.NetworkReachability, { NotReachable = 0, ReachableViaCarrierDataNetwork = 1,
+                                    ReachableViaLocalAreaNetwork = 2 } },
+    { engine.SystemLanguage, { Afrikaans = 0, Arabic = 1, Chinese = 6, English = 10, French = 14, German = 15,
+                               Japanese = 22, Korean = 23, Russian = 30, Spanish = 34, Thai = 36, Vietnamese = 39,
+                               ChineseSimplified = 40, ChineseTraditional = 41, Unknown = 42 } },
+    { engine.LightType, { Spot = 0, Directional = 1, Point = 2, Area = 3 } },
+    { engine.PrimitiveType, { Sphere = 0, Capsule = 1, Cylinder = 2, Cube = 3, Plane = 4, Quad = 5 } },
+    { engine.SleepTimeout, { NeverSleep = -1, SystemSetting = -2 } },
+    { engine.AnimationBlendMode, { Blend = 0, Additive = 1 } },
+    { engine.QueueMode, { CompleteOthers = 0, PlayNow = 2 } },
+    { engine.PlayMode, { StopSameLayer = 0, StopAll = 4 } },
+    { engine.WrapMode, { Default = 0, Once = 1, Clamp = 1, Loop = 2, PingPong = 4, ClampForever = 8 } },
+    { engine.ShadowQuality, { Disable = 0, HardOnly = 1, All = 2 } },
+    { require("engine.SkinWeights"), { None = 0, OneBone = 1, TwoBones = 2, FourBones = 4, Unlimited = 255 } },
+    { TweenType, { NotUsed = 0, Linear = 1, Spring = 32, Shake = 33, Punch = 34, AnimationCurve = 38 } },
+  }
+  for i, row in ipairs(want) do
+    for name, value in pairs(row[2]) do
+      local constant = row[1][name]
+      assert(constant ~= nil, "row " .. i .. ": no " .. name)
+      assert(constant:ToInt() == value, "row " .. i .. ": " .. name .. " is " .. constant:ToInt())
+    end
+  end
+  -- Engine values compare with the constants.
+  assert(engine.Screen.sleepTimeout == engine.SleepTimeout.SystemSetting:ToInt())
+  engine.Screen.sleepTimeout = engine.SleepTimeout.NeverSleep
+  assert(engine.Screen.sleepTimeout == -1)
+  engine.Screen.sleepTimeout = engine.SleepTimeout.SystemSetting
+end
