@@ -63,16 +63,6 @@ const std::set<std::string> kNotBoundYet = {
     "engine.EventSystems.BaseRaycaster",
     "engine.EventSystems.EventTrigger",
     "engine.EventSystems.UIBehaviour",
-    "engine.Events.UIEventBase",
-    "engine.Events.UIEvent_System_Collections_Generic_Dictionary_string_object",
-    "engine.Events.UIEvent_System_Collections_Generic_List_qbgame_QbProduct",
-    "engine.Events.UIEvent_bool_qbgame_QbSession",
-    "engine.Events.UIEvent_int_string_qbgame_QbError",
-    "engine.Events.UIEvent_qbgame_QbError",
-    "engine.Events.UIEvent_qbgame_QbError_string_string",
-    "engine.Events.UIEvent_qbgame_QbSession",
-    "engine.Events.UIEvent_string_int_int_qbgame_QbError",
-    "engine.Events.UIEvent_string_qbgame_QbError",
     "engine.Light",
     "engine.MeshCollider",
     "engine.QualitySettings",
@@ -263,5 +253,7 @@ TEST_F(ExportedMembersLuaTest, AssetComponentsAndRecords) {
 }
 
 TEST_F(ExportedMembersLuaTest, EngineEnumerationValues) { Run("EngineEnumerationValues"); }
+
+TEST_F(ExportedMembersLuaTest, EngineEventsOverSdkTypes) { Run("EngineEventsOverSdkTypes"); }
 
 }  // namespace

@@ -115,3 +115,51 @@ function cases.EngineEnumerationValues()
   assert(engine.Screen.sleepTimeout == -1)
   engine.Screen.sleepTimeout = engine.SleepTimeout.SystemSetting
 end
+
+-- The engine's events over the SDK's types, each with its arguments as the
+-- SDK raises them: listeners added, invoked, removed by id and by function.
+function cases.EngineEventsOverSdkTypes()
+  local E = engine.Events
+  local err = qbgame.QbError.FromMessage('{"errorCode":8}')
+  local session = qbgame.QbSession.FromMessage('{"tdid":"t","session_key":"k"}')
+  local rows = {
+    { E.UIEvent_qbgame_QbSession, { session }, 1 },
+    { E.UIEvent_bool_qbgame_QbSession, { true, session }, 2 },
+    { E.UIEvent_qbgame_QbError, { err }, 1 },
+    { E.UIEvent_System_Collections_Generic_List_qbgame_QbProduct, {}, 1 },
+    { E.UIEvent_System_Collections_Generic_Dictionary_string_object, {}, 1 },
+    { E.UIEvent_qbgame_QbError_string_string, { err, "a", "b" }, 3 },
+    { E.UIEvent_string_int_int_qbgame_QbError, { "s", 1, 2, err }, 4 },
+    { E.UIEvent_string_qbgame_QbError, { "s", err }, 2 },
+    { E.UIEvent_int_string_qbgame_QbError, { 7, "s", err }, 3 },
+  }
+  for i, row in ipairs(rows) do
+    local ev = row[1].New()
+    local calls, seen = 0, nil
+    local function f(...) calls = calls + 1; seen = { ... } end
+    local id = ev:AddListener(f)
+    ev:Invoke(unpack(row[2], 1, row[3]))
+    assert(calls == 1, "row " .. i .. ": " .. calls .. " calls")
+    for k, v in ipairs(row[2]) do
+      if type(v) ~= "userdata" then assert(seen[k] == v, "row " .. i .. " argument " .. k) end
+    end
+    ev:RemoveListener(id)
+    ev:AddListener(f)
+    ev:RemoveListener(f)
+    ev:AddListener(f)
+    assert(ev:GetListenerCount() == 1, "row " .. i)
+    ev:RemoveAllListeners()
+    ev:Invoke(unpack(row[2], 1, row[3]))
+    assert(calls == 1 and ev:GetListenerCount() == 0, "row " .. i)
+  end
+  -- Through the base's members, an event answers with its own.
+  local ev = E.UIEvent_qbgame_QbError.New()
+  local got
+  E.UIEventBase.AddListener(ev, function(e) got = e end)
+  E.UIEventBase.Invoke(ev, err)
+  assert(got ~= nil and got.ErrorCode == 8)
+  E.UIEventBase.RemoveAllListeners(ev)
+  assert(ev:GetListenerCount() == 0)
+  fails("the base on a string", function() E.UIEventBase.Invoke("x") end, "needs an event")
+  fails("arguments no overload takes", function() ev:Invoke(1, 2, 3) end, "")
+end
