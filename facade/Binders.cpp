@@ -57,6 +57,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportGardenScenes(b);
     ExportUIHierarchy(b);
     ExportEngineEnums(b);
+    ExportEngineSettings(b);
     return b;
   }();
   return table;

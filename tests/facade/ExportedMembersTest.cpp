@@ -19,6 +19,11 @@
 #include "assets/config/LoginLogoData.h"
 #include "core/CoreFixture.h"
 #include "engine/GameObject.h"
+#include "engine/Light.h"
+#include "engine/Physics.h"
+#include "engine/QualitySettings.h"
+#include "engine/RenderSettings.h"
+#include "engine/Shader.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "facade/LuaBinder.h"
@@ -57,21 +62,14 @@ const std::set<std::string> kNotBoundYet = {
     "SoundEngine.SoundListener",
     "TweenPackage",
     "engine.AsyncOperation",
-    "engine.BoxCollider",
     "engine.ColorUtility",
     "engine.EventSystems.AbstractEventData",
     "engine.EventSystems.BaseRaycaster",
     "engine.EventSystems.EventTrigger",
     "engine.EventSystems.UIBehaviour",
-    "engine.Light",
-    "engine.MeshCollider",
-    "engine.QualitySettings",
     "engine.RangeInt",
-    "engine.RenderSettings",
     "engine.ScriptBehaviour",
     "engine.ScriptableObject",
-    "engine.Shader",
-    "engine.SphereCollider",
     "engine.SpriteMask",
     "engine.TextMesh",
     "engine.Texture",
@@ -255,5 +253,38 @@ TEST_F(ExportedMembersLuaTest, AssetComponentsAndRecords) {
 TEST_F(ExportedMembersLuaTest, EngineEnumerationValues) { Run("EngineEnumerationValues"); }
 
 TEST_F(ExportedMembersLuaTest, EngineEventsOverSdkTypes) { Run("EngineEventsOverSdkTypes"); }
+
+TEST_F(ExportedMembersLuaTest, EngineSettingsAndShapes) {
+  auto* go = engine::GameObject::Create("probe");
+  auto* lamp = go->AddComponent<engine::Light>();
+  lamp->SetType(engine::LightType::Point);
+  lamp->SetIntensity(2.0f);
+  lamp->SetRange(10.0f);
+  auto* box = go->AddComponent<engine::BoxCollider>();
+  auto* ball = go->AddComponent<engine::SphereCollider>();
+  auto* meshed = go->AddComponent<engine::MeshCollider>();
+  engine::Shader* shader = engine::Shader::Create("Cobalt/Probe");
+  // The colliders' own classes are bound on first require.
+  state->DoString("require('engine.BoxCollider') require('engine.SphereCollider') require('engine.MeshCollider')");
+  Set("lamp", lamp);
+  Set("box", box);
+  Set("ball", ball);
+  Set("meshed", meshed);
+  Run("EngineSettingsAndShapes");
+  EXPECT_EQ(lamp->type(), engine::LightType::Spot);
+  EXPECT_FLOAT_EQ(lamp->color().g, 0.0f);
+  const auto& settings = engine::RenderSettings::Current();
+  EXPECT_TRUE(settings.fog);
+  EXPECT_EQ(settings.sun.Get(), lamp);
+  EXPECT_FLOAT_EQ(settings.fogColor.b, 1.0f);
+  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 2);
+  EXPECT_EQ(engine::QualitySettings::GlobalMaximumLOD(), 300);
+  EXPECT_FLOAT_EQ(box->size.z, 4.0f);
+  EXPECT_FLOAT_EQ(ball->radius, 1.5f);
+  engine::RenderSettings::Reset();
+  engine::QualitySettings::Reset();
+  engine::Object::DestroyImmediate(go);
+  engine::Object::DestroyImmediate(shader);
+}
 
 }  // namespace

@@ -163,3 +163,35 @@ function cases.EngineEventsOverSdkTypes()
   fails("the base on a string", function() E.UIEventBase.Invoke("x") end, "needs an event")
   fails("arguments no overload takes", function() ev:Invoke(1, 2, 3) end, "")
 end
+
+-- Engine types with values behind them: `lamp` is a point light, a shader
+-- "Cobalt/Probe" exists, and `box`, `ball` and `meshed` are colliders.
+function cases.EngineSettingsAndShapes()
+  assert(lamp.type == engine.LightType.Point and lamp.intensity == 2 and lamp.range == 10)
+  lamp.color = { r = 1, g = 0, b = 0, a = 1 }
+  lamp.type = engine.LightType.Spot
+  local shader = engine.Shader.Find("Cobalt/Probe")
+  assert(shader ~= nil and shader.name == "Cobalt/Probe")
+  assert(engine.Shader.Find("Cobalt/Missing") == nil)
+  engine.Shader.SetGlobalFloat("_Probe", 0.5)
+  assert(engine.Shader.GetGlobalFloat("_Probe") == 0.5)
+
+  local R = engine.RenderSettings
+  assert(R.fog == false and R.fogEndDistance == 300 and math.abs(R.fogDensity - 0.01) < 1e-6)
+  R.fog = true
+  R.fogColor = { r = 0, g = 0, b = 1, a = 1 }
+  R.sun = lamp
+  assert(R.sun == lamp and R.fogColor.b == 1)
+
+  local Q = engine.QualitySettings
+  Q.SetQualityLevel(2)
+  assert(Q.GetQualityLevel() == 2)
+  Q.globalMaximumLOD = 300
+  assert(Q.globalMaximumLOD == 300)
+
+  assert(box.size.x == 1 and box.center.y == 0)
+  box.size = { x = 2, y = 3, z = 4 }
+  assert(ball.radius == 0.5)
+  ball.radius = 1.5
+  assert(meshed.sharedMesh == nil)
+end
