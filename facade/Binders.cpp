@@ -55,6 +55,9 @@ const cobalt::lua::BinderTable& Binders() {
     ExportAvatarPlayer(b);
     ExportCurveMotion(b);
     ExportGardenScenes(b);
+    ExportUIHierarchy(b);
+    ExportEngineEnums(b);
+    ExportEngineSettings(b);
     return b;
   }();
   return table;

@@ -30,6 +30,10 @@ using engine::InputField;
 
 namespace {
 
+// The extended field raises its base's events; its own submit event type is
+// the one scripts make and hand on, with the listeners of the others.
+class InputFieldExSubmitEvent : public InputField::SubmitEvent {};
+
 using ScriptValidate = std::function<int(const std::string& text, int charIndex, int addedChar)>;
 using ScriptAddChar = std::function<void(int ch, int charIndex)>;
 
@@ -208,6 +212,9 @@ void ExportControls(BinderTable& b) {
   });
   b.Class<InputField::OnChangeEvent>("engine.UI.InputFieldEx.OnChangeEvent",
                                      [](auto& c) { c.template NativeBase<engine::UIEvent<std::string>>(); });
+  b.Class<InputFieldExSubmitEvent>("engine.UI.InputFieldEx.SubmitEvent", [](auto& c) {
+    c.template Constructor<>().template NativeBase<engine::UIEvent<std::string>>();
+  });
   b.Delegate<void(int, int)>("engine.UI.InputFieldEx.OnAddCharEvent");
   b.Delegate<int(const std::string&, int, int)>("engine.UI.InputFieldEx.OnValidateInput");
 

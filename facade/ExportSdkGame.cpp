@@ -1,13 +1,16 @@
 // Exported types of the SDK's game side: the facade SDKHelper, the trace
 // points, the five SDK delegates with their static events, the sixteen
-// SDKEvent types (module SDKEvent), and the device utilities QbSdkUtils with
+// SDKEvent types (module SDKEvent), the engine's events over the SDK's types
+// with their base UIEventBase, and the device utilities QbSdkUtils with
 // its delegate types and QbThermalState (module qbgame).
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "facade/Exports.h"
+#include "engine/ui/UIEvent.h"
 #include "luabind/ClassBuilder.h"
+#include "luabind/Registry.h"
 #include "platform/sdk/LmUtilsDelegate.h"
 #include "platform/sdk/QbSdkUtils.h"
 #include "platform/sdk/SDKEvent.h"
@@ -66,6 +69,63 @@ void AddSdkEvent(BinderTable& b, std::string fullName) {
   });
 }
 
+// The engine's events over the SDK's types: the same members, RemoveListener
+// by id or by the last listener that is the same delegate.
+template <typename Ev>
+bool EventRemoveSame(Ev& e, typename Ev::Listener listener) {
+  return e.RemoveLastListenerIf([&](const typename Ev::Listener& l) { return cobalt::lua::SameDelegate(l, listener); });
+}
+template <typename... A>
+void AddEngineEvent(BinderTable& b, std::string fullName) {
+  using Ev = engine::UIEvent<A...>;
+  b.Class<Ev>(std::move(fullName), [](auto& c) {
+    c.template Constructor<>()
+        .template SelfMethod<&EventAdd<Ev>>("AddListener")
+        .template SelfMethod<&EventRemoveId<Ev>>("RemoveListener")
+        .template SelfMethod<&EventRemoveSame<Ev>>("RemoveListener")
+        .template SelfMethod<&EventClear<Ev>>("RemoveAllListeners")
+        .template SelfMethod<&EventCount<Ev>>("GetListenerCount")
+        .template SelfMethod<&EventInvoke<Ev, A...>>("Invoke");
+  });
+}
+
+// UIEventBase has no instance of its own: its members are those of the event
+// they are called on, found by name on the event's class. The event's class
+// also tries them after its own overloads, so a call that none of those takes
+// comes back here once, and fails.
+struct UIEventBaseType {};
+thread_local bool t_inOwnMember = false;
+template <const char* Name>
+int CallOwnMember(lua_State* L) {
+  if (t_inOwnMember) return luaL_error(L, "no overload of %s takes these arguments", Name);
+  const cobalt::lua::BoxHeader* box = cobalt::lua::ToBox(L, 1);
+  const cobalt::lua::ClassInfo* base = cobalt::lua::Registry::Of(L).Find<UIEventBaseType>();
+  const cobalt::lua::ClassInfo* cls = box ? box->cls : nullptr;
+  bool own = false;
+  if (cls && base && cls != base && cls->IsA(base)) {
+    auto found = cls->methods.find(std::string_view(Name));
+    auto inherited = base->ownMethods.find(std::string_view(Name));
+    own = found != cls->methods.end() && (inherited == base->ownMethods.end() || found->second != inherited->second);
+  }
+  if (!own) return luaL_error(L, "engine.Events.UIEventBase.%s needs an event of a listed event type", Name);
+  const int nargs = lua_gettop(L);
+  lua_getfield(L, 1, Name);
+  lua_insert(L, 1);
+  struct Entered {
+    Entered() { t_inOwnMember = true; }
+    ~Entered() { t_inOwnMember = false; }
+  };
+  {
+    Entered entered;
+    lua_call(L, nargs, LUA_MULTRET);
+  }
+  return lua_gettop(L);
+}
+constexpr char kAddListener[] = "AddListener";
+constexpr char kRemoveListener[] = "RemoveListener";
+constexpr char kRemoveAllListeners[] = "RemoveAllListeners";
+constexpr char kInvoke[] = "Invoke";
+
 template <auto& E>
 auto* EventOf() {
   return &E;
@@ -116,6 +176,23 @@ void ExportSdkGame(BinderTable& b) {
   AddSdkEvent<E::SDKStringIntIntErrorEvent, std::string, int, int, ErrorPtr>(b, "SDKEvent.SDKStringIntIntErrorEvent");
   AddSdkEvent<E::SDKStringErrorEvent, std::string, ErrorPtr>(b, "SDKEvent.SDKStringErrorEvent");
   AddSdkEvent<E::SDKIntStringErrorEvent, int, std::string, ErrorPtr>(b, "SDKEvent.SDKIntStringErrorEvent");
+
+  b.Class<UIEventBaseType>("engine.Events.UIEventBase", [](auto& c) {
+    c.Raw(kAddListener, &CallOwnMember<kAddListener>)
+        .Raw(kRemoveListener, &CallOwnMember<kRemoveListener>)
+        .Raw(kRemoveAllListeners, &CallOwnMember<kRemoveAllListeners>)
+        .Raw(kInvoke, &CallOwnMember<kInvoke>);
+  });
+  AddEngineEvent<SessionPtr>(b, "engine.Events.UIEvent_qbgame_QbSession");
+  AddEngineEvent<bool, SessionPtr>(b, "engine.Events.UIEvent_bool_qbgame_QbSession");
+  AddEngineEvent<ErrorPtr>(b, "engine.Events.UIEvent_qbgame_QbError");
+  AddEngineEvent<qbgame::QbProductList>(b, "engine.Events.UIEvent_System_Collections_Generic_List_qbgame_QbProduct");
+  AddEngineEvent<std::optional<qbgame::QbDictionary>>(
+      b, "engine.Events.UIEvent_System_Collections_Generic_Dictionary_string_object");
+  AddEngineEvent<ErrorPtr, std::string, std::string>(b, "engine.Events.UIEvent_qbgame_QbError_string_string");
+  AddEngineEvent<std::string, int, int, ErrorPtr>(b, "engine.Events.UIEvent_string_int_int_qbgame_QbError");
+  AddEngineEvent<std::string, ErrorPtr>(b, "engine.Events.UIEvent_string_qbgame_QbError");
+  AddEngineEvent<int, std::string, ErrorPtr>(b, "engine.Events.UIEvent_int_string_qbgame_QbError");
 
   b.Class<TandrelSdkDelegate>("TandrelSdkDelegate", [](auto& c) {
     c.template StaticGetter<&SdkDelegateInstance>("Instance")

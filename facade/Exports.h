@@ -56,6 +56,9 @@ void ExportTimeline(cobalt::lua::BinderTable& binders);    // the director, time
 void ExportAvatarPlayer(cobalt::lua::BinderTable& binders);  // the playable-graph clip player
 void ExportCurveMotion(cobalt::lua::BinderTable& binders);  // the curve move and transform controllers
 void ExportGardenScenes(cobalt::lua::BinderTable& binders);  // water pieces and tiling, city fog, expert-city walls, mini-games
+void ExportUIHierarchy(cobalt::lua::BinderTable& binders);  // the view framework's named parts and their lists
+void ExportEngineEnums(cobalt::lua::BinderTable& binders);  // the engine's enumerations scripts compare with, TweenType
+void ExportEngineSettings(cobalt::lua::BinderTable& binders);  // lights, shaders, render and quality settings, colliders
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();

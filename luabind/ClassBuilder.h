@@ -13,7 +13,8 @@
 // StaticGetter / StaticProperty, Method (member functions are instance
 // methods, free functions and lambdas static ones), SelfMethod (a free
 // function whose first parameter is the instance), Constructor ("New"),
-// Indexer, Event (a Multicast member, or a list with an EventAccess), Raw (a
+// Indexer, Event (a Multicast member, or a list with an EventAccess),
+// ListField (a std::vector member as its exported list class), Raw (a
 // lua_CFunction).
 //
 // Calls: overloads of one name are chosen by argument count and types, in the
@@ -614,6 +615,52 @@ int IndexSetThunk(lua_State* L) {
   });
 }
 
+// ---------------------------------------------------------------- list members
+
+// A list member as a box of its exported list class, borrowed from the
+// instance, so that the list's own members work on the member itself; a
+// table when the list type is not exported.
+template <typename X, auto M>
+int ListGetThunk(lua_State* L) {
+  return Guard(L, [L] {
+    Borrow borrow;
+    X& self = GetSelf<X>(L, 1, borrow);
+    using V = std::remove_cvref_t<decltype(self.*M)>;
+    Registry& r = Registry::Of(L);
+    ClassInfo* cls = r.Find<V>();
+    if (!cls || cls->kind != ClassKind::Reference) {
+      Convert<V>::Push(L, self.*M);
+      return 1;
+    }
+    void* p = &(self.*M);
+    std::shared_ptr<void> keep = borrow.keep ? std::shared_ptr<void>(borrow.keep, p) : nullptr;
+    r.PushShared(L, cls, std::move(keep), p, borrow.owner);
+    if (borrow.hasOwnerId && !borrow.owner) {
+      auto* box = static_cast<SharedBox*>(lua_touserdata(L, -1));
+      box->hasOwner = true;
+      box->owner = borrow.ownerId;
+    }
+    return 1;
+  });
+}
+
+// obj.list = list copies a list box's entries; a table works as well.
+template <typename X, auto M>
+int ListSetThunk(lua_State* L) {
+  return Guard(L, [L] {
+    Borrow borrow;
+    X& self = GetSelf<X>(L, 1, borrow);
+    using V = std::remove_cvref_t<decltype(self.*M)>;
+    if (IsBoxOf<V>(L, 3)) {
+      V copy = *SharedAt<V>(L, 3);
+      self.*M = std::move(copy);
+    } else {
+      self.*M = ReadSetValue<V>(L);
+    }
+    return 0;
+  });
+}
+
 // ---------------------------------------------------------------- events
 
 template <typename Ev>
@@ -839,6 +886,14 @@ class ClassBuilder {
     m_r.AddGetter(m_L, m_cls, name, &detail::EventGetThunk<X, M>, false);
     m_r.AddSetter(m_L, m_cls, name, &detail::EventSetThunk<X, M>, false);
     m_r.AddMemberRecord(m_cls, name, MemberKind::Event, true, true);
+    return *this;
+  }
+  // A std::vector data member that scripts see as its exported list class.
+  template <auto M>
+  ClassBuilder& ListField(std::string_view name) {
+    m_r.AddGetter(m_L, m_cls, name, &detail::ListGetThunk<X, M>, false);
+    m_r.AddSetter(m_L, m_cls, name, &detail::ListSetThunk<X, M>, false);
+    m_r.AddMemberRecord(m_cls, name, MemberKind::Field, true, true);
     return *this;
   }
   ClassBuilder& Raw(std::string_view name, lua_CFunction f, MemberKind kind = MemberKind::Method) {

@@ -30,6 +30,7 @@ class UIHierarchy : public engine::Behaviour {
     int32_t exportAsList = 0;
     ItemInfo() = default;
     ItemInfo(std::string n, engine::Object* i, int32_t e) : name(std::move(n)), item(i), exportAsList(e) {}
+    bool operator==(const ItemInfo&) const = default;  // the scripts' list lookups
   };
   struct EffectItemInfo {
     std::string name;
@@ -37,6 +38,7 @@ class UIHierarchy : public engine::Behaviour {
     engine::Ref<engine::Object> parent;
     EffectItemInfo() = default;
     EffectItemInfo(std::string n, engine::Object* i, engine::Object* p) : name(std::move(n)), item(i), parent(p) {}
+    bool operator==(const EffectItemInfo&) const = default;
   };
 
   UIHierarchy() = default;
