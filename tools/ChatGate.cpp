@@ -35,151 +35,6 @@ namespace ssl = net::ssl;
 using tcp = net::ip::tcp;
 using ErrorCode = boost::system::error_code;
 
-// ---- Packets ------------------------------------------------------------------------------
-
-namespace {
-
-void PackJson(msgpack::packer<msgpack::sbuffer>& packer, const Json& value) {
-  switch (value.type()) {
-    case Json::value_t::null: packer.pack_nil(); break;
-    case Json::value_t::boolean: value.get<bool>() ? packer.pack_true() : packer.pack_false(); break;
-    case Json::value_t::number_integer: packer.pack(value.get<int64_t>()); break;
-    case Json::value_t::number_unsigned: packer.pack(value.get<uint64_t>()); break;
-    case Json::value_t::number_float: packer.pack(value.get<double>()); break;
-    case Json::value_t::string: packer.pack(value.get_ref<const std::string&>()); break;
-    case Json::value_t::binary: {
-      const auto& bytes = value.get_binary();
-      packer.pack_bin(static_cast<uint32_t>(bytes.size()));
-      packer.pack_bin_body(reinterpret_cast<const char*>(bytes.data()),
-                           static_cast<uint32_t>(bytes.size()));
-      break;
-    }
-    case Json::value_t::array:
-      packer.pack_array(static_cast<uint32_t>(value.size()));
-      for (const Json& item : value) PackJson(packer, item);
-      break;
-    case Json::value_t::object:
-      packer.pack_map(static_cast<uint32_t>(value.size()));
-      for (const auto& [key, item] : value.items()) {
-        packer.pack(key);
-        PackJson(packer, item);
-      }
-      break;
-    case Json::value_t::discarded: packer.pack_nil(); break;
-  }
-}
-
-Json ToJson(const msgpack::object& object) {
-  switch (object.type) {
-    case msgpack::type::NIL: return nullptr;
-    case msgpack::type::BOOLEAN: return object.via.boolean;
-    case msgpack::type::POSITIVE_INTEGER: return object.via.u64;
-    case msgpack::type::NEGATIVE_INTEGER: return object.via.i64;
-    case msgpack::type::FLOAT32:
-    case msgpack::type::FLOAT64: return object.via.f64;
-    case msgpack::type::STR: return std::string(object.via.str.ptr, object.via.str.size);
-    case msgpack::type::BIN: {
-      const auto* begin = reinterpret_cast<const uint8_t*>(object.via.bin.ptr);
-      return Json::binary(std::vector<uint8_t>(begin, begin + object.via.bin.size));
-    }
-    case msgpack::type::ARRAY: {
-      Json list = Json::array();
-      for (uint32_t i = 0; i < object.via.array.size; ++i) list.push_back(ToJson(object.via.array.ptr[i]));
-      return list;
-    }
-    case msgpack::type::MAP: {
-      Json map = Json::object();
-      for (uint32_t i = 0; i < object.via.map.size; ++i) {
-        const msgpack::object_kv& kv = object.via.map.ptr[i];
-        const std::string key = kv.key.type == msgpack::type::STR
-                                    ? std::string(kv.key.via.str.ptr, kv.key.via.str.size)
-                                    : ToJson(kv.key).dump();
-        map[key] = ToJson(kv.val);
-      }
-      return map;
-    }
-    case msgpack::type::EXT: {
-      const auto* begin = reinterpret_cast<const uint8_t*>(object.via.ext.data());
-      return Json::binary(std::vector<uint8_t>(begin, begin + object.via.ext.size), object.via.ext.type());
-    }
-  }
-  return nullptr;
-}
-
-void PutLittle32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint32_t Little32(const uint8_t* p) {
-  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
-
-}  // namespace
-
-std::vector<uint8_t> PackMap(const Json& map) {
-  msgpack::sbuffer buffer;
-  msgpack::packer<msgpack::sbuffer> packer(buffer);
-  PackJson(packer, map.is_null() ? Json::object() : map);
-  const auto* begin = reinterpret_cast<const uint8_t*>(buffer.data());
-  return std::vector<uint8_t>(begin, begin + buffer.size());
-}
-
-Json UnpackMap(std::span<const uint8_t> bytes) {
-  size_t offset = 0;
-  msgpack::object_handle handle =
-      msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size(), offset);
-  if (offset != bytes.size()) throw std::runtime_error("more than one MessagePack value");
-  if (handle.get().type != msgpack::type::MAP) throw std::runtime_error("the body is not a map");
-  return ToJson(handle.get());
-}
-
-std::vector<uint8_t> QuestPacket(const std::string& method, const Json& body, bool oneWay,
-                                 uint32_t seqNum) {
-  const std::vector<uint8_t> payload = PackMap(body);
-  std::vector<uint8_t> out = {'T', 'D', 'N', 'N', 1, 0x80, static_cast<uint8_t>(oneWay ? 0 : 1),
-                              static_cast<uint8_t>(method.size()), 0, 0, 0, 0};
-  PutLittle32(out, 8, static_cast<uint32_t>(payload.size()));
-  if (!oneWay) {
-    out.resize(16);
-    PutLittle32(out, 12, seqNum);
-  }
-  out.insert(out.end(), method.begin(), method.end());
-  out.insert(out.end(), payload.begin(), payload.end());
-  return out;
-}
-
-std::vector<uint8_t> AnswerPacket(uint32_t seqNum, const Json& body, bool error) {
-  const std::vector<uint8_t> payload = PackMap(body);
-  std::vector<uint8_t> out = {'T', 'D', 'N', 'N', 1, 0x80, 2, static_cast<uint8_t>(error ? 1 : 0),
-                              0,   0,   0,   0,   0, 0,    0, 0};
-  PutLittle32(out, 8, static_cast<uint32_t>(payload.size()));
-  PutLittle32(out, 12, seqNum);
-  out.insert(out.end(), payload.begin(), payload.end());
-  return out;
-}
-
-size_t ReadPacket(std::span<const uint8_t> bytes, Packet& out) {
-  if (bytes.size() < 12) return 0;
-  if (bytes[0] != 'T' || bytes[1] != 'D' || bytes[2] != 'N' || bytes[3] != 'N') {
-    throw std::runtime_error("not a TDNN packet");
-  }
-  if (bytes[5] != 0x80) throw std::runtime_error("the body is not MessagePack");
-  const uint8_t type = bytes[6];
-  if (type > 2) throw std::runtime_error("unknown message type");
-  const uint32_t payload = Little32(bytes.data() + 8);
-  const size_t nameLength = type == 2 ? 0 : bytes[7];
-  const size_t seqLength = type == 0 ? 0 : 4;
-  const size_t total = 12 + seqLength + nameLength + payload;
-  if (bytes.size() < total) return 0;
-  out.type = type;
-  out.seqNum = seqLength ? Little32(bytes.data() + 12) : 0;
-  out.method.assign(reinterpret_cast<const char*>(bytes.data()) + 12 + seqLength, nameLength);
-  out.errorAnswer = type == 2 && bytes[7] != 0;
-  out.body = UnpackMap(bytes.subspan(12 + seqLength + nameLength, payload));
-  out.raw.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(total));
-  return total;
-}
-
 // ---- The server -----------------------------------------------------------------------------
 
 namespace {
@@ -198,6 +53,8 @@ struct Script {
   std::string packetsCloseReason;
   std::optional<std::chrono::milliseconds> closeReplyDelay;
   std::map<std::string, QuestHandler> handlers;
+  QuestHandler otherHandler;  // two-way quests of a method without a handler
+  std::function<void(int)> endedHandler;
 };
 
 struct Outgoing {
@@ -245,12 +102,14 @@ struct ChatGate::Impl {
   std::map<int, std::shared_ptr<SessionBase>> sessions;
   std::set<std::shared_ptr<SessionBase>> pending;
 
-  void Log(const std::string& line) {
-    if (!options.log) return;
+  void Log(const std::string& line, std::ostream* to = nullptr) {
+    if (!to) to = options.log;
+    if (!to) return;
     std::lock_guard lock(mutex);
-    *options.log << "cobalt-chatgate: " << line << "\n";
-    options.log->flush();
+    *to << "cobalt-chatgate: " << line << "\n";
+    to->flush();
   }
+  void LogRefusal(const std::string& line) { Log(line, options.refusalLog); }
 
   Script CurrentScript() {
     std::lock_guard lock(mutex);
@@ -305,6 +164,9 @@ class ChatGate::Impl::Session final : public ChatGate::Impl::SessionBase {
 
   void Start() {
     auto self = Self();
+    ErrorCode unknown;
+    const auto remote = beast::get_lowest_layer(m_ws).socket().remote_endpoint(unknown);
+    m_peer = unknown ? "?" : fmt::format("{}:{}", remote.address().to_string(), remote.port());
     if constexpr (Secure) {
       m_ws.next_layer().async_handshake(ssl::stream_base::server, m_buffer.data(),
                                         [self](ErrorCode ec, size_t used) {
@@ -369,7 +231,7 @@ class ChatGate::Impl::Session final : public ChatGate::Impl::SessionBase {
     m_accepted = true;
     gate.Log(fmt::format("connection {} open{}", id, Secure ? " (wss)" : ""));
     m_ws.control_callback([this](websocket::frame_type kind, beast::string_view) {
-      if (kind != websocket::frame_type::close) return;
+      if (kind != websocket::frame_type::close || !m_gate.options.records) return;
       const websocket::close_reason& reason = m_ws.reason();
       std::lock_guard lock(m_gate.mutex);
       m_gate.clientCloses.emplace_back(static_cast<uint16_t>(reason.code),
@@ -419,7 +281,7 @@ class ChatGate::Impl::Session final : public ChatGate::Impl::SessionBase {
     m_message.consume(m_message.size());
     const bool text = m_ws.got_text();
     const Script script = gate.CurrentScript();
-    {
+    if (gate.options.records) {
       std::lock_guard lock(gate.mutex);
       gate.messages.push_back({id, text, bytes});
     }
@@ -436,8 +298,10 @@ class ChatGate::Impl::Session final : public ChatGate::Impl::SessionBase {
       try {
         size = ReadPacket(std::span(m_packetBuffer).subspan(at), packet);
       } catch (const std::exception& e) {
-        gate.Log(fmt::format("connection {}: unreadable packet: {}", id, e.what()));
+        // Closed as the client closes on a packet it cannot read; the other connections go on.
+        gate.LogRefusal(fmt::format("connection {} ({}): refused packet: {}", id, m_peer, LogExcerpt(e.what())));
         m_packetBuffer.clear();
+        m_packetBuffer.shrink_to_fit();
         Queue(Outgoing{false, {}, true, 1002, "unreadable packet"});
         return;
       }
@@ -454,7 +318,7 @@ class ChatGate::Impl::Session final : public ChatGate::Impl::SessionBase {
     int count = 0;
     {
       std::lock_guard lock(gate.mutex);
-      gate.packets.push_back(packet);
+      if (gate.options.records) gate.packets.push_back(packet);
       count = ++m_packetCount;
     }
     gate.Log(fmt::format("connection {}: {} {} seq {}", id,
@@ -462,8 +326,18 @@ class ChatGate::Impl::Session final : public ChatGate::Impl::SessionBase {
                          packet.method, packet.seqNum));
     if (packet.IsTwoWay() && !script.silent) {
       std::optional<Reply> reply = Reply{};
-      if (const auto it = script.handlers.find(packet.method); it != script.handlers.end() && it->second) {
-        reply = it->second(packet);
+      const auto it = script.handlers.find(packet.method);
+      const QuestHandler& handler = it != script.handlers.end() ? it->second : script.otherHandler;
+      if (handler) {
+        try {
+          reply = handler(packet);
+        } catch (const std::exception& e) {
+          // A handler that fails (a field of the wrong type, say) is answered as the client
+          // answers a server quest whose handler failed, on this connection alone.
+          gate.LogRefusal(fmt::format("connection {} ({}): {} failed: {}", id, m_peer, LogExcerpt(packet.method),
+                                      LogExcerpt(e.what())));
+          reply = Reply::Error(kUnknownError, "Two way quest " + packet.method + " lose an answer.");
+        }
       }
       if (reply) Queue(Outgoing{false, AnswerPacket(packet.seqNum, reply->body, reply->error), false, 0, {}});
     }
@@ -507,11 +381,14 @@ class ChatGate::Impl::Session final : public ChatGate::Impl::SessionBase {
     gate.pending.erase(shared_from_this());
     if (id != 0) gate.sessions.erase(id);
     if (m_accepted) {
+      std::function<void(int)> ended;
       {
         std::lock_guard lock(gate.mutex);
         ++gate.ended;
+        ended = gate.script.endedHandler;
       }
       gate.Log(fmt::format("connection {} ended", id));
+      if (ended) ended(id);
     }
   }
 
@@ -522,6 +399,7 @@ class ChatGate::Impl::Session final : public ChatGate::Impl::SessionBase {
   http::request<http::string_body> m_request;
   beast::flat_buffer m_message;
   std::vector<uint8_t> m_packetBuffer;
+  std::string m_peer;  // the client's address, for the log
   std::deque<Outgoing> m_queue;
   int m_packetCount = 0;
   bool m_accepted = false;
@@ -648,6 +526,22 @@ void ChatGate::OnQuest(const std::string& method, QuestHandler handler) {
   } else {
     m_impl->script.handlers.erase(method);
   }
+}
+
+void ChatGate::OnOtherQuest(QuestHandler handler) {
+  std::lock_guard lock(m_impl->mutex);
+  m_impl->script.otherHandler = std::move(handler);
+}
+void ChatGate::OnEnded(std::function<void(int connection)> handler) {
+  std::lock_guard lock(m_impl->mutex);
+  m_impl->script.endedHandler = std::move(handler);
+}
+
+void ChatGate::After(std::chrono::milliseconds delay, std::function<void()> task) {
+  auto timer = std::make_shared<net::steady_timer>(m_impl->io, delay);
+  timer->async_wait([timer, task = std::move(task)](ErrorCode ec) {
+    if (!ec) task();
+  });
 }
 
 void ChatGate::SendQuest(const std::string& method, const Json& body, bool oneWay, uint32_t seqNum,

@@ -7,7 +7,9 @@
 // never upgrade, stay silent, close (after the upgrade, after the n-th packet, or let a
 // client's close wait for its reply), answer with scripted maps or errors, send quests or raw
 // bytes cut into chosen WebSocket messages (merged, split, byte by byte), flood, echo; every
-// message and packet a client sends is recorded. The server runs on a thread of its own.
+// message and packet a client sends is recorded unless asked not to. A packet the client's
+// readers would refuse closes its connection (1002) and is logged; the others go on. The
+// server runs on a thread of its own.
 //
 // Index: Json, Packet, ReceivedMessage, Reply, QuestHandler, GateOptions, ChatGate, the
 // packet helpers.
@@ -21,6 +23,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,6 +36,12 @@ namespace chatgate {
 using Json = nlohmann::json;
 
 inline constexpr int kProgramPort = 13321;
+// What the gate reads, as the client's readers: payloads of 1 byte to 4 MiB, bodies nested at
+// most 512 containers deep.
+inline constexpr int32_t kMaxPayload = 4 * 1024 * 1024;
+inline constexpr size_t kMaxBodyDepth = 512;
+// The client's code for a server quest whose handler failed.
+inline constexpr int kUnknownError = 20001;
 
 // One RPC packet a client sent.
 struct Packet {
@@ -74,7 +83,13 @@ struct GateOptions {
   int port = 0;   // 0: a free port
   TlsFiles tls;   // the certificate for wss://; empty: ws:// only
   std::ostream* log = nullptr;  // a line per connection and packet when set
+  // A line per refused packet and failed handler (peer and reason) when set; otherwise they go
+  // to log.
+  std::ostream* refusalLog = nullptr;
   std::string host = "127.0.0.1";  // a loopback address to listen on (127.0.0.2 for a second gate)
+  // Keep every message, packet and close frame clients send, for Packets(), Messages() and
+  // ClientCloses(). A gate that serves for long (the program) keeps none.
+  bool records = true;
 };
 
 class ChatGate {
@@ -112,8 +127,15 @@ class ChatGate {
   void DelayCloseReply(std::optional<std::chrono::milliseconds> delay);
   // Sends every message back as it came, kind kept, instead of reading packets.
   void Echo(bool on);
-  // The handler of a method's two-way quests; null: the empty answer again.
+  // The handler of a method's two-way quests; null: the empty answer again. A handler that
+  // throws is answered with the error kUnknownError, "Two way quest <method> lose an answer.".
   void OnQuest(const std::string& method, QuestHandler handler);
+  // The handler of the two-way quests whose method has none of its own; null: the empty answer.
+  void OnOtherQuest(QuestHandler handler);
+  // Called on the gate's thread when a WebSocket connection has ended.
+  void OnEnded(std::function<void(int connection)> handler);
+  // Runs the task on the gate's thread after the delay (not when the gate stops first).
+  void After(std::chrono::milliseconds delay, std::function<void()> task);
 
   // ---- sending (connection 0: the latest) ----
   void SendQuest(const std::string& method, const Json& body, bool oneWay, uint32_t seqNum = 0,
@@ -148,13 +170,20 @@ class ChatGate {
 
 // ---- the protocol, through msgpack-cxx ----
 std::vector<uint8_t> PackMap(const Json& map);
-// Throws std::runtime_error for bytes that are not exactly one map.
+// Throws std::runtime_error for bytes that are not exactly one map, or nest deeper than
+// kMaxBodyDepth.
 Json UnpackMap(std::span<const uint8_t> bytes);
 std::vector<uint8_t> QuestPacket(const std::string& method, const Json& body, bool oneWay,
                                  uint32_t seqNum);
 std::vector<uint8_t> AnswerPacket(uint32_t seqNum, const Json& body, bool error);
 // The packet at the start of bytes: its size once complete (0 while incomplete). Throws
-// std::runtime_error for a header that is not the protocol's.
+// std::runtime_error, with the reason, for a packet the client's readers would refuse: a
+// header that is not the protocol's or a payload length outside 1 to kMaxPayload (both told as
+// soon as the 12 header bytes are there), a method name that is not strict UTF-8, a body that
+// UnpackMap refuses.
 size_t ReadPacket(std::span<const uint8_t> bytes, Packet& out);
+// At most 200 bytes of a text for a log line, cut on a character boundary and marked with the
+// whole length when cut.
+std::string LogExcerpt(std::string_view text);
 
 }  // namespace chatgate

@@ -1,39 +1,55 @@
-// The chat gate's command line; see ChatGate.h. Serves ws:// and, with --keys, wss:// on one
-// port until SIGINT or SIGTERM. It plays the service's side of a demo session: any token passes
-// "auth", "bye" is answered, and each login is followed by one chat push.
+// The chat gate's command line; see ChatGate.h and ChatService.h. Serves ws:// and, with --keys,
+// wss:// on one port until SIGINT or SIGTERM. It plays the service's side of a demo session: any
+// token passes "auth", each login is followed by one chat push, messages sent through it are
+// relayed and the queries answered from them. It keeps no records of what clients send.
 #include <signal.h>
 
 #include <charconv>
-#include <chrono>
 #include <iostream>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "tools/ChatGate.h"
+#include "tools/ChatService.h"
 #include "tools/GateKeys.h"
 
 namespace {
 
 const char* kUsage =
-    "usage: cobalt-chatgate [--port N] [--keys DIR] [--quiet]\n"
-    "  --port N    port on 127.0.0.1 (default 13321, a free one when that is taken; 0: a free one)\n"
-    "  --keys DIR  serve wss:// too, with a CA and a certificate for 127.0.0.1 made in DIR\n"
-    "              once (DIR/chatgate-ca.pem is what a client trusts)\n"
-    "  --quiet     no line per connection and packet\n"
-    "  --help      this text\n";
+    "usage: cobalt-chatgate [--port N] [--keys DIR] [--history N] [--quiet]\n"
+    "  --port N     port on 127.0.0.1 (default 13321, a free one when that is taken; 0: a free one)\n"
+    "  --keys DIR   serve wss:// too, with a CA and a certificate for 127.0.0.1 made in DIR\n"
+    "               once (DIR/chatgate-ca.pem is what a client trusts)\n"
+    "  --history N  the newest messages kept for the queries (default 10000)\n"
+    "  --quiet      no line per connection and packet (refused packets are still told)\n"
+    "  --help       this text\n"
+    "\n"
+    "Serves, as the chat service would for a development client:\n"
+    "  auth (any token; a chat push from user 77 follows each login), bye\n"
+    "  sendmsg {to}, sendgroupmsg {gid}, sendroommsg {rid}, each with mid, mtype, msg, attrs:\n"
+    "    relayed as pushmsg to the peer's connections, pushgroupmsg to the group's members\n"
+    "    (the users who have sent to it), pushroommsg to the connections in the room\n"
+    "  the history, count and unread queries, the conversation lists, the rooms' last\n"
+    "  messages, removesession, enterroom(s), leaveroom, dataget and dataset, all from what\n"
+    "  was sent through this gate since it started\n"
+    "  translate: no translator here; the text comes back unchanged, in its own language\n"
+    "Does not serve: file gates, voice, kickouts, pings, groups' or friends' lists, anything\n"
+    "kept across runs. Another method gets the error 20004. A packet the client could not\n"
+    "read closes its connection (1002), with a line saying why.\n";
 
-std::optional<int> ParsePort(const std::string& text) {
+std::optional<int> ParseCount(const std::string& text) {
   int value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > 65535) {
-    return std::nullopt;
-  }
+  if (ec != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
   return value;
+}
+
+std::optional<int> ParsePort(const std::string& text) {
+  const std::optional<int> value = ParseCount(text);
+  return value && *value <= 65535 ? value : std::nullopt;
 }
 
 }  // namespace
@@ -42,6 +58,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   std::optional<int> port;
   std::string keysFolder;
+  chatgate::ServiceOptions service;
+  service.welcomePush = true;
   bool quiet = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -53,8 +71,9 @@ int main(int argc, char** argv) {
       quiet = true;
       continue;
     }
-    if ((arg != "--port" && arg != "--keys") || i + 1 >= args.size()) {
-      std::cerr << "cobalt-chatgate: " << (i + 1 >= args.size() && (arg == "--port" || arg == "--keys")
+    const bool valued = arg == "--port" || arg == "--keys" || arg == "--history";
+    if (!valued || i + 1 >= args.size()) {
+      std::cerr << "cobalt-chatgate: " << (i + 1 >= args.size() && valued
                                                ? "option '" + arg + "' needs a value"
                                                : "unknown option '" + arg + "'")
                 << "\n"
@@ -68,6 +87,13 @@ int main(int argc, char** argv) {
         std::cerr << "cobalt-chatgate: --port: '" << value << "' is not 0 to 65535\n";
         return 2;
       }
+    } else if (arg == "--history") {
+      const std::optional<int> limit = ParseCount(value);
+      if (!limit || *limit < 1) {
+        std::cerr << "cobalt-chatgate: --history: '" << value << "' is not a count of messages\n";
+        return 2;
+      }
+      service.historyLimit = static_cast<size_t>(*limit);
     } else {
       keysFolder = value;
     }
@@ -80,7 +106,9 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   chatgate::GateOptions options;
+  options.records = false;
   if (!quiet) options.log = &std::cerr;
+  options.refusalLog = &std::cerr;
   std::string caFile;
   try {
     if (!keysFolder.empty()) {
@@ -111,41 +139,13 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  // The demo session. The push follows once the "auth" answer is on its way.
-  std::mutex pushersLock;
-  std::vector<std::thread> pushers;
-  chatgate::ChatGate* const serving = gate.get();
-  gate->OnQuest("auth", [&pushersLock, &pushers, serving](const chatgate::Packet& quest) {
-    const int64_t uid = quest.body.value("uid", int64_t{0});
-    const int connection = quest.connection;
-    std::lock_guard lock(pushersLock);
-    pushers.emplace_back([serving, uid, connection] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      const chatgate::Json push{{"from", 77},
-                                {"to", uid},
-                                {"mid", 1},
-                                {"mtype", 30},
-                                {"msg",
-                                 {{"source", "en"},
-                                  {"target", ""},
-                                  {"sourceText", "hello from the demo gate"},
-                                  {"targetText", ""}}},
-                                {"attrs", ""},
-                                {"mtime", 0}};
-      serving->SendQuest("pushmsg", push, true, 0, connection);
-    });
-    return chatgate::Reply::Map({{"ok", true}});
-  });
-  gate->OnQuest("bye", [](const chatgate::Packet&) { return chatgate::Reply::Map(chatgate::Json::object()); });
+  // The demo session.
+  chatgate::ChatService chat(*gate, service);
   std::cout << fmt::format("cobalt-chatgate: listening at {} ({})", gate->Address(),
                            caFile.empty() ? "ws" : "ws and wss, CA " + caFile)
             << std::endl;
   int received = 0;
   sigwait(&signals, &received);
-  {
-    std::lock_guard lock(pushersLock);
-    for (std::thread& t : pushers) t.join();
-  }
   gate->Stop();
   std::cout << "cobalt-chatgate: stopped" << std::endl;
   return 0;

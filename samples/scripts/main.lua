@@ -466,8 +466,59 @@ local function sound()
   LuaHelper.StopSoundById(id)
 end
 
+-- MessagePack and packets written out by hand, for the one message the demo
+-- sends: the chat client has no operation that sends one, so a raw connection
+-- to the gate plays the sender. Keys and texts under 32 bytes, numbers below
+-- 65,536 only.
+local function packText(s) return string.char(0xa0 + #s) .. s end
+local function packNumber(n)
+  if n < 128 then return string.char(n) end
+  return string.char(0xcd, math.floor(n / 256), n % 256)
+end
+local function packMap(entries)
+  local out = {string.char(0x80 + #entries)}
+  for _, entry in ipairs(entries) do
+    out[#out + 1] = packText(entry[1])
+    out[#out + 1] = type(entry[2]) == "string" and packText(entry[2]) or packNumber(entry[2])
+  end
+  return table.concat(out)
+end
+local function little32(n)
+  return string.char(n % 256, math.floor(n / 256) % 256, math.floor(n / 65536) % 256, math.floor(n / 16777216) % 256)
+end
+local function twoWayQuest(method, seq, body)
+  return "TDNN" .. string.char(1, 0x80, 1, #method) .. little32(#body) .. little32(seq) .. method .. body
+end
+
+-- After the login: one message to user 77 through the gate's "sendmsg", then
+-- the history of that conversation through the chat facade (event 804).
+local CHAT_PEER = 77
+local senderProxy  -- held until it has closed, so the collector leaves it alone
+local function chatHistory(gate)
+  local P = Lumora.GameFramework.WebSocketProxy
+  local proxy = P.New()
+  proxy:SetOpenHandler(P.OpenHandler(function()
+    proxy:SendBinary(twoWayQuest("auth", 1, packMap({{"pid", 1}, {"uid", 5}, {"token", "demo-token"}})))
+    proxy:SendBinary(twoWayQuest("sendmsg", 2, packMap({{"to", CHAT_PEER}, {"mid", 2}, {"mtype", 30},
+      {"msg", "ahoy from the demo"}, {"attrs", ""}})))
+  end))
+  proxy:SetBinaryHandler(P.BinaryHandler(function(data)
+    local byte = function(i) return type(data) == "string" and data:byte(i) or data[i] end
+    -- The answer to "sendmsg" (an answer packet, sequence number 2): the message is kept.
+    if byte(7) == 2 and byte(13) == 2 then
+      proxy:Close()
+      ChatProxy.GetHistory(1, CHAT_PEER, 10, 0, 0, 0, true)
+    end
+  end))
+  proxy:SetClosedHandler(P.ClosedHandler(function() proxy:Dispose() end))
+  proxy:SetErrorHandler(P.ErrorHandler(function(reason) log("chat sender: " .. reason) end))
+  proxy:Open("ws://" .. gate .. "/")
+  senderProxy = proxy
+end
+
 -- The chat gate the version reply lists: a login through the chat facade,
--- its result (event 800) and the message the gate pushes after it (803).
+-- its result (event 800), the message the gate pushes after it (803) and the
+-- history of a conversation (804).
 local function chatGate()
   local gates = HotFixConfig.WsRtmIPs or {}
   if #gates == 0 then
@@ -477,6 +528,14 @@ local function chatGate()
   local gate = tostring(gates[1])
   LuaHelper.RegisterFunc(800, function(pid, uid, ok, code)
     log(string.format("chat login at %s as %s: %s (code %d)", gate, tostring(uid), ok and "ok" or "failed", code))
+    if ok then chatHistory(gate) end
+  end)
+  LuaHelper.RegisterFunc(804, function(count, lastId, desc, beginMsec, endMsec, messages, code)
+    if code == 0 then
+      log(string.format("chat history with %d: %d messages", CHAT_PEER, count))
+    else
+      log(string.format("chat history with %d failed (code %d)", CHAT_PEER, code))
+    end
   end)
   LuaHelper.RegisterFunc(803, function(code, kind, msg)
     if code == 0 and msg then

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "common/TempDir.h"
+#include "tests/tools/GateProgram.h"
 #include "tools/GateKeys.h"
 
 namespace {
@@ -25,6 +26,9 @@ namespace {
 using chatgate::ChatGate;
 using chatgate::Json;
 using chatgate::Packet;
+using testing_support::Launch;
+using testing_support::Program;
+using testing_support::Terminate;
 
 TEST(ChatGateTest, PacketsWriteAndReadBackWithTheirHeaderFields) {
   struct Case {
@@ -97,52 +101,6 @@ TEST(ChatGateTest, ARefusingGateCountsTheConnectionsItCloses) {
   EXPECT_EQ(gate.Upgraded(), 0);
   gate.Stop();
   gate.Stop();  // twice is fine
-}
-
-// Runs the program with the arguments; its first line of output and its process id.
-struct Program {
-  pid_t pid = -1;
-  FILE* out = nullptr;
-  std::string firstLine;
-};
-
-Program Launch(const std::vector<std::string>& args) {
-  int pipeFds[2];
-  Program program;
-  if (pipe(pipeFds) != 0) return program;
-  program.pid = fork();
-  if (program.pid == 0) {
-    dup2(pipeFds[1], STDOUT_FILENO);
-    close(pipeFds[0]);
-    close(pipeFds[1]);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(COBALT_CHATGATE));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(COBALT_CHATGATE, argv.data());
-    _exit(127);
-  }
-  close(pipeFds[1]);
-  program.out = fdopen(pipeFds[0], "r");
-  char line[512] = {};
-  if (program.out && fgets(line, sizeof line, program.out)) program.firstLine = line;
-  return program;
-}
-
-int Terminate(Program& program) {
-  kill(program.pid, SIGTERM);
-  int status = 0;
-  const auto start = std::chrono::steady_clock::now();
-  while (waitpid(program.pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {
-      kill(program.pid, SIGKILL);
-      waitpid(program.pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  if (program.out) fclose(program.out);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(ChatGateProcess, PrintsItsAddressMakesItsKeysOnceAndStopsOnSigterm) {
