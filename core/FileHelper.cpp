@@ -109,6 +109,16 @@ constexpr std::string_view kCopySuffix = ".copying";
 
 }  // namespace
 
+std::string FileHelper::SafeFileName(std::string_view name) {
+  std::string safe(name);
+  for (char& c : safe) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7f) c = '_';
+  }
+  if (!safe.empty() && safe.find_first_not_of('.') == std::string::npos) safe.assign(safe.size(), '_');
+  return safe;
+}
+
 std::string FileHelper::ConvertArchName(LuaArchType arch, std::string_view name) {
   switch (arch) {
     case LuaArchType::BIT_64:

@@ -22,6 +22,12 @@ class FileHelper {
   // name + "_64" for BIT_64, name + "_32" for BIT_32, name otherwise.
   static std::string ConvertArchName(LuaArchType arch, std::string_view name);
 
+  // A name taken from an object (a scene object, a texture) made fit to be one file name in a
+  // path: separators ("/", "\\") and control characters become "_", and a name of only dots
+  // ("." or "..") is "_" per dot, so the file stays in the folder it is joined to. Other
+  // characters, UTF-8 included, are kept.
+  static std::string SafeFileName(std::string_view name);
+
   static bool IsFileExist(std::string_view fullPath);
   // A packaged path unchanged; any other as a file URL ("file:///abs/path",
   // percent-encoded) for the engine's local loads.

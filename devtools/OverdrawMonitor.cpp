@@ -145,7 +145,7 @@ void OverdrawMonitor::CaptureCamera(const std::string& saveDir) {
     picture->Apply();
     const std::vector<uint8_t> png = engine::ImageConversion::EncodeToPNG(*picture);
     engine::RenderTexture::SetActive(previous);
-    const std::string name = alive ? camera->gameObject()->Name() : std::string();
+    const std::string name = alive ? FileHelper::SafeFileName(camera->gameObject()->Name()) : std::string();
     FileHelper::SaveBytesToFile(png, fmt::format("{0}/{1}_{2}.png", saveDir, name, engine::Time::FrameCount()));
     engine::Object::DestroyImmediate(picture);
     engine::RenderTexture::ReleaseTemporary(texture);

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <limits>
 #include <list>
 #include <thread>
 
@@ -53,6 +55,13 @@ std::string HostOf(std::string_view url) {
 }
 
 bool IsFileUrl(std::string_view url) { return ToLowerInvariant(url.substr(0, 7)) == "file://"; }
+
+// A positive limit in libcurl's milliseconds: at least 1, as 0 there means none
+// (a time-out of 0.0004 s waited for ever), and no more than a long holds.
+long LimitMilliseconds(float seconds) {
+  const double ms = std::round(static_cast<double>(seconds) * 1000.0);
+  return static_cast<long>(std::clamp(ms, 1.0, static_cast<double>(std::numeric_limits<long>::max() / 2)));
+}
 
 }  // namespace
 
@@ -278,12 +287,12 @@ struct HttpClient::Impl {
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
     if (r.m_useHostSettings) {
       if (r.m_settings.connectTimeout > 0.0f) {
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.m_settings.connectTimeout * 1000.0f));
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, LimitMilliseconds(r.m_settings.connectTimeout));
       }
       curl_easy_setopt(easy, CURLOPT_HTTP_VERSION,
                        r.m_settings.enableHttp2 ? CURL_HTTP_VERSION_2TLS : CURL_HTTP_VERSION_1_1);
     }
-    if (r.m_timeout > 0.0f) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.m_timeout * 1000.0f));
+    if (r.m_timeout > 0.0f) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, LimitMilliseconds(r.m_timeout));
     for (const auto& [name, value] : r.m_headers) {
       t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
     }

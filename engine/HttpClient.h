@@ -138,7 +138,10 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   void SetHeader(std::string name, std::string value);
   // Asks for the bytes from `from` to the end ("Range: bytes=from-").
   void SetRangeFrom(int64_t from);
-  // Seconds from sending to the end of the request; 0 for no limit.
+  // The time-out a request has unless set otherwise.
+  static constexpr float kDefaultTimeout = 60.0f;
+  // Seconds from sending to the end of the request; 0 for no limit. A limit
+  // under a millisecond is one millisecond.
   void SetTimeout(float seconds) { m_timeout = seconds; }
   float Timeout() const { return m_timeout; }
   // Most body bytes held in memory; 0 for no limit. Passing it fails the
@@ -198,7 +201,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   bool m_fromCache = false;
   std::vector<std::pair<std::string, std::string>> m_headers;
   int64_t m_rangeFrom = -1;
-  float m_timeout = 60.0f;
+  float m_timeout = kDefaultTimeout;
   int64_t m_maxBuffered = 0;
   bool m_useHostSettings = true;
   HttpSettings m_settings;  // taken at Send

@@ -13,6 +13,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/UIEvent.h"
 #include "facade/Exports.h"
+#include "facade/ScriptUrl.h"
 #include "luabind/ClassBuilder.h"
 
 namespace Lumora::GameFramework::LuaExport {
@@ -130,7 +131,9 @@ void ExportEngineEvents(BinderTable& b) {
 
   // ---- networking
   b.Class<WebRequest>("engine.Networking.WebRequest", [](auto& c) {
-    c.template Method<[](const std::string& url) { return std::shared_ptr<WebRequest>(WebRequest::Get(url)); }>("Get")
+    c.template Method<[](const ScriptUrl& url) {
+       return std::shared_ptr<WebRequest>(WebRequest::Get(url.str()));
+     }>("Get")
         .template Property<&WebRequest::Timeout, &WebRequest::SetTimeout>("timeout")
         .template Method<&WebRequest::SendWebRequest>("SendWebRequest")
         .template Getter<&WebRequest::IsDone>("isDone")

@@ -3,6 +3,7 @@
 // types are named by a class table or a type name.
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -112,7 +113,7 @@ std::string FormText(lua_State* L, int index) {
 // HttpPostFormData(url, table, actionResult): the fields in the table's traversal order.
 int HttpPostFormData(lua_State* L) {
   return cobalt::lua::detail::Guard(L, [L] {
-    const std::string url = cobalt::lua::Convert<std::string>::Get(L, 1);
+    const ScriptUrl url = cobalt::lua::Convert<ScriptUrl>::Get(L, 1);
     std::vector<std::pair<std::string, std::string>> fields;
     if (lua_istable(L, 2)) {
       luaL_checkstack(L, 3, "HttpPostFormData");
@@ -305,12 +306,12 @@ void ExportLuaHelper(BinderTable& b) {
         .template Method<&H::AddNotificationDelay>("AddNotificationDelay")
         .template Method<&H::AddNotificationTime>("AddNotificationTime")
         .template Method<&H::CleanNotification>("CleanNotification")
-        .template Method<&H::HttpGet>("HttpGet")
+        .template Method<&H::HttpGet>("HttpGet", cobalt::lua::Defaults(std::optional<float>()))
         .template Method<&H::HttpGetTexture>("HttpGetTexture")
         .template Method<&H::HttpGetSprite>("HttpGetSprite")
         .template Method<&H::HttpDownloadFile>("HttpDownloadFile")
         .Raw("HttpPostFormData", &HttpPostFormData, cobalt::lua::MemberKind::StaticMethod)
-        .template Method<&H::HttpPostJson>("HttpPostJson")
+        .template Method<&H::HttpPostJson>("HttpPostJson", cobalt::lua::Defaults(std::optional<float>()))
         .template Method<&H::HttpPostCustomHead>("HttpPostCustomHead")
         .template Method<&H::HttpPostChatReport>("HttpPostChatReport")
         .template Method<&H::HttpClientGetTexture>("HttpClientGetTexture")

@@ -1,5 +1,6 @@
 #include "facade/HttpNetWork.h"
 
+#include <cmath>
 #include <utility>
 
 #include <fmt/format.h>
@@ -23,8 +24,9 @@ using engine::WebRequestResult;
 // routine's frame: at its end, on an exception, or when a stopped task drops it.
 
 engine::Routine GetRoutine(std::string url, HttpNetWork::TextAction actionResult,
-                           HttpNetWork::ProgressAction actionProgress) {
+                           HttpNetWork::ProgressAction actionProgress, float timeoutSeconds) {
   std::unique_ptr<WebRequest> request = WebRequest::Get(std::move(url));
+  request->SetTimeoutSeconds(timeoutSeconds);
   request->SendWebRequest();
   while (!request->IsDone()) {
     if (actionProgress) actionProgress(request->DownloadProgress());
@@ -45,9 +47,10 @@ engine::Routine DownloadFileRoutine(std::string url, std::string path, HttpNetWo
   if (actionResult) actionResult(*request);
 }
 
-engine::Routine GetTextureRoutine(std::string url, HttpNetWork::TextureAction actionResult) {
+engine::Routine GetTextureRoutine(std::string url, HttpNetWork::TextureAction actionResult, float timeoutSeconds) {
   std::unique_ptr<WebRequest> request = WebRequest::Get(std::move(url));
   request->SetDownloadTexture();
+  request->SetTimeoutSeconds(timeoutSeconds);
   request->SendWebRequest();
   while (!request->IsDone()) co_yield nullptr;
   engine::Texture2D* texture = nullptr;
@@ -66,10 +69,12 @@ engine::Routine PostRoutine(std::string url, engine::WebForm form, HttpNetWork::
   if (actionResult) actionResult(*request);
 }
 
-engine::Routine PostJsonRoutine(std::string url, std::string json, HttpNetWork::TextAction actionResult) {
+engine::Routine PostJsonRoutine(std::string url, std::string json, HttpNetWork::TextAction actionResult,
+                                float timeoutSeconds) {
   std::unique_ptr<WebRequest> request = WebRequest::Post(std::move(url), std::move(json));
   request->SetRequestHeader("Content-Type", "application/json");
   request->SetRequestHeader("Accept", "application/json");
+  request->SetTimeoutSeconds(timeoutSeconds);
   request->SendWebRequest();
   while (!request->IsDone()) co_yield nullptr;
   if (request->Result() != WebRequestResult::Success) {
@@ -88,8 +93,17 @@ HttpNetWork& HttpNetWork::Instance() {
   return instance;
 }
 
-std::shared_ptr<Task> HttpNetWork::Get(std::string url, TextAction actionResult, ProgressAction actionProgress) {
-  return TaskManager::Instance().CreateEx(GetRoutine(std::move(url), std::move(actionResult), std::move(actionProgress)));
+float HttpNetWork::RequestTimeout(std::optional<float> seconds) {
+  // Not positive (0 would be no limit), not finite or not a number: a peer that
+  // never answers is still given up on.
+  if (!seconds || !std::isfinite(*seconds) || !(*seconds > 0.0f)) return engine::HttpRequest::kDefaultTimeout;
+  return *seconds;
+}
+
+std::shared_ptr<Task> HttpNetWork::Get(std::string url, TextAction actionResult, ProgressAction actionProgress,
+                                       std::optional<float> timeoutSeconds) {
+  return TaskManager::Instance().CreateEx(GetRoutine(std::move(url), std::move(actionResult), std::move(actionProgress),
+                                                     RequestTimeout(timeoutSeconds)));
 }
 
 std::shared_ptr<Task> HttpNetWork::DownloadFile(std::string url, std::string downloadFilePathAndName,
@@ -98,8 +112,10 @@ std::shared_ptr<Task> HttpNetWork::DownloadFile(std::string url, std::string dow
                                                               std::move(actionResult), std::move(actionProgress)));
 }
 
-std::shared_ptr<Task> HttpNetWork::GetTexture(std::string url, TextureAction actionResult) {
-  return TaskManager::Instance().CreateEx(GetTextureRoutine(std::move(url), std::move(actionResult)));
+std::shared_ptr<Task> HttpNetWork::GetTexture(std::string url, TextureAction actionResult,
+                                              std::optional<float> timeoutSeconds) {
+  return TaskManager::Instance().CreateEx(
+      GetTextureRoutine(std::move(url), std::move(actionResult), RequestTimeout(timeoutSeconds)));
 }
 
 std::shared_ptr<Task> HttpNetWork::Post(std::string serverURL, engine::WebForm lstformData, RequestAction actionResult) {
@@ -107,9 +123,10 @@ std::shared_ptr<Task> HttpNetWork::Post(std::string serverURL, engine::WebForm l
       PostRoutine(std::move(serverURL), std::move(lstformData), std::move(actionResult)));
 }
 
-std::shared_ptr<Task> HttpNetWork::PostJson(std::string serverURL, std::string jsonData, TextAction actionResult) {
-  return TaskManager::Instance().CreateEx(
-      PostJsonRoutine(std::move(serverURL), std::move(jsonData), std::move(actionResult)));
+std::shared_ptr<Task> HttpNetWork::PostJson(std::string serverURL, std::string jsonData, TextAction actionResult,
+                                            std::optional<float> timeoutSeconds) {
+  return TaskManager::Instance().CreateEx(PostJsonRoutine(std::move(serverURL), std::move(jsonData),
+                                                          std::move(actionResult), RequestTimeout(timeoutSeconds)));
 }
 
 std::shared_ptr<engine::HttpRequest> HttpNetWork::HttpClientDownloadLoaderTexture2D(std::string url,

@@ -4,13 +4,17 @@
 // later); each owns its engine request, which goes when the routine ends,
 // however it ends: a task stopped by the task manager drops (and so aborts)
 // its request, and an aborted file download leaves no file. Nothing is
-// retried. The texture download through the HTTP client is no task: it may
-// outlive a restart, and an action of a closed Lua state counts as absent.
-// Not exported to Lua. Main thread.
+// retried. The text GET, the texture GET and the JSON POST give up after
+// their time-out (the HTTP client's texture request's 60 s unless the caller
+// passes its own): a peer that accepts and never answers is a failed request,
+// reported as the other failures are. The texture download through the HTTP
+// client is no task: it may outlive a restart, and an action of a closed Lua
+// state counts as absent. Not exported to Lua. Main thread.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,17 +38,24 @@ class HttpNetWork {
 
   static HttpNetWork& Instance();
 
+  // The seconds a text GET, a texture GET or a JSON POST waits: those given
+  // when positive and finite, else engine::HttpRequest::kDefaultTimeout.
+  static float RequestTimeout(std::optional<float> seconds);
+
   // The body as text, also on failure (then usually empty); progress each frame when given.
-  std::shared_ptr<Task> Get(std::string url, TextAction actionResult, ProgressAction actionProgress = nullptr);
+  std::shared_ptr<Task> Get(std::string url, TextAction actionResult, ProgressAction actionProgress = nullptr,
+                            std::optional<float> timeoutSeconds = std::nullopt);
   // Into the file (replaced only after a success status); the finished request to actionResult.
   std::shared_ptr<Task> DownloadFile(std::string url, std::string downloadFilePathAndName,
                                      RequestAction actionResult, ProgressAction actionProgress = nullptr);
   // The decoded texture, or null after an error log (a failure, an error status, no PNG).
-  std::shared_ptr<Task> GetTexture(std::string url, TextureAction actionResult);
+  std::shared_ptr<Task> GetTexture(std::string url, TextureAction actionResult,
+                                   std::optional<float> timeoutSeconds = std::nullopt);
   // The finished request to actionResult, whatever the outcome.
   std::shared_ptr<Task> Post(std::string serverURL, engine::WebForm lstformData, RequestAction actionResult);
   // The body as text; on a failure an error log, then ErrorAnswer of the error.
-  std::shared_ptr<Task> PostJson(std::string serverURL, std::string jsonData, TextAction actionResult);
+  std::shared_ptr<Task> PostJson(std::string serverURL, std::string jsonData, TextAction actionResult,
+                                 std::optional<float> timeoutSeconds = std::nullopt);
 
   // A texture GET through the HTTP client, its body held up to the download
   // works' ContentStreamMaxBuffered; the action (when given) rides in the

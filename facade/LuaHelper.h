@@ -62,6 +62,7 @@
 #include "engine/Stopwatch.h"
 #include "engine/TweenPackage.h"
 #include "engine/Vector.h"
+#include "facade/ScriptUrl.h"
 #include "luabind/Stack.h"
 
 namespace engine {
@@ -116,6 +117,8 @@ class LuaHelper {
   // before the entry runs (the C library would cut it short).
   using Path = cobalt::lua::FilePath;
   using Paths = std::vector<Path>;
+  // URLs from scripts, refused the same way when they hold a NUL byte.
+  using Url = ScriptUrl;
 
   static constexpr const char* kEmptySceneName = "Empty";
 
@@ -164,7 +167,7 @@ class LuaHelper {
                         bool inData);
   static engine::Object* LoadAssetImmediate(const Path& path, RuntimeType type);
   static void UnloadAsset(const Path& path);
-  static void LoadFromCacheOrDownload(const std::string& strUrl, const Path& strPath, int resourceType,
+  static void LoadFromCacheOrDownload(const Url& strUrl, const Path& strPath, int resourceType,
                                       CallbackDefine::LoadHandler onLoadedCallback, bool async, bool fromCache);
   static void LoadResourceFile(const Path& strFullPath, int resourceType, CallbackDefine::LoadHandler onLoadedCallback,
                                bool async);
@@ -302,30 +305,34 @@ class LuaHelper {
   static void AddNotificationTime(const std::string& title, const std::string& message, int hour, int minute,
                                   int second, bool isDayRepeat, const std::string& intentData);
   static void CleanNotification();
-  static void HttpGet(const std::string& url, TextAction onComplete);
+  // The two give up after timeoutSeconds (nil or left out: 60, the texture
+  // request's), then answer as for a failed connection: HttpGet with the
+  // empty body, HttpPostJson with the error answer.
+  static void HttpGet(const Url& url, TextAction onComplete, std::optional<float> timeoutSeconds = {});
   // The task ids of the routines; TaskManager_StopTask cancels them.
-  static int HttpGetTexture(const std::string& url, TextureAction actionResult);
+  static int HttpGetTexture(const Url& url, TextureAction actionResult);
   // (false, a sprite of the whole texture, pivot (0.5, 0.5)) or (true, nil).
-  static int HttpGetSprite(const std::string& url, SpriteAction actionResult);
+  static int HttpGetSprite(const Url& url, SpriteAction actionResult);
   // actionResult(true) for any failure, an HTTP error status included.
-  static int HttpDownloadFile(const std::string& url, const Path& downloadFilePathAndName, BoolAction actionResult);
+  static int HttpDownloadFile(const Url& url, const Path& downloadFilePathAndName, BoolAction actionResult);
   // One text field per entry, in order (the scripts' table in traversal order).
-  static void HttpPostFormData(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
+  static void HttpPostFormData(const Url& url, const std::vector<std::pair<std::string, std::string>>& fields,
                                TextAction actionResult);
-  static void HttpPostJson(const std::string& url, const std::string& jsonData, TextAction onComplete);
-  static void HttpPostCustomHead(const std::string& url, const std::string& uid, const std::string& kid,
+  static void HttpPostJson(const Url& url, const std::string& jsonData, TextAction onComplete,
+                           std::optional<float> timeoutSeconds = {});
+  static void HttpPostCustomHead(const Url& url, const std::string& uid, const std::string& kid,
                                  const std::string& fpid, const std::string& abbr, const std::string& time,
                                  const std::string& token, const std::string& sign, const Path& imgPath,
                                  const Path& check_imgPath, TextAction actionResult);
-  static void HttpPostChatReport(const std::string& url, const std::string& sign, const std::string& time,
+  static void HttpPostChatReport(const Url& url, const std::string& sign, const std::string& time,
                                  const std::string& uid, const std::string& kid, const std::string& env,
                                  const std::string& nickname, const std::string& level, const std::string& m_str,
                                  const std::string& m_type, const std::string& m_id, const std::string& report_type,
                                  TextAction actionResult);
-  static void HttpClientGetTexture(const std::string& url, TextureAction actionResult);
+  static void HttpClientGetTexture(const Url& url, TextureAction actionResult);
   // A new local response cache: entries younger than seconds, size bytes in all.
   static void HttpClientCleanCache(uint32_t seconds, uint32_t size);
-  static void HttpClientDeleteEntity(const std::string& url, bool removeFromLib);
+  static void HttpClientDeleteEntity(const Url& url, bool removeFromLib);
   static std::string MD5(const std::string& str);
   // True when a TCP connect to the IPv4 address completed (accepted or
   // refused) within 50 ms; false otherwise and on any error.

@@ -73,9 +73,9 @@ engine::Object* LuaHelper::LoadAssetImmediate(const Path& path, RuntimeType type
 
 void LuaHelper::UnloadAsset(const Path& path) { Loads().UnloadAsset(path.str(), false); }
 
-void LuaHelper::LoadFromCacheOrDownload(const std::string& strUrl, const Path& strPath, int resourceType,
+void LuaHelper::LoadFromCacheOrDownload(const Url& strUrl, const Path& strPath, int resourceType,
                                         CallbackDefine::LoadHandler onLoadedCallback, bool async, bool fromCache) {
-  Loads().LoadFromCacheOrDownload(strUrl, strPath.str(), static_cast<ResourceType>(resourceType),
+  Loads().LoadFromCacheOrDownload(strUrl.str(), strPath.str(), static_cast<ResourceType>(resourceType),
                                   std::move(onLoadedCallback), async, fromCache);
 }
 

@@ -83,15 +83,15 @@ void LuaHelper::CleanNotification() {
   Require(LocalNotificationModule::Instance(), "LocalNotificationModule").ClearNotification();
 }
 
-void LuaHelper::HttpGet(const std::string& url, TextAction onComplete) {
-  HttpNetWork::Instance().Get(url, std::move(onComplete));
+void LuaHelper::HttpGet(const Url& url, TextAction onComplete, std::optional<float> timeoutSeconds) {
+  HttpNetWork::Instance().Get(url, std::move(onComplete), nullptr, timeoutSeconds);
 }
 
-int LuaHelper::HttpGetTexture(const std::string& url, TextureAction actionResult) {
+int LuaHelper::HttpGetTexture(const Url& url, TextureAction actionResult) {
   return HttpNetWork::Instance().GetTexture(url, std::move(actionResult))->TaskID();
 }
 
-int LuaHelper::HttpGetSprite(const std::string& url, SpriteAction actionResult) {
+int LuaHelper::HttpGetSprite(const Url& url, SpriteAction actionResult) {
   auto onTexture = [actionResult = std::move(actionResult)](engine::Texture2D* texture) {
     if (!actionResult) return;
     if (!texture) {
@@ -105,7 +105,7 @@ int LuaHelper::HttpGetSprite(const std::string& url, SpriteAction actionResult) 
   return HttpNetWork::Instance().GetTexture(url, std::move(onTexture))->TaskID();
 }
 
-int LuaHelper::HttpDownloadFile(const std::string& url, const Path& downloadFilePathAndName, BoolAction actionResult) {
+int LuaHelper::HttpDownloadFile(const Url& url, const Path& downloadFilePathAndName, BoolAction actionResult) {
   // An error status counts as a failure too: no file arrived.
   auto onDone = [actionResult = std::move(actionResult)](engine::WebRequest& request) {
     if (actionResult) actionResult(request.Result() != engine::WebRequestResult::Success);
@@ -113,18 +113,19 @@ int LuaHelper::HttpDownloadFile(const std::string& url, const Path& downloadFile
   return HttpNetWork::Instance().DownloadFile(url, downloadFilePathAndName.str(), std::move(onDone))->TaskID();
 }
 
-void LuaHelper::HttpPostFormData(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
+void LuaHelper::HttpPostFormData(const Url& url, const std::vector<std::pair<std::string, std::string>>& fields,
                                  TextAction actionResult) {
   engine::WebForm form;
   for (const auto& [name, value] : fields) form.AddField(name, value);
   PostForm(url, std::move(form), std::move(actionResult));
 }
 
-void LuaHelper::HttpPostJson(const std::string& url, const std::string& jsonData, TextAction onComplete) {
-  HttpNetWork::Instance().PostJson(url, jsonData, std::move(onComplete));
+void LuaHelper::HttpPostJson(const Url& url, const std::string& jsonData, TextAction onComplete,
+                             std::optional<float> timeoutSeconds) {
+  HttpNetWork::Instance().PostJson(url, jsonData, std::move(onComplete), timeoutSeconds);
 }
 
-void LuaHelper::HttpPostCustomHead(const std::string& url, const std::string& uid, const std::string& kid,
+void LuaHelper::HttpPostCustomHead(const Url& url, const std::string& uid, const std::string& kid,
                                    const std::string& fpid, const std::string& abbr, const std::string& time,
                                    const std::string& token, const std::string& sign, const Path& imgPath,
                                    const Path& check_imgPath, TextAction actionResult) {
@@ -151,7 +152,7 @@ void LuaHelper::HttpPostCustomHead(const std::string& url, const std::string& ui
   PostForm(url, std::move(form), std::move(actionResult));
 }
 
-void LuaHelper::HttpPostChatReport(const std::string& url, const std::string& sign, const std::string& time,
+void LuaHelper::HttpPostChatReport(const Url& url, const std::string& sign, const std::string& time,
                                    const std::string& uid, const std::string& kid, const std::string& env,
                                    const std::string& nickname, const std::string& level, const std::string& m_str,
                                    const std::string& m_type, const std::string& m_id, const std::string& report_type,
@@ -171,7 +172,7 @@ void LuaHelper::HttpPostChatReport(const std::string& url, const std::string& si
   PostForm(url, std::move(form), std::move(actionResult));
 }
 
-void LuaHelper::HttpClientGetTexture(const std::string& url, TextureAction actionResult) {
+void LuaHelper::HttpClientGetTexture(const Url& url, TextureAction actionResult) {
   HttpNetWork::Instance().HttpClientDownloadLoaderTexture2D(url, std::move(actionResult));
 }
 
@@ -179,8 +180,8 @@ void LuaHelper::HttpClientCleanCache(uint32_t seconds, uint32_t size) {
   engine::HttpClient::SetLocalCache(std::make_shared<engine::HttpCache>(std::chrono::seconds(seconds), size));
 }
 
-void LuaHelper::HttpClientDeleteEntity(const std::string& url, bool /*removeFromLib*/) {
-  if (engine::HttpCache* cache = engine::HttpClient::LocalCache()) cache->Remove(url);
+void LuaHelper::HttpClientDeleteEntity(const Url& url, bool /*removeFromLib*/) {
+  if (engine::HttpCache* cache = engine::HttpClient::LocalCache()) cache->Remove(url.str());
 }
 
 std::string LuaHelper::MD5(const std::string& str) { return MD5Helper::GetMd5(std::string_view(str)); }

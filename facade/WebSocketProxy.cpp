@@ -24,14 +24,14 @@ void WebSocketProxy::SetBinaryHandler(BinaryHandler onMessage) { m_handlers->onB
 void WebSocketProxy::SetClosedHandler(ClosedHandler onClosed) { m_handlers->onClosed = std::move(onClosed); }
 void WebSocketProxy::SetErrorHandler(ErrorHandler onError) { m_handlers->onError = std::move(onError); }
 
-void WebSocketProxy::Open(const std::string& host) {
+void WebSocketProxy::Open(const ScriptUrl& host) {
   if (m_socket) {
     // The old connection would otherwise stay live, subscribed and out of reach.
     m_socket->ClearHandlers();
     m_socket->Close(1000);
     m_socket = nullptr;
   }
-  m_socket = engine::WebSocket::Create(host, engine::WebSocketOptions{});
+  m_socket = engine::WebSocket::Create(host.str(), engine::WebSocketOptions{});
   const engine::WebSocket* socket = m_socket.get();
   m_handlers->current = socket;
   // Copies of the handler, taken before the call: a handler may replace itself.

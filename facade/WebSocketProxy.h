@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "facade/ScriptUrl.h"
+
 namespace engine {
 class WebSocket;
 }
@@ -43,7 +45,7 @@ class WebSocketProxy {
   // A connection held before is unsubscribed and closed (1000) first, so
   // none of its events reach the handlers. A bad address reaches the error
   // and closed handlers, never a Lua error.
-  void Open(const std::string& host);
+  void Open(const ScriptUrl& host);
   // Asks the connection to close (1000); nothing without one.
   void Close();
   bool IsConnect() const;

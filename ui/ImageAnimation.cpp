@@ -350,14 +350,17 @@ void SimpleSpriteAnimation::ShowCurrent() {
 
 void SimpleSpriteAnimation::Update() {
   if (!isPlay) return;
-  // A speed that is not positive (a negative scalar or fps) would make the catch-up endless: it stands still.
-  if (!(timeInterval > 0.0f)) return;
+  // A speed that is not positive (a negative scalar or fps) would make the catch-up endless: it stands
+  // still, and so does a frame time under kMinInterval.
+  if (!(timeInterval >= kMinInterval)) return;
   time += engine::Time::DeltaTime();
   if (time < timeInterval) return;
+  int frames = 0;
   do {
     Advance();
     time -= timeInterval;
-  } while (time >= timeInterval);
+  } while (time >= timeInterval && ++frames < kMaxFramesPerUpdate);
+  if (time >= timeInterval) time = 0.0f;  // dropped, not caught up
   ShowCurrent();
 }
 

@@ -4,10 +4,10 @@
 // repeating; ImageSpriteList shows the sprite an outside index picks;
 // SimpleSpriteAnimation keeps several named animations on one image, played
 // either way, looped or once, from a chosen or random frame, skipping frames
-// on slow frames. Name lists are held by shared reference (the caller's list,
-// not a copy), so they may shrink under a playing component: a frame outside
-// the current list, or an empty list, shows nothing. Main thread; timing uses
-// the scaled frame time.
+// on slow frames (at most eight a frame). Name lists are held by shared
+// reference (the caller's list, not a copy), so they may shrink under a
+// playing component: a frame outside the current list, or an empty list,
+// shows nothing. Main thread; timing uses the scaled frame time.
 #pragma once
 
 #include <memory>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/FixedStep.h"
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
 #include "luabind/Array.h"
@@ -138,6 +139,12 @@ class SimpleSpriteAnimation : public engine::Behaviour {
 
   // prefix, then zeros up to zeroCount digits, then the number; wider numbers are not cut.
   static std::string FrameName(const std::string& prefix, int number, int zeroCount);
+  // A shorter frame time (a speed of 1e12) stands still, as one not positive
+  // does: it would never be taken off the time in float.
+  static constexpr float kMinInterval = 1e-4f;
+  // Frames one update moves at most, as the engine's fixed steps; the time
+  // past them is dropped.
+  static constexpr int kMaxFramesPerUpdate = engine::FixedStep::kMaxStepsPerFrame;
 
   std::string TypeName() const override { return "SimpleSpriteAnimation"; }
   void Transfer(engine::Serializer& s) override;

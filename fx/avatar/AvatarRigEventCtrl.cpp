@@ -55,12 +55,16 @@ void AvatarRigEventCtrl::Init(const std::vector<std::string>& registerAnim) {
   }
 }
 
+// The callbacks are the scripts': each is called through a copy, as it may
+// set another or clear itself, and nothing of this controller is touched
+// after one (it may have destroyed it).
+
 void AvatarRigEventCtrl::OnPlayStart(const std::string& animName) {
-  if (m_onPlayStart) m_onPlayStart(animName, 0.0f);
+  if (const auto call = m_onPlayStart) call(animName, 0.0f);
 }
 
 void AvatarRigEventCtrl::DoPlayEnd(const std::string& animName) {
-  if (m_onPlayEnd) m_onPlayEnd(animName, 1.0f);
+  if (const auto call = m_onPlayEnd) call(animName, 1.0f);
 }
 
 void AvatarRigEventCtrl::OnTrigger(const std::string& key) {
@@ -73,7 +77,7 @@ void AvatarRigEventCtrl::OnTrigger(const std::string& key) {
       const AvatarRigConfig::ClipConfig* clip = nullptr;
       if (AvatarRig* rig = m_avatar.Get(); rig && rig->FindClip(e.AnimationName, clip)) length = clip->duration;
     }
-    if (m_onTriggerEvent) m_onTriggerEvent(key, length > 0.0f ? e.TriggerTime / length : 0.0f);
+    if (const auto call = m_onTriggerEvent) call(key, length > 0.0f ? e.TriggerTime / length : 0.0f);
     return;
   }
 }

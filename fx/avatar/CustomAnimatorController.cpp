@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
@@ -271,7 +272,13 @@ void CustomAnimatorController::Update() {
 
   if (!m_isCurrentClipPlayEnd && m_currentPlayable.IsValid() && m_currentPlayable.GetTime() >= m_currentClipLength) {
     m_isCurrentClipPlayEnd = true;
-    if ((!m_isCurrentClipLooping || isLoopingEndNotify) && onClipPlayEnd) onClipPlayEnd(m_currentClipName);
+    // Through a copy: the script may clear or replace it, or destroy this
+    // player, whose events then go unchecked.
+    if (const auto call = onClipPlayEnd; call && (!m_isCurrentClipLooping || isLoopingEndNotify)) {
+      const engine::Ref<CustomAnimatorController> self(this);
+      call(m_currentClipName);
+      if (!self) return;
+    }
   }
   if (m_isCheckCurrentEvent) CheckEvents();
 }
@@ -306,7 +313,10 @@ void CustomAnimatorController::CheckEvents() {
   const double length = m_currentClipLength;
   int loop = 1;
   if (length > 0.0 && t >= length) {
-    loop = static_cast<int>(std::floor(t / length)) + 1;
+    // A clip of 1e-10 s passes the range of int within a second: the count stops at its top.
+    constexpr int kMaxLoop = std::numeric_limits<int>::max();
+    const double passes = std::floor(t / length);
+    loop = passes < static_cast<double>(kMaxLoop) ? static_cast<int>(passes) + 1 : kMaxLoop;
     t = std::fmod(t, length);
   }
   bool anyUndone = false;
@@ -322,7 +332,12 @@ void CustomAnimatorController::CheckEvents() {
     } else {
       e.IsDone = true;
     }
-    if (onEventTrigger) onEventTrigger(clipName, e.param1, e.param2);
+    // Through a copy, as the end's; a destroyed player ends the walk.
+    if (const auto call = onEventTrigger) {
+      const engine::Ref<CustomAnimatorController> self(this);
+      call(clipName, e.param1, e.param2);
+      if (!self) return;
+    }
   }
   if (!anyUndone) m_isCheckCurrentEvent = false;
 }

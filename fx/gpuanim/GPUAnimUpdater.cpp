@@ -77,18 +77,21 @@ void GPUAnimUpdater::Update(float deltaTime) {
   }
   // The callbacks come last, once the state is complete: one may play
   // another clip (which then stands) or destroy the animator that owns this.
+  // Each is called through a copy, as it may replace or clear itself.
   if (!faded && !ended && !mClipPlayTimeCallback) return;
   const std::weak_ptr<char> alive = m_token;
   const int play = m_playCount;
   if (faded && mFadeCallback) {
-    mFadeCallback();
+    const auto call = mFadeCallback;
+    call();
     if (alive.expired()) return;
   }
-  if (mClipPlayTimeCallback) {
-    mClipPlayTimeCallback(reportedTime, length);
+  if (const auto call = mClipPlayTimeCallback) {
+    call(reportedTime, length);
     if (alive.expired() || play != m_playCount) return;
   }
-  if (ended && mClipPlayEndCallback) mClipPlayEndCallback();
+  if (!ended) return;
+  if (const auto call = mClipPlayEndCallback) call();
 }
 
 }  // namespace Lumora::GameFramework

@@ -72,8 +72,10 @@ void GPUAnimator::Awake() {
   m_lastRigMode = RigMode;
   if (!vertAnimMat && !rigAnimMat) engine::Debug::LogError("没有材质，检查一下导出是否成功，再导出一次");
   mUpdater = std::make_unique<GPUAnimUpdater>();
+  // Through a copy, with a copy of the name: the callback may replace itself
+  // or destroy this animator, the name with it.
   mUpdater->SetClipPlayEndCallback([this] {
-    if (mClipPlayEndCallback) mClipPlayEndCallback(CurAnimName);
+    if (const auto call = mClipPlayEndCallback) call(std::string(CurAnimName));
   });
   InstallTimeCallback();
   mProps.Clear();
@@ -113,8 +115,9 @@ void GPUAnimator::InstallTimeCallback() {
     mUpdater->SetClipPlayTimeCallback(nullptr);
     return;
   }
+  // As the end callback: a copy of it and of the name.
   mUpdater->SetClipPlayTimeCallback([this](float time, float length) {
-    if (mClipPlayTimeCallback) mClipPlayTimeCallback(CurAnimName, time, length);
+    if (const auto call = mClipPlayTimeCallback) call(std::string(CurAnimName), time, length);
   });
 }
 

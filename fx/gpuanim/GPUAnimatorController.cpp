@@ -19,8 +19,9 @@ void GPUAnimatorController::Transfer(engine::Serializer& s) {
 void GPUAnimatorController::Awake() {
   if (!animator) animator = GetComponent<GPUAnimator>();
   if (GPUAnimator* target = animator.Get()) {
+    // Through a copy: the script may clear or replace it, or destroy this controller.
     target->SetClipPlayEndCallback(m_lifetime.Guard([this](const std::string& clip) {
-      if (onClipPlayEnd) onClipPlayEnd(clip);
+      if (const auto call = onClipPlayEnd) call(clip);
     }));
   }
 }

@@ -7,6 +7,7 @@
 #include "engine/Serializer.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "fx/EffectSteps.h"
 
 namespace Lumora::GameFramework {
 
@@ -56,21 +57,13 @@ void LineRendererWaggingTail::Awake() {
   curForce = Vector3::Zero();
 }
 
-int LineRendererWaggingTail::TakeSteps(float& lapse, float step) {
-  if (!(step > 0.0f) || lapse < step) return 0;
-  const int steps = static_cast<int>(std::floor(lapse / step));
-  lapse -= static_cast<float>(steps) * step;
-  return steps;
-}
-
 void LineRendererWaggingTail::Update() {
   engine::LineRenderer* line = lineRenderer.Get();
   if (!line || lineRendererNodeCount == 0) return;
   const float dt = engine::Time::DeltaTime();
   const int n = std::min(lineRendererNodeCount, line->positionCount());
   if (isSelfWagging) {
-    lapseTime += dt;
-    if (const int steps = TakeSteps(lapseTime, updateTime); steps > 0 && curveSegmentCount > 0) {
+    if (const int steps = EffectSteps::Take(lapseTime, dt, updateTime); steps > 0 && curveSegmentCount > 0) {
       waggingIndex += steps;
       for (int i = 0; i < n; ++i) {
         const float phase =
@@ -82,8 +75,8 @@ void LineRendererWaggingTail::Update() {
     }
   }
   if (isFollowWagging) {
-    followLapseTime += dt;
-    if (const int steps = TakeSteps(followLapseTime, followUpdateTime); steps > 0 && followCurveSegmentCount > 0) {
+    if (const int steps = EffectSteps::Take(followLapseTime, dt, followUpdateTime);
+        steps > 0 && followCurveSegmentCount > 0) {
       followWaggingIndex += steps;
       const Vector3 p = transform()->Position();
       curForce = curForce + (p - previousPosition);

@@ -1,7 +1,9 @@
 // LineRendererWaggingTail: waves a line like a tail, by a travelling curve
 // (node i lags i steps behind node 0) and by an inertial follow force that
 // builds up when the object moves and fades by a fixed amount per frame.
-// Both write every node from the points the line had at creation.
+// Both write every node from the points the line had at creation. Each
+// steps on its own clock through EffectSteps: at most eight steps a frame,
+// none for a step under a tenth of a millisecond.
 #pragma once
 
 #include <string>
@@ -51,10 +53,6 @@ class LineRendererWaggingTail : public engine::Behaviour {
  protected:
   void Awake() override;
   void Update() override;
-
- private:
-  // Whole steps taken out of lapse (none for a step time that is not positive).
-  static int TakeSteps(float& lapse, float step);
 };
 
 }  // namespace Lumora::GameFramework

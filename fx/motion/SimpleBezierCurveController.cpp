@@ -185,9 +185,10 @@ bool SimpleBezierCurveController::UpdateAnimation(float elapsedTime) {
     elapsed = -m_RemainDelayTime;  // the overshoot moves at once
     m_RemainDelayTime = 0.0f;
   }
-  if (m_Duration <= 0.0f) return End();
+  // Not a number too: nothing would ever be reached.
+  if (!(m_Duration >= kMinDuration)) return End();
   m_ElapsedTime += elapsed;
-  while (true) {
+  for (int wraps = 0;;) {
     const float time = m_IsPingPongReversePhase ? m_Duration - m_ElapsedTime : m_ElapsedTime;
     EvaluateAndUpdateTime(std::clamp(time, 0.0f, m_Duration));
     if (m_ElapsedTime < m_Duration) return false;
@@ -196,18 +197,25 @@ bool SimpleBezierCurveController::UpdateAnimation(float elapsedTime) {
     m_ElapsedTime -= m_Duration;
     if (m_IsPingPong) m_IsPingPongReversePhase = !m_IsPingPongReversePhase;
     if (!(m_ElapsedTime > 0.0f)) return false;
+    if (++wraps == kMaxWrapsPerFrame && m_ElapsedTime >= m_Duration) {
+      // The passes past them are neither run nor counted; 1e30 s would never wrap away.
+      m_ElapsedTime = std::isfinite(m_ElapsedTime) ? std::fmod(m_ElapsedTime, m_Duration) : 0.0f;
+    }
   }
 }
 
 bool SimpleBezierCurveController::End() {
   StopAnimation();
   if (IsLive(m_OnAnimationEnd)) {
+    // The script may destroy the controller: the callback and the name are
+    // held here, and nothing of the controller is touched after the call.
+    const std::shared_ptr<LuaFunction> callback = m_OnAnimationEnd;
+    const std::string owner = gameObject()->Name();
     try {
-      m_OnAnimationEnd->Call();
+      callback->Call();
     } catch (const std::exception& e) {
       engine::Logger::Write(engine::LogType::Exception,
-                            fmt::format("SimpleBezierCurveController on '{}': end callback: {}",
-                                        gameObject()->Name(), e.what()));
+                            fmt::format("SimpleBezierCurveController on '{}': end callback: {}", owner, e.what()));
     }
   }
   return true;

@@ -8,8 +8,9 @@
 // Per frame, while auto-running, it advances by the frame time times
 // SpeedScale. An advance that outlasts the delay moves by the overshoot at
 // once; a pass that ends inside an advance starts the next pass with the
-// remainder in the same call. The end stops the controller and calls the
-// end callback (Lua), which it keeps.
+// remainder in the same call, at most kMaxWrapsPerFrame passes a call (the
+// time past them is dropped). The end stops the controller and calls the end
+// callback (Lua), which it keeps; the callback may destroy the controller.
 #pragma once
 
 #include <memory>
@@ -18,6 +19,7 @@
 
 #include "engine/AnimationCurve.h"
 #include "engine/Component.h"
+#include "engine/FixedStep.h"
 #include "engine/Transform.h"
 #include "engine/Vector.h"
 #include "fx/motion/SimpleBezierCurve.h"
@@ -72,6 +74,12 @@ class SimpleBezierCurveController : public engine::Behaviour {
  public:
   enum class RotateMode : int32_t { None = 0, Rotate3D = 1, Rotate2D = 2 };
   static constexpr float MIN_POSITION_DELTA_SQR = 1e-8f;
+  // Shorter durations (a template's 1e-10) end as a duration of 0 does: the
+  // elapsed time would never wrap in float.
+  static constexpr float kMinDuration = 1e-4f;
+  // Wraps a frame takes at most, as the engine's fixed steps; past them the
+  // time is dropped to what is left of a pass.
+  static constexpr int kMaxWrapsPerFrame = engine::FixedStep::kMaxStepsPerFrame;
 
   std::string TypeName() const override { return "SimpleBezierCurveController"; }
 
@@ -84,7 +92,8 @@ class SimpleBezierCurveController : public engine::Behaviour {
   void StopAnimation() { m_AutoRunning = false; }
   void SetOnAnimationEnd(std::shared_ptr<LuaFunction> luaFunction) { m_OnAnimationEnd = std::move(luaFunction); }
   void Refresh();
-  // True exactly when the animation ended in this call.
+  // True exactly when the animation ended in this call (then the controller
+  // may be gone: the end callback ran last).
   bool UpdateAnimation(float elapsedTime);
   void EvaluateAndUpdate(float t);
   void EvaluateAndUpdateTime(float time) { EvaluateAndUpdate(Quotient(time)); }

@@ -32,7 +32,8 @@ void AnimBase::SetParent(engine::Transform* parent) {
 void AnimBase::SetVisible(bool isVisible) {
   if (IsVisible == isVisible) return;
   IsVisible = isVisible;
-  if (onChangeVisible) onChangeVisible(isVisible);
+  // Through a copy, as the play callbacks: it may clear or replace itself.
+  if (const auto call = onChangeVisible) call(isVisible);
 }
 
 void AnimBase::SetAlpha(float alpha) {
@@ -55,7 +56,7 @@ void AnimBase::SetColor(float r, float g, float b) {
 void AnimBase::SetLayer(int layer) {
   if (m_Layer == layer) return;
   m_Layer = layer;
-  if (onChangeLayer) onChangeLayer(layer);
+  if (const auto call = onChangeLayer) call(layer);
 }
 
 }  // namespace Lumora::GameFramework

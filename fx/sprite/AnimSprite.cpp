@@ -45,22 +45,29 @@ void AnimSprite::Play(const std::string& name, float normalizedTime) {
   Start(data, name, data->isLoop, time);
 }
 
+// The callbacks are the scripts': each is called through a copy (it may
+// clear or replace itself) and given a copy of the name (it may play another
+// animation or change the default, whose field the name may be). Whoever
+// holds the sprite keeps it through the calls it makes into it.
+
 void AnimSprite::Start(const SpriteAnimData::AnimData* data, const std::string& name, bool loop, float time) {
+  const std::string played = name;
   ReportStop();
   isPlaying = true;
-  m_animName = name;
+  m_animName = played;
   isLoop = loop;
   m_animTime = time;
   animData = data;
   SetDirection(mDirection, true);
-  if (OnPlay) OnPlay(name, 0.0f);
-  if (OnPlayStart) OnPlayStart(name, 0.0f);
+  if (const auto call = OnPlay) call(played, 0.0f);
+  if (const auto call = OnPlayStart) call(played, 0.0f);
 }
 
 void AnimSprite::ReportStop() {
   if (m_animName.empty() || !OnStop) return;
   const float length = animData ? animData->length : 0.0f;
-  OnStop(m_animName, length > 0.0f ? m_animTime / length : 0.0f);
+  const auto call = OnStop;
+  call(std::string(m_animName), length > 0.0f ? m_animTime / length : 0.0f);
 }
 
 // Inlined into the per-frame path; the rarer frame change stays out of line.
@@ -125,7 +132,8 @@ bool AnimSprite::Advance(float dt) {
     }
     if (OnPlayUpdate && now > 0.0f) [[unlikely]] {
       outside = true;
-      OnPlayUpdate(m_animName, m_animTime / now);
+      const auto call = OnPlayUpdate;
+      call(std::string(m_animName), m_animTime / now);
     }
   }
   return !DoPlay() || outside;
@@ -139,15 +147,15 @@ bool AnimSprite::ReachEnd(float length) {
   }
   bool outside = false;
   const std::string name = m_animName;
-  if (OnPlayEnd) {
+  if (const auto call = OnPlayEnd) {
     outside = true;
-    OnPlayEnd(name, 1.0f);
+    call(name, 1.0f);
   }
   if (isLoop) {
     m_animTime = std::fmod(m_animTime, length);
-    if (OnPlayStart) {
+    if (const auto call = OnPlayStart) {
       outside = true;
-      OnPlayStart(name, 0.0f);
+      call(name, 0.0f);
     }
   } else if (!AutoPlayNextAnimation || m_animNameDefault.empty()) {
     isPlaying = false;

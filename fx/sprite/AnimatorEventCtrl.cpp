@@ -82,11 +82,17 @@ void AnimatorEventCtrl::RegisterAnim(const std::vector<std::string>& registerAni
   }
 }
 
+// The callbacks are the scripts': each is called through a copy (it may set
+// another or clear itself) and may destroy this controller, whose records
+// the walk below then stops reading.
 void AnimatorEventCtrl::DoEventFunc(const std::string& key) {
   const auto split = key.find(SplitSign);
   const std::string animName = key.substr(0, split);
   const std::string eventName = split == std::string::npos ? std::string() : key.substr(split + 1);
-  for (AnimatorEventData& record : eventData) {
+  const engine::Ref<AnimatorEventCtrl> self(this);
+  // By index: a callback may change the records.
+  for (size_t i = 0; i < eventData.size(); ++i) {
+    AnimatorEventData& record = eventData[i];
     if (record.AnimationName != animName || record.EventName != eventName) continue;
     // An object sharing a controller registered by another has no length yet.
     if (record.AnimationLength <= 0.0f) {
@@ -97,16 +103,19 @@ void AnimatorEventCtrl::DoEventFunc(const std::string& key) {
       }
     }
     const float progress = record.AnimationLength > 0.0f ? record.TriggerTime / record.AnimationLength : 0.0f;
-    if (OnTriggerEvent) OnTriggerEvent(eventName, progress);
+    if (const auto call = OnTriggerEvent) {
+      call(eventName, progress);
+      if (!self) return;
+    }
   }
 }
 
 void AnimatorEventCtrl::DoPlayStart(const std::string& animName) {
-  if (OnPlayStart) OnPlayStart(animName, 0.0f);
+  if (const auto call = OnPlayStart) call(animName, 0.0f);
 }
 
 void AnimatorEventCtrl::DoPlayEnd(const std::string& animName) {
-  if (OnPlayEnd) OnPlayEnd(animName, 1.0f);
+  if (const auto call = OnPlayEnd) call(animName, 1.0f);
 }
 
 void AnimatorEventCtrl::EnableAnimatorEvent(bool enable) { EnableAnimatorEvent(enable, animCtrls()); }

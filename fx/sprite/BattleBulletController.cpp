@@ -109,7 +109,9 @@ void BattleBulletController::UpdateTransform() {
 
 void BattleBulletController::DoEnd() {
   isFlying = false;
-  if (onEnd) onEnd();
+  // Through a copy: the script may destroy the bullet or set another onEnd.
+  // Nothing of the bullet is touched after it (here or in the callers).
+  if (const auto call = onEnd) call();
 }
 
 }  // namespace Lumora::GameFramework

@@ -52,9 +52,9 @@ void ImageSprite::Init(engine::Material* mat, const std::string& key, const std:
   };
 }
 
-AnimSprite& ImageSprite::Anim(const char* operation) {
+std::shared_ptr<AnimSprite> ImageSprite::Anim(const char* operation) {
   if (!mAnim) throw std::runtime_error(fmt::format("ImageSprite.{}: call Init first", operation));
-  return *mAnim;
+  return mAnim;
 }
 
 void ImageSprite::ChangeVisible(bool visible) {
@@ -64,18 +64,20 @@ void ImageSprite::ChangeVisible(bool visible) {
 void ImageSprite::ChangeLayer(int layer) { gameObject()->SetLayer(layer); }
 
 void ImageSprite::UpdateColor() {
-  AnimSprite& anim = Anim("UpdateColor");
-  if (engine::Material* m = mMat.Get()) m->SetColor(Property_Color, anim.m_Color);
+  const std::shared_ptr<AnimSprite> anim = Anim("UpdateColor");
+  if (engine::Material* m = mMat.Get()) m->SetColor(Property_Color, anim->m_Color);
 }
 
-void ImageSprite::Play(const std::string& anim, bool loop) { Anim("Play").Play(anim, loop); }
-void ImageSprite::SetSpeed(float speed) { Anim("SetSpeed").SetSpeed(speed); }
-void ImageSprite::SetAngle(float angle) { Anim("SetAngle").SetAngle(angle); }
-void ImageSprite::SetDefaultAnimation(const std::string& anim) { Anim("SetDefaultAnimation").SetDefaultAnimation(anim); }
-void ImageSprite::Stop() { Anim("Stop").Stop(); }
-void ImageSprite::Resume() { Anim("Resume").Resume(); }
-float ImageSprite::GetAnimLength(const std::string& anim) { return Anim("GetAnimLength").GetAnimLength(anim); }
-std::string ImageSprite::AnimName() { return Anim("AnimName").AnimName(); }
+// Each forward holds the animation through its call: a play callback may
+// destroy this component, the animation's other holder.
+void ImageSprite::Play(const std::string& anim, bool loop) { Anim("Play")->Play(anim, loop); }
+void ImageSprite::SetSpeed(float speed) { Anim("SetSpeed")->SetSpeed(speed); }
+void ImageSprite::SetAngle(float angle) { Anim("SetAngle")->SetAngle(angle); }
+void ImageSprite::SetDefaultAnimation(const std::string& anim) { Anim("SetDefaultAnimation")->SetDefaultAnimation(anim); }
+void ImageSprite::Stop() { Anim("Stop")->Stop(); }
+void ImageSprite::Resume() { Anim("Resume")->Resume(); }
+float ImageSprite::GetAnimLength(const std::string& anim) { return Anim("GetAnimLength")->GetAnimLength(anim); }
+std::string ImageSprite::AnimName() { return Anim("AnimName")->AnimName(); }
 
 engine::Vector2 ImageSprite::Size() const {
   const auto* rt = GetComponent<engine::RectTransform>();
@@ -88,8 +90,13 @@ void ImageSprite::SetSize(const engine::Vector2& size) {
 
 void ImageSprite::Update() {
   if (!mIsInit || !mAnim) return;
-  AnimSprite& anim = *mAnim;
+  // Held through the update: a play callback may destroy this component or
+  // set it up again with another animation, and the frame then ends here.
+  const std::shared_ptr<AnimSprite> held = mAnim;
+  AnimSprite& anim = *held;
+  const engine::Ref<ImageSprite> self(this);
   anim.Update(engine::Time::DeltaTime());
+  if (!self || mAnim != held) return;
   if (anim.AnimIndex() != animIndex) {
     animIndex = anim.AnimIndex();
     const SpriteAnimData::SpriteInfo* info = mSkin ? mSkin->GetSpriteInfo(animIndex) : nullptr;

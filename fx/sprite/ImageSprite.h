@@ -68,7 +68,8 @@ class ImageSprite : public engine::Behaviour {
   void Update() override;
 
  private:
-  AnimSprite& Anim(const char* operation);
+  // The animation, held by the caller for its call; throws before Init.
+  std::shared_ptr<AnimSprite> Anim(const char* operation);
 };
 
 }  // namespace Lumora::GameFramework

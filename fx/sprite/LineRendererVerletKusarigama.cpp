@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Serializer.h"
 #include "engine/Time.h"
+#include "fx/EffectSteps.h"
 #include "fx/vfx/TrailResets.h"
 
 namespace Lumora::GameFramework {
@@ -74,19 +75,15 @@ const LineRendererVerletKusarigama::Segment* LineRendererVerletKusarigama::GetSe
 
 void LineRendererVerletKusarigama::Update() {
   if (TimeController::isGlobalPause || nodes.empty()) return;
-  // A step time that is not positive runs no step; the line still follows the nodes.
-  if (!(updateTime > 0.0f)) {
+  // A step time that runs no step (0, or below the minimum); the line still follows the nodes.
+  if (!EffectSteps::Runs(updateTime)) {
     ApplyPos();
     return;
   }
-  lapseTime += engine::Time::DeltaTime() * TimeController::globalTimeScale;
-  bool stepped = false;
-  while (lapseTime >= updateTime) {
-    lapseTime -= updateTime;
-    ComputePos(updateTime);
-    stepped = true;
-  }
-  if (stepped) ApplyPos();
+  const int steps =
+      EffectSteps::Take(lapseTime, engine::Time::DeltaTime() * TimeController::globalTimeScale, updateTime);
+  for (int i = 0; i < steps; ++i) ComputePos(updateTime);
+  if (steps > 0) ApplyPos();
 }
 
 void LineRendererVerletKusarigama::ComputePos(float dt) {
@@ -96,7 +93,10 @@ void LineRendererVerletKusarigama::ComputePos(float dt) {
   const Vector3 head = HeadPosition();
   const float d = Vector3::Distance(head, hand);
   const int n = static_cast<int>(nodes.size());
-  const int paid = segmentLengthMax > 0.0f ? static_cast<int>(std::ceil(d / segmentLengthMax)) : n;
+  // More spans than nodes pay them all out: so does a longest segment of 1e-10, whose count
+  // would not fit an int, and a distance that is not a number.
+  const float spans = segmentLengthMax > 0.0f ? std::ceil(d / segmentLengthMax) : static_cast<float>(n);
+  const int paid = spans < static_cast<float>(n) ? static_cast<int>(spans) : n;
   curEndNodeIndex = std::max(n - paid - 1, 0);
   for (int i = n - 1; i >= 0; --i) {
     Node& node = nodes[static_cast<size_t>(i)];

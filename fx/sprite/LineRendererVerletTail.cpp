@@ -7,6 +7,7 @@
 #include "engine/Serializer.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "fx/EffectSteps.h"
 
 namespace Lumora::GameFramework {
 
@@ -37,18 +38,13 @@ void LineRendererVerletTail::Initialization() {
 
 void LineRendererVerletTail::Update() {
   if (!isPlaying) return;
-  if (customFixedDeltaTime > 0.0f) {
-    accumulatedTime += engine::Time::DeltaTime();
-    while (accumulatedTime >= customFixedDeltaTime) {
-      accumulatedTime -= customFixedDeltaTime;
-      Simulation();
-    }
-  }
+  const int steps = EffectSteps::Take(accumulatedTime, engine::Time::DeltaTime(), customFixedDeltaTime);
+  for (int i = 0; i < steps; ++i) Simulation();
   Rendering();
 }
 
 void LineRendererVerletTail::CustomFixedUpdate() {
-  if (customFixedDeltaTime > 0.0f) Simulation();
+  if (EffectSteps::Runs(customFixedDeltaTime)) Simulation();
   Rendering();
 }
 

@@ -29,7 +29,7 @@ class LineRendererVerletTail : public engine::Behaviour {
   void Transfer(engine::Serializer& s) override;
 
   void Initialization();
-  // One step (when the step time is positive), then the line is written.
+  // One step (when the step time runs steps: EffectSteps), then the line is written.
   void CustomFixedUpdate();
   void Simulation();
   void Rendering();

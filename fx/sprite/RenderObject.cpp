@@ -9,8 +9,13 @@ void RenderObject::Dispose() {
 }
 
 void RenderObject::DoFade(bool visible) {
+  // The switch runs the object's enable and disable scripts, which may
+  // destroy this component: the fade then ends without a report. The report
+  // is called through a copy, as it may clear or replace itself.
+  const engine::Ref<RenderObject> self(this);
   if (engine::GameObject* go = gameObject()) go->SetActive(visible);
-  if (m_onFadeComplete) m_onFadeComplete(visible);
+  if (!self) return;
+  if (const auto call = m_onFadeComplete) call(visible);
 }
 
 void RenderObject::Fade(bool visible, FadeCompleteHandler onComplete) {

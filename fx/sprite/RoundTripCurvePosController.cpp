@@ -47,11 +47,20 @@ void RoundTripCurvePosController::RemoveStartListener(int id) {
   std::erase_if(m_startListeners, [id](const Listener& l) { return l.id == id; });
 }
 
+// The callbacks are called through copies (a script may set another or
+// clear its own) and may destroy the mover, its listeners with it: the raise
+// ends there, and nothing of the mover is touched after a call.
 void RoundTripCurvePosController::RaiseStart() {
-  if (onStart) onStart();
+  const engine::Ref<RoundTripCurvePosController> self(this);
+  if (const auto call = onStart) {
+    call();
+    if (!self) return;
+  }
   const auto listeners = m_startListeners;  // a listener may remove itself
-  for (const auto& l : listeners)
+  for (const auto& l : listeners) {
     if (l.run) l.run();
+    if (!self) return;
+  }
 }
 
 void RoundTripCurvePosController::Start() {
@@ -106,12 +115,12 @@ void RoundTripCurvePosController::Update() {
   if (lapseTime >= g + p + b) {
     isPlaying = false;
     transform()->SetPosition(BackTargetPosition());
-    if (onEnd) onEnd();
+    if (const auto call = onEnd) call();
   } else if (lapseTime > g + p) {
     UpdateBackPosition((lapseTime - g - p) / b);
     if (!isHasTriggerBack) {
       isHasTriggerBack = true;
-      if (onBack) onBack();
+      if (const auto call = onBack) call();
     }
   } else if (lapseTime > g) {
     transform()->SetPosition(targetPos);

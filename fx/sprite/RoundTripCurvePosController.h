@@ -2,8 +2,8 @@
 // target along a sideways-offset curve, holds it there, brings it back to a
 // return target, and drives the chain's stiffness, segment lengths and
 // acceleration while going. onStart is raised twice per trip (by StartPlay
-// and on the first going frame), onBack and onEnd once. Follows
-// TimeController's pause and time scale.
+// and on the first going frame), onBack and onEnd once; each may destroy the
+// mover or replace itself. Follows TimeController's pause and time scale.
 #pragma once
 
 #include <functional>

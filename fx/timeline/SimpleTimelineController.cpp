@@ -69,10 +69,15 @@ void SimpleTimelineController::Init() {
 
 void SimpleTimelineController::SetTime(double time) {
   if (!IsValid() || !std::isfinite(time)) return;
-  director->Pause();
-  director->SetTime(time);
+  // As TimelineController::SetTime: the pause's script may destroy this
+  // controller or the director.
+  const engine::Ref<SimpleTimelineController> self(this);
+  const engine::Ref<engine::PlayableDirector> d = director;
+  d->Pause();
+  if (!self || !d) return;
+  d->SetTime(time);
   if (isNeedNotify) JumpNotifyEvents(time);
-  director->Resume();
+  d->Resume();
 }
 
 void SimpleTimelineController::JumpNotifyEvents(double time) {
@@ -92,11 +97,13 @@ void SimpleTimelineController::LateUpdate() {
     if (now < e.startTime) break;
     e.isDone = true;
     notifyIndex = static_cast<int>(i) + 1;
-    if (onNotify) {
-      // Copies: the handler may set the controller up again.
+    if (const auto call = onNotify) {
+      // Copies: the handler may set the controller up again, clear itself or
+      // destroy the controller, and the walk then ends.
       const NotifyEventInfo fired = e;
-      onNotify(fired.type, fired.param1, fired.param2, fired.param3, fired.param4);
-      if (notifyEvents.size() <= i || !isNeedNotify) return;
+      const engine::Ref<SimpleTimelineController> self(this);
+      call(fired.type, fired.param1, fired.param2, fired.param3, fired.param4);
+      if (!self || notifyEvents.size() <= i || !isNeedNotify) return;
     }
   }
 }

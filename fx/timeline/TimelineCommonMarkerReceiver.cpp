@@ -9,11 +9,16 @@ void TimelineCommonMarkerReceiver::OnNotify(const engine::TimelinePlayable& orig
   if (!notification || notification->id() != TimelineCommonMarker::kId) return;
   auto* marker = dynamic_cast<TimelineCommonMarker*>(notification);
   if (!marker || !marker->IsActive()) return;
+  // A pausing marker raises the controllers' onPause: a script there may
+  // destroy this receiver, or the timeline with the marker. The parameters
+  // are taken first, and the callback is called through a copy.
+  const int type = marker->params1Type, int2 = marker->params2Int, int3 = marker->params3Int,
+            int4 = marker->params4Int;
+  const std::string text5 = marker->params5String, text6 = marker->params6String, text7 = marker->params7String;
+  const engine::Ref<TimelineCommonMarkerReceiver> self(this);
   marker->OnTrigger(origin, context);
-  if (onNotify) {
-    onNotify(marker->params1Type, marker->params2Int, marker->params3Int, marker->params4Int, marker->params5String,
-             marker->params6String, marker->params7String);
-  }
+  if (!self) return;
+  if (const auto call = onNotify) call(type, int2, int3, int4, text5, text6, text7);
 }
 
 }  // namespace CustomTimeline

@@ -6,6 +6,18 @@
 
 namespace Lumora::GameFramework {
 
+namespace {
+
+// One of the controller's fields, called through a copy while the
+// controller lives.
+void Raise(const engine::Ref<TimelineController>& self, std::function<void()> TimelineController::*field) {
+  const TimelineController* me = self.Get();
+  if (!me) return;
+  if (const auto call = me->*field) call();
+}
+
+}  // namespace
+
 void TimelineController::Transfer(engine::Serializer& s) {
   Behaviour::Transfer(s);
   s.Field("director", director);
@@ -34,16 +46,14 @@ void TimelineController::Init() {
   if (!d) return;
   RemoveHandlers();
   isValid = true;
-  // The handlers read the fields when called, so the scripts may set them later.
-  m_playKey = d->played.Add([this](engine::PlayableDirector*) {
-    if (onPlay) onPlay();
-  });
-  m_pauseKey = d->paused.Add([this](engine::PlayableDirector*) {
-    if (onPause) onPause();
-  });
-  m_stopKey = d->stopped.Add([this](engine::PlayableDirector*) {
-    if (onEnd) onEnd();
-  });
+  // The handlers read the fields when called, so the scripts may set them
+  // later. They reach this controller through its handle: a handler of the
+  // same raise may have destroyed it (the director runs a copy of its list).
+  // Each field is called through a copy, as a script may clear its own.
+  const engine::Ref<TimelineController> self(this);
+  m_playKey = d->played.Add([self](engine::PlayableDirector*) { Raise(self, &TimelineController::onPlay); });
+  m_pauseKey = d->paused.Add([self](engine::PlayableDirector*) { Raise(self, &TimelineController::onPause); });
+  m_stopKey = d->stopped.Add([self](engine::PlayableDirector*) { Raise(self, &TimelineController::onEnd); });
   m_hooked = director;
 }
 
@@ -80,9 +90,14 @@ double TimelineController::GetTime() { return IsValid() ? director->time() : 0.0
 
 void TimelineController::SetTime(double time) {
   if (!IsValid() || !std::isfinite(time)) return;
-  director->Pause();
-  director->SetTime(time);
-  director->Resume();
+  // The pause raises onPause: its script may destroy this controller or the
+  // director, and the seek then stops there.
+  const engine::Ref<TimelineController> self(this);
+  const engine::Ref<engine::PlayableDirector> d = director;
+  d->Pause();
+  if (!self || !d) return;
+  d->SetTime(time);
+  d->Resume();
 }
 
 void TimelineController::SetFrameTime(double frameIndex, double fps) { SetTime(frameIndex / fps); }

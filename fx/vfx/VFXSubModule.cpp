@@ -272,13 +272,21 @@ bool VFXSubModule::TryHideVFX(VFXImportanceLevel level, VFXPriorityTaskQueue& qu
   return false;
 }
 
+bool VFXSubModule::IncreaseVFXQuality(VFXImportanceLevel level, int maxParticles) {
+  auto it = instantiateTaskIdMap.find(level);
+  return it != instantiateTaskIdMap.end() && IncreaseVFXQuality(it->second, maxParticles);
+}
+
 bool VFXSubModule::IncreaseVFXQuality(VFXPriorityTaskQueue& queue, int maxParticles) {
   if (!m_anyDecrement) return false;
   for (int id : queue) {
     VFXTaskInfo* task = FindTask(id);
     if (!task) continue;
+    const short before = task->vfxQualityDecrement;
     const int n = task->IncreaseVFXQuality();
-    if (n > 0 && m_curParticles + n > maxParticles) {
+    if (task->vfxQualityDecrement == before) continue;  // nothing was raised
+    // Over the budget already, a raise that adds no particle is taken back too.
+    if (m_curParticles + n > maxParticles) {
       task->DecreaseVFXQuality();
       return true;
     }

@@ -46,6 +46,9 @@ class VFXSubModule {
   void UnInit();
   void CalcParticles(VFXTaskInfo& task, int number);
   std::string ToString() const;
+  // The raising walk over the shown effects of one importance, the pass's last step: true
+  // when a raise would exceed maxParticles and was taken back; false for S.
+  bool IncreaseVFXQuality(VFXImportanceLevel level, int maxParticles);
 
   // The queues, for tests and diagnostics; null for S.
   const VFXPriorityTaskQueue* WaitQueue(VFXImportanceLevel level) const;

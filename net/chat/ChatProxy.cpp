@@ -98,11 +98,10 @@ void ChatProxy::Close(bool isClearCenter, bool waitConnectingCannelled) {
   LogRtm(fmt::format("Close begin clearCenter={}, waitConnecting={}, status={}", isClearCenter,
                      waitConnectingCannelled, static_cast<int32_t>(s_client->Status())));
   if (s_client->Status() == RTMClient::ClientStatus::Connected) s_client->Bye(true);
-  if (isClearCenter) {
-    com::tdnn::rtm::RTMControlCenter::Clear();
-  } else {
-    s_client->AsyncClose();
-  }
+  // Clearing the centre only forgets the clients: the current one is closed all the same, or
+  // a login under way would finish, report to the scripts and log in again after a drop.
+  s_client->AsyncClose();
+  if (isClearCenter) com::tdnn::rtm::RTMControlCenter::Clear();
   s_client.reset();
   if (ChatModule* m = Module()) m->ClearCallback();
   LogRtm("Close end");

@@ -1,5 +1,7 @@
 #include "net/chat/DuplicatedMessageFilter.h"
 
+#include <iterator>
+
 #include "net/rpc/ClientEngine.h"
 
 namespace com::tdnn::rtm {
@@ -31,21 +33,21 @@ bool DuplicatedMessageFilter::CheckBroadcastMessage(int64_t uid, int64_t mid) {
 bool DuplicatedMessageFilter::CheckMessageIdUnit(const MessageIdUnit& unit) {
   const int64_t now = ClientEngine::GetCurrentSeconds();
   std::lock_guard guard(interLocker);
-  const auto [it, added] = midCache.try_emplace(unit, now);
-  sightings.push_back({now, unit});
-  if (!added) {
-    it->second = now;
-    return false;
-  }
+  // On every push, a repeat's too: a message whose window has passed is new again.
   const int64_t threshold = now - expireSeconds;
   while (!sightings.empty() && sightings.front().second <= threshold) {
-    const Sighting& oldest = sightings.front();
-    // Only the unit's latest sighting lets it go.
-    if (const auto c = midCache.find(oldest.unit); c != midCache.end() && c->second == oldest.second) {
+    if (const auto c = midCache.find(sightings.front().unit); c != midCache.end() && c->second == sightings.begin()) {
       midCache.erase(c);
     }
     sightings.pop_front();
   }
+  if (const auto it = midCache.find(unit); it != midCache.end()) {
+    it->second->second = now;
+    sightings.splice(sightings.end(), sightings, it->second);
+    return false;
+  }
+  sightings.push_back({now, unit});
+  midCache.emplace(unit, std::prev(sightings.end()));
   return true;
 }
 

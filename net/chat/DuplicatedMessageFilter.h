@@ -1,13 +1,13 @@
 // DuplicatedMessageFilter: drops a pushed message seen within the last 1200 s, counted from its
-// latest sighting (each repeat refreshes the window). Entries expire when a new message
-// arrives, taken from the front of a list of sightings in the order they came (a refreshed
-// entry's older sightings are skipped there), so the cost of a new message does not grow with
-// the number of live entries. Any thread; its own lock.
+// latest sighting (each repeat refreshes the window). Each held message is one record, kept in a
+// list ordered by latest sighting (a repeat moves its record to the back); every push first lets
+// go of the records at the front whose window has passed. So memory follows the messages held,
+// never the pushes (a repeat costs nothing), and the cost of a push does not grow with the number
+// of live entries. Any thread; its own lock.
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <deque>
+#include <list>
 #include <mutex>
 #include <unordered_map>
 
@@ -46,14 +46,15 @@ class DuplicatedMessageFilter {
     size_t operator()(const MessageIdUnit& u) const noexcept;
   };
   struct Sighting {
-    int64_t second;
+    int64_t second;  // the latest
     MessageIdUnit unit;
   };
+  using Sightings = std::list<Sighting>;
 
   mutable std::mutex interLocker;
-  // Each unit's latest sighting.
-  std::unordered_map<MessageIdUnit, int64_t, UnitHash> midCache;
-  std::deque<Sighting> sightings;
+  // One record per held unit, the oldest latest sighting first.
+  Sightings sightings;
+  std::unordered_map<MessageIdUnit, Sightings::iterator, UnitHash> midCache;
 };
 
 }  // namespace com::tdnn::rtm

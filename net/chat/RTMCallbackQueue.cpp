@@ -46,7 +46,14 @@ size_t RTMCallbackQueue::Count() {
 
 void RTMCallbackQueue::Drain() {
   ActionQueue& q = Queue();
-  for (;;) {
+  // Only what was posted when the drain began: an action that posts another
+  // (or itself) hands it to the next frame, so the frame always returns.
+  size_t left = 0;
+  {
+    std::lock_guard guard(q.lock);
+    left = q.actions.size();
+  }
+  for (; left > 0; --left) {
     Action action;
     {
       std::lock_guard guard(q.lock);

@@ -1,6 +1,7 @@
 // RTMCallbackQueue: the chat library's main-thread action queue, one for the process, drained
 // every frame by the component on the hidden "RTM_GAMEOBJECT" that the control centre makes.
-// Actions may be posted from any thread; actions posted while draining run in the same drain.
+// Actions may be posted from any thread; a drain runs those posted when it began, and actions
+// posted while draining (by an action or another thread) run in the next.
 // An action that throws is logged and ends this frame's drain; the rest run next frame.
 #pragma once
 

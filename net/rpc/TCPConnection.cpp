@@ -65,6 +65,18 @@ std::string SocketErrorName(const std::error_code& error) {
   return error.message();
 }
 
+const char* SocketAsyncOperationName(SocketAsyncOperation operation) {
+  switch (operation) {
+    case SocketAsyncOperation::None: return "None";
+    case SocketAsyncOperation::Accept: return "Accept";
+    case SocketAsyncOperation::Connect: return "Connect";
+    case SocketAsyncOperation::Disconnect: return "Disconnect";
+    case SocketAsyncOperation::Receive: return "Receive";
+    case SocketAsyncOperation::Send: return "Send";
+  }
+  return "None";
+}
+
 // ---- construction -----------------------------------------------------------------------------
 
 std::shared_ptr<TCPConnection> TCPConnection::Create(const std::string& host, uint16_t port) {
@@ -195,12 +207,13 @@ void TCPConnection::StartConnect() {
       m_host, std::to_string(m_port),
       [self](const boost::system::error_code& error, const tcp::resolver::results_type& results) {
         if (error) {
-          self->ConnectCompleted(error);
+          self->IoCompleted(SocketAsyncOperation::Connect, SocketAsyncRecord::Other, error, 0);
           return;
         }
         asio::async_connect(self->m_io->socket, results,
                             [self](const boost::system::error_code& connectError, const tcp::endpoint&) {
-                              self->ConnectCompleted(connectError);
+                              self->IoCompleted(SocketAsyncOperation::Connect, SocketAsyncRecord::Other,
+                                                connectError, 0);
                             });
       });
 }
@@ -354,8 +367,19 @@ void TCPConnection::InternalClose(bool callCloseEvent, bool causedByError, bool 
       self->m_io->socket.close(ignored);
     });
   } else {
-    Post([self] { self->FinalShutdown(); });
+    Post([self] { self->StartDisconnect(); });
   }
+}
+
+// Asio has no asynchronous disconnect: the half close stands for it, and it completes at once.
+void TCPConnection::StartDisconnect() {
+  boost::system::error_code error;
+  if (m_io->socket.is_open()) m_io->socket.shutdown(tcp::socket::shutdown_send, error);
+  if (error && error != asio::error::not_connected) {
+    SocketCallFailed(SocketCall::StartDisconnect, error);
+    return;
+  }
+  IoCompleted(SocketAsyncOperation::Disconnect, SocketAsyncRecord::Other, {}, 0);
 }
 
 void TCPConnection::FinalShutdown() {
@@ -400,6 +424,47 @@ void TCPConnection::CleanTimeoutedCallbacks(int64_t currentSeconds) {
   for (auto& callback : expired) PostFailure(std::move(callback), RpcErrorCode::Timeout);
 }
 
+// ---- completions and failed socket calls ---------------------------------------------------------
+
+void TCPConnection::IoCompleted(SocketAsyncOperation lastOperation, SocketAsyncRecord record,
+                                const std::error_code& error, size_t bytes) {
+  switch (lastOperation) {
+    case SocketAsyncOperation::Connect: ConnectCompleted(error); return;
+    case SocketAsyncOperation::Disconnect: FinalShutdown(); return;
+    case SocketAsyncOperation::Receive: ReceiveCompleted(error, bytes); return;
+    case SocketAsyncOperation::Send: SendCompleted(error, bytes); return;
+    case SocketAsyncOperation::None:
+    case SocketAsyncOperation::Accept: break;
+  }
+  const char* by = record == SocketAsyncRecord::Receive ? "receiveAsyncEventArgs."
+                   : record == SocketAsyncRecord::Send  ? "sendAsyncEventArgs."
+                                                        : "closeAsyncEventArgs or other.";
+  CloseByException(std::string("IO_Completed exception. LastOperation is ") +
+                       SocketAsyncOperationName(lastOperation) + ". Error SocketAsyncEventArgs is " + by,
+                   nullptr, false);
+}
+
+void TCPConnection::SocketCallFailed(SocketCall call, const std::error_code& error) {
+  const bool closedAlready = error == std::errc::bad_file_descriptor;
+  if (call == SocketCall::StartDisconnect) {
+    if (!closedAlready) Report("Internal closing failed. SocketException means accessing socket is failed.");
+    Post([self = m_self.lock()] {
+      boost::system::error_code ignored;
+      self->m_io->socket.close(ignored);
+    });
+    return;
+  }
+  // The same record asked twice: the first operation goes on.
+  if (error == std::errc::operation_in_progress || error == std::errc::connection_already_in_progress) return;
+  const std::string what = (call == SocketCall::AskReceive ? "Receive data from " : "Send data to ") + m_endpoint;
+  if (closedAlready) {
+    CloseByException(what + " exception. Connection is broken.", nullptr, true);
+    return;
+  }
+  const std::system_error failure(error);
+  CloseByException(what + " exception. Access socket is error.", &failure, false);
+}
+
 // ---- receiving -----------------------------------------------------------------------------------------
 
 void TCPConnection::StartReceive() {
@@ -407,15 +472,23 @@ void TCPConnection::StartReceive() {
   std::shared_ptr<TCPConnection> self = m_self.lock();
   uint8_t* at = m_receiver.buffer.data() + m_receiver.offset;
   const size_t wanted = m_receiver.requireLength - m_receiver.offset;
-  m_io->socket.async_read_some(asio::buffer(at, wanted),
-                               [self](const boost::system::error_code& error, size_t bytes) {
-                                 // The peer's orderly close is a receive of zero bytes.
-                                 if (error == asio::error::eof) {
-                                   self->ReceiveCompleted({}, 0);
-                                 } else {
-                                   self->ReceiveCompleted(error, bytes);
-                                 }
-                               });
+  if (!m_io->socket.is_open()) {
+    SocketCallFailed(SocketCall::AskReceive, std::make_error_code(std::errc::bad_file_descriptor));
+    return;
+  }
+  try {
+    m_io->socket.async_read_some(
+        asio::buffer(at, wanted), [self](const boost::system::error_code& error, size_t bytes) {
+          // The peer's orderly close is a receive of zero bytes.
+          if (error == asio::error::eof) {
+            self->IoCompleted(SocketAsyncOperation::Receive, SocketAsyncRecord::Receive, {}, 0);
+          } else {
+            self->IoCompleted(SocketAsyncOperation::Receive, SocketAsyncRecord::Receive, error, bytes);
+          }
+        });
+  } catch (const boost::system::system_error& e) {
+    SocketCallFailed(SocketCall::AskReceive, e.code());
+  }
 }
 
 void TCPConnection::ReceiveCompleted(const std::error_code& error, size_t bytes) {
@@ -609,9 +682,19 @@ void TCPConnection::WriteCurrent() {
     at = m_currSendBuffer->data() + m_currSendOffset;
     left = m_currSendBuffer->size() - m_currSendOffset;
   }
-  m_io->socket.async_write_some(asio::buffer(at, left), [self](const boost::system::error_code& error, size_t bytes) {
-    self->SendCompleted(error, bytes);
-  });
+  if (!m_io->socket.is_open()) {
+    SocketCallFailed(SocketCall::AskSend, std::make_error_code(std::errc::bad_file_descriptor));
+    return;
+  }
+  try {
+    m_io->socket.async_write_some(asio::buffer(at, left),
+                                  [self](const boost::system::error_code& error, size_t bytes) {
+                                    self->IoCompleted(SocketAsyncOperation::Send, SocketAsyncRecord::Send, error,
+                                                      bytes);
+                                  });
+  } catch (const boost::system::system_error& e) {
+    SocketCallFailed(SocketCall::AskSend, e.code());
+  }
 }
 
 void TCPConnection::SendCompleted(const std::error_code& error, size_t bytes) {

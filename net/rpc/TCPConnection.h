@@ -43,6 +43,17 @@ class TCPClient {
   enum class ClientStatus { Closed = 0, Connecting = 1, Connected = 2 };
 };
 
+// The kinds of the socket's asynchronous operations, as a completion names the one it ends.
+enum class SocketAsyncOperation { None, Accept, Connect, Disconnect, Receive, Send };
+const char* SocketAsyncOperationName(SocketAsyncOperation operation);
+
+// Which of the connection's operation records a completion came from.
+enum class SocketAsyncRecord { Receive, Send, Other };
+
+// The socket calls whose failure the connection reports: asking for a receive or a send, and
+// starting the disconnect of a close.
+enum class SocketCall { AskReceive, AskSend, StartDisconnect };
+
 class TCPConnection {
  public:
   using ClientStatus = TCPClient::ClientStatus;
@@ -103,6 +114,17 @@ class TCPConnection {
 
   size_t PendingCount() const;
 
+  // Every completion of the socket's operations comes here: connect, disconnect, receive and
+  // send go to their steps; any other kind closes the connection as an error naming the
+  // operation and the record. Runs on the I/O thread.
+  void IoCompleted(SocketAsyncOperation lastOperation, SocketAsyncRecord record, const std::error_code& error,
+                   size_t bytes);
+  // What a failed socket call comes to. Asking: a socket already closed (bad descriptor)
+  // closes as an error with the socket counted as disposed, another failure closes as an
+  // error, an operation already under way is ignored. Starting the disconnect: the socket is
+  // closed, reported unless it was closed already.
+  void SocketCallFailed(SocketCall call, const std::error_code& error);
+
  private:
   struct Io;
 
@@ -117,6 +139,7 @@ class TCPConnection {
   void SendCompleted(const std::error_code& error, size_t bytes);
   void DealAnswer(std::shared_ptr<proto::Answer> answer);
   void DealQuest(std::shared_ptr<proto::Quest> quest);
+  void StartDisconnect();
   void FinalShutdown();
 
   void RunQuestProcessor(const std::shared_ptr<proto::Quest>& quest, const QuestProcessDelegate& handler);

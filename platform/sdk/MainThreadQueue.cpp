@@ -14,9 +14,11 @@ MainThreadQueue::~MainThreadQueue() {
 void MainThreadQueue::Enqueue(Action action) {
   Node* node = new Node;
   node->action = std::move(action);
+  // Counted before it can be taken: the count never falls below what the
+  // consumer can reach, so a drain bounded by it is never read wrapped.
+  m_count.fetch_add(1, std::memory_order_release);
   Node* previous = m_head.exchange(node, std::memory_order_acq_rel);
   previous->next.store(node, std::memory_order_release);
-  m_count.fetch_add(1, std::memory_order_release);
 }
 
 bool MainThreadQueue::TryDequeue(Action& out) {

@@ -23,7 +23,7 @@ class MainThreadQueue {
 
   // Any thread.
   void Enqueue(Action action);
-  // Actions appended and not yet taken; any thread.
+  // Actions appended (or being appended) and not yet taken; any thread.
   size_t Count() const { return m_count.load(std::memory_order_acquire); }
   // The consumer only: the oldest action, false when none can be taken now.
   bool TryDequeue(Action& out);

@@ -42,7 +42,9 @@ void QbSdkUtils::ExcuitMainThreadCallback() {
   if (!IsSetThermalStatusChangedDelegate && m_ThermalStatusChangedDelegate.Count() > 0) {
     addThermalStateChangeObserver();
   }
-  while (s_actionTaskQueue.Count() > 0) {
+  // Only what was queued when the drain began: an action that queues another
+  // (or itself) hands it to the next frame, so the frame always returns.
+  for (size_t left = s_actionTaskQueue.Count(); left > 0; --left) {
     LogD(fmt::format("synMainThread actionTaskQueue.Count:{}", s_actionTaskQueue.Count()));
     LogD("synMainThread get action");
     Action action;

@@ -67,10 +67,11 @@ class QbSdkUtils {
 
   // Any thread; a null action is logged and dropped.
   void MainThreadEnqueue(Action action);
-  // Main thread, once a frame: runs actions until the queue is empty, those
-  // enqueued meanwhile included. No lock is held while an action runs; an
-  // action that throws ends this frame's drain (the exception goes on to the
-  // caller) and the rest run from the next frame on.
+  // Main thread, once a frame: runs the actions queued when it began, in
+  // order; those enqueued meanwhile (by an action or another thread) run from
+  // the next frame on. No lock is held while an action runs; an action that
+  // throws ends this frame's drain (the exception goes on to the caller) and
+  // the rest run from the next frame on.
   void ExcuitMainThreadCallback();
   size_t PendingCount() const { return s_actionTaskQueue.Count(); }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "assets/AssetModule.h"
 #include "assets/LoadModule.h"
@@ -452,6 +454,21 @@ uint32_t SoundModule::PlaybackOf(int id) const {
 
 // --- volumes and mutes ---------------------------------------------------------
 
+namespace {
+
+// A NaN or infinite volume would count as audible, reach the middleware and be saved for
+// every later start: it is refused. Any other is held to 0..1.
+std::optional<float> UsableVolume(const char* channel, float volume) {
+  if (!std::isfinite(volume)) {
+    engine::Debug::LogWarningFormat("SoundModule: {} volume {} is not a finite number; it is ignored", channel,
+                                    volume);
+    return std::nullopt;
+  }
+  return std::clamp(volume, 0.0f, 1.0f);
+}
+
+}  // namespace
+
 void SoundModule::ApplyChannel(const char* category, const char* control, bool mute, float volume) {
   if (engine::AudioMiddleware* audio = engine::AudioMiddleware::Current()) {
     audio->SetCategoryControl(category, control, mute ? 0.0f : volume);
@@ -478,22 +495,28 @@ void SoundModule::SetVoiceMute(bool mute) {
 }
 
 void SoundModule::SetMusicVolume(float volume) {
-  m_musicVolume = volume;
-  engine::PlayerPrefs::SetFloat(kMusicVolumeKey, volume);
-  if (!m_musicMute) ApplyChannel(kMusicCategory, kMusicControl, false, volume);
+  const std::optional<float> usable = UsableVolume("music", volume);
+  if (!usable) return;
+  m_musicVolume = *usable;
+  engine::PlayerPrefs::SetFloat(kMusicVolumeKey, *usable);
+  if (!m_musicMute) ApplyChannel(kMusicCategory, kMusicControl, false, *usable);
   RetryWaitMusic();
 }
 
 void SoundModule::SetSoundVolume(float volume) {
-  m_soundVolume = volume;
-  engine::PlayerPrefs::SetFloat(kSoundVolumeKey, volume);
-  if (!m_soundMute) ApplyChannel(kSoundCategory, kSoundControl, false, volume);
+  const std::optional<float> usable = UsableVolume("sound", volume);
+  if (!usable) return;
+  m_soundVolume = *usable;
+  engine::PlayerPrefs::SetFloat(kSoundVolumeKey, *usable);
+  if (!m_soundMute) ApplyChannel(kSoundCategory, kSoundControl, false, *usable);
 }
 
 void SoundModule::SetVoiceVolume(float volume) {
-  m_voiceVolume = volume;
-  engine::PlayerPrefs::SetFloat(kVoiceVolumeKey, volume);
-  if (!m_voiceMute) ApplyChannel(kVoiceCategory, kVoiceControl, false, volume);
+  const std::optional<float> usable = UsableVolume("voice", volume);
+  if (!usable) return;
+  m_voiceVolume = *usable;
+  engine::PlayerPrefs::SetFloat(kVoiceVolumeKey, *usable);
+  if (!m_voiceMute) ApplyChannel(kVoiceCategory, kVoiceControl, false, *usable);
 }
 
 void SoundModule::RetryWaitMusic() {

@@ -51,6 +51,22 @@ TEST(ConvertArchNameTest, SuffixByArchitecture) {
   EXPECT_EQ(FileHelper::ConvertArchName(LuaArchType::NONE, "lua"), "lua");
 }
 
+TEST(SafeFileNameTest, SeparatorsControlsAndDotNamesBecomeUnderscores) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Main Camera", "Main Camera"},
+      {"../up", ".._up"},
+      {"/abs/name", "_abs_name"},
+      {"a\\b", "a_b"},
+      {std::string("a\0b\nc\x7f", 6), "a_b_c_"},
+      {"..", "__"},
+      {".", "_"},
+      {"...x", "...x"},
+      {"主相机(Clone)", "主相机(Clone)"},
+      {"", ""},
+  };
+  for (const auto& [name, safe] : cases) EXPECT_EQ(FileHelper::SafeFileName(name), safe) << name;
+}
+
 TEST_F(FileHelperTest, RootsComeFromTheEngine) {
   EXPECT_EQ(PathHelper::PersistentDataPath(), Persistent().string());
   EXPECT_EQ(PathHelper::StreamingAssetsPath(), Packaged().string());

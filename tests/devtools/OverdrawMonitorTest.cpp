@@ -131,6 +131,21 @@ TEST_F(OverdrawMonitorTest, SkippedCamerasAreNeitherMonitoredNorCaptured) {
   EXPECT_EQ(files, std::vector<std::string>{"Main_" + std::to_string(engine::Time::FrameCount()) + ".png"});
 }
 
+// A camera's name is not a path: its separators cannot lead the picture out of the folder.
+TEST_F(OverdrawMonitorTest, ACaptureStaysInItsFolderWhateverTheCamerasName) {
+  MakeCamera("../../Main/x");
+  OverdrawMonitor::SetEnable(true);
+  Step();
+  const fs::path dir = Persistent() / "captures" / "inner";
+  OverdrawMonitor::CaptureCamera(dir.string());
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(Persistent())) {
+    if (entry.path().extension() == ".png") files.push_back(fs::relative(entry.path(), Persistent()).string());
+  }
+  EXPECT_EQ(files, std::vector<std::string>{"captures/inner/.._.._Main_x_" +
+                                            std::to_string(engine::Time::FrameCount()) + ".png"});
+}
+
 TEST_F(OverdrawMonitorTest, ACaptureIsAPngOfTheCameraSizeAndLeavesTheCameraAsItWas) {
   engine::Camera* camera = MakeCamera("Main");
   MakeQuad();

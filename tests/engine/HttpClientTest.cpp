@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "common/FullListener.h"
 #include "common/TestHttpServer.h"
 
 namespace {
@@ -156,6 +157,28 @@ TEST_F(HttpClientTest, RequestTimeOutAndRefusedConnection) {
   Pump(refused);
   EXPECT_EQ(refused->State(), HttpRequestState::Error);
   EXPECT_EQ(refused->Failure(), HttpFailure::CannotConnect);
+}
+
+// libcurl reads a limit of 0 ms as none: limits under a millisecond waited for ever (or for its
+// own 300 s to connect).
+TEST_F(HttpClientTest, LimitsUnderAMillisecondStillEndTheRequest) {
+  server.ServeLate("/silent", 600'000, 200, "never");
+  auto silent = HttpRequest::Get(server.Url("/silent"));
+  silent->SetTimeout(0.0004f);
+  silent->Send();
+  Pump(silent);
+  EXPECT_TRUE(silent->State() == HttpRequestState::TimedOut ||
+              silent->State() == HttpRequestState::ConnectionTimedOut)
+      << engine::HttpRequestStateName(silent->State());
+
+  testing_support::FullListener full;
+  HttpClient::GetHostSettings("127.0.0.1").connectTimeout = 0.0004f;
+  auto unconnected = HttpRequest::Get("http://127.0.0.1:" + std::to_string(full.Port()) + "/x");
+  unconnected->SetTimeout(0.0f);
+  unconnected->Send();
+  Pump(unconnected);
+  EXPECT_EQ(unconnected->State(), HttpRequestState::ConnectionTimedOut)
+      << engine::HttpRequestStateName(unconnected->State());
 }
 
 TEST_F(HttpClientTest, AbortEndsTheRequestAndStopsTheSink) {

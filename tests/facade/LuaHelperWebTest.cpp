@@ -11,13 +11,16 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "common/FullListener.h"
 #include "common/PngBytes.h"
 #include "common/TestHttpServer.h"
 #include "core/CoreFixture.h"
@@ -38,6 +41,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace Lumora::GameFramework;
+using testing_support::FullListener;
 using testing_support::TestHttpServer;
 
 std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
@@ -95,36 +99,6 @@ class RawAnswer {
   int m_fd = -1;
   int m_port = 0;
   std::thread m_thread;
-};
-
-// A listener with a backlog of 0 whose one queue place is taken: further
-// connects to it neither complete nor fail.
-class FullListener {
- public:
-  FullListener() {
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-    m_port = ntohs(address.sin_port);
-    ::listen(m_listener, 0);
-    m_queued = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ::connect(m_queued, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    std::this_thread::sleep_for(20ms);
-  }
-  ~FullListener() {
-    ::close(m_queued);
-    ::close(m_listener);
-  }
-  int Port() const { return m_port; }
-
- private:
-  int m_listener = -1;
-  int m_queued = -1;
-  int m_port = 0;
 };
 
 class LuaHelperWebTest : public helper_testing::ScriptHost<testing_support::CoreTest> {
@@ -193,6 +167,16 @@ TEST_F(LuaHelperWebTest, GetReachesTheServerOnlyAfterTheNextFrame) {
   EXPECT_EQ(TaskManager::Instance().Count(), 0u) << "the task left the registry";
 }
 
+TEST_F(LuaHelperWebTest, AUrlHoldingANulIsRefusedAndNothingGoesOut) {
+  Run("UrlsHoldingANulAreRefused");
+  ASSERT_TRUE(Pump([&] { return !recorded.empty(); }));
+  Step(5);
+  EXPECT_EQ(recorded, std::vector<std::string>{"json form ok"});
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(server.Requests()[0].path, "/form");
+  EXPECT_EQ(server.Requests()[0].body, std::string("{\"a\":\"\0\"}", 9));
+}
+
 TEST_F(LuaHelperWebTest, ProgressIsReportedEachFrameUntilTheResult) {
   std::vector<float> progress;
   std::string result;
@@ -242,6 +226,50 @@ TEST_F(LuaHelperWebTest, AnErrorTextWithAQuoteStillGivesValidJson) {
   EXPECT_EQ(json.size(), 2u) << "no key was added";
   EXPECT_EQ(json["code"], 0);
   EXPECT_EQ(json["error_code"], "HTTP/1.1 500 Bad \"quoted\" {\"x\":1}");
+}
+
+// The peer accepts and never answers: without a time-out the two waited for ever.
+TEST_F(LuaHelperWebTest, GetAndPostJsonGiveUpOnASilentPeerAsOnAFailedConnection) {
+  server.ServeLate("/silent", 600'000, 200, "never");
+  state->SetGlobal("PEER", server.Url("/silent"));
+  std::string dead;
+  {
+    TestHttpServer gone;
+    dead = gone.Url("/x");
+  }
+  state->SetGlobal("DEAD", dead);
+  Run("FailToConnect");
+  ASSERT_TRUE(Pump([&] { return recorded.size() == 2; }));
+  const auto start = std::chrono::steady_clock::now();
+  Run("GiveUpOnASilentPeer");
+  // The texture GET behind HttpGetTexture and HttpGetSprite waited for ever too.
+  bool textureAnswered = false;
+  HttpNetWork::Instance().GetTexture(server.Url("/silent"), [&](engine::Texture2D* t) {
+    textureAnswered = true;
+    EXPECT_EQ(t, nullptr);
+  }, 0.3f);
+  ASSERT_TRUE(Pump([&] { return recorded.size() == 4 && textureAnswered; }, 5s)) << testing::PrintToString(recorded);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  EXPECT_EQ(server.Hits("/silent"), 3) << "each reached the peer";
+  // As a failed connection is answered: the GET's empty body, the POST's error answer.
+  EXPECT_TRUE(Heard("get refused "));
+  EXPECT_TRUE(Heard("get silent "));
+  EXPECT_TRUE(Heard(R"(json refused {"code":0, "error_code":"Cannot connect to destination host"})"));
+  EXPECT_TRUE(Heard(R"(json silent {"code":0, "error_code":"Request timeout"})"));
+  EXPECT_TRUE(m_log.Contains("Request timeout"));
+}
+
+TEST(HttpNetWorkTimeoutTest, TheDefaultIsTheTextureRequestsAndStandsInForAnUnusableOne) {
+  EXPECT_EQ(engine::HttpRequest::kDefaultTimeout, 60.0f);
+  EXPECT_EQ(engine::HttpRequest::Get("http://127.0.0.1/x.png")->Timeout(), engine::HttpRequest::kDefaultTimeout);
+  const float nan = std::nanf("");
+  const std::pair<std::optional<float>, float> cases[] = {
+      {std::nullopt, 60.0f}, {0.0f, 60.0f},   {-1.0f, 60.0f},  {nan, 60.0f},
+      {INFINITY, 60.0f},     {0.3f, 0.3f},    {600.0f, 600.0f},
+  };
+  for (const auto& [given, used] : cases) {
+    EXPECT_EQ(HttpNetWork::RequestTimeout(given), used) << (given ? *given : -999.0f);
+  }
 }
 
 TEST(HttpNetWorkErrorAnswerTest, EscapesOnlyWhatJsonNeeds) {

@@ -122,6 +122,53 @@ TEST_F(AnimatorEventCtrlTest, ClearingLeavesTheIgnoredRegistryAndRegistersTheOth
   EXPECT_TRUE(ignored->FindClip("hit")->events().empty());
 }
 
+// A script's callback may destroy the controller's object at once or clear
+// itself: the report ends there (a second record of the same event is not
+// reported), and a callback that cleared itself runs to its end.
+TEST_F(AnimatorEventCtrlTest, ACallbackMayDestroyItsObjectOrClearItself) {
+  enum class Callback { Trigger, Start, End };
+  enum class Act { DestroyObject, ClearItself };
+  const std::string tag = "a tag too long to be kept inside the string itself";
+  struct Case {
+    const char* name;
+    Callback callback;
+    Act act;
+    AnimationEvent event;
+    std::string heard;
+  } cases[] = {
+      {"trigger destroys", Callback::Trigger, Act::DestroyObject, {0.3f, "DoEventFunc", "hit&blow"}, "blow"},
+      {"trigger clears itself", Callback::Trigger, Act::ClearItself, {0.3f, "DoEventFunc", "hit&blow"}, "blow"},
+      {"start destroys", Callback::Start, Act::DestroyObject, {0.0f, "DoPlayStart", "hit"}, "hit"},
+      {"start clears itself", Callback::Start, Act::ClearItself, {0.0f, "DoPlayStart", "hit"}, "hit"},
+      {"end destroys", Callback::End, Act::DestroyObject, {0.6f, "DoPlayEnd", "hit"}, "hit"},
+      {"end clears itself", Callback::End, Act::ClearItself, {0.6f, "DoPlayEnd", "hit"}, "hit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* go = GameObject::Create("Doomed");
+    auto* ctrl = go->AddComponent<AnimatorEventCtrl>();
+    ctrl->eventData = {{"blow", "hit", 0.3f, 0.6f}, {"blow", "hit", 0.45f, 0.6f}};
+    const engine::Ref<GameObject> ref(go);
+    std::vector<std::string> heard;
+    AnimatorEventCtrl::PlayEvent acting = [&heard, &c, go, ctrl, tag](const std::string& name, float) {
+      if (c.act == Act::DestroyObject) engine::Object::DestroyImmediate(go);
+      if (c.act == Act::ClearItself) {
+        if (c.callback == Callback::Trigger) ctrl->SetTriggerEvent(nullptr);
+        if (c.callback == Callback::Start) ctrl->SetPlayStart(nullptr);
+        if (c.callback == Callback::End) ctrl->SetPlayEnd(nullptr);
+      }
+      heard.push_back(name + " " + tag);
+    };
+    if (c.callback == Callback::Trigger) ctrl->SetTriggerEvent(acting);
+    if (c.callback == Callback::Start) ctrl->SetPlayStart(acting);
+    if (c.callback == Callback::End) ctrl->SetPlayEnd(acting);
+    for (int i = 0; i < 2; ++i) engine::AnimationEventReceivers::Send(ref.Get(), c.event);
+    EXPECT_EQ(heard, std::vector<std::string>{c.heard + " " + tag});
+    EXPECT_EQ(ref.Get() != nullptr, c.act == Act::ClearItself);
+    if (ref) engine::Object::DestroyImmediate(go);
+  }
+}
+
 TEST_F(AnimatorEventCtrlTest, APlayListPlaysEachNewIndexOnceAndReArmsOnMinusOne) {
   GameObject* go = GameObject::Create("List");
   auto* animation = go->AddComponent<engine::Animation>();

@@ -210,5 +210,61 @@ TEST_F(AnimatorProxyTest, TheGlobalSwitchSilencesNormalControllersAndSparesIgnor
   for (Built* b : {&normal, &ignored}) b->rig->gameObject()->SetActive(false);
 }
 
+// A script's callback may destroy the rig's object at once or clear itself:
+// nothing runs on after it, and a callback that cleared itself runs to its
+// end and is not heard again.
+TEST_F(AnimatorProxyTest, ARigEventCallbackMayDestroyItsObjectOrClearItself) {
+  enum class Callback { Start, Trigger, End };
+  enum class Act { DestroyObject, ClearItself };
+  const std::string tag = "a tag too long to be kept inside the string itself";
+  struct Case {
+    const char* name;
+    Callback callback;
+    Act act;
+    std::string heard;
+  } cases[] = {
+      {"start destroys", Callback::Start, Act::DestroyObject, "walk"},
+      {"start clears itself", Callback::Start, Act::ClearItself, "walk"},
+      {"trigger destroys", Callback::Trigger, Act::DestroyObject, "hit"},
+      {"trigger clears itself", Callback::Trigger, Act::ClearItself, "hit"},
+      {"end destroys", Callback::End, Act::DestroyObject, "walk"},
+      {"end clears itself", Callback::End, Act::ClearItself, "walk"},
+  };
+  AvatarRigConfig* config = MakeConfig(MakeTexture());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Built built = MakeRig(config);
+    GameObject* go = built.rig->gameObject();
+    go->SetActive(false);
+    auto* ctrl = go->AddComponent<AvatarRigEventCtrl>();
+    ctrl->events = {{"hit", "walk", 0.5f, 0.0f}};
+    go->SetActive(true);
+    const engine::Ref<GameObject> ref(go);
+    std::vector<std::string> heard;
+    AvatarRigEventCtrl::PlayEvent acting = [&heard, &c, go, ctrl, tag](const std::string& name, float) {
+      if (c.act == Act::DestroyObject) engine::Object::DestroyImmediate(go);
+      if (c.act == Act::ClearItself) {
+        if (c.callback == Callback::Start) ctrl->SetPlayStart(nullptr);
+        if (c.callback == Callback::Trigger) ctrl->SetTriggerEvent(nullptr);
+        if (c.callback == Callback::End) ctrl->SetPlayEnd(nullptr);
+      }
+      heard.push_back(name + " " + tag);
+    };
+    if (c.callback == Callback::Start) ctrl->SetPlayStart(acting);
+    if (c.callback == Callback::Trigger) ctrl->SetTriggerEvent(acting);
+    if (c.callback == Callback::End) ctrl->SetPlayEnd(acting);
+    ctrl->Init({"walk"});
+    for (int pass = 0; pass < 2; ++pass) {
+      if (ref) built.rig->Play("walk", 0.0f);
+      if (ref) built.rig->OnUpdate(0.6f);
+      if (ref) ctrl->DoPlayEnd("walk");
+    }
+    EXPECT_EQ(heard, std::vector<std::string>{c.heard + " " + tag});
+    EXPECT_EQ(ref.Get() != nullptr, c.act == Act::ClearItself);
+    if (ref) engine::Object::DestroyImmediate(go);
+  }
+  AvatarRigEventCtrl::ResetRegistries();
+}
+
 }  // namespace
 }  // namespace rig_testing

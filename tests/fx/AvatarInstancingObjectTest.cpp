@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/CoreFixture.h"
 #include "engine/Graphics.h"
 #include "engine/Shader.h"
@@ -89,6 +92,40 @@ TEST_F(AvatarInstancingObjectTest, StopMoveStopsEveryRunningMove) {
   EXPECT_EQ(item->localPosition(), stopped);
   EXPECT_EQ(completed, 1) << "a stop raises no completion";
   EXPECT_EQ(item->moveTweenId(), 0);
+}
+
+// A move's completion is the scripts': it may let go of the avatar (its last
+// holder, so it goes at once), stop every move or start another. The
+// completion runs to its end, and the avatar's own bookkeeping is left alone
+// once it is gone.
+TEST_F(AvatarInstancingObjectTest, AMoveCompletionMayDropTheAvatarOrMoveItAgain) {
+  enum class Act { DropAvatar, StopEveryMove, MoveAgain };
+  const std::string tag = "a tag too long to be kept inside the string itself";
+  for (Act act : {Act::DropAvatar, Act::StopEveryMove, Act::MoveAgain}) {
+    SCOPED_TRACE(static_cast<int>(act));
+    Step();
+    auto item = AvatarInstancingObject::New(templateObject, anchor, false);
+    const std::weak_ptr<AvatarInstancingObject> weak = item;
+    std::vector<std::string> heard;
+    item->MoveLocal(0, 0, 1, 0.1f, [&heard, &item, act, tag] {
+      if (act == Act::DropAvatar) item.reset();
+      if (act == Act::StopEveryMove) item->StopMove();
+      if (act == Act::MoveAgain) item->MoveLocal(0, 0, 2, 0.1f, [&heard] { heard.push_back("again"); });
+      heard.push_back("moved " + tag);
+    });
+    Step(20, 0.02f);
+    std::vector<std::string> expected{"moved " + tag};
+    if (act == Act::MoveAgain) expected.push_back("again");
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(weak.expired(), act == Act::DropAvatar);
+    if (item) {
+      EXPECT_EQ(item->moveTweenId(), 0);
+      if (act == Act::MoveAgain) {
+        EXPECT_EQ(item->localPosition(), Vector3(0, 0, 2));
+      }
+    }
+    item.reset();
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,103 @@ TEST_F(BezierControllerTest, DelayOvershootLoopsAndPingPong) {
   c->StartAnimation(false);
   for (int i = 0; i < 20; ++i) EXPECT_FALSE(c->UpdateAnimation(0.25f));
   EXPECT_EQ(c->LoopTimes(), 5);
+}
+
+// Subtracting 1e-10 from the elapsed time changes nothing in float: with
+// endless loops the frame never returned. Such durations end as 0 does.
+TEST_F(BezierControllerTest, ADurationBelowTheMinimumEndsAsZeroDoes) {
+  struct Case {
+    bool averageSpeed;
+    float param;
+  };
+  const Case cases[] = {{false, 1e-10f}, {false, 5e-5f}, {false, std::nanf("")}, {true, 1e12f}};
+  for (const Case& c : cases) {
+    SimpleBezierCurveController* m = Controller({0, 4});
+    m->m_UseAverageSpeed = c.averageSpeed;
+    m->m_DurationParam = c.param;
+    m->m_LoopCount = 0;
+    m->m_IsPingPong = true;
+    int ends = 0;
+    m->SetOnAnimationEnd(LuaFunction::FromNative([&](const LuaFunction::Arguments&) {
+      ++ends;
+      return std::any();
+    }));
+    m->StartAnimation(true);
+    EXPECT_FALSE(m->Duration() >= SimpleBezierCurveController::kMinDuration) << c.param;
+    EXPECT_TRUE(m->UpdateAnimation(0.05f)) << c.param;
+    EXPECT_EQ(ends, 1) << c.param;
+    EXPECT_FALSE(m->IsAutoRunning()) << c.param;
+    EXPECT_EQ(m->LoopTimes(), 0) << c.param;
+  }
+}
+
+// A frame takes at most eight wraps; the time past them is dropped to what is
+// left of a pass, which moves at once. An endless loop with an elapsed time
+// of 1e30 or more never returned.
+TEST_F(BezierControllerTest, AFrameWrapsAtMostEightTimesAndDropsTheRest) {
+  struct Case {
+    int loopCount;
+    bool pingPong;
+    float elapsed;
+    bool ended;
+    int loops;
+    float elapsedAfter;
+    bool reverse;
+  };
+  const Case cases[] = {
+      {0, false, 2.5f, false, 2, 0.5f, false},
+      {0, true, 3.25f, false, 3, 0.25f, true},
+      {0, false, 8.25f, false, 8, 0.25f, false},
+      {0, false, 100.25f, false, 8, 0.25f, false},
+      {0, true, 101.25f, false, 8, 0.25f, false},
+      {0, true, 1e30f, false, 8, 0.0f, false},
+      {0, false, INFINITY, false, 8, 0.0f, false},
+      {3, false, 100.0f, true, 3, 0.0f, false},  // the end comes first
+      {8, false, 100.0f, true, 8, 0.0f, false},
+  };
+  for (const Case& c : cases) {
+    SimpleBezierCurveController* m = Controller({0, 4});
+    m->m_LoopCount = c.loopCount;
+    m->m_IsPingPong = c.pingPong;
+    m->StartAnimation(false);
+    EXPECT_EQ(m->UpdateAnimation(c.elapsed), c.ended) << c.elapsed;
+    EXPECT_EQ(m->LoopTimes(), c.loops) << c.elapsed;
+    EXPECT_EQ(m->IsPingPongReversePhase(), c.reverse) << c.elapsed;
+    if (c.ended) continue;
+    EXPECT_NEAR(m->ElapsedTime(), c.elapsedAfter, 1e-6f) << c.elapsed;
+    EXPECT_NEAR(X(m), 4.0f * (c.reverse ? 1.0f - c.elapsedAfter : c.elapsedAfter), 1e-4f) << c.elapsed;
+  }
+
+  // More loops than a frame takes: the count goes on over the next frames, then the end.
+  SimpleBezierCurveController* m = Controller({0, 4});
+  m->m_LoopCount = 20;
+  int ends = 0;
+  m->SetOnAnimationEnd(LuaFunction::FromNative([&](const LuaFunction::Arguments&) {
+    ++ends;
+    return std::any();
+  }));
+  m->StartAnimation(false);
+  EXPECT_FALSE(m->UpdateAnimation(1000.0f));
+  EXPECT_EQ(m->LoopTimes(), 8);
+  EXPECT_FALSE(m->UpdateAnimation(1000.0f));
+  EXPECT_EQ(m->LoopTimes(), 16);
+  EXPECT_TRUE(m->UpdateAnimation(1000.0f));
+  EXPECT_EQ(m->LoopTimes(), 20);
+  EXPECT_EQ(ends, 1);
+}
+
+// The end callback may destroy the controller and throw: its log line used to
+// read the destroyed object's name.
+TEST_F(BezierControllerTest, AnEndCallbackThatDestroysTheControllerAndThrowsIsLogged) {
+  SimpleBezierCurveController* m = Controller({0, 4});
+  GameObject* go = m->gameObject();
+  m->SetOnAnimationEnd(LuaFunction::FromNative([go](const LuaFunction::Arguments&) -> std::any {
+    engine::Object::DestroyImmediate(go);
+    throw std::runtime_error("boom");
+  }));
+  m->StartAnimation(false);
+  EXPECT_TRUE(m->UpdateAnimation(2.0f));
+  EXPECT_TRUE(m_log.Contains("SimpleBezierCurveController on 'mover': end callback: boom"));
 }
 
 TEST_F(BezierControllerTest, AverageSpeedOfZeroEndsAtTheFirstUpdateAfterTheDelay) {

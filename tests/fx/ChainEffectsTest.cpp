@@ -1,5 +1,5 @@
-// The chain and its head, the tail, the round-trip mover and its direction
-// follower.
+// The chain and its head, the tail, their bounded fixed steps, the round-trip
+// mover and its direction follower.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +13,7 @@
 #include "fx/sprite/LineRendererVerletTail.h"
 #include "fx/sprite/RoundTripCurvePosController.h"
 #include "fx/sprite/RoundTripDirectionController.h"
+#include "fx/EffectSteps.h"
 #include "fx/vfx/TrailResets.h"
 
 namespace {
@@ -73,6 +74,23 @@ TEST_F(ChainEffectsTest, TheHandHeadDistanceDecidesHowManyNodesHangFree) {
   for (int i = 0; i < 10; ++i) EXPECT_EQ(chain->GetNodes()[i].locked, i < 6 || i == 9) << i;
 }
 
+// ceil(distance / longest segment) into int: past its range with a longest
+// segment of 1e-10, and n minus it overflowed.
+TEST_F(ChainEffectsTest, MoreSpansThanNodesPayOutEveryNode) {
+  struct Case {
+    float segmentLengthMax;
+    int endIndex;
+  };
+  const Case cases[] = {{2.0f, 5}, {0.5f, 0}, {0.7f, 0}, {1e-10f, 0}, {1e-38f, 0}, {0.0f, 0}};
+  LineRendererVerletKusarigama* chain = Chain(Vector3(7, 0, 0));
+  for (const Case& c : cases) {
+    chain->segmentLengthMax = c.segmentLengthMax;
+    chain->ComputePos(0.02f);
+    EXPECT_EQ(chain->curEndNodeIndex, c.endIndex) << c.segmentLengthMax;
+    for (const auto& n : chain->GetNodes()) EXPECT_TRUE(Finite(n.position)) << c.segmentLengthMax;
+  }
+}
+
 TEST_F(ChainEffectsTest, TheChainStepsAtItsFixedTimeOnTheEffectClock) {
   LineRendererVerletKusarigama* chain = Chain(Vector3(7, 0, 0));
   auto* line = chain->lineRenderer.Get();
@@ -96,6 +114,91 @@ TEST_F(ChainEffectsTest, TheChainStepsAtItsFixedTimeOnTheEffectClock) {
   Step(2, 0.05f);
   EXPECT_NEAR(chain->lapseTime, 0.01f, 1e-5f);
   for (const auto& n : chain->GetNodes()) EXPECT_TRUE(Finite(n.position));
+}
+
+TEST(EffectStepsTest, AFrameTakesAtMostEightStepsAndATinyStepNone) {
+  struct Case {
+    float step, carried, elapsed;
+    int steps;
+    float carriedAfter;
+  };
+  const float nan = std::nanf("");
+  const Case cases[] = {
+      {0.02f, 0.0f, 0.05f, 2, 0.01f},
+      {0.02f, 0.01f, 0.01f, 1, 0.0f},
+      {0.02f, 0.0f, 0.01f, 0, 0.01f},
+      {0.02f, 0.0f, 0.16f, 8, 0.0f},
+      {0.02f, 0.0f, 1.0f, 8, 0.0f},  // a long frame: the rest is dropped
+      {0.02f, 0.0f, INFINITY, 8, 0.0f},
+      {1e-4f, 0.0f, 0.05f, 8, 0.0f},
+      // Below the minimum, 0 or not a number: like a step of 0, the clock kept.
+      {1e-10f, 0.3f, 0.05f, 0, 0.3f},
+      {5e-5f, 0.0f, 0.05f, 0, 0.0f},
+      {0.0f, 0.3f, 0.05f, 0, 0.3f},
+      {-0.02f, 0.0f, 0.05f, 0, 0.0f},
+      {nan, 0.0f, 0.05f, 0, 0.0f},
+  };
+  for (const Case& c : cases) {
+    float carried = c.carried;
+    EXPECT_EQ(EffectSteps::Take(carried, c.elapsed, c.step), c.steps) << c.step << " " << c.elapsed;
+    EXPECT_NEAR(carried, c.carriedAfter, 1e-6f) << c.step << " " << c.elapsed;
+    EXPECT_EQ(EffectSteps::Runs(c.step), c.step >= EffectSteps::kMinStep) << c.step;
+  }
+  EXPECT_EQ(EffectSteps::kMaxPerFrame, engine::FixedStep::kMaxStepsPerFrame);
+}
+
+// Without the minimum the frame never returned: a step of 1e-10 never drains the clock.
+TEST_F(ChainEffectsTest, ATinyStepRunsNoStepAndTheFrameReturns) {
+  LineRendererVerletKusarigama* chain = Chain(Vector3(7, 0, 0));
+  chain->updateTime = 1e-10f;
+  chain->ComputePos(0.02f);
+  const std::vector<LineRendererVerletKusarigama::Node> nodes = chain->GetNodes();
+  Step(2, 0.05f);
+  EXPECT_EQ(chain->lapseTime, 0.0f);
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    EXPECT_EQ(chain->GetNodes()[i].position, nodes[i].position) << i;
+    EXPECT_EQ(chain->lineRenderer->GetPosition(static_cast<int>(i)), nodes[i].position) << "the line follows";
+  }
+
+  GameObject* go = GameObject::Create("Tail");
+  auto* line = go->AddComponent<engine::LineRenderer>();
+  line->SetPositions({Vector3(0, 0, 0), Vector3(0, 0, 1)});
+  auto* tail = go->AddComponent<LineRendererVerletTail>();
+  tail->customFixedDeltaTime = 1e-10f;
+  Step(2, 0.05f);
+  tail->CustomFixedUpdate();
+  EXPECT_EQ(tail->accumulatedTime, 0.0f);
+  EXPECT_EQ(line->GetPosition(1), Vector3(0, 0, 1)) << "no step ran";
+}
+
+// A frame of 1 s at steps of 0.02 s: the first eight steps run, the rest is dropped.
+TEST_F(ChainEffectsTest, ALongFrameRunsAtMostEightStepsAndDropsTheRest) {
+  LineRendererVerletKusarigama* chain = Chain(Vector3(7, 0, 0));
+  LineRendererVerletKusarigama* reference = Chain(Vector3(7, 0, 0));
+  reference->updateTime = 0.0f;  // steps by hand below
+  Step(1, 1.0f);
+  for (int i = 0; i < EffectSteps::kMaxPerFrame; ++i) reference->ComputePos(0.02f);
+  EXPECT_EQ(chain->lapseTime, 0.0f);
+  for (size_t i = 0; i < chain->GetNodes().size(); ++i) {
+    EXPECT_EQ(chain->GetNodes()[i].position, reference->GetNodes()[i].position) << i;
+  }
+
+  auto makeTail = [](const char* name) {
+    GameObject* go = GameObject::Create(name);
+    go->AddComponent<engine::LineRenderer>()->SetPositions({Vector3(0, 0, 0), Vector3(0, 1, 0), Vector3(0, 2, 0)});
+    auto* tail = go->AddComponent<LineRendererVerletTail>();
+    tail->isPlaying = false;  // started, not stepped
+    return tail;
+  };
+  LineRendererVerletTail* tail = makeTail("Tail");
+  LineRendererVerletTail* byHand = makeTail("ByHand");
+  Step(1, 0.0f);
+  tail->isPlaying = true;
+  Step(1, 1.0f);
+  for (int i = 0; i < EffectSteps::kMaxPerFrame; ++i) byHand->Simulation();
+  EXPECT_EQ(tail->accumulatedTime, 0.0f);
+  ASSERT_EQ(tail->GetNodes().size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(tail->GetNodes()[i].position, byHand->GetNodes()[i].position) << i;
 }
 
 TEST_F(ChainEffectsTest, TheHeadFacesAlongTheLastSegment) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,28 @@ TEST_F(CustomAnimatorControllerTest, EndsAndEventsAreReported) {
   EXPECT_EQ(ended, (std::vector<std::string>{"once"}));
 }
 
+// floor(time / length) into int: a clip of 1e-12 s passes the range of int
+// within a frame, and the loop event was never raised.
+TEST_F(CustomAnimatorControllerTest, ALoopCountPastTheRangeOfIntStopsAtItsTop) {
+  AnimationClip tiny{"tiny", 1e-12f};
+  tiny.SetLoop(true);
+  CustomAnimatorController::EventInfo loopNotify;
+  loopNotify.time = 0.0f;
+  loopNotify.isLoopNotify = true;
+  loopNotify.param1 = "step";
+  auto* c = Make([&](CustomAnimatorController& p, GameObject*) {
+    p.clips.push_back(&tiny);
+    p.events = {{"tiny", {loopNotify}}};
+  });
+  std::vector<std::string> heard;
+  c->onEventTrigger = [&](std::string clip, std::string p1, int) { heard.push_back(clip + ":" + p1); };
+  c->Play("tiny", 0.0f, false);
+  Step(1, kDt);
+  Step(16, kDt);
+  EXPECT_EQ(heard, (std::vector<std::string>{"tiny:step"})) << "raised once: no count is beyond the top";
+  EXPECT_EQ(c->events[0].events[0].LoopCount, std::numeric_limits<int>::max());
+}
+
 TEST_F(CustomAnimatorControllerTest, GlobalSpeedTimesSpeedSetsTheRate) {
   auto* c = Make([](CustomAnimatorController&, GameObject*) {});
   CustomAnimatorController::SetGlobalSpeed(2.0f);
@@ -374,6 +397,91 @@ TEST_F(CustomAnimatorControllerTest, CompanionsPlayOnEnableAndRaiseEvents) {
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(triggers, 1);
   EXPECT_EQ(earlier, (std::vector<std::string>{"once"}));
+}
+
+// The scripts' end and event callbacks may destroy the player's object at
+// once or clear themselves from inside: nothing of the player runs on after
+// a destroying one (a second event due in the same frame is not raised), and
+// a callback that cleared itself runs to its end.
+TEST_F(CustomAnimatorControllerTest, AnEndOrEventCallbackMayDestroyThePlayerOrClearItself) {
+  enum class Callback { End, Event };
+  enum class Act { DestroyObject, ClearItself };
+  const std::string tag = "a tag too long to be kept inside the string itself";
+  const std::string a = "event once:a " + tag, b = "event once:b " + tag, end = "end once " + tag;
+  struct Case {
+    const char* name;
+    Callback callback;
+    Act act;
+    std::vector<std::string> heard;
+  } cases[] = {
+      {"end destroys", Callback::End, Act::DestroyObject, {a, b, end}},
+      {"end clears itself", Callback::End, Act::ClearItself, {a, b, end}},
+      {"event destroys", Callback::Event, Act::DestroyObject, {a}},
+      {"event clears itself", Callback::Event, Act::ClearItself, {a, end}},
+  };
+  CustomAnimatorController::EventInfo first;
+  first.time = 0.1f;
+  first.param1 = "a";
+  CustomAnimatorController::EventInfo second;
+  second.time = 0.2f;
+  second.param1 = "b";
+  // Never reached: the events stay under watch when the clip ends.
+  CustomAnimatorController::EventInfo late;
+  late.time = 0.9f;
+  late.param1 = "late";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* go = nullptr;
+    auto* p = Make([&](CustomAnimatorController& player, GameObject*) {
+      player.events = {{"once", {first, second, late}}};
+    }, &go);
+    const engine::Ref<GameObject> ref(go);
+    std::vector<std::string> heard;
+    auto act = [&c, go, p](Callback which) {
+      if (which != c.callback) return;
+      if (c.act == Act::DestroyObject) engine::Object::DestroyImmediate(go);
+      if (c.act == Act::ClearItself && which == Callback::End) p->onClipPlayEnd = nullptr;
+      if (c.act == Act::ClearItself && which == Callback::Event) p->onEventTrigger = nullptr;
+    };
+    p->onClipPlayEnd = [&heard, act, tag](std::string clip) {
+      act(Callback::End);
+      heard.push_back("end " + clip + " " + tag);
+    };
+    p->onEventTrigger = [&heard, act, tag](std::string clip, std::string param, int) {
+      act(Callback::Event);
+      heard.push_back("event " + clip + ":" + param + " " + tag);
+    };
+    p->Play("once", 0.0f, false);
+    Step(1, kDt);
+    Step(1, 0.25f);  // both events in one frame
+    Step(8, kDt);
+    EXPECT_EQ(heard, c.heard);
+    EXPECT_EQ(ref.Get() != nullptr, c.act == Act::ClearItself);
+    if (ref) engine::Object::DestroyImmediate(go);
+  }
+}
+
+// The engine-event companion chains onto the handler set before it: that
+// handler may clear the player's callback (the chain with it) from inside,
+// and the companion's own event is still raised.
+TEST_F(CustomAnimatorControllerTest, AHandlerTheCompanionChainsOntoMayClearIt) {
+  GameObject* go = nullptr;
+  auto* c = Make([](CustomAnimatorController&, GameObject*) {}, &go);
+  const std::string tag = "a tag too long to be kept inside the string itself";
+  std::vector<std::string> earlier;
+  c->onClipPlayEnd = [&earlier, c, tag](std::string clip) {
+    c->onClipPlayEnd = nullptr;
+    earlier.push_back(clip + " " + tag);
+  };
+  auto* bridge = go->AddComponent<CustomAnimatorControllerEngineEvent>();
+  int ends = 0;
+  bridge->onClipPlayEnd.AddListener([&] { ++ends; });
+  Step();
+  c->Play("once", 0.0f, false);
+  Step(12, kDt);
+  EXPECT_EQ(earlier, std::vector<std::string>{"once " + tag});
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(c->onClipPlayEnd);
 }
 
 }  // namespace

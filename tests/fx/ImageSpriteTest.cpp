@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "boot/ModuleManager.h"
 #include "core/CoreFixture.h"
@@ -121,6 +123,34 @@ TEST_F(ImageSpriteTest, VisibilityAndLayerChangesReachTheObject) {
   sprite->mAnim->SetLayer(5);
   EXPECT_EQ(sprite->gameObject()->layer(), 5);
   EXPECT_EQ(sprite->AnimName(), "");
+}
+
+// A play callback may destroy the image sprite's object at once, its
+// animation with it, from inside the frame's update or a play forwarded to
+// the animation: what runs on stops quietly.
+TEST_F(ImageSpriteTest, APlayCallbackMayDestroyTheSpritesObject) {
+  enum class Callback { Play, End, Update };
+  const std::string tag = "a tag too long to be kept inside the string itself";
+  for (Callback callback : {Callback::Play, Callback::End, Callback::Update}) {
+    SCOPED_TRACE(static_cast<int>(callback));
+    ImageSprite* sprite = NewSprite(100);
+    Step();
+    sprite->Init(nullptr, "hero", "");
+    const engine::Ref<engine::GameObject> ref(sprite->gameObject());
+    std::vector<std::string> heard;
+    PlayEvent destroying = [&heard, ref, tag](const std::string& name, float) {
+      engine::Object::DestroyImmediate(ref.Get());
+      heard.push_back(name + " " + tag);
+    };
+    if (callback == Callback::Play) sprite->mAnim->SetOnPlay(destroying);
+    if (callback == Callback::End) sprite->mAnim->SetPlayEnd(destroying);
+    if (callback == Callback::Update) sprite->mAnim->SetPlayUpdate(destroying);
+    sprite->Play("walk", true);
+    if (ref) Step(1, 1.25f);
+    EXPECT_EQ(heard, std::vector<std::string>{"walk " + tag});
+    EXPECT_EQ(ref.Get(), nullptr);
+    Step();
+  }
 }
 
 }  // namespace

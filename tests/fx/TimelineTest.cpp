@@ -177,6 +177,84 @@ TEST_F(TimelineTest, ControllerEventsFollowTheDirectorAndLeaveWithTheController)
   EXPECT_EQ(events.size(), 4u);
 }
 
+// Each of a controller's callbacks may destroy the controller's object at
+// once, or clear itself: what runs on stops quietly (a seek whose pause
+// destroyed it seeks nothing, a second notification of the frame is not
+// raised), and a callback that cleared itself runs to its end and is not
+// heard again.
+TEST_F(TimelineTest, AControllerCallbackMayDestroyTheControllerOrClearItself) {
+  enum class Callback { Play, Pause, End, Notify };
+  enum class Act { DestroyObject, ClearItself };
+  const std::string tag = "a tag too long to be kept inside the string itself";
+  struct Case {
+    const char* name;
+    Callback callback;
+    Act act;
+    std::string heard;
+  } cases[] = {
+      {"play destroys", Callback::Play, Act::DestroyObject, "play"},
+      {"play clears itself", Callback::Play, Act::ClearItself, "play"},
+      {"the seek's pause destroys", Callback::Pause, Act::DestroyObject, "pause"},
+      {"the seek's pause clears itself", Callback::Pause, Act::ClearItself, "pause"},
+      {"end destroys", Callback::End, Act::DestroyObject, "end"},
+      {"end clears itself", Callback::End, Act::ClearItself, "end"},
+      {"notify destroys", Callback::Notify, Act::DestroyObject, "notify"},
+      {"notify clears itself", Callback::Notify, Act::ClearItself, "notify"},
+  };
+  auto track = AddTrack<TimelineSimpleControllerNotifyTrack>();
+  AddNotify(*track, 1.0, 1);
+  AddNotify(*track, 1.1, 2);
+  timeline->SetFixedDuration(5.0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayableDirector* d = MakeDirector();
+    auto* ctrl = GameObject::Create("Ctrl")->AddComponent<SimpleTimelineController>();
+    ctrl->SetDirector(d);
+    const engine::Ref<GameObject> ref(ctrl->gameObject());
+    std::vector<std::string> heard;
+    auto act = [&heard, &c, ctrl, tag] {
+      if (c.act == Act::DestroyObject) engine::Object::DestroyImmediate(ctrl->gameObject());
+      if (c.act == Act::ClearItself) {
+        if (c.callback == Callback::Play) ctrl->onPlay = nullptr;
+        if (c.callback == Callback::Pause) ctrl->onPause = nullptr;
+        if (c.callback == Callback::End) ctrl->onEnd = nullptr;
+        if (c.callback == Callback::Notify) ctrl->onNotify = nullptr;
+      }
+      heard.push_back(c.heard + " " + tag);
+    };
+    if (c.callback == Callback::Play) ctrl->onPlay = act;
+    if (c.callback == Callback::Pause) ctrl->onPause = act;
+    if (c.callback == Callback::End) ctrl->onEnd = act;
+    if (c.callback == Callback::Notify) {
+      ctrl->onNotify = [act](int, int, int, const std::string&, const std::string&) { act(); };
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+      if (ref) ctrl->Play();
+      if (ref) Step(1, 1.2f);
+      if (ref) ctrl->SetTime(0.5);
+      if (ref) ctrl->Stop();
+    }
+    EXPECT_EQ(heard, std::vector<std::string>{c.heard + " " + tag});
+    EXPECT_EQ(ref.Get() != nullptr, c.act == Act::ClearItself);
+    if (ref) engine::Object::DestroyImmediate(ref.Get());
+    engine::Object::DestroyImmediate(d->gameObject());
+  }
+
+  // A handler that destroys another controller of the director: that one's
+  // handler, due in the same raise, does not run.
+  PlayableDirector* d = MakeDirector();
+  auto* first = GameObject::Create("First")->AddComponent<TimelineController>();
+  auto* second = GameObject::Create("Second")->AddComponent<TimelineController>();
+  first->SetDirector(d);
+  second->SetDirector(d);
+  int secondPlays = 0;
+  first->onPlay = [second] { engine::Object::DestroyImmediate(second->gameObject()); };
+  second->onPlay = [&secondPlays] { ++secondPlays; };
+  first->Play();
+  EXPECT_EQ(secondPlays, 0);
+  EXPECT_TRUE(d->playing());
+}
+
 TEST_F(TimelineTest, AControllerWithoutADirectorDoesNothing) {
   auto* c = GameObject::Create("C")->AddComponent<SimpleTimelineController>();
   c->SetDirector(nullptr);
@@ -413,6 +491,54 @@ TEST_F(TimelineTest, CommonMarkersReachTheReceiverWithTheirSevenParameters) {
   receiver->OnNotify(engine::TimelinePlayable(d, 0, 1), &behaviour, d);
   receiver->OnNotify(engine::TimelinePlayable(d, 0, 1), nullptr, d);
   EXPECT_EQ(calls.size(), 1u);
+}
+
+// A pausing marker runs the controller's pause callback before the
+// receiver's own: a script there may destroy the receiver, and the
+// receiver's callback may destroy it or clear itself. The receiver then
+// stops quietly, and a callback that cleared itself runs to its end.
+TEST_F(TimelineTest, AMarkerCallbackOrThePauseBeforeItMayDestroyTheReceiver) {
+  enum class Act { PauseDestroys, NotifyDestroys, NotifyClearsItself };
+  const std::string tag = "a tag too long to be kept inside the string itself";
+  struct Case {
+    const char* name;
+    Act act;
+    size_t heard;
+  } cases[] = {
+      {"the pause destroys", Act::PauseDestroys, 0},
+      {"notify destroys", Act::NotifyDestroys, 1},
+      {"notify clears itself", Act::NotifyClearsItself, 1},
+  };
+  auto track = AddTrack<TimelineTextExTrack>();
+  auto marker = std::make_shared<TimelineCommonMarker>();
+  marker->time = 0.5;
+  marker->isPauseTimeline = true;
+  marker->params5String = tag;
+  track->markers = {marker};
+  timeline->SetFixedDuration(2.0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayableDirector* d = MakeDirector();
+    auto* ctrl = GameObject::Create("Ctrl")->AddComponent<TimelineController>();
+    ctrl->SetDirector(d);
+    auto* receiver = d->gameObject()->AddComponent<TimelineCommonMarkerReceiver>();
+    const engine::Ref<TimelineCommonMarkerReceiver> ref(receiver);
+    if (c.act == Act::PauseDestroys) ctrl->onPause = [receiver] { engine::Object::DestroyImmediate(receiver); };
+    std::vector<std::string> heard;
+    receiver->onNotify = [&heard, &c, receiver, tag](int, int, int, int, const std::string& text, const std::string&,
+                                                     const std::string&) {
+      if (c.act == Act::NotifyDestroys) engine::Object::DestroyImmediate(receiver);
+      if (c.act == Act::NotifyClearsItself) receiver->onNotify = nullptr;
+      heard.push_back(text + " " + tag);
+    };
+    d->Play();
+    Step(1, 0.6f);
+    EXPECT_FALSE(d->playing());
+    EXPECT_EQ(heard, std::vector<std::string>(c.heard, tag + " " + tag));
+    EXPECT_EQ(ref.Get() != nullptr, c.act == Act::NotifyClearsItself);
+    engine::Object::DestroyImmediate(ctrl->gameObject());
+    engine::Object::DestroyImmediate(d->gameObject());
+  }
 }
 
 TEST_F(TimelineTest, MarkerFlagsAreTheOptionBits) {

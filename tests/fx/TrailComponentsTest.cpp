@@ -105,6 +105,51 @@ TEST_F(TrailComponentsTest, TheWaggingTailStepsWholeStepsAndKeepsTheRest) {
   EXPECT_FLOAT_EQ(line->GetPosition(2).z, 2.0f);
 }
 
+// A step of 1e-10 took 5e8 steps a frame (the index overflowed within five
+// frames, and floor(lapse / step) overflows int on a longer frame); a long
+// frame took every step it had filled.
+TEST_F(TrailComponentsTest, TheWaggingTailTakesAtMostEightStepsAFrameAndATinyStepNone) {
+  struct Case {
+    float step;
+    int frames;
+    float frame;
+    int index;
+    float lapseAfter;
+  };
+  const Case cases[] = {
+      {0.02f, 1, 0.05f, 2, 0.01f},
+      {0.02f, 1, 1.0f, 8, 0.0f},  // the rest dropped
+      {0.02f, 3, 1.0f, 24, 0.0f},
+      {1e-10f, 5, 0.05f, 0, 0.0f},  // runs like a step of 0
+      {1e-10f, 1, 1.0f, 0, 0.0f},
+      {0.0f, 2, 0.05f, 0, 0.0f},
+  };
+  for (const Case& c : cases) {
+    GameObject* go = GameObject::Create("Tail");
+    go->SetActive(false);
+    auto* line = go->AddComponent<engine::LineRenderer>();
+    line->SetPositions({Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(0, 0, 2)});
+    auto* tail = go->AddComponent<LineRendererWaggingTail>();
+    tail->isSelfWagging = true;
+    tail->isFollowWagging = true;
+    tail->updateTime = c.step;
+    tail->followUpdateTime = c.step;
+    tail->waggingCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
+    tail->waggingAttenCurve = engine::AnimationCurve::Linear(0, 1, 1, 1);
+    go->SetActive(true);
+    Step(c.frames, c.frame);
+    EXPECT_EQ(tail->waggingIndex, c.index) << c.step << " " << c.frame;
+    EXPECT_EQ(tail->followWaggingIndex, c.index) << c.step << " " << c.frame;
+    EXPECT_NEAR(tail->lapseTime, c.lapseAfter, 1e-6f) << c.step << " " << c.frame;
+    EXPECT_NEAR(tail->followLapseTime, c.lapseAfter, 1e-6f) << c.step << " " << c.frame;
+    if (c.index == 0) {
+      EXPECT_EQ(line->GetPosition(0), Vector3(0, 0, 0)) << "no step wrote the line";
+    }
+    engine::Object::Destroy(go);
+    Step(1, 0.0f);
+  }
+}
+
 TEST_F(TrailComponentsTest, ADisabledTrailClearIsCleared) {
   GameObject* go = GameObject::Create("Trail");
   auto* trail = go->AddComponent<engine::TrailRenderer>();

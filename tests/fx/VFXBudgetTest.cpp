@@ -133,6 +133,27 @@ TEST_F(VFXBudgetTest, AnAlwaysShowEffectIsInstantiatedWhateverTheBudgetAndNeverH
   EXPECT_EQ(Budget().CurParticles(), 200);
 }
 
+// Low and Middle hold as many particles: the raise from two steps down to one adds no
+// particle, and with the budget exceeded it is taken back like any other.
+TEST_F(VFXBudgetTest, OverTheBudgetARaiseThatAddsNoParticleIsTakenBack) {
+  VFXModule::ChangeBudgetConfig(50, 50, 50);
+  FxTemplate fxTemplate = Template("Always", VFXType::March, VFXImportanceLevel::Level_B, {100, 100, 300});
+  fxTemplate.alwaysShow = true;
+  const auto ids = Show("fx/always.prefab", fxTemplate, 2);
+  ASSERT_EQ(Budget().CurParticles(), 200);  // both two steps down, and still over
+  EXPECT_TRUE(Budget().IncreaseVFXQuality(VFXImportanceLevel::Level_B, 50));
+  for (int id : ids) {
+    EXPECT_EQ(Task(id)->vfxQualityDecrement, 2);
+    EXPECT_EQ(Task(id)->qualitySetting->VfxQualityDecrement(), 2);
+    EXPECT_EQ(Task(id)->qualitySetting->GetCurQualityLevel(), VFXQualityLevel::Low);
+  }
+  EXPECT_EQ(Budget().CurParticles(), 200);
+  // Within the budget the same raise stays: one step a walk.
+  EXPECT_FALSE(Budget().IncreaseVFXQuality(VFXImportanceLevel::Level_B, 500));
+  for (int id : ids) EXPECT_EQ(Task(id)->vfxQualityDecrement, 1);
+  EXPECT_EQ(Budget().CurParticles(), 200);
+}
+
 // Four shown effects of 300 particles at High (200 one level down, 100 two):
 // A1 (March, A), B1 (March, B: high priority), then B2 and B3 (Castle, B:
 // medium priority, B2 filed first); 1200 in all.

@@ -487,6 +487,38 @@ TEST_F(ChatProxyTest, CloseClearingTheCentreAndClean) {
   EXPECT_NE(ChatProxy::GetClient(), nullptr);
 }
 
+// Clearing the centre while the login waits for its answer: the login is abandoned, the
+// answer that still comes raises nothing, and a drop of the gate brings no relogin.
+TEST_F(ChatProxyTest, CloseClearingTheCentreDuringTheLoginIsAClose) {
+  ChatProxy::Login("127.0.0.1:13321", "127.0.0.1:13322", 1, 5, "secret");
+  Sock().PeerOpen();
+  Pump();
+  ASSERT_EQ(Quests().back().method, "auth");
+  auto client = ChatProxy::GetClient();
+  ASSERT_EQ(client->Status(), RTMClient::ClientStatus::Connecting);
+  ChatProxy::Close(true, false);
+  EXPECT_EQ(RTMControlCenter::ClientCount(), 0u);
+  const size_t gates = sockets->Created().size();
+  Reply(ValueMap{{"ok", true}});  // the answer that was on its way
+  EXPECT_TRUE(Sock().CloseRequested());
+  // The gate goes: the close the client asked for, else a drop.
+  if (Sock().CloseRequested()) {
+    Sock().AcceptClose();
+  } else {
+    Sock().PeerClose();
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  Pump();
+  EXPECT_EQ(client->Status(), RTMClient::ClientStatus::Closed);
+  EXPECT_EQ(RTMControlCenter::SessionCount(), 0u);
+  clock->Advance(10);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  Pump();
+  EXPECT_EQ(sockets->Created().size(), gates);  // no relogin
+  EXPECT_EQ(client->Status(), RTMClient::ClientStatus::Closed);
+  EXPECT_EQ(module->GetDatas().Count(), 0u);
+}
+
 TEST_F(ChatProxyTest, LoginsReuseTheirUsersClientAndLeaveOthersRegistered) {
   LoginConnected(5);
   const auto first = ChatProxy::GetClient();

@@ -1,11 +1,15 @@
 // The chat client's pure pieces: file messages read from their JSON text and attributes, the
 // byte-array test, gate addresses carried in a login token, the endpoint check, the duplicate
-// filter's window and the main-thread callback queue.
+// filter's window and memory, and the main-thread callback queue.
 #include "net/chat/RTMClient.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <atomic>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "common/EngineFixture.h"
 #include "core/CoreFixture.h"
@@ -15,10 +19,24 @@
 #include "tests/net/RTMTestSupport.h"
 #include "tests/net/RpcTestSupport.h"
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers' runtime has it; the compiler ships no header for it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace com::tdnn::rtm {
 namespace {
 
 using testing_support::RecordingErrorRecorder;
+
+// Heap bytes in use, from the sanitizer's allocator when one replaces malloc.
+size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
 
 // ---- file messages ----
 
@@ -240,11 +258,60 @@ TEST(DuplicateFilter, AtTheEdgeOfTheWindow) {
   EXPECT_EQ(filter.Size(), 1u);
 }
 
+// A repeat used to keep a record of its own until a new message arrived: memory grew with the pushes.
+TEST(DuplicateFilter, RepeatsOfOneMessageHoldNoMoreMemory) {
+  testing_support::ScriptedChatClock clock;
+  DuplicatedMessageFilter filter;
+  EXPECT_TRUE(filter.CheckRoomMessage(3, 1, 1));
+  const size_t before = HeapInUse();
+  for (int i = 0; i < 200'000; ++i) ASSERT_FALSE(filter.CheckRoomMessage(3, 1, 1));
+  const size_t after = HeapInUse();
+  EXPECT_LT(after, before + 256 * 1024) << "grew by " << (after - before) << " bytes";
+  EXPECT_EQ(filter.Size(), 1u);
+}
+
+TEST(DuplicateFilter, ARepeatAfterItsWindowIsNewAgainWithoutANewMessageBetween) {
+  testing_support::ScriptedChatClock clock;
+  DuplicatedMessageFilter filter;
+  EXPECT_TRUE(filter.CheckP2PMessage(1, 1));
+  EXPECT_TRUE(filter.CheckP2PMessage(2, 2));
+  clock.Advance(600);
+  EXPECT_FALSE(filter.CheckP2PMessage(2, 2));
+  clock.Advance(600);  // 1200 s after 1's only sighting, 600 after 2's latest
+  EXPECT_FALSE(filter.CheckP2PMessage(2, 2));
+  EXPECT_EQ(filter.Size(), 1u) << "the repeat let 1 go";
+  EXPECT_TRUE(filter.CheckP2PMessage(1, 1));
+  EXPECT_EQ(filter.Size(), 2u);
+}
+
+// The chat's threads share one filter: each message is delivered once, whoever sees it first.
+TEST(DuplicateFilter, ThreadsPushingTheSameMessagesDeliverEachOnce) {
+  testing_support::ScriptedChatClock clock;
+  DuplicatedMessageFilter filter;
+  constexpr int kThreads = 4;
+  constexpr int kMessages = 2000;
+  std::atomic<int> delivered{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&filter, &delivered, t] {
+      for (int i = 0; i < kMessages; ++i) {
+        const int mid = (i * (t + 1)) % kMessages;  // each thread in its own order
+        for (int repeat = 0; repeat < 3; ++repeat) {
+          if (filter.CheckGroupMessage(5, 9, mid)) delivered.fetch_add(1);
+        }
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(delivered.load(), kMessages);
+  EXPECT_EQ(filter.Size(), static_cast<size_t>(kMessages));
+}
+
 // ---- the callback queue ----
 
 class CallbackQueueTest : public testing_support::CoreTest {};
 
-TEST_F(CallbackQueueTest, AFailureEndsTheFramesDrainAndPostsDuringTheDrainRunInIt) {
+TEST_F(CallbackQueueTest, AFailureEndsTheFramesDrainAndPostsDuringTheDrainRunInTheNext) {
   testing_support::LogCapture logs;
   std::vector<std::string> ran;
   RTMCallbackQueue::PostAction([&] {
@@ -259,6 +326,32 @@ TEST_F(CallbackQueueTest, AFailureEndsTheFramesDrainAndPostsDuringTheDrainRunInI
   RTMCallbackQueue::Drain();
   EXPECT_EQ(ran, (std::vector<std::string>{"a", "next frame", "posted while draining"}));
   EXPECT_EQ(RTMCallbackQueue::Count(), 0u);
+}
+
+// Unbounded it would never let the frame return; the test stops it at 10000.
+TEST_F(CallbackQueueTest, WhatAnActionPostsRunsInTheNextDrainEvenItself) {
+  std::vector<std::string> ran;
+  RTMCallbackQueue::PostAction([&] {
+    ran.push_back("b");
+    RTMCallbackQueue::PostAction([&] { ran.push_back("posted by b"); });
+  });
+  RTMCallbackQueue::PostAction([&] { ran.push_back("c"); });
+  RTMCallbackQueue::Drain();
+  EXPECT_EQ(ran, (std::vector<std::string>{"b", "c"}));
+  RTMCallbackQueue::Drain();
+  EXPECT_EQ(ran, (std::vector<std::string>{"b", "c", "posted by b"}));
+
+  int runs = 0;
+  std::function<void()> again = [&] {
+    if (++runs < 10000) RTMCallbackQueue::PostAction(again);
+  };
+  RTMCallbackQueue::PostAction(again);
+  RTMCallbackQueue::Drain();
+  EXPECT_EQ(runs, 1);
+  RTMCallbackQueue::Drain();
+  RTMCallbackQueue::Drain();
+  EXPECT_EQ(runs, 3);
+  RTMCallbackQueue::Clear();
 }
 
 }  // namespace

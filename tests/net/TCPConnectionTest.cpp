@@ -467,6 +467,87 @@ TEST_F(TCPConnectionTest, ServerQuestsRunOnThePoolAndAreAnswered) {
   connection->Close();
 }
 
+TEST_F(TCPConnectionTest, ACompletionOfAnotherKindClosesAsAnErrorNamingItsOperationAndRecord) {
+  struct Case {
+    SocketAsyncOperation operation;
+    SocketAsyncRecord record;
+    const char* report;
+  };
+  for (const Case c :
+       {Case{SocketAsyncOperation::Accept, SocketAsyncRecord::Receive,
+             "IO_Completed exception. LastOperation is Accept. Error SocketAsyncEventArgs is receiveAsyncEventArgs."},
+        Case{SocketAsyncOperation::None, SocketAsyncRecord::Send,
+             "IO_Completed exception. LastOperation is None. Error SocketAsyncEventArgs is sendAsyncEventArgs."},
+        Case{SocketAsyncOperation::Accept, SocketAsyncRecord::Other,
+             "IO_Completed exception. LastOperation is Accept. Error SocketAsyncEventArgs is closeAsyncEventArgs or "
+             "other."}}) {
+    SCOPED_TRACE(c.report);
+    recorder->Clear();
+    LoopbackPeer peer(DrainUntilClosed);
+    OwnerLog log;
+    auto connection = Connect(peer.Port(), log);
+    ASSERT_TRUE(ConnectedWithin(*connection));
+    connection->IoCompleted(c.operation, c.record, {}, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !log.Closes().empty(); }));
+    EXPECT_EQ(log.Closes(), std::vector<bool>{true});
+    EXPECT_EQ(connection->Status(), TCPConnection::ClientStatus::Closed);
+    EXPECT_EQ(recorder->Entries(), std::vector<std::string>{std::string("message: ") + c.report});
+  }
+}
+
+// Asking fails on a connected connection; the disconnect fails during the close it starts
+// (called again once the close has run its own).
+TEST_F(TCPConnectionTest, AFailedSocketCallIsReportedAndClosesAsItsKindSays) {
+  struct Case {
+    SocketCall call;
+    std::errc error;
+    std::string report;  // the start of the one report; empty for none
+    std::vector<bool> closes;
+  };
+  const std::string broken = " exception. Connection is broken.";
+  const std::string access = " exception. Access socket is error. | ";
+  const std::string disconnect = "Internal closing failed. SocketException means accessing socket is failed.";
+  for (const Case& c : {
+           Case{SocketCall::AskReceive, std::errc::bad_file_descriptor, "Receive data from @" + broken, {true}},
+           Case{SocketCall::AskSend, std::errc::bad_file_descriptor, "Send data to @" + broken, {true}},
+           Case{SocketCall::AskReceive, std::errc::connection_reset, "Receive data from @" + access, {true}},
+           Case{SocketCall::AskSend, std::errc::no_buffer_space, "Send data to @" + access, {true}},
+           Case{SocketCall::AskSend, std::errc::connection_already_in_progress, "", {}},
+           Case{SocketCall::StartDisconnect, std::errc::connection_reset, disconnect, {false}},
+           Case{SocketCall::StartDisconnect, std::errc::bad_file_descriptor, "", {false}},
+       }) {
+    SCOPED_TRACE(c.report + " / " + std::make_error_code(c.error).message());
+    recorder->Clear();
+    std::atomic<bool> peerSawTheEnd{false};
+    LoopbackPeer peer([&](tcp::socket& socket) {
+      DrainUntilClosed(socket);
+      peerSawTheEnd = true;
+    });
+    OwnerLog log;
+    auto connection = Connect(peer.Port(), log);
+    ASSERT_TRUE(ConnectedWithin(*connection));
+    if (c.call == SocketCall::StartDisconnect) connection->Close();
+    connection->SocketCallFailed(c.call, std::make_error_code(c.error));
+    if (!c.closes.empty()) {
+      ASSERT_TRUE(WaitUntil([&] { return peerSawTheEnd.load(); }));
+    }
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(log.Closes(), c.closes);
+    EXPECT_EQ(connection->Status(), c.closes.empty() ? TCPConnection::ClientStatus::Connected
+                                                     : TCPConnection::ClientStatus::Closed);
+    const std::vector<std::string> entries = recorder->Entries();
+    if (c.report.empty()) {
+      EXPECT_TRUE(entries.empty()) << entries.front();
+    } else {
+      std::string report = "message: " + c.report;
+      if (const size_t at = report.find('@'); at != std::string::npos) report.replace(at, 1, connection->Endpoint());
+      ASSERT_EQ(entries.size(), 1u);
+      EXPECT_EQ(entries[0].rfind(report, 0), 0u) << entries[0];
+    }
+    connection->Close();
+  }
+}
+
 TEST(TCPReceiverTest, ReadsTheHeaderThenTheBodyItAnnounces) {
   proto::Quest quest("ping", false, 41, {});
   quest.Param("n", 3);

@@ -229,6 +229,32 @@ TEST_F(ImageAnimationTest, ANegativeSpeedStandsStillInsteadOfLoopingForever) {
   EXPECT_EQ(anim->currentIndex, 0);
 }
 
+// A frame time of 1e-12 was never taken off the time in float: the update
+// never returned. A long frame moved every frame it had filled.
+TEST_F(ImageAnimationTest, ATinyFrameTimeStandsStillAndAFrameMovesAtMostEightFrames) {
+  auto* anim = go->AddComponent<SimpleSpriteAnimation>();
+  anim->AddAnimationByInfo("a", "f", 0, 19, 0);
+  anim->fps = 10.0f;
+  anim->Play("a", false, true, false);
+  anim->SetCurrentFPS(1e12f);
+  Step(2, 0.05f);
+  anim->SetCurrentPlaySpeed(1e11f);
+  Step(2, 0.05f);
+  EXPECT_EQ(shown, List{"f0"});
+  EXPECT_EQ(anim->currentIndex, 0);
+
+  anim->SetCurrentFPS(10.0f);
+  Step(1, 1.05f);
+  EXPECT_EQ(anim->currentIndex, 8) << "the rest dropped";
+  EXPECT_EQ(anim->time, 0.0f);
+  Step(1, 5.0f);
+  EXPECT_EQ(anim->currentIndex, 16);
+  Step(1, 0.15f);
+  EXPECT_EQ(anim->currentIndex, 17);
+  EXPECT_NEAR(anim->time, 0.05f, 1e-5f);
+  EXPECT_EQ(shown, (List{"f0", "f8", "f16", "f17"}));
+}
+
 TEST_F(ImageAnimationTest, RandomStartsNeverTakeTheLastFrameAndFollowTheSeed) {
   auto* anim = go->AddComponent<SimpleSpriteAnimation>();
   anim->AddAnimationByInfo("four", "f", 0, 3, 0);

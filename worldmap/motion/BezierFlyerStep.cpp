@@ -28,8 +28,10 @@ void BezierFlyerStep::DoUpdate() {
   engine::Transform* root = RootTransform();
   float step = Speed * m_speedFactor * engine::Time::DeltaTime();
   // Chords of zero length move nothing: a curve of one repeated point would
-  // otherwise loop for ever.
+  // otherwise loop for ever. Nor does a frame go round a loop more than once:
+  // a step of 1e30 (or an endless one) never shrinks by a chord.
   int emptyChords = 0;
+  int chords = 0;
   while (step > 0.0f) {
     if (step < m_length) {
       root->SetLocalPosition(root->LocalPosition() + m_direction * step);
@@ -40,6 +42,11 @@ void BezierFlyerStep::DoUpdate() {
     step -= m_length;
     emptyChords = m_length > 0.0f ? 0 : emptyChords + 1;
     if (emptyChords > count) break;
+    if (++chords > count) {
+      // The rest of the way is dropped; the next frame starts on the next chord.
+      m_length = 0.0f;
+      break;
+    }
     ++m_curveIndex;
     if (m_curveIndex >= count) {
       if (!m_curve->Loop) {

@@ -1,7 +1,9 @@
 // A flyer walking its curve's polyline chord by chord, turning smoothly at
 // each curve point (over RotateTime of real time, the short way round) and
 // taking the point's roll angle. A looping curve starts over at its first
-// point; on any other the flyer stops at the last one.
+// point; on any other the flyer stops at the last one. A frame passes at
+// most as many chords as the curve has (one lap); the rest of its way is
+// dropped.
 #pragma once
 
 #include <string>

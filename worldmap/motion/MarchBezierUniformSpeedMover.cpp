@@ -15,9 +15,11 @@ void MarchBezierUniformSpeedMover::StartMoving(const std::string& bezierCurveNam
 }
 
 void MarchBezierUniformSpeedMover::OnUpdate() {
+  // The finish callback is the scripts' and may destroy this mover.
+  const engine::Ref<MarchBezierUniformSpeedMover> self(this);
   const int anchor = UpdatePosition();
   // A march that ended this frame keeps the scale FinishMoving restored.
-  if (!_isMoving) return;
+  if (!self || !_isMoving) return;
   HandleAnchorIndexChange(anchor);
   UpdateScale(engine::Time::UnscaledDeltaTime());
 }

@@ -1,5 +1,6 @@
 #include "worldmap/motion/MarchBezierVariableSpeedMover.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Time.h"
@@ -19,9 +20,11 @@ void MarchBezierVariableSpeedMover::StartMoving(const std::string& bezierCurveNa
 
 void MarchBezierVariableSpeedMover::OnUpdate() {
   const float dt = engine::Time::UnscaledDeltaTime();
+  // The finish callback is the scripts' and may destroy this mover.
+  const engine::Ref<MarchBezierVariableSpeedMover> self(this);
   const int anchor = UpdatePosition(dt);
   // A march that ended this frame keeps the scale FinishMoving restored.
-  if (!_isMoving) return;
+  if (!self || !_isMoving) return;
   HandleAnchorIndexChange(anchor);
   UpdateScale(dt);
 }
@@ -86,11 +89,17 @@ void MarchBezierVariableSpeedMover::OnBezierCurveReadied(BezierCurve& bezierCurv
     _lastAnchorIndex = anchor;
     SetScaleParams(bezierCurve, anchor);
     if (!std::isfinite(elapsed)) return;
-    const float step = _fixDeltaTime > 0.0f ? _fixDeltaTime : 0.033f;
+    // A step under the minimum is taken as none given, and a catch-up longer
+    // than kMaxCatchUpSteps steps takes longer steps: 1e-10 s, or 0.033 s
+    // off 1e7 s, never shrank the time in float.
+    const float given = _fixDeltaTime >= kMinFixDeltaTime ? _fixDeltaTime : kDefaultFixDeltaTime;
+    const float step = std::max(given, elapsed / static_cast<float>(kMaxCatchUpSteps));
+    // An end inside the catch-up calls the finish callback, which may destroy this mover.
+    const engine::Ref<MarchBezierVariableSpeedMover> self(this);
     while (elapsed > 0.0f && _isMoving) {
       const float dt = elapsed < step ? elapsed : step;
       const int reached = UpdatePosition(dt);
-      if (!_isMoving) break;
+      if (!self || !_isMoving) break;
       HandleAnchorIndexChange(reached);
       UpdateScale(dt);
       elapsed -= dt;

@@ -45,12 +45,13 @@ void MarchRoundedPathMover::Update() {
   if (!_roundedPath.Get() || _sectionMoveParamsList.empty()) return;
   if (_sectionMoveParamsList.front().SectionId != _lastSectionId) {
     _lastSectionId = _sectionMoveParamsList.front().SectionId;
+    const engine::Ref<MarchRoundedPathMover> self(this);
     if (_onPathSectionChanged) {
       auto callback = _onPathSectionChanged;
       callback(_lastSectionId);
     }
-    // The callback may have stopped, restarted or re-timed the march.
-    if (!_roundedPath.Get() || _sectionMoveParamsList.empty()) return;
+    // The callback may have destroyed, stopped, restarted or re-timed the march.
+    if (!self || !_roundedPath.Get() || _sectionMoveParamsList.empty()) return;
   }
   const SectionMoveParams head = _sectionMoveParamsList.front();
   const float spent = _sectionMovePassedMSTime + engine::Time::UnscaledDeltaTime() * 1000.0f;

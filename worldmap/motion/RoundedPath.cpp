@@ -74,7 +74,8 @@ Vector3 RoundedPath::GetCenterDirAndTwoVector(const Vector3& edge1, const Vector
 
 int RoundedPath::GetNubByTwoVector(const Vector3& dir, const Vector3& v1, const Vector3& v2, float unitAngle) {
   if (dir.x == 0.0f && dir.y == 0.0f && dir.z == 0.0f) return 0;
-  if (!(unitAngle > 0.0f)) return 0;  // no step size: no arc
+  // No step size, or one so fine that a corner's steps would hold the frame: no arc.
+  if (!(unitAngle >= kMinUnitAngle)) return 0;
   return engine::Mathf::CeilToInt(AngleBetween(v1, v2) / unitAngle);
 }
 

@@ -62,6 +62,9 @@ class RoundedPath : public engine::Behaviour {
 
   static engine::Vector3 GetCenterDirAndTwoVector(const engine::Vector3& edge1, const engine::Vector3& edge2,
                                                   float width, engine::Vector3& v1, engine::Vector3& v2);
+  // The steps of a corner's arc; none under kMinUnitAngle (a template's 1e-7
+  // made 1.8e9 steps a corner), as for a unit angle of 0.
+  static constexpr float kMinUnitAngle = 0.1f;
   static int GetNubByTwoVector(const engine::Vector3& dir, const engine::Vector3& v1, const engine::Vector3& v2,
                                float unitAngle);
   static engine::Vector3 GetNormal(const engine::Vector3& vec, const engine::Vector3& up);

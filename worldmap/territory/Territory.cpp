@@ -13,8 +13,9 @@
 
 namespace Lumora::GameFramework {
 
-Color24 Territory::Ordinals::Get(int64_t aid) {
+std::optional<Color24> Territory::Ordinals::Get(int64_t aid) {
   if (auto it = masks.find(aid); it != masks.end()) return it->second;
+  if (masks.size() >= 65535) return std::nullopt;
   const auto ordinal = static_cast<int32_t>(masks.size() + 1);
   const Color24 c{0, static_cast<uint8_t>(ordinal & 0xFF), static_cast<uint8_t>((ordinal >> 8) & 0xFF)};
   masks.emplace(aid, c);
@@ -138,8 +139,13 @@ void Territory::FillBuilding(int32_t bx, int32_t bz, uint8_t type, int64_t aid, 
     z0 = std::max(zMin, 0);
     z1 = std::min(zMin + size, m_manager->MapWidth());
   }
+  const std::optional<Color24> named = m_filling.Get(aid);
+  if (!named) {
+    m_manager->WarnUncoloured(aid, "the mask names 65,535 alliances already");
+    return;
+  }
+  const Color24 ordinal = *named;
   const int32_t p = m_manager->GetStateFillPriority(state);
-  const Color24 ordinal = m_filling.Get(aid);
   const uint8_t c = m_manager->GetColorByte(aid, state);
   for (int32_t z = z0; z < z1; ++z) {
     for (int32_t x = x0; x < x1; ++x) {
@@ -184,8 +190,15 @@ int64_t Territory::GetAlliance(int32_t kid, int32_t x, int32_t z, int32_t& state
 bool Territory::InOtherAlliance(int32_t kid, int64_t aid, int32_t x, int32_t z) {
   const Color24 c = GetColor(kid, x, z);
   if (c.r == 0) return false;
-  const Color24 own = m_shown.Get(aid);
-  return c.g != own.g || c.b != own.b;
+  // An alliance without an ordinal is named by no pixel.
+  const std::optional<Color24> own = m_shown.Get(aid);
+  return !own || c.g != own->g || c.b != own->b;
+}
+
+Color24 Territory::GetColorMask(int64_t aid) {
+  const std::optional<Color24> mask = m_shown.Get(aid);
+  if (!mask && m_manager) m_manager->WarnUncoloured(aid, "the mask names 65,535 alliances already");
+  return mask.value_or(Color24::zero());
 }
 
 }  // namespace Lumora::GameFramework

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -48,8 +49,9 @@ class Territory : public engine::Behaviour {
   // 0 with state Invalid for a free cell or an unknown ordinal.
   int64_t GetAlliance(int32_t kid, int32_t x, int32_t z, int32_t& state) const;
   bool InOtherAlliance(int32_t kid, int64_t aid, int32_t x, int32_t z);
-  // The alliance's ordinal colour in the shown table, made when missing.
-  Color24 GetColorMask(int64_t aid) { return m_shown.Get(aid); }
+  // The alliance's ordinal colour in the shown table, made when missing; zero (no ordinal)
+  // once the table holds 65,535 alliances.
+  Color24 GetColorMask(int64_t aid);
   bool IsInside(int32_t x, int32_t z) const { return x >= 0 && z >= 0 && x < m_width && z < m_width; }
   // Strict: a rectangle touching the last row or column counts as outside.
   bool IsInside(int32_t x, int32_t z, int32_t w, int32_t h) const {
@@ -71,7 +73,9 @@ class Territory : public engine::Behaviour {
   struct Ordinals {
     std::unordered_map<int64_t, Color24> masks;
     std::unordered_map<int32_t, int64_t> ids;
-    Color24 Get(int64_t aid);
+    // None once 65,535 alliances hold an ordinal: a 65,536th would wrap onto the free
+    // cells' 0 and then onto the first alliance's.
+    std::optional<Color24> Get(int64_t aid);
     void Clear() {
       masks.clear();
       ids.clear();

@@ -9,6 +9,7 @@
 #include "core/BytePackHelper.h"
 #include "core/Debuger.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Serializer.h"
 #include "engine/Shader.h"
 #include "worldmap/core/MapItemConfig.h"
@@ -265,6 +266,11 @@ int32_t TerritoryManager::GetColorIndex(int64_t aid, uint8_t state) const {
       return static_cast<int32_t>(TerritoryColorType::Invalid);
     case TerritoryState::Active:
       if (aid == WorldDataHelper::Data.AllianceId) return static_cast<int32_t>(TerritoryColorType::Active);
+      // The remainder keeps the id's sign: below 8 it would be a state's or another band.
+      if (aid < 0) {
+        WarnUncoloured(aid, "a negative id has no colour band");
+        return static_cast<int32_t>(TerritoryColorType::None);
+      }
       return static_cast<int32_t>(aid % 56 + 8);
     case TerritoryState::Inactive:
       return static_cast<int32_t>(TerritoryColorType::Inactive);
@@ -275,6 +281,11 @@ int32_t TerritoryManager::GetColorIndex(int64_t aid, uint8_t state) const {
     default:
       return static_cast<int32_t>(TerritoryColorType::None);
   }
+}
+
+void TerritoryManager::WarnUncoloured(int64_t aid, const char* why) const {
+  if (!m_uncoloured.insert(aid).second) return;
+  engine::Debug::LogWarning(fmt::format("TerritoryManager: alliance {} is left without a colour: {}", aid, why));
 }
 
 TerritoryState TerritoryManager::GetStateFromColorIndex(int32_t index) {

@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -116,7 +117,11 @@ class TerritoryManager : public engine::Behaviour {
   int64_t GetAlliance(int32_t kid, int32_t x, int32_t z, int32_t& state);
 
   // --- colours and priorities
+  // An Active building of another alliance takes the colour of its id modulo 56 plus 8; a
+  // negative id has none there (index None) rather than another band.
   int32_t GetColorIndex(int64_t aid, uint8_t state) const;
+  // One warning per alliance id that the colour table cannot hold.
+  void WarnUncoloured(int64_t aid, const char* why) const;
   uint8_t GetColorByte(int64_t aid, uint8_t state) const { return static_cast<uint8_t>(GetColorIndex(aid, state) * 4); }
   // The centre of the index's band in a 0..1 channel.
   float GetColorFloat(int64_t aid, uint8_t state) const {
@@ -194,6 +199,7 @@ class TerritoryManager : public engine::Behaviour {
   int32_t m_lodSizeRange = 0;
   float m_lerp = 0.0f;
   std::map<int32_t, int32_t> m_fillPriority;
+  mutable std::unordered_set<int64_t> m_uncoloured;  // warned of once
   std::vector<std::pair<int32_t, std::unique_ptr<KingdomData>>> m_kingdoms;
   std::unordered_map<int32_t, size_t> m_kingdomIndex;
   DataFieldSize m_fieldSize;

@@ -127,11 +127,7 @@ void WorldDataHelper::SetFogData(int32_t gridPreLine, int32_t countPreLine, cons
     InitData(gridPreLine, countPreLine);
     if (data) ParseNode(data, 0, 0, 0);
     for (const auto& [type, cells] : Data.Buildings) {
-      for (const int32_t id : cells) {
-        int32_t x = 0, z = 0;
-        MapHelper::GetChunkPos(id, Data.MapWidth, x, z);
-        SetAreaLayer(BuildingFogArea(type, x, z), false, FogLayer::Alliance, true);
-      }
+      for (const int32_t id : cells) SetAreaLayer(CellFogArea(type, id), false, FogLayer::Alliance, true);
     }
   }
   WorldDataDefine::onFogInit.Invoke();
@@ -260,6 +256,12 @@ bool WorldDataHelper::IsCanExplore(int32_t x, int32_t z) {
 
 // --- fog-revealing buildings ------------------------------------------------------
 
+FogChunkRange WorldDataHelper::CellFogArea(int32_t buildingType, int32_t id) {
+  int32_t x = 0, z = 0;
+  MapHelper::GetChunkPos(id, Data.MapWidth, x, z);
+  return BuildingFogArea(buildingType, x, z);
+}
+
 int32_t WorldDataHelper::CellId(int32_t x, int32_t z) {
   // Buildings may be listed before the fog arrives: their ids need the world's width already.
   if (!Data.FogMasksCreated && Data.MapWidth <= 0) Data.MapWidth = WorldWidth();
@@ -278,25 +280,25 @@ void WorldDataHelper::SetFogBuildingData(std::span<const uint8_t> data, bool imm
     for (int32_t b = 0; b < count; ++b) {
       const int32_t x = BytePackHelper::UnpackInt(data, index, 2);
       const int32_t z = BytePackHelper::UnpackInt(data, index, 2);
-      cells.insert(CellId(x, z));
-      if (IsNeedFog()) SetAreaLayer(BuildingFogArea(type, x, z), false, FogLayer::Alliance, immediate);
+      const int32_t id = CellId(x, z);
+      cells.insert(id);
+      if (IsNeedFog()) SetAreaLayer(CellFogArea(type, id), false, FogLayer::Alliance, immediate);
     }
   }
   if (m_delayClearBuildingTypes.empty()) CancelDelayedRestore();
 }
 
 void WorldDataHelper::AddFogBuilding(int32_t buildingType, int32_t x, int32_t z) {
-  Data.Buildings[buildingType].insert(CellId(x, z));
-  if (IsNeedFog()) SetAreaLayer(BuildingFogArea(buildingType, x, z), false, FogLayer::Alliance, false);
+  const int32_t id = CellId(x, z);
+  Data.Buildings[buildingType].insert(id);
+  if (IsNeedFog()) SetAreaLayer(CellFogArea(buildingType, id), false, FogLayer::Alliance, false);
 }
 
 bool WorldDataHelper::CoveredByOtherType(int32_t buildingType, int32_t cx, int32_t cz) {
   for (const auto& [type, cells] : Data.Buildings) {
     if (type == buildingType) continue;
     for (const int32_t id : cells) {
-      int32_t x = 0, z = 0;
-      MapHelper::GetChunkPos(id, Data.MapWidth, x, z);
-      const FogChunkRange r = BuildingFogArea(type, x, z);
+      const FogChunkRange r = CellFogArea(type, id);
       if (cx >= r.xMin && cx <= r.xMax && cz >= r.zMin && cz <= r.zMax) return true;
     }
   }
@@ -305,8 +307,9 @@ bool WorldDataHelper::CoveredByOtherType(int32_t buildingType, int32_t cx, int32
 
 void WorldDataHelper::RemoveFogBuilding(int32_t buildingType, int32_t x, int32_t z) {
   auto it = Data.Buildings.find(buildingType);
-  if (it == Data.Buildings.end() || it->second.erase(CellId(x, z)) == 0 || !IsNeedFog()) return;
-  const FogChunkRange r = BuildingFogArea(buildingType, x, z);
+  const int32_t id = CellId(x, z);
+  if (it == Data.Buildings.end() || it->second.erase(id) == 0 || !IsNeedFog()) return;
+  const FogChunkRange r = CellFogArea(buildingType, id);
   for (int32_t cz = r.zMin; cz <= r.zMax; ++cz) {
     for (int32_t cx = r.xMin; cx <= r.xMax; ++cx) {
       if (!CoveredByOtherType(buildingType, cx, cz)) SetFog(cx, cz, true, FogLayer::Alliance, false);
@@ -319,9 +322,7 @@ std::set<int32_t> WorldDataHelper::CollectOwnChunks(int32_t buildingType) {
   auto it = Data.Buildings.find(buildingType);
   if (it == Data.Buildings.end()) return chunks;
   for (const int32_t id : it->second) {
-    int32_t x = 0, z = 0;
-    MapHelper::GetChunkPos(id, Data.MapWidth, x, z);
-    const FogChunkRange r = BuildingFogArea(buildingType, x, z);
+    const FogChunkRange r = CellFogArea(buildingType, id);
     for (int32_t cz = r.zMin; cz <= r.zMax; ++cz) {
       for (int32_t cx = r.xMin; cx <= r.xMax; ++cx) chunks.insert(cx + cz * Data.FogLineCount);
     }
@@ -335,11 +336,7 @@ std::set<int32_t> WorldDataHelper::CollectOwnChunks(int32_t buildingType) {
 void WorldDataHelper::SetTypeFog(int32_t buildingType, bool hasFog, bool isInit) {
   auto it = Data.Buildings.find(buildingType);
   if (it == Data.Buildings.end()) return;
-  for (const int32_t id : it->second) {
-    int32_t x = 0, z = 0;
-    MapHelper::GetChunkPos(id, Data.MapWidth, x, z);
-    SetAreaLayer(BuildingFogArea(buildingType, x, z), hasFog, FogLayer::Alliance, isInit);
-  }
+  for (const int32_t id : it->second) SetAreaLayer(CellFogArea(buildingType, id), hasFog, FogLayer::Alliance, isInit);
 }
 
 void WorldDataHelper::ClearFogBuilding(int32_t buildingType, bool immediate) {

@@ -118,6 +118,10 @@ class WorldDataHelper {
   static std::set<int32_t> CollectOwnChunks(int32_t buildingType);
   static bool CoveredByOtherType(int32_t buildingType, int32_t cx, int32_t cz);
   static int32_t CellId(int32_t x, int32_t z);
+  // The fog square of a listed building, from its cell id: the one rule for placing,
+  // removing, clearing and re-applying, so that a cell beyond the width (wrapped into the
+  // map by its id) is revealed and fogged again in the same place.
+  static FogChunkRange CellFogArea(int32_t buildingType, int32_t id);
   // The width of the world map's setting file; 0 when it is missing or rejected (logged).
   static int32_t WorldWidth();
   static void CancelDelayedRestore();

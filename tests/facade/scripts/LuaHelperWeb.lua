@@ -9,6 +9,16 @@ function cases.GetSlow() LuaHelper.HttpGet(BASE .. "/slow", answer("get")) end
 function cases.CleanTasks() LuaHelper.TaskManager_Clean() end
 
 function cases.PostJsonFails() LuaHelper.HttpPostJson(BASE .. "/fail", '{"名":"值"}', answer("json")) end
+
+-- PEER accepts and never answers; DEAD refuses. The timeout is the optional last argument.
+function cases.GiveUpOnASilentPeer()
+  LuaHelper.HttpGet(PEER, answer("get silent"), 0.3)
+  LuaHelper.HttpPostJson(PEER, "{}", answer("json silent"), 0.3)
+end
+function cases.FailToConnect()
+  LuaHelper.HttpGet(DEAD, answer("get refused"))
+  LuaHelper.HttpPostJson(DEAD, "{}", answer("json refused"), nil)
+end
 function cases.PostJsonToQuote() LuaHelper.HttpPostJson(QUOTE, "{}", answer("json")) end
 
 function cases.GetTextureMissing()
@@ -61,6 +71,38 @@ function cases.FetchTextureAgain()
 end
 function cases.DeleteEntity() LuaHelper.HttpClientDeleteEntity(BASE .. "/image.png", true) end
 function cases.TextureWithoutAction() LuaHelper.HttpClientGetTexture(BASE .. "/missing.png", nil) end
+
+-- The clients read a URL as a C string: "a\0b" would ask for "a". Every web entry refuses
+-- such a URL before a request is made.
+local function refused(what, f, ...)
+  local ok, err = pcall(f, ...)
+  assert(not ok, what .. " took a url holding a NUL byte")
+  assert(tostring(err):find("NUL", 1, true), what .. ": " .. tostring(err))
+end
+
+function cases.UrlsHoldingANulAreRefused()
+  local url = BASE .. "/text\0/other"
+  local heard = function() Record("called back") end
+  refused("HttpGet", LuaHelper.HttpGet, url, heard)
+  refused("HttpGetTexture", LuaHelper.HttpGetTexture, url, heard)
+  refused("HttpGetSprite", LuaHelper.HttpGetSprite, url, heard)
+  refused("HttpDownloadFile", LuaHelper.HttpDownloadFile, url, TARGET, heard)
+  refused("HttpPostFormData", LuaHelper.HttpPostFormData, url, {a = 1}, heard)
+  refused("HttpPostJson", LuaHelper.HttpPostJson, url, "{}", heard)
+  refused("HttpPostCustomHead", LuaHelper.HttpPostCustomHead, url, "u1", "k2", "f3", "abbr", "t4", "tok", "secret",
+          TARGET, TARGET, heard)
+  refused("HttpPostChatReport", LuaHelper.HttpPostChatReport, url, "secret", "t", "u", "k", "e", "nick", "9", "hello",
+          "1", "m7", "3", heard)
+  refused("HttpClientGetTexture", LuaHelper.HttpClientGetTexture, url, heard)
+  refused("HttpClientDeleteEntity", LuaHelper.HttpClientDeleteEntity, url, true)
+  refused("LoadFromCacheOrDownload", LuaHelper.LoadFromCacheOrDownload, url, "cache/x.png", 0, heard, true, false)
+  refused("WebRequest.Get", engine.Networking.WebRequest.Get, url)
+  local proxy = Lumora.GameFramework.WebSocketProxy.New()
+  refused("WebSocketProxy.Open", proxy.Open, proxy, "ws://127.0.0.1:1/\0x")
+  assert(not proxy:IsConnect())
+  -- Bodies and form fields may hold NUL bytes; only URLs may not.
+  LuaHelper.HttpPostJson(BASE .. "/form", "{\"a\":\"\0\"}", answer("json"))
+end
 
 function cases.Preferences()
   LuaHelper.SetLanguage("fr")

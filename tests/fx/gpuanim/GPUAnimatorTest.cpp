@@ -270,6 +270,55 @@ TEST_F(GPUAnimatorTest, AnimatorsLeavingOrJoiningInACallbackWaitForTheWalk) {
   EXPECT_EQ(a.animator->updater()->GetNormalizedCurTime(), 0.0f);
 }
 
+// The end and time callbacks of the animator and the scripts' end callback
+// of its controller may destroy the object at once or clear themselves from
+// inside: each runs to its end (reading what it captured and the clip's name
+// it was given), once.
+TEST_F(GPUAnimatorTest, AnEndOrTimeCallbackMayDestroyTheObjectOrClearItself) {
+  enum class Callback { ControllerEnd, AnimatorEnd, AnimatorTime };
+  enum class Act { DestroyObject, ClearItself };
+  const std::string tag = "a tag too long to be kept inside the string itself";
+  struct Case {
+    const char* name;
+    Callback callback;
+    Act act;
+  } cases[] = {
+      {"controller end destroys", Callback::ControllerEnd, Act::DestroyObject},
+      {"controller end clears itself", Callback::ControllerEnd, Act::ClearItself},
+      {"animator end destroys", Callback::AnimatorEnd, Act::DestroyObject},
+      {"animator end clears itself", Callback::AnimatorEnd, Act::ClearItself},
+      {"animator time destroys", Callback::AnimatorTime, Act::DestroyObject},
+      {"animator time clears itself", Callback::AnimatorTime, Act::ClearItself},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Model m = Make("Soldier", false, true);
+    const engine::Ref<engine::GameObject> ref(m.root);
+    std::vector<std::string> heard;
+    auto act = [&heard, &c, m, tag](const std::string& clip) {
+      if (c.act == Act::DestroyObject) engine::Object::DestroyImmediate(m.root);
+      if (c.act == Act::ClearItself) {
+        if (c.callback == Callback::ControllerEnd) m.controller->onClipPlayEnd = nullptr;
+        if (c.callback == Callback::AnimatorEnd) m.animator->SetClipPlayEndCallback(nullptr);
+        if (c.callback == Callback::AnimatorTime) m.animator->SetClipPlayTimeCallback(nullptr);
+      }
+      heard.push_back(clip + " " + tag);
+    };
+    if (c.callback == Callback::ControllerEnd) m.controller->onClipPlayEnd = [act](std::string clip) { act(clip); };
+    if (c.callback == Callback::AnimatorEnd) m.animator->SetClipPlayEndCallback(act);
+    if (c.callback == Callback::AnimatorTime) {
+      m.animator->SetClipPlayTimeCallback([act](const std::string& clip, float, float) { act(clip); });
+    }
+    m.controller->Play("fire", 0, false);
+    Step(4, 0.2f);
+    if (ref) m.controller->Play("fire", 0, false);
+    Step(4, 0.2f);
+    EXPECT_EQ(heard, std::vector<std::string>{"fire " + tag});
+    EXPECT_EQ(ref.Get() != nullptr, c.act == Act::ClearItself);
+    if (ref) engine::Object::DestroyImmediate(m.root);
+  }
+}
+
 TEST_F(GPUAnimatorTest, ThePlayerPlaysOnNumberKeys) {
   Model m = Build();
   auto* player = m.root->AddComponent<GPUAnimPlayer>();

@@ -126,6 +126,56 @@ TEST_F(AnimSpriteTest, AOneShotThatIsTheDefaultEndsAtEveryWrapWithoutAStart) {
   }
 }
 
+// Each callback may clear itself from inside (a script setting its field to
+// nil): it runs to its end, is not heard again, and the others go on.
+TEST_F(AnimSpriteTest, EveryCallbackMayClearItselfFromInside) {
+  const std::string tag = "a tag too long to be kept inside the string itself";
+  using Clear = void (*)(AnimSprite&);
+  struct Case {
+    const char* kind;
+    Clear clear;
+  } cases[] = {
+      {"play", [](AnimSprite& a) { a.SetOnPlay(nullptr); }},
+      {"stop", [](AnimSprite& a) { a.SetOnStop(nullptr); }},
+      {"start", [](AnimSprite& a) { a.SetPlayStart(nullptr); }},
+      {"end", [](AnimSprite& a) { a.SetPlayEnd(nullptr); }},
+      {"update", [](AnimSprite& a) { a.SetPlayUpdate(nullptr); }},
+      {"visible", [](AnimSprite& a) { a.onChangeVisible = nullptr; }},
+      {"layer", [](AnimSprite& a) { a.onChangeLayer = nullptr; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    events.clear();
+    auto anim = NewSprite();
+    AnimSprite* a = anim.get();
+    const std::string heard = fmt::format("{} {}", c.kind, tag);
+    auto clearing = [this, a, &c, heard] {
+      c.clear(*a);
+      events.push_back(heard);
+    };
+    const std::string kind = c.kind;
+    PlayEvent play = [clearing](const std::string&, float) { clearing(); };
+    if (kind == "play") anim->SetOnPlay(play);
+    if (kind == "stop") anim->SetOnStop(play);
+    if (kind == "start") anim->SetPlayStart(play);
+    if (kind == "end") anim->SetPlayEnd(play);
+    if (kind == "update") anim->SetPlayUpdate(play);
+    if (kind == "visible") anim->onChangeVisible = [clearing](bool) { clearing(); };
+    if (kind == "layer") anim->onChangeLayer = [clearing](int) { clearing(); };
+    for (int pass = 0; pass < 2; ++pass) {
+      anim->Play("walk", true);
+      anim->Update(1.25f);
+      anim->SetVisible(pass == 1);
+      anim->SetLayer(pass + 1);
+      anim->Play("attack", false);
+      anim->Update(1.5f);
+    }
+    EXPECT_EQ(std::count(events.begin(), events.end(), heard), 1);
+    EXPECT_FALSE(anim->isPlaying) << "the one-shot still ran to its stop";
+    EXPECT_EQ(anim->AnimName(), "attack");
+  }
+}
+
 TEST_F(AnimSpriteTest, EqualSectorsAndTheDeadBand) {
   auto anim = NewSprite();
   anim->Play("walk", true);

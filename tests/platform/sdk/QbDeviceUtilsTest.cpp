@@ -91,7 +91,8 @@ TEST_F(QbDeviceUtilsTest, TheDispatchTableReachesTheListener) {
   }
 }
 
-TEST_F(QbDeviceUtilsTest, ThermalChangesReachTheListenersInTheSameFrame) {
+// The dispatch queues the change once more, and what a drain queues runs in the next frame.
+TEST_F(QbDeviceUtilsTest, ThermalChangesReachTheListenersOneFrameAfterTheirDispatch) {
   std::vector<QbThermalState> seen;
   utils().AddThermalStatusChangedDelegate([&](QbThermalState s) { seen.push_back(s); });
   struct Case {
@@ -111,6 +112,8 @@ TEST_F(QbDeviceUtilsTest, ThermalChangesReachTheListenersInTheSameFrame) {
     seen.clear();
     Push(c.text);
     Deliver(1);
+    EXPECT_TRUE(seen.empty()) << c.text.dump();
+    Step();
     ASSERT_EQ(seen.size(), 1u) << c.text.dump();
     EXPECT_EQ(seen[0], c.expected) << c.text.dump();
   }
@@ -147,15 +150,16 @@ TEST_F(QbDeviceUtilsTest, RegionResultsAreQueuedForTheirListeners) {
       seen.push_back("error " + std::to_string(error ? error->ErrorCode : -1));
     }
   });
+  // Each result is queued once more by its dispatch: two frames.
   Push({{"callback_function_name", "OnFetchRegionInfo"}});
-  Deliver();
+  Deliver(2);
   EXPECT_TRUE(seen.empty());
 
   utils().FetchRegionInfo();
-  Deliver();
+  Deliver(2);
   sdk->Script().regionError = R"({"errorCode":21})";
   utils().FetchRegionInfo();
-  Deliver();
+  Deliver(2);
   EXPECT_EQ(seen, (std::vector<std::string>{"info headless", "error 21"}));
   EXPECT_EQ(LinesWith("[qb] [QbSdkUtils][Lm_OnFetchRegionInfo] called"), 2u);
 }

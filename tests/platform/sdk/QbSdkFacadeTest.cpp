@@ -226,17 +226,36 @@ class QbSdkQueueTest : public sdk_testing::SdkTest {
   }
 };
 
-TEST_F(QbSdkQueueTest, AnActionEnqueuedByAnActionRunsInTheSameFrame) {
+TEST_F(QbSdkQueueTest, AnActionEnqueuedByAnActionRunsInTheNextFrame) {
   std::vector<int> ran;
   QbSdk::MainThreadEnqueue([&] {
     ran.push_back(1);
     QbSdk::MainThreadEnqueue([&] { ran.push_back(2); });
   });
+  QbSdk::MainThreadEnqueue([&] { ran.push_back(3); });
   Step();
-  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
-  EXPECT_EQ(QbSdkUtils::Instance().PendingCount(), 0u);
-  EXPECT_TRUE(m_log.Contains("[qb] synMainThread actionTaskQueue.Count:1"));
+  EXPECT_EQ(ran, (std::vector<int>{1, 3}));
+  EXPECT_EQ(QbSdkUtils::Instance().PendingCount(), 1u);
+  EXPECT_TRUE(m_log.Contains("[qb] synMainThread actionTaskQueue.Count:2"));
   EXPECT_EQ(LinesWith("synMainThread get action"), 2u);
+  Step();
+  EXPECT_EQ(ran, (std::vector<int>{1, 3, 2}));
+  EXPECT_EQ(QbSdkUtils::Instance().PendingCount(), 0u);
+  EXPECT_EQ(LinesWith("synMainThread get action"), 3u);
+}
+
+// Unbounded it would never let the frame return; the test stops it at 10000.
+TEST_F(QbSdkQueueTest, AnActionThatQueuesItselfRunsOnceAFrame) {
+  int runs = 0;
+  std::function<void()> again = [&] {
+    if (++runs < 10000) QbSdk::MainThreadEnqueue(again);
+  };
+  QbSdk::MainThreadEnqueue(again);
+  Step();
+  EXPECT_EQ(runs, 1);
+  Step(3);
+  EXPECT_EQ(runs, 4);
+  EXPECT_EQ(QbSdkUtils::Instance().PendingCount(), 1u);
 }
 
 TEST_F(QbSdkQueueTest, ActionsFromAnotherThreadRunInOrderInTheNextFrame) {

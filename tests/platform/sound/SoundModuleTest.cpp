@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/PlayerPrefs.h"
 #include "engine/audio/AudioSource.h"
@@ -75,6 +76,46 @@ TEST_F(SoundTest, AVolumeSetWhileMutedIsStoredAndTheControlStaysZeroUntilUnmuted
   EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(SoundModule::kSoundVolumeKey), 0.7f);
   sound->SetSoundMute(false);
   EXPECT_FLOAT_EQ(audio->Control(SoundModule::kSoundCategory, SoundModule::kSoundControl), 0.7f);
+}
+
+// A volume that is not a finite number changes nothing (the channel, its control, the
+// stored preference) and warns; any other is held to 0..1.
+TEST_F(SoundTest, AVolumeIsHeldToZeroToOneAndOneThatIsNotFiniteIsRefused) {
+  struct Channel {
+    void (SoundModule::*set)(float);
+    float (SoundModule::*get)() const;
+    const char* category;
+    const char* control;
+    const char* key;
+  };
+  const Channel channels[] = {
+      {&SoundModule::SetMusicVolume, &SoundModule::MusicVolume, SoundModule::kMusicCategory,
+       SoundModule::kMusicControl, SoundModule::kMusicVolumeKey},
+      {&SoundModule::SetSoundVolume, &SoundModule::SoundVolume, SoundModule::kSoundCategory,
+       SoundModule::kSoundControl, SoundModule::kSoundVolumeKey},
+      {&SoundModule::SetVoiceVolume, &SoundModule::VoiceVolume, SoundModule::kVoiceCategory,
+       SoundModule::kVoiceControl, SoundModule::kVoiceVolumeKey},
+  };
+  struct Case {
+    float given;
+    float kept;  // after 0.3 was set
+    size_t warnings;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {{std::nanf(""), 0.3f, 1}, {inf, 0.3f, 1}, {-inf, 0.3f, 1},
+                        {1.5f, 1.0f, 0},         {-0.2f, 0.0f, 0}, {0.6f, 0.6f, 0}};
+  for (const Channel& channel : channels) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(channel.key) + " " + std::to_string(c.given));
+      (*sound.*channel.set)(0.3f);
+      m_log.Clear();
+      (*sound.*channel.set)(c.given);
+      EXPECT_FLOAT_EQ((*sound.*channel.get)(), c.kept);
+      EXPECT_FLOAT_EQ(audio->Control(channel.category, channel.control), c.kept);
+      EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(channel.key), c.kept);
+      EXPECT_EQ(m_log.Count(engine::LogType::Warning), c.warnings);
+    }
+  }
 }
 
 TEST_F(SoundTest, WithAMusicDelayTwoRequestsInsideItPlayOnlyTheSecond) {

@@ -182,4 +182,25 @@ TEST_F(FlyerTest, AStepFlyerOnALoopStartsOverAtItsFirstPoint) {
   EXPECT_LT(flyer->CurveIndex(), static_cast<int>(flyer->Curve()->CurvePoints().size()));
 }
 
+// A step that a chord never shrinks (1e30, or an endless speed) went round the
+// loop for ever within one frame.
+TEST_F(FlyerTest, AStepFlyerGoesRoundALoopAtMostOnceAFrame) {
+  BezierCurve loop = Line(Vector3(1, 0, 0), 6);
+  loop.Loop = true;
+  Add("loop", loop);
+  for (const float speed : {1e30f, INFINITY}) {
+    auto* flyer = MakeFlyer<BezierFlyerStep>(Vector3(0, 0, 0));
+    flyer->Speed = speed;
+    ASSERT_TRUE(flyer->SetCurveName("loop", 0));
+    Step(3, 0.05f);
+    const Vector3 at = flyer->transform()->LocalPosition();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z)) << speed;
+    EXPECT_GE(at.x, 0.0f) << speed;
+    EXPECT_LE(at.x, 6.0f) << speed;
+    EXPECT_FALSE(flyer->Ended()) << speed;
+    EXPECT_LT(flyer->CurveIndex(), static_cast<int>(flyer->Curve()->CurvePoints().size())) << speed;
+    engine::Object::Destroy(flyer->gameObject());
+  }
+}
+
 }  // namespace

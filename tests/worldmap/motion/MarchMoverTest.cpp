@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "assets/LoadingFixture.h"
 #include "core/CoreFixture.h"
@@ -143,6 +145,31 @@ TEST_F(MarchMoverTest, ALateCurveIsCaughtUpToWithinOneStep) {
   EXPECT_TRUE(m->IsMoving());
 }
 
+// A step of 1e-10 s, or 0.033 s off ten million, never shrank the time left
+// in float: the catch-up never returned.
+TEST_F(MarchMoverTest, ACatchUpEndsWhateverItsStepAndItsLength) {
+  struct Case {
+    float fixDeltaTime, speed, elapsed, tolerance;
+  };
+  const Case cases[] = {
+      {0.033f, 2.0f, 3.0f, 2.0f * 0.033f},
+      {1e-10f, 2.0f, 3.0f, 2.0f * 0.033f},  // as no step given
+      {0.0f, 2.0f, 3.0f, 2.0f * 0.033f},
+      {0.033f, 1e-7f, 1e7f, 1e-3f},  // in longer steps
+      {1e-10f, 1e-7f, 1e7f, 1e-3f},
+  };
+  for (const Case& c : cases) {
+    auto* m = Make<MarchBezierVariableSpeedMover>();
+    m->_fixDeltaTime = c.fixDeltaTime;
+    m->StartMoving("bent", c.speed, c.elapsed, 0, 0, 0);
+    const Vector3 expected = AlongPolyline(Curve("bent"), c.speed * c.elapsed);
+    EXPECT_LT(Vector3::Distance(Pos(m), expected), c.tolerance + 1e-3f) << c.fixDeltaTime << " " << c.elapsed;
+    EXPECT_TRUE(m->IsMoving()) << c.fixDeltaTime << " " << c.elapsed;
+    engine::Object::Destroy(m->gameObject());
+  }
+  EXPECT_EQ(finished, 0);
+}
+
 TEST_F(MarchMoverTest, AnElapsedTimeBeyondTheTravelEndsAtTheEndFacingTheLastChord) {
   auto* m = Make<MarchBezierVariableSpeedMover>();
   m->StartMoving("bent", 2.0f, 1000.0f, 1, 0, 1);
@@ -175,6 +202,86 @@ TEST_F(MarchMoverTest, AScalingAnchorReachesItsScaleInItsDurationAndFinishRestor
   EXPECT_EQ(finished, 1);
   m->FinishMoving();
   EXPECT_EQ(finished, 2) << "the callback stays set";
+}
+
+// The finish callback is the scripts': it may destroy the march at once, or
+// set another in its place, at the end of a frame's walk or inside the
+// catch-up of a late curve. The mover then stops quietly, and a callback that
+// replaced itself runs to its end.
+TEST_F(MarchMoverTest, AFinishCallbackMayDestroyTheMarchOrReplaceItself) {
+  enum class Mover { Uniform, Variable, VariableCatchUp };
+  enum class Act { DestroyObject, ReplaceItself };
+  const std::string tag = "a tag too long to be kept inside the string itself";
+  struct Case {
+    const char *name;
+    Mover mover;
+    Act act;
+  } cases[] = {
+      {"uniform destroys", Mover::Uniform, Act::DestroyObject},
+      {"uniform replaces itself", Mover::Uniform, Act::ReplaceItself},
+      {"variable destroys", Mover::Variable, Act::DestroyObject},
+      {"variable replaces itself", Mover::Variable, Act::ReplaceItself},
+      {"catch-up destroys", Mover::VariableCatchUp, Act::DestroyObject},
+      {"catch-up replaces itself", Mover::VariableCatchUp, Act::ReplaceItself},
+  };
+  // An elapsed time a hair under the whole travel, whose catch-up walks past
+  // the last point (the end of the travel itself ends without a catch-up).
+  BezierCurve &bent = Curve("bent");
+  if (!bent.IsFlattened())
+    bent.Refresh();
+  const int points = static_cast<int>(bent.CurvePoints().size());
+  float travel = (bent.GetSegmentLength(0) + bent.GetSegmentLength(1)) / 2.0f;
+  bool found = false;
+  for (int ulp = 0; ulp < 64; ++ulp, travel = std::nextafter(travel, 0.0f)) {
+    auto *probe = Make<MarchBezierVariableSpeedMover>();
+    probe->StartMoving("bent", 2.0f, travel, 0, 0, 0);
+    found = !probe->IsMoving() && probe->_lastCurveIndex == points;
+    engine::Object::DestroyImmediate(probe->gameObject());
+    if (found)
+      break;
+  }
+  ASSERT_TRUE(found);
+  finished = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    MarchBezierMover *m = nullptr;
+    if (c.mover == Mover::Uniform)
+      m = Make<MarchBezierUniformSpeedMover>();
+    if (c.mover != Mover::Uniform)
+      m = Make<MarchBezierVariableSpeedMover>();
+    engine::GameObject *go = m->gameObject();
+    const engine::Ref<engine::GameObject> ref(go);
+    std::vector<std::string> heard;
+    m->_onMoveFinished = [&heard, &c, go, m, tag] {
+      if (c.act == Act::DestroyObject)
+        engine::Object::DestroyImmediate(go);
+      if (c.act == Act::ReplaceItself)
+        m->_onMoveFinished = [&heard] { heard.push_back("the other"); };
+      heard.push_back("finished " + tag);
+    };
+    if (c.mover == Mover::Uniform)
+      static_cast<MarchBezierUniformSpeedMover *>(m)->StartMoving(
+          "bent", 0.0f, 0.5f, 0, 0, 0);
+    if (c.mover == Mover::Variable)
+      static_cast<MarchBezierVariableSpeedMover *>(m)->StartMoving(
+          "bent", 2.0f, 0.0f, 0, 0, 0);
+    if (c.mover == Mover::VariableCatchUp) {
+      static_cast<MarchBezierVariableSpeedMover *>(m)->StartMoving(
+          "bent", 2.0f, travel, 0, 0, 0);
+      EXPECT_EQ(heard.size(), 1u) << "finished inside the catch-up";
+    }
+    for (int frame = 0; frame < 400 && ref && heard.empty(); ++frame)
+      Step(1, 0.05f);
+    EXPECT_EQ(heard, std::vector<std::string>{"finished " + tag});
+    EXPECT_EQ(ref.Get() != nullptr, c.act == Act::ReplaceItself);
+    if (ref) {
+      EXPECT_FALSE(m->IsMoving());
+      m->FinishMoving();
+      EXPECT_EQ(heard.back(), "the other");
+      engine::Object::DestroyImmediate(go);
+    }
+  }
+  EXPECT_EQ(finished, 0);
 }
 
 TEST_F(MarchMoverTest, StopMovingLeavesTheObjectAndAnUnknownNameWaits) {

@@ -109,6 +109,31 @@ TEST_F(MarchPathMoverTest, AReportMayStopTheMarch) {
   EXPECT_EQ(Pos(), Vector3(4, 0, 0));
 }
 
+TEST_F(MarchPathMoverTest, AReportMayDestroyTheMarchOrReplaceItself) {
+  enum class Act { DestroyObject, ReplaceItself };
+  for (Act act : {Act::DestroyObject, Act::ReplaceItself}) {
+    SCOPED_TRACE(act == Act::DestroyObject ? "destroys" : "replaces itself");
+    auto* m = engine::GameObject::Create("march2")->AddComponent<MarchRoundedPathMover>();
+    m->SetRoundedPath(path);
+    const engine::Ref<engine::GameObject> object(m->gameObject());
+    std::vector<std::string> heard;
+    const std::string tag = "a section report too long to sit inside the string";
+    m->Init([&, m, act](int id) {
+      if (act == Act::DestroyObject) engine::Object::DestroyImmediate(m->gameObject());
+      if (act == Act::ReplaceItself) m->Init([&heard](int) { heard.push_back("the other"); });
+      heard.push_back(tag + std::to_string(id));
+    });
+    m->StartPathMove(5, 0.0f, 0.0f);
+    m->AppendPathSection(6, 0.0f, 1000.0f);
+    Step(1, 0.0f);
+    Step(2, 0.25f);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front(), tag + "6");
+    EXPECT_EQ(static_cast<bool>(object), act != Act::DestroyObject);
+    if (object) engine::Object::DestroyImmediate(m->gameObject());
+  }
+}
+
 class MarchDistanceSensorTest : public testing_support::CoreTest {
  protected:
   void SetUp() override {

@@ -58,6 +58,26 @@ TEST(RoundedPathGeometryTest, CornersAndArcSteps) {
   EXPECT_EQ(RoundedPath::GetNormal({2, 0, 0}, Vector3::Up()), Vector3(0, 0, 1));
 }
 
+// A unit angle of 1e-7 degrees made 1.35e9 arc steps at a corner: building
+// the ribbon never returned. Under the minimum a corner is not rounded, as
+// with a unit angle of 0.
+TEST_F(RoundedPathTest, AUnitAngleUnderTheMinimumRoundsNoCorner) {
+  const float c = std::cos(engine::Mathf::PI / 4.0f);
+  Vector3 v1, v2;
+  const Vector3 sharp = RoundedPath::GetCenterDirAndTwoVector({-1, 0, 0}, {-c, 0, c}, 0.5f, v1, v2);
+  const struct {
+    float unitAngle;
+    int steps;
+  } cases[] = {{10.0f, 14}, {0.1f, 1350}, {0.09f, 0}, {1e-7f, 0}, {0.0f, 0}, {-5.0f, 0}, {std::nanf(""), 0}};
+  for (const auto& k : cases) EXPECT_EQ(RoundedPath::GetNubByTwoVector(sharp, v1, v2, k.unitAngle), k.steps) << k.unitAngle;
+
+  RoundedPath* p = Make({LineOf(1, {{0, 0, 0}, {10, 0, 0}, {10 - 5 * c, 0, 5 * c}})});
+  p->m_unitAngle = 1e-7f;
+  p->SetPath({1}, true, Color(1, 1, 1, 1), 1.0f, false);
+  EXPECT_EQ(MeshOf(p).vertices().size(), 2u * 3) << "one cross-section at the corner";
+  EXPECT_EQ(RoundedPath::GetLinePoints(LineOf(1, {{0, 0, 0}, {4, 0, 0}, {4, 0, 4}}, 1.0f), 1e-7f).size(), 3u);
+}
+
 TEST_F(RoundedPathTest, AThreePointPathsRibbonIsExact) {
   RoundedPath* p = Make({LineOf(1, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}), LineOf(2, {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}})});
   EXPECT_EQ(p->gameObject()->GetComponent<engine::MeshFilter>()->sharedMesh(), p->GetMesh());

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <vector>
 
 #include "engine/Shader.h"
@@ -200,7 +202,7 @@ TEST_F(TerritoryManagerTest, ColoursPrioritiesAndTheReverseMapping) {
   EXPECT_FLOAT_EQ(mgr->GetColor(61, 1).r, 0.2109375f);
   EXPECT_EQ(mgr->GetColorIndex(100, 1), 2);
   EXPECT_EQ(mgr->GetColorByte(100, 1), 8);
-  EXPECT_EQ(mgr->GetColorIndex(-3, 1), 5);  // the remainder keeps the id's sign
+  EXPECT_EQ(mgr->GetColorIndex(-3, 1), 0);  // a negative id has no colour band
   const std::vector<std::pair<uint8_t, int32_t>> others = {{0, 1}, {2, 3}, {3, 4}, {4, 5}, {5, 0}, {200, 0}};
   for (const auto& [state, index] : others) EXPECT_EQ(mgr->GetColorIndex(61, state), index) << int{state};
   EXPECT_EQ(mgr->GetColorByte(0, 3), 16);
@@ -219,6 +221,27 @@ TEST_F(TerritoryManagerTest, ColoursPrioritiesAndTheReverseMapping) {
   EXPECT_EQ(mgr->GetStateFillPriority(State::Placeable), 2147483647);
   mgr->SetStateFillPriority(3, 0);
   EXPECT_EQ(mgr->GetStateFillPriority(uint8_t{3}), 0);
+}
+
+// The remainder of a negative id keeps its sign: it would land on a state's index or in
+// another alliance's band. Such an id gets no colour and one warning.
+TEST_F(TerritoryManagerTest, ANegativeAllianceIdGetsNoColourAndOneWarning) {
+  Build();
+  WorldDataHelper::Data.AllianceId = 100;
+  const int64_t ids[] = {-1, -3, -56, -61, std::numeric_limits<int64_t>::min()};
+  m_log.Clear();
+  for (int twice = 0; twice < 2; ++twice) {
+    for (const int64_t aid : ids) {
+      EXPECT_EQ(mgr->GetColorIndex(aid, 1), 0) << aid;
+      EXPECT_EQ(mgr->GetColorByte(aid, 1), 0) << aid;
+    }
+  }
+  EXPECT_EQ(m_log.Count(engine::LogType::Warning), std::size(ids));
+  // Other states and non-negative ids are as before.
+  EXPECT_EQ(mgr->GetColorIndex(-3, 2), 3);
+  EXPECT_EQ(mgr->GetColorIndex(0, 1), 8);
+  EXPECT_EQ(mgr->GetColorIndex(std::numeric_limits<int64_t>::max(), 1), 7 + 8);
+  EXPECT_EQ(m_log.Count(engine::LogType::Warning), std::size(ids));
 }
 
 TEST_F(TerritoryManagerTest, StrongholdCellsAndTowers) {

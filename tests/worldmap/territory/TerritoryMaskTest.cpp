@@ -96,6 +96,30 @@ TEST_F(TerritoryMaskTest, OneBuildingFillsItsSquareWithColourAndOrdinalUploadedO
   EXPECT_TRUE(mask->InOtherAlliance(1, 99, 40, 40));
 }
 
+// Ordinals are 16 bits: past 65,535 alliances one would wrap onto the free cells' 0 and then
+// onto the first alliance's. Such an alliance has none, is named by no pixel, and is warned
+// of once.
+TEST_F(TerritoryMaskTest, AnAllianceBeyondTheOrdinalsHasNoneAndIsNeverAnother) {
+  Build();
+  WorldDataHelper::Data.AllianceId = 5;
+  mgr->SetTerritoryData(1, 32, 32, Block({{5, {{0, {{1, 10, 10, 1}}}}}}));
+  Settle();
+  ASSERT_EQ(Owner(1, 10, 10), 5);
+  const Color24 first = mask->GetColorMask(5);
+  EXPECT_EQ(first, (Color24{0, 1, 0}));
+  for (int64_t aid = 1'000'001; aid < 1'000'001 + 65'534; ++aid) ASSERT_NE(mask->GetColorMask(aid), Color24::zero());
+  m_log.Clear();
+  for (const int64_t beyond : {int64_t{2'000'000}, int64_t{2'000'001}}) {
+    for (int twice = 0; twice < 2; ++twice) {
+      EXPECT_EQ(mask->GetColorMask(beyond), Color24::zero()) << beyond;
+      EXPECT_TRUE(mask->InOtherAlliance(1, beyond, 10, 10)) << beyond;
+    }
+  }
+  EXPECT_EQ(m_log.Count(engine::LogType::Warning), 2u);
+  EXPECT_EQ(mask->GetColorMask(5), first);
+  EXPECT_FALSE(mask->InOtherAlliance(1, 5, 10, 10));
+}
+
 TEST_F(TerritoryMaskTest, OverlapsGoToTheFirstKingdomTheSmallerIdAndTheLowerPriority) {
   Build();
   // Kingdom 2 (seen first) and kingdom 1 share the world: kingdom offsets are (0, 0).

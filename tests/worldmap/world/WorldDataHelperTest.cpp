@@ -338,6 +338,39 @@ TEST_F(WorldDataTest, BuildingsOneByOneAndImmediateClears) {
   EXPECT_EQ(fogInits, 1);
 }
 
+// A building listed beyond the map's edge is kept by its wrapped cell: it reveals around that
+// cell, and a removal or a clear of its type fogs exactly that again.
+TEST_F(WorldDataTest, ABuildingBeyondTheEdgeIsRevealedAndFoggedAgainAtItsWrappedCell) {
+  struct Case {
+    int x, z;          // as listed
+    int wrappedX, wrappedZ;
+  };
+  const auto fogged = [](int x0, int z0, int x1, int z1) {
+    int open = 0;
+    for (int z = z0; z <= z1; ++z) {
+      for (int x = x0; x <= x1; ++x) open += WorldDataHelper::HasFog(x, z) ? 0 : 1;
+    }
+    return open;
+  };
+  for (const Case c : {Case{645, 10, 5, 10}, Case{-3, 10, 637, 10}, Case{10, 650, 10, 10}}) {
+    for (const bool byClear : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.z) + (byClear ? " cleared" : " removed"));
+      FogAll();
+      WorldDataHelper::Data.Buildings.clear();
+      WorldDataHelper::AddFogBuilding(1, c.x, c.z);
+      // Default sizes: the fog square from one before the cell to two after it.
+      EXPECT_FALSE(WorldDataHelper::HasFog(c.wrappedX, c.wrappedZ));
+      EXPECT_EQ(fogged(0, 0, 639, 639), 16);
+      if (byClear) {
+        WorldDataHelper::ClearFogBuilding(1, true);
+      } else {
+        WorldDataHelper::RemoveFogBuilding(1, c.x, c.z);
+      }
+      EXPECT_EQ(fogged(0, 0, 639, 639), 0);
+    }
+  }
+}
+
 TEST_F(WorldDataTest, DeferredClearShowsEffectsAtOnceAndRestoresHalfASecondLater) {
   ModuleManager::Instance().Add<TimerModule>(true);
   TimerModule* timers = TimerModule::Instance();
