@@ -56,13 +56,9 @@ struct Row {
   unsigned actions;
 };
 
-// The components of fx/ that call their callbacks in place and are being
-// mended on their own branch: their rows are in the table, skipped while
-// named here. Take a name out once its component checks after each call.
-const std::set<std::string> kWaitingForFxFixes = {
-    "BattleBulletController.onEnd",
-    "RoundTripCurvePosController.onEnd",
-};
+// Rows whose component is still being mended elsewhere: in the table,
+// skipped while named here. Empty since the fx/ callers check after each call.
+const std::set<std::string> kWaitingForFxFixes = {};
 
 // clang-format off
 const Row kRows[] = {
