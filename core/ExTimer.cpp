@@ -82,8 +82,9 @@ std::string ExTimer::Dump() {
 }
 
 void ExTimer::Update() {
+  const engine::Ref<ExTimer> self(this);
   m_frameTimerMgr.Update();
-  m_coTimerMgr.Update();
+  if (self) m_coTimerMgr.Update();  // a frame timer's callback may destroy the timers
 }
 
 void ExTimer::LateUpdate() { m_frameLateTimerMgr.Update(); }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/ComponentSingleton.h"
+#include "engine/Lifetime.h"
 
 namespace Lumora::GameFramework {
 
@@ -103,7 +104,11 @@ class TimerNodeManager {
  protected:
   // One pass; a node appended by a callback is reached in the same pass.
   // A callback that throws ends the pass silently, leaving the list intact.
+  // A callback may take out (and free) its own node at once, which ends the
+  // pass as before without reading the node again, or destroy the timer
+  // component with these lists, which ends it too.
   void UpdateNodes(float dt) {
+    const engine::LifetimeWatch alive = m_lifetime.Watch();
     T* node = m_head;
     try {
       while (node) {
@@ -111,16 +116,23 @@ class TimerNodeManager {
           node = RemoveNode(node);
           continue;
         }
+        m_current = node;
+        m_currentRemoved = false;
         UpdateNode(node, dt);
-        node = GetNextNode(node);
+        if (alive.Expired()) return;
+        node = m_currentRemoved ? nullptr : GetNextNode(node);
+        m_current = nullptr;
       }
     } catch (...) {
+      if (alive.Expired()) return;
     }
+    m_current = nullptr;
   }
 
   T* RemoveNode(T* target) {
     T* next = GetNextNode(target);
     T* prev = GetPrevNode(target);
+    if (target == m_current) m_currentRemoved = true;
     if (target == m_tail) m_tail = prev;
     if (target == m_head) m_head = next;
     if (next) SetPrevNode(next, prev);
@@ -134,6 +146,10 @@ class TimerNodeManager {
   std::string m_name;
   T* m_head = nullptr;
   T* m_tail = nullptr;
+  // The node whose callback runs, and whether it has been taken out.
+  T* m_current = nullptr;
+  bool m_currentRemoved = false;
+  engine::Lifetime m_lifetime;
 };
 
 class CoTimerManager final : public TimerNodeManager<ICoTimer> {

@@ -192,7 +192,8 @@ void TweenRunner::Callback(const Tween& t, const char* what, const std::function
 
 void TweenRunner::Step(double dt, double unscaledDt) {
   // Tweens made by the callbacks of this step wait for the next one; the list
-  // only grows while stepping, so indices and pointers stay valid.
+  // only grows while stepping, so indices and pointers stay valid. Callbacks
+  // run through copies: one may replace its own tween's functions.
   const size_t count = m_tweens.size();
   m_stepping = true;
   for (size_t i = 0; i < count; ++i) {
@@ -222,32 +223,32 @@ void TweenRunner::Step(double dt, double unscaledDt) {
     Apply(*t, eased);
     if (t->kind == Kind::Float) {
       const float value = t->fromValue + (t->toValue - t->fromValue) * eased;
-      if (t->onUpdate) Callback(*t, "update", [&] { t->onUpdate(value); });
+      if (t->onUpdate) Callback(*t, "update", [&, call = t->onUpdate] { call(value); });
     } else if (t->kind == Kind::Color) {
       const Color value(t->fromColor.r + (t->toColor.r - t->fromColor.r) * eased,
                         t->fromColor.g + (t->toColor.g - t->fromColor.g) * eased,
                         t->fromColor.b + (t->toColor.b - t->fromColor.b) * eased,
                         t->fromColor.a + (t->toColor.a - t->fromColor.a) * eased);
-      if (t->onUpdateColor) Callback(*t, "update", [&] { t->onUpdateColor(value); });
-      if (t->onUpdate && !t->ended) Callback(*t, "update", [&] { t->onUpdate(eased); });
+      if (t->onUpdateColor) Callback(*t, "update", [&, call = t->onUpdateColor] { call(value); });
+      if (t->onUpdate && !t->ended) Callback(*t, "update", [&, call = t->onUpdate] { call(eased); });
     } else {
-      if (t->onUpdate) Callback(*t, "update", [&] { t->onUpdate(eased); });
+      if (t->onUpdate) Callback(*t, "update", [&, call = t->onUpdate] { call(eased); });
       if (t->onUpdateVector && !t->ended && t->kind != Kind::RotateAround) {
         const Vector3 value = t->from + (t->to - t->from) * eased;
-        Callback(*t, "update", [&] { t->onUpdateVector(value); });
+        Callback(*t, "update", [&, call = t->onUpdateVector] { call(value); });
       }
     }
     if (t->ended || !legDone) continue;  // cancelled by its callback, or still under way
     if (t->legsLeft > 0) --t->legsLeft;
     if (t->loop == Loop::Once || t->legsLeft == 0) {
       t->ended = true;
-      if (t->onComplete) Callback(*t, "completion", t->onComplete);
+      if (t->onComplete) Callback(*t, "completion", std::function<void()>(t->onComplete));
       continue;
     }
     t->elapsed = t->time > 0.0 ? std::max(0.0, t->elapsed - t->time) : 0.0;
     if (t->loop == Loop::PingPong) t->backwards = !t->backwards;
     // Raised after the reset, so that a delay it sets waits before the next run.
-    if (t->completeOnRepeat && t->onComplete) Callback(*t, "completion", t->onComplete);
+    if (t->completeOnRepeat && t->onComplete) Callback(*t, "completion", std::function<void()>(t->onComplete));
   }
   m_stepping = false;
   Remove();

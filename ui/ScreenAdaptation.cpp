@@ -96,10 +96,12 @@ void ScreenResolutionMonitor::Update() {
   GameConfig::originHeight = h;
   if (applyQualitySettingLevel) applyQualitySettingLevel();
   CheckScreenResolution();
-  LuaEventMgr::Instance().CallFunc(LuaEventDefine::SCREEN_REAL_RESOLUTION_CHANGE);
-  StartCoroutine(RaiseNativeEventNextFrame());
   m_screenWidth = w;
   m_screenHeight = h;
+  // The scripts' handlers may destroy the monitor at once.
+  const engine::Ref<ScreenResolutionMonitor> self(this);
+  LuaEventMgr::Instance().CallFunc(LuaEventDefine::SCREEN_REAL_RESOLUTION_CHANGE);
+  if (self) StartCoroutine(RaiseNativeEventNextFrame());
 }
 
 engine::Routine ScreenResolutionMonitor::RaiseNativeEventNextFrame() {

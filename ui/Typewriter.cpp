@@ -54,7 +54,11 @@ void Typewriter::SetDirty() {
 
 void Typewriter::Finish() {
   _isPlaying = false;
-  if (OnTypeWriteEnd) OnTypeWriteEnd();
+  if (!OnTypeWriteEnd) return;
+  // Called through a copy: the callback may clear or replace itself, or
+  // destroy the typewriter. Nothing of it is touched afterwards.
+  const auto callback = OnTypeWriteEnd;
+  callback();
 }
 
 void Typewriter::StartTypewriting(const std::string& words, float Speed) {

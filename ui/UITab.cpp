@@ -165,18 +165,26 @@ void UITabController::Refresh(int showTabCount, int selectTabIndex) {
                                                  count));
   }
   if (showTabCount > count) showTabCount = count;
-  for (int i = 0; i < count; ++i) {
+  // The refresh callback may destroy the controller or re-initialise it.
+  const engine::Ref<UITabController> self(this);
+  for (int i = 0; i < count && i < static_cast<int>(m_UITabs.size()); ++i) {
     UITab* tab = m_UITabs[i].Get();
     if (!tab) continue;
     if (i < showTabCount) {
       tab->Show();
-      if (m_OnTabRefresh) m_OnTabRefresh(tab, i);
+      if (m_OnTabRefresh) {
+        const auto callback = m_OnTabRefresh;
+        callback(tab, i);
+        if (!self) return;
+      }
     } else {
       tab->Hide();
     }
   }
+  if (m_UITabs.empty()) return;
   if (UITab* old = m_UITabSelected.Get()) old->Deselect();
-  const int pick = selectTabIndex < showTabCount ? selectTabIndex : 0;
+  int pick = selectTabIndex < showTabCount ? selectTabIndex : 0;
+  if (pick >= static_cast<int>(m_UITabs.size())) pick = 0;
   UITab* tab = m_UITabs[pick].Get();
   if (tab) tab->Select();
   m_UITabSelected = tab;
@@ -185,7 +193,10 @@ void UITabController::Refresh(int showTabCount, int selectTabIndex) {
 void UITabController::OnTabChange(UITab* tab, int index) {
   if (!m_OnTabChange) return;
   const auto predicate = m_OnTabChange;
-  if (!predicate(tab, index)) return;
+  const engine::Ref<UITabController> self(this);
+  const engine::Ref<UITab> changed(tab);
+  if (!predicate(tab, index) || !self) return;
+  tab = changed.Get();
   if (UITab* old = m_UITabSelected.Get()) old->Deselect();
   if (tab) tab->Select();
   m_UITabSelected = tab;
@@ -269,16 +280,22 @@ void UITabButtonGroup::Change(int index, bool select, bool force) {
     selectInfos.resize(buttonInfos.size(), false);
   }
   if (!force && selectInfos[index] == select) return;
+  // The callback and the events may destroy the group or change its entries.
+  const engine::Ref<UITabButtonGroup> self(this);
   if (select) {
     if (!isCanMultiSelected && currentSelectIndex != index) Change(currentSelectIndex, false, false);
+    if (!self) return;
     currentSelectIndex = index;
     if (onTabSelected) {
       const auto callback = onTabSelected;
       callback(index);
+      if (!self || index >= static_cast<int>(buttonInfos.size())) return;
     }
   }
+  // Invoke holds the event's listener list itself while it runs.
+  (select ? buttonInfos[index].selectEvent : buttonInfos[index].unselectEvent).Invoke();
+  if (!self || index >= static_cast<int>(buttonInfos.size()) || index >= static_cast<int>(selectInfos.size())) return;
   TabButtonInfo& info = buttonInfos[index];
-  (select ? info.selectEvent : info.unselectEvent).Invoke();
   selectInfos[index] = select;
   ShowHide(info.selectObj.Get(), select);
   ShowHide(info.unselectObj.Get(), !select);

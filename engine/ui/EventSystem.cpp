@@ -281,7 +281,10 @@ void EventSystem::UpdateRaycast(PointerEventData& p, const Vector2& position) {
   p.pointerCurrentRaycast = results.empty() ? RaycastResult{} : results.front();
 }
 
-void EventSystem::EnterAndExit(PointerEventData& p, GameObject* newEnter) {
+void EventSystem::EnterAndExit(PointerEventData& p, GameObject* newEnterObject) {
+  // Handlers may destroy what they are on, its parents or the new target at
+  // once: the chains are taken as handles before any handler runs.
+  const Ref<GameObject> newEnter = newEnterObject;
   // Nothing entered before or nothing now: exit everything hovered.
   if (!newEnter || !p.pointerEnter) {
     const std::vector<Ref<GameObject>> hovered = std::move(p.hovered);
@@ -295,19 +298,27 @@ void EventSystem::EnterAndExit(PointerEventData& p, GameObject* newEnter) {
     }
   }
   GameObject* oldEnter = p.pointerEnter.Get();
-  if (oldEnter == newEnter) return;
-  GameObject* common = CommonRoot(oldEnter, newEnter);
-  for (Transform* t = oldEnter ? oldEnter->transform() : nullptr; t; t = t->Parent()) {
-    GameObject* go = t->gameObject();
-    if (go == common) break;
-    std::erase_if(p.hovered, [go](const Ref<GameObject>& h) { return h.Get() == go || !h; });
-    ExecuteEvents::Execute<IPointerExitHandler>(go, p, &IPointerExitHandler::OnPointerExit);
+  if (oldEnter == newEnter.Get()) return;
+  GameObject* common = CommonRoot(oldEnter, newEnter.Get());
+  auto chain = [common](GameObject* from) {
+    std::vector<Ref<GameObject>> out;
+    for (Transform* t = from ? from->transform() : nullptr; t; t = t->Parent()) {
+      if (t->gameObject() == common) break;
+      out.emplace_back(t->gameObject());
+    }
+    return out;
+  };
+  const std::vector<Ref<GameObject>> exited = chain(oldEnter);
+  const std::vector<Ref<GameObject>> entered = chain(newEnter.Get());
+  for (const Ref<GameObject>& h : exited) {
+    std::erase_if(p.hovered, [&h](const Ref<GameObject>& e) { return e == h || !e; });
+    if (GameObject* go = h.Get()) ExecuteEvents::Execute<IPointerExitHandler>(go, p, &IPointerExitHandler::OnPointerExit);
   }
   p.pointerEnter = newEnter;
-  for (Transform* t = newEnter->transform(); t; t = t->Parent()) {
-    GameObject* go = t->gameObject();
-    if (go == common) break;
-    p.hovered.emplace_back(go);
+  for (const Ref<GameObject>& h : entered) {
+    GameObject* go = h.Get();
+    if (!go) continue;
+    p.hovered.push_back(h);
     ExecuteEvents::Execute<IPointerEnterHandler>(go, p, &IPointerEnterHandler::OnPointerEnter);
   }
 }

@@ -254,6 +254,29 @@ TEST_F(TweenPackageTest, CallbacksMayChangeTheTweens) {
   EXPECT_GT(later, 3);
 }
 
+// A callback that replaces its own tween's callback must not free the
+// function that is running: the words it captured are read after the swap.
+TEST_F(TweenPackageTest, ACallbackMayReplaceItsOwnTweensCallbacks) {
+  std::vector<std::string> log;
+  const std::string words(64, 'w');  // on the heap, so a freed capture shows
+  TweenHandle h = TweenPackage::Value(nullptr, 0.0f, 1.0f, 0.5f);
+  h.SetOnUpdate([&log, &h, words](float) {
+    h.SetOnUpdate([&log](float) { log.push_back("new update"); });
+    log.push_back("update " + words.substr(0, 2));
+  });
+  h.SetOnComplete([&log, &h, words] {
+    h.SetOnComplete([&log] { log.push_back("new completion"); });
+    log.push_back("completion " + words.substr(0, 2));
+  });
+  TweenHandle v = TweenPackage::Value(nullptr, Vector3::Zero(), Vector3::One(), 0.25f);
+  v.SetOnUpdateVector([&log, &v, words](const Vector3&) {
+    v.SetOnUpdateVector(nullptr);
+    log.push_back("vector " + words.substr(0, 2));
+  });
+  Step(2, kQuarter);
+  EXPECT_EQ(log, (std::vector<std::string>{"update ww", "vector ww", "new update", "completion ww"}));
+}
+
 class TweenEnginesTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {

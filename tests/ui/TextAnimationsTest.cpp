@@ -108,6 +108,25 @@ TEST_F(TextAnimationsTest, TypewriterEndsOnceAfterALongFrame) {
   EXPECT_EQ(writer->charIndex(), 4);
 }
 
+// The end callback may replace itself (and so free the function running):
+// what it captured is read after the swap. The script's version of this is a
+// row of the script-callers table.
+TEST_F(TextAnimationsTest, TypewriterEndCallbackMayReplaceItself) {
+  TextEx* text = NewText();
+  auto* writer = text->gameObject()->AddComponent<Typewriter>();
+  std::vector<std::string> ends;
+  const std::string words(64, 'e');  // on the heap, so a freed capture shows
+  writer->OnTypeWriteEnd = [&ends, writer, words] {
+    writer->OnTypeWriteEnd = [&ends] { ends.push_back("second"); };
+    ends.push_back(words.substr(0, 1));
+  };
+  writer->StartTypewriting("Tide", 0.1f);
+  writer->EndTypewriting();
+  writer->StartTypewriting("Tide", 0.1f);
+  writer->EndTypewriting();
+  EXPECT_EQ(ends, (std::vector<std::string>{"e", "second"}));
+}
+
 TEST_F(TextAnimationsTest, TypewriterSpeedZeroAndEmptyText) {
   TextEx* text = NewText("keep");
   auto* writer = text->gameObject()->AddComponent<Typewriter>();
