@@ -7,6 +7,8 @@
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <fstream>
 #include <mutex>
 #include <ostream>
@@ -170,6 +172,66 @@ struct Body {
   uint64_t length = 0;
 };
 
+// The connections' workers. The library's own pool has a fixed number of
+// threads, and a kept-alive connection holds one for as long as it stays
+// open, idle or not: with more clients than threads the rest waited in the
+// queue, each a keep-alive time-out or more. This pool starts a thread
+// whenever no worker is free, so every open connection is served at once;
+// workers stay for the next connections, up to a bound that only a flood
+// reaches (past it connections queue as before).
+class ConnectionPool final : public httplib::TaskQueue {
+ public:
+  static constexpr size_t kMaxWorkers = 1024;
+
+  ~ConnectionPool() override { shutdown(); }
+
+  void enqueue(std::function<void()> fn) override {
+    {
+      std::lock_guard lock(m_mutex);
+      m_jobs.push_back(std::move(fn));
+      if (m_jobs.size() > m_idle && m_workers.size() < kMaxWorkers) {
+        m_workers.emplace_back([this] { Work(); });
+      }
+    }
+    m_wake.notify_one();
+  }
+
+  // Runs what is queued, then joins every worker.
+  void shutdown() override {
+    {
+      std::lock_guard lock(m_mutex);
+      m_shutdown = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& worker : m_workers) {
+      if (worker.joinable()) worker.join();
+    }
+  }
+
+ private:
+  void Work() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+      ++m_idle;
+      m_wake.wait(lock, [this] { return !m_jobs.empty() || m_shutdown; });
+      --m_idle;
+      if (m_jobs.empty()) return;
+      std::function<void()> job = std::move(m_jobs.front());
+      m_jobs.pop_front();
+      lock.unlock();
+      job();
+      lock.lock();
+    }
+  }
+
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::deque<std::function<void()>> m_jobs;
+  std::vector<std::thread> m_workers;  // only grows while the server runs; joined by shutdown
+  size_t m_idle = 0;
+  bool m_shutdown = false;
+};
+
 }  // namespace
 
 const char* FaultKindName(FaultKind kind) {
@@ -257,6 +319,7 @@ struct DevServer::Impl {
   WsEcho echo;
   std::thread thread;
   int port = 0;
+  socket_t listener = INVALID_SOCKET;  // the listening socket, as the library made it
   std::atomic<bool> running{false};
 
   mutable std::mutex mutex;
@@ -494,14 +557,17 @@ void DevServer::Start() {
   });
   // Address reuse for quick restarts, but no port sharing: a second server
   // on a busy port must fail, not split the requests with the first.
-  impl.server.set_socket_options([](socket_t sock) {
+  impl.listener = INVALID_SOCKET;
+  impl.server.set_socket_options([&impl](socket_t sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof(yes));
+    impl.listener = sock;
   });
   // An answer is written in pieces (headers, then the body); held back for
   // the client's delayed acknowledgement, each request after the first on a
   // kept-alive connection would wait about 40 ms.
   impl.server.set_tcp_nodelay(true);
+  impl.server.new_task_queue = [] { return new ConnectionPool(); };
   // Short socket time-outs keep Stop bounded with idle or stuck clients.
   impl.server.set_keep_alive_timeout(1);
   impl.server.set_read_timeout(2, 0);
@@ -511,7 +577,10 @@ void DevServer::Start() {
   } else {
     impl.port = impl.server.bind_to_port("127.0.0.1", impl.options.port) ? impl.options.port : -1;
   }
-  if (impl.port <= 0) {
+  // The library listens with a backlog of 5: when a crowd of clients connects
+  // at once the rest of their handshakes are dropped and each is retried a
+  // second or more later. Listening again only lengthens the queue.
+  if (impl.port <= 0 || impl.listener == INVALID_SOCKET || ::listen(impl.listener, SOMAXCONN) != 0) {
     throw std::runtime_error(fmt::format("cannot listen on 127.0.0.1:{}", impl.options.port));
   }
   impl.echo.Start();

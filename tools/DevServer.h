@@ -82,7 +82,8 @@ class DevServer {
   DevServer(const DevServer&) = delete;
   DevServer& operator=(const DevServer&) = delete;
 
-  // Binds 127.0.0.1 and serves on a thread of its own. Throws
+  // Binds 127.0.0.1 and serves on a thread of its own, each open connection
+  // on one more, so a crowd of kept-alive clients never queues. Throws
   // std::runtime_error when the folder is missing or the port cannot be bound.
   void Start();
   // Ends stalls, closes the listener and waits for the worker threads; bounded

@@ -5,10 +5,17 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <future>
+#include <latch>
+#include <mutex>
 #include <random>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "common/TempDir.h"
 
@@ -315,6 +322,82 @@ TEST_F(DevServerTest, AKeptAliveConnectionAnswersEveryRequestAtOnce) {
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   EXPECT_LT(took.count(), 100) << kRequests << " requests on one connection";
   EXPECT_EQ(server->Hits("*"), kRequests + 1);
+}
+
+// A hot update as each client of a crowd makes it: the two web-service
+// queries, the web base and a few bundles (about 90 KB), on one kept-alive
+// connection that then stays open while the client plays on. The worker pool
+// must not be held by such open connections while the others queue: before,
+// every client past the pool's size waited a keep-alive time-out or more.
+TEST_F(DevServerTest, FiftyKeptAliveClientsAreEachServedAboutAsFastAsOneAlone) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (int i = 0; i < 6; ++i) {
+    files.emplace_back(fmt::format("/TEST/android/patch/lua/update{}.bundle", i), body.substr(i * 15000, 15000));
+    Write(files.back().first.substr(1), files.back().second);
+  }
+  // One client's update; false when an answer is missing or wrong.
+  const auto update = [&](httplib::Client& c) {
+    for (const char* path : {"/client-api/version/info", "/client-api/maintain_data", "/TEST/WebUrl/Web1.txt"}) {
+      auto r = c.Get(path);
+      if (!r || r->status != 200) return false;
+    }
+    for (const auto& [path, bytes] : files) {
+      auto r = c.Get(path.c_str());
+      if (!r || r->status != 200 || r->body != bytes) return false;
+    }
+    return true;
+  };
+  const auto newClient = [this] {
+    auto c = std::make_unique<httplib::Client>("127.0.0.1", server->Port());
+    c->set_keep_alive(true);
+    c->set_read_timeout(20, 0);
+    return c;
+  };
+  using Clock = std::chrono::steady_clock;
+  using Ms = std::chrono::duration<double, std::milli>;
+
+  Ms lone = Ms::max();
+  for (int i = 0; i < 3; ++i) {
+    auto c = newClient();
+    const auto start = Clock::now();
+    ASSERT_TRUE(update(*c));
+    lone = std::min(lone, Ms(Clock::now() - start));
+  }
+
+  constexpr int kClients = 50;
+  std::latch go(kClients);
+  std::mutex mutex;
+  std::condition_variable allDone;
+  int done = 0;
+  std::vector<std::future<std::pair<bool, Ms>>> crowd;
+  for (int i = 0; i < kClients; ++i) {
+    crowd.push_back(std::async(std::launch::async, [&] {
+      auto c = newClient();
+      go.arrive_and_wait();
+      const auto start = Clock::now();
+      const bool ok = update(*c);
+      const Ms took = Clock::now() - start;
+      // The connection stays open until every client has its update.
+      std::unique_lock lock(mutex);
+      ++done;
+      allDone.notify_all();
+      allDone.wait_for(lock, std::chrono::seconds(30), [&] { return done == kClients; });
+      return std::make_pair(ok, took);
+    }));
+  }
+  std::vector<double> took;
+  for (auto& one : crowd) {
+    ASSERT_EQ(one.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    const auto [ok, ms] = one.get();
+    EXPECT_TRUE(ok);
+    took.push_back(ms.count());
+  }
+  std::sort(took.begin(), took.end());
+  // A few times a lone client, with a floor for a loaded machine that is still
+  // well below the one-second keep-alive time-out a queued client waited.
+  const double bound = std::max(10 * lone.count(), 600.0);
+  EXPECT_LT(took.back(), bound) << "a lone client took " << lone.count() << " ms; the crowd's median "
+                                << took[kClients / 2] << " ms, slowest " << took.back() << " ms";
 }
 
 TEST(DevServerFault, SpecsAndPatterns) {
