@@ -458,9 +458,10 @@ class Encoder {
     if (lua_type(L, idx) != LUA_TNUMBER) return TypeFail("integer", idx);
     double d = lua_tonumber(L, idx);
     if (f.scale) d = std::floor(d * static_cast<double>(f.scale) + 0.5);
-    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0) || d != std::floor(d))
+    if (!(d >= -9223372036854775808.0 && d <= 9223372036854775808.0) || d != std::floor(d))
       return Fail(f.scale ? "number out of range" : "not an integer");
-    v = static_cast<int64_t>(d);
+    // The double nearest INT64_MAX is 2^63: what decode gives encodes again.
+    v = d == 9223372036854775808.0 ? INT64_MAX : static_cast<int64_t>(d);
     return true;
   }
 

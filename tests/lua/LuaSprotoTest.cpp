@@ -111,7 +111,7 @@ TEST_F(SprotoTest, EveryFieldKindRoundTrips) {
     local cases = {
       {},
       {number = 0}, {number = 0x7ffe}, {number = 0x7fff}, {number = -1},
-      {number = 2^31 - 1}, {number = -2^31}, {number = 2^31}, {bignumber = 2^53}, {bignumber = -2^53},
+      {number = 2^31 - 1}, {number = -2^31}, {number = 2^31}, {bignumber = 2^53}, {bignumber = -2^53}, {bignumber = -2^63},
       {numbers = {}}, {numbers = {0, -1, 2^31 - 1}}, {numbers = {-2^31, 2^31, -2^40}},
       {bools = {}}, {bools = {true}},
       {double = -1.5e300}, {double = 0}, {doubles = {}}, {doubles = {1 / 3, -0.25}},
@@ -294,7 +294,8 @@ TEST_F(SprotoTest, EncodeRefusesValuesThatDoNotSuitTheirField) {
       {person, {name = {}}, "encode: Person: .name: string expected, got table"},
       {person, {age = 1.5}, ".age: not an integer"},
       {person, {age = "1"}, ".age: integer expected, got string"},
-      {person, {age = 2^63}, ".age: not an integer"},
+      {person, {age = 2^64}, ".age: not an integer"},
+      {data, {fpn = 2^62}, ".fpn: number out of range"},
       {person, {marital = 1}, ".marital: boolean expected, got number"},
       {person, {children = 5}, ".children: table expected, got number"},
       {person, {children = {{}, 3}}, ".children: table expected, got number"},
