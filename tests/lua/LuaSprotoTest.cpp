@@ -158,6 +158,61 @@ TEST_F(SprotoTest, DecodeSkipsUnknownFieldsAndFillsTheTableGiven) {
   )lua");
 }
 
+// A binary schema is itself a message of the schemas' own schema: loaded as
+// a schema, that one reads the tests' schema and writes it back unchanged.
+TEST_F(SprotoTest, TheSchemaFormatDescribesItself) {
+  using namespace sproto_testing;
+  const std::string meta = Schema(
+      {{"group", {{"type", 0, kStruct, 1, true}, {"protocol", 1, kStruct, 3, true}}},
+       {"type", {{"name", 0, kString}, {"fields", 1, kStruct, 2, true}}},
+       {"field",
+        {{"name", 0, kString},
+         {"buildin", 1, kInteger},
+         {"type", 2, kInteger},
+         {"tag", 3, kInteger},
+         {"array", 4, kBoolean},
+         {"key", 5, kInteger}}},
+       {"protocol",
+        {{"name", 0, kString}, {"tag", 1, kInteger}, {"request", 2, kInteger}, {"response", 3, kInteger},
+         {"confirm", 4, kBoolean}}}},
+      {});
+  lua_pushlstring(L, meta.data(), meta.size());
+  lua_setglobal(L, "META");
+  Run(R"lua(
+    local group = core.querytype(core.newproto(META), "group")
+    local g, used = core.decode(group, SCHEMA)
+    assert(used == #SCHEMA and #g.type == 6 and #g.protocol == 3)
+    assert(g.type[1].name == "Person" and g.type[1].fields[4].name == "children" and g.type[1].fields[4].type == 0)
+    local fpn = g.type[2].fields[7]
+    assert(fpn.name == "fpn" and fpn.buildin == 0 and fpn.type == 100 and fpn.tag == 6)
+    assert(g.type[2].fields[10].key == 0 and g.type[2].fields[10].array == true)
+    assert(g.protocol[2].name == "ping" and g.protocol[2].confirm == true and g.protocol[2].request == nil)
+    assert(core.encode(group, g) == SCHEMA)
+  )lua");
+}
+
+// Buffers may come as a light userdata and a size instead of a string.
+TEST_F(SprotoTest, BuffersMayComeAsAPointerAndASize) {
+  const std::string packed = "\x51\x08\x03\x02";              // 08 00 00 00 03 00 02 00, packed
+  const std::string message = std::string("\x02\0\x04\0\x06\0", 6);  // package {type = 1, session = 2}
+  const std::string schema = sproto_testing::TestSchema();
+  for (auto [name, bytes] : {std::pair{"PACKED", &packed}, {"MESSAGE", &message}, {"SCHEMA_PTR", &schema}}) {
+    lua_pushlightuserdata(L, const_cast<char*>(bytes->data()));
+    lua_setglobal(L, name);
+  }
+  Run(R"lua(
+    assert(core.unpack(PACKED, 4) == unhex("08 00 00 00 03 00 02 00"))
+    assert(core.pack(PACKED, 0) == "")
+    local package = core.querytype(core.newproto(SCHEMA_PTR, #SCHEMA), "package")
+    local into = {}
+    local out, used = core.decode(package, MESSAGE, 6, into)
+    assert(out == into and used == 6 and into.type == 1 and into.session == 2)
+    raises(function() core.decode(package, MESSAGE, 0) end, "decode: package: truncated header")
+    raises(function() core.decode(package, MESSAGE, -1) end, "decode: bad argument #3 (size out of range)")
+    raises(function() core.unpack(PACKED) end, "unpack: bad argument #2 (number (the buffer's size) expected, got no value)")
+  )lua");
+}
+
 TEST_F(SprotoTest, ZeroPackingMatchesThePublishedExamples) {
   Run(R"lua(
     local cases = {
