@@ -176,7 +176,9 @@ struct RawField {
   bool array = false;
 };
 
-std::string Text(const Record& r) { return r.inlined ? std::string() : std::string(reinterpret_cast<const char*>(r.data), r.size); }
+std::string Text(const Record& r) {
+  return r.inlined ? std::string() : std::string(reinterpret_cast<const char*>(r.data), r.size);
+}
 
 std::unique_ptr<Proto> ImportSchema(const uint8_t* p, size_t size, std::string& why) {
   std::vector<Record> group, recs, frecs;
@@ -232,7 +234,8 @@ std::unique_ptr<Proto> ImportSchema(const uint8_t* p, size_t size, std::string& 
       Field f;
       f.name = rf.name;
       if (f.name.empty()) return why = "a field of " + t.name + " without a name", nullptr;
-      if (rf.tag <= last || rf.tag > 0x7fff) return why = "field " + t.name + "." + f.name + ": tags must ascend", nullptr;
+      if (rf.tag <= last || rf.tag > 0x7fff)
+        return why = "field " + t.name + "." + f.name + ": tags must ascend", nullptr;
       f.tag = last = static_cast<int>(rf.tag);
       f.array = rf.array;
       if (rf.buildin >= 0) {
@@ -247,7 +250,8 @@ std::unique_ptr<Proto> ImportSchema(const uint8_t* p, size_t size, std::string& 
         f.sub = &proto->types[static_cast<size_t>(rf.type)];
       }
       if (rf.key >= 0) {
-        if (!f.array || f.kind != Kind::Struct) return why = "field " + t.name + "." + f.name + ": a key needs an array of structs", nullptr;
+        if (!f.array || f.kind != Kind::Struct)
+          return why = "field " + t.name + "." + f.name + ": a key needs an array of structs", nullptr;
         f.key = static_cast<int>(rf.key);
       }
       t.fields.push_back(std::move(f));

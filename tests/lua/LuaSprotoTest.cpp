@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "lua/modules/LuaCModules.h"
 #include "lua/SprotoSchema.h"
@@ -335,6 +337,39 @@ TEST_F(SprotoTest, BadArgumentsRaiseNamingTheFunctionAndArgument) {
       {function() core.default(nil) end, "default: bad argument #1 (sproto type expected, got nil)"},
     }
     for _, c in ipairs(cases) do raises(c[1], c[2]) end
+  )lua");
+}
+
+TEST_F(SprotoTest, MalformedSchemasAreRefused) {
+  using namespace sproto_testing;
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {Schema({{"", {}}}, {}), "a type without a name"},
+      {Schema({{"A", {}}, {"A", {}}}, {}), "type A twice"},
+      {Schema({{"A", {{"x", 1, kInteger}, {"y", 1, kInteger}}}}, {}), "field A.y: tags must ascend"},
+      {Schema({{"A", {{"x", 0, kStruct, 7}}}}, {}), "field A.x: type index out of range"},
+      {Schema({{"A", {{"x", 0, 9}}}}, {}), "field A.x: unknown built-in type"},
+      {Schema({{"A", {{"x", 0, kInteger, 0, true, 0}}}}, {}), "field A.x: a key needs an array of structs"},
+      {Schema({{"A", {{"x", 0, kStruct, 0, true, 5}}}}, {}), "field A.x: the key is not a plain field of A"},
+      {Schema({{"A", {{"", 0, kInteger}}}}, {}), "a field of A without a name"},
+      {Schema({{"A", {}}}, {{"p", 1, 4}}), "protocol p: type index out of range"},
+      {Schema({{"A", {}}}, {{"p", 1}, {"q", 1}}), "protocol q twice"},
+      {Schema({{"A", {}}}, {{"", 1}}), "a protocol without a name or tag"},
+      {std::string("\x01\0\0\0\x04\0\0\0\x09\0\0\0", 12), "truncated array"},
+  };
+  lua_newtable(L);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    lua_createtable(L, 2, 0);
+    lua_pushlstring(L, cases[i].first.data(), cases[i].first.size());
+    lua_rawseti(L, -2, 1);
+    lua_pushstring(L, ("newproto: malformed schema (" + cases[i].second + ")").c_str());
+    lua_rawseti(L, -2, 2);
+    lua_rawseti(L, -2, static_cast<int>(i + 1));
+  }
+  lua_setglobal(L, "BAD");
+  Run(R"lua(
+    for _, c in ipairs(BAD) do raises(function() core.newproto(c[1]) end, c[2]) end
+    -- Fields and protocols the schema does not know are skipped.
+    assert(core.newproto(SCHEMA .. "trailing bytes"))
   )lua");
 }
 
