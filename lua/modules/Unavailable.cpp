@@ -45,7 +45,6 @@ int luaopen_pb(lua_State* L) {
   lua_pop(L, 1);
   return 1;
 }
-int luaopen_sproto_core(lua_State* L) { return OpenUnavailable(L, "sproto.core"); }
 int luaopen_crypt(lua_State* L) { return OpenUnavailable(L, "crypt"); }
 int luaopen_cmsgpack(lua_State* L) { return OpenUnavailable(L, "cmsgpack"); }
 int luaopen_cmsgpack_safe(lua_State* L) { return OpenUnavailable(L, "cmsgpack.safe"); }

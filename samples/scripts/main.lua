@@ -760,6 +760,58 @@ local function saveTable()
   log("saved_table is not listed as changed: " .. changed)
 end
 
+-- A sproto message by hand, for the schema the demo sends itself: fields
+-- {tag, value} in ascending tags, a value a small integer or a string of bytes.
+local function sprotoStruct(fields)
+  local records, data, last = {}, {}, -1
+  for _, f in ipairs(fields) do
+    local tag, value = f[1], f[2]
+    if tag > last + 1 then records[#records + 1] = (tag - last - 1) * 2 - 1 end
+    last = tag
+    if type(value) == "number" then
+      records[#records + 1] = (value + 1) * 2
+    else
+      records[#records + 1] = 0
+      data[#data + 1] = little32(#value) .. value
+    end
+  end
+  local out = {string.char(#records % 256, math.floor(#records / 256))}
+  for _, n in ipairs(records) do out[#out + 1] = string.char(n % 256, math.floor(n / 256)) end
+  return table.concat(out) .. table.concat(data)
+end
+
+local function sprotoList(elements)
+  local out = {}
+  for i, e in ipairs(elements) do out[i] = little32(#e) .. e end
+  return table.concat(out)
+end
+
+-- One message through "sproto.core": encoded, zero-packed, unpacked, decoded.
+-- The schema: .Greeting { text 0 : string  count 1 : integer  ids 2 : *integer }
+local function sprotoRoundTrip()
+  local core = require "sproto.core"
+  local function field(name, buildin, tag, array)
+    return sprotoStruct({{0, name}, {1, buildin}, {3, tag}, array and {4, 1} or nil})
+  end
+  local greeting = sprotoStruct({{0, "Greeting"},
+                                 {1, sprotoList({field("text", 2, 0), field("count", 0, 1), field("ids", 0, 2, true)})}})
+  local ok, result = pcall(function()
+    local sp = core.newproto(sprotoStruct({{0, sprotoList({greeting})}}))
+    local st = core.querytype(sp, "Greeting")
+    local message = {text = "hello from the harbor", count = 3, ids = {7, 2 ^ 40}}
+    local packed = core.pack(core.encode(st, message))
+    local back = core.decode(st, core.unpack(packed))
+    core.deleteproto(sp)
+    local same = back.text == message.text and back.count == 3 and back.ids[1] == 7 and back.ids[2] == 2 ^ 40
+    return same and #packed or nil
+  end)
+  if ok and result then
+    log(string.format("sproto round trip ok (%d bytes)", result))
+  else
+    log("sproto round trip failed: " .. tostring(result))
+  end
+end
+
 -- The sprite-direction object of the render set-up: two directions of two
 -- states over its children "Front" and "Back"; direction 1 shows "Back".
 local function logSpriteDirection(setup)
@@ -1170,6 +1222,7 @@ function main()
   download()
   sound()
   saveTable()
+  sprotoRoundTrip()
   sdkLogin()
   watchScreen()
   instanceExhibit()
