@@ -47,7 +47,5 @@ int luaopen_pb(lua_State* L) {
 }
 int luaopen_sproto_core(lua_State* L) { return OpenUnavailable(L, "sproto.core"); }
 int luaopen_crypt(lua_State* L) { return OpenUnavailable(L, "crypt"); }
-int luaopen_cmsgpack(lua_State* L) { return OpenUnavailable(L, "cmsgpack"); }
-int luaopen_cmsgpack_safe(lua_State* L) { return OpenUnavailable(L, "cmsgpack.safe"); }
 int luaopen_mathS(lua_State* L) { return OpenUnavailable(L, "mathS"); }
 }

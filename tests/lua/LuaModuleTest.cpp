@@ -286,7 +286,7 @@ TEST_F(LuaHostTest, NativeLibrariesAreOpen) {
     assert(type(require("socket.core").gettime) == "function")
     assert(type(require("mime.core").b64) == "function")
   )");
-  for (const char* name : {"pb", "sproto.core", "crypt", "cmsgpack", "cmsgpack.safe", "mathS"}) {
+  for (const char* name : {"pb", "sproto.core", "crypt", "mathS"}) {
     try {
       state.DoString(fmt::format("require('{}').pack({{}})", name));
       ADD_FAILURE() << name << " did not raise";
