@@ -46,6 +46,5 @@ int luaopen_pb(lua_State* L) {
   return 1;
 }
 int luaopen_sproto_core(lua_State* L) { return OpenUnavailable(L, "sproto.core"); }
-int luaopen_crypt(lua_State* L) { return OpenUnavailable(L, "crypt"); }
 int luaopen_mathS(lua_State* L) { return OpenUnavailable(L, "mathS"); }
 }

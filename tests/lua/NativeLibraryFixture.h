@@ -18,6 +18,7 @@ class NativeLibraryTest : public ::testing::Test {
     luaL_openlibs(L);
     Preload(&luaopen_cmsgpack, "cmsgpack");
     Preload(&luaopen_cmsgpack_safe, "cmsgpack.safe");
+    Preload(&luaopen_crypt, "crypt");
   }
   void TearDown() override { lua_close(L); }
 
