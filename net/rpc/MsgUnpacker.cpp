@@ -60,22 +60,7 @@ class Reader {
       if (ReadShortText(slot, b & 0x1f)) return;
       --m_pos;
     }
-    wire::Header h;
-    if (const size_t want = wire::ReadHeader(m_data, m_size, m_pos, h)) Truncated(want);
-    switch (h.family) {
-      case wire::Family::Nil: return;  // the slot is already null
-      case wire::Family::Boolean: return TreeBuilder::SetScalar(slot, ValueKind::Boolean, h.value);
-      case wire::Family::Unsigned: return TreeBuilder::SetScalar(slot, UnsignedKind(h.width), h.value);
-      case wire::Family::Signed: return TreeBuilder::SetScalar(slot, SignedKind(h.width), h.value);
-      case wire::Family::Float32:
-        return TreeBuilder::SetFloat32(slot, std::bit_cast<float>(static_cast<uint32_t>(h.value)));
-      case wire::Family::Float64: return TreeBuilder::SetFloat64(slot, std::bit_cast<double>(h.value));
-      case wire::Family::Str: return ReadText(slot, h.value);
-      case wire::Family::Bin: return ReadBinary(slot, h.value);
-      case wire::Family::Array: return ReadList(slot, h.value);
-      case wire::Family::Map: return ReadMap(slot, h.value);
-      case wire::Family::Ext: return ReadExt(slot, h);
-    }
+    if (const size_t want = wire::VisitHeader(m_data, m_size, m_pos, Into{*this, slot})) Truncated(want);
   }
 
   // Set once the root is read: a further container fails as soon as its header is read.
@@ -184,6 +169,23 @@ class Reader {
     return Timestamp{ticks};
   }
 
+  // Where each header goes: the value it stands for, read into slot.
+  struct Into {
+    Reader& r;
+    Value& slot;
+    void Nil() {}  // the slot is already null
+    void Boolean(bool b) { TreeBuilder::SetScalar(slot, ValueKind::Boolean, b ? 1 : 0); }
+    void Unsigned(uint8_t width, uint64_t v) { TreeBuilder::SetScalar(slot, UnsignedKind(width), v); }
+    void Signed(uint8_t width, uint64_t v) { TreeBuilder::SetScalar(slot, SignedKind(width), v); }
+    void Float32(uint32_t bits) { TreeBuilder::SetFloat32(slot, std::bit_cast<float>(bits)); }
+    void Float64(uint64_t bits) { TreeBuilder::SetFloat64(slot, std::bit_cast<double>(bits)); }
+    void Str(uint64_t n) { r.ReadText(slot, n); }
+    void Bin(uint64_t n) { r.ReadBinary(slot, n); }
+    void Array(uint64_t n) { r.ReadList(slot, n); }
+    void Map(uint64_t n) { r.ReadMap(slot, n); }
+    void Ext(uint8_t lead, uint64_t length, int8_t type) { r.ReadExt(slot, lead, length, type); }
+  };
+
   static ValueKind UnsignedKind(uint8_t width) {
     switch (width) {
       case 1: return ValueKind::UInt8;
@@ -203,26 +205,26 @@ class Reader {
   }
 
   // Only timestamps (type -1) in fix ext 4, fix ext 8 and ext 8 of 12 bytes.
-  void ReadExt(Value& slot, const wire::Header& h) {
-    switch (h.lead) {
-      case 0xd4: UnsupportedType("fix ext 1", h.extType);
-      case 0xd5: UnsupportedType("fix ext 2", h.extType);
-      case 0xd8: UnsupportedType("fix ext 16", h.extType);
-      case 0xc8: UnsupportedType("ext16", h.extType);
-      case 0xc9: UnsupportedType("ext32", h.extType);
+  void ReadExt(Value& slot, uint8_t lead, uint64_t length, int8_t extType) {
+    switch (lead) {
+      case 0xd4: UnsupportedType("fix ext 1", extType);
+      case 0xd5: UnsupportedType("fix ext 2", extType);
+      case 0xd8: UnsupportedType("fix ext 16", extType);
+      case 0xc8: UnsupportedType("ext16", extType);
+      case 0xc9: UnsupportedType("ext32", extType);
       case 0xd6:
-        if (h.extType != -1) UnsupportedType("fix ext 4", h.extType);
+        if (extType != -1) UnsupportedType("fix ext 4", extType);
         return TreeBuilder::SetTimestamp(slot, MakeStamp(static_cast<int64_t>(Big(4)), 0));
       case 0xd7: {
-        if (h.extType != -1) UnsupportedType("fix ext 8", h.extType);
+        if (extType != -1) UnsupportedType("fix ext 8", extType);
         const uint64_t x = Big(8);
         return TreeBuilder::SetTimestamp(
             slot, MakeStamp(static_cast<int64_t>(x & ((uint64_t{1} << 34) - 1)), x >> 34));
       }
       default: {  // ext 8
-        if (h.value != 12 || h.extType != -1) {
+        if (length != 12 || extType != -1) {
           throw UnsupportedTypeException(fmt::format(
-              "Unsupported msgPack ext8 format. type {}, data length: {}", h.extType, h.value));
+              "Unsupported msgPack ext8 format. type {}, data length: {}", extType, length));
         }
         const uint64_t ns = Big(4);
         const auto seconds = static_cast<int64_t>(Big(8));
