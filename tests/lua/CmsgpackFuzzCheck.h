@@ -1,6 +1,6 @@
 // The check behind the cmsgpack fuzz target and its replay test: arbitrary bytes through
 // cmsgpack.unpack and unpack_one. Failing is fine when it is a Lua error naming the function;
-// what unpacks must pack and unpack again to the same size.
+// what unpacks must, once packed, pack and unpack again to the same size.
 #pragma once
 
 #include <cstddef>
@@ -30,8 +30,15 @@ inline std::string CheckCmsgpack(const uint8_t* data, size_t size) {
     if n == 0 then return "" end
     local packed, first = pcall(function() return cmsgpack.pack(unpack(values, 1, n)) end)
     if not packed then return "" end  -- more values than one call takes
-    local second = cmsgpack.pack(cmsgpack.unpack(first))
-    if #first ~= #second then return "packed again to " .. #second .. " bytes, not " .. #first end
+    -- The first packing may turn tables past the nesting limit into nil, which then drops out
+    -- of an array or fails as a map key; once through, what packs must pack alike.
+    local ok2, second = pcall(function() return cmsgpack.pack(cmsgpack.unpack(first)) end)
+    if not ok2 then
+      if tostring(second):find("nil or NaN map key", 1, true) then return "" end
+      return "what was packed did not unpack: " .. tostring(second)
+    end
+    local third = cmsgpack.pack(cmsgpack.unpack(second))
+    if #third ~= #second then return "packed again to " .. #third .. " bytes, not " .. #second end
     return ""
   )";
   lua_State* L = luaL_newstate();
