@@ -45,8 +45,5 @@ int luaopen_pb(lua_State* L) {
   lua_pop(L, 1);
   return 1;
 }
-int luaopen_crypt(lua_State* L) { return OpenUnavailable(L, "crypt"); }
-int luaopen_cmsgpack(lua_State* L) { return OpenUnavailable(L, "cmsgpack"); }
-int luaopen_cmsgpack_safe(lua_State* L) { return OpenUnavailable(L, "cmsgpack.safe"); }
 int luaopen_mathS(lua_State* L) { return OpenUnavailable(L, "mathS"); }
 }

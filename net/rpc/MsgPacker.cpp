@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/MsgPackWire.h"
 #include "engine/Utf.h"
 
 namespace com::tdnn::msgpack {
@@ -42,93 +43,10 @@ class Writer {
     return m_pos;
   }
 
-  // Big-endian stores of the low 2, 4 or 8 bytes of v.
-  template <typename T>
-  static uint8_t* PutBig(uint8_t* p, uint64_t v) {
-    auto word = static_cast<T>(v);
-    if constexpr (std::endian::native == std::endian::little) {
-      if constexpr (sizeof(T) == 2) word = __builtin_bswap16(word);
-      if constexpr (sizeof(T) == 4) word = __builtin_bswap32(word);
-      if constexpr (sizeof(T) == 8) word = __builtin_bswap64(word);
-    }
-    std::memcpy(p, &word, sizeof(T));
-    return p + sizeof(T);
-  }
-  static uint8_t* Put16(uint8_t* p, uint64_t v) { return PutBig<uint16_t>(p, v); }
-  static uint8_t* Put32(uint8_t* p, uint64_t v) { return PutBig<uint32_t>(p, v); }
-  static uint8_t* Put64(uint8_t* p, uint64_t v) { return PutBig<uint64_t>(p, v); }
-
   void Byte(uint8_t b) {
     uint8_t* p = Reserve(1);
     *p = b;
     m_pos = p + 1;
-  }
-
-  static uint8_t* PutUnsigned(uint8_t* p, uint64_t v) {
-    if (v < 128) {
-      *p = static_cast<uint8_t>(v);
-      return p + 1;
-    }
-    if (v < 256) {
-      p[0] = 0xcc;
-      p[1] = static_cast<uint8_t>(v);
-      return p + 2;
-    }
-    if (v <= 0xffff) {
-      *p = 0xcd;
-      return Put16(p + 1, v);
-    }
-    if (v <= 0xffffffffu) {
-      *p = 0xce;
-      return Put32(p + 1, v);
-    }
-    *p = 0xcf;
-    return Put64(p + 1, v);
-  }
-
-  static uint8_t* PutSigned(uint8_t* p, int64_t v) {
-    if (v >= 0) return PutUnsigned(p, static_cast<uint64_t>(v));
-    const auto bits = static_cast<uint64_t>(v);
-    if (v >= -32) {
-      *p = static_cast<uint8_t>(bits);
-      return p + 1;
-    }
-    if (v >= -128) {
-      p[0] = 0xd0;
-      p[1] = static_cast<uint8_t>(bits);
-      return p + 2;
-    }
-    if (v >= -32768) {
-      *p = 0xd1;
-      return Put16(p + 1, bits);
-    }
-    if (v >= INT32_MIN) {
-      *p = 0xd2;
-      return Put32(p + 1, bits);
-    }
-    *p = 0xd3;
-    return Put64(p + 1, bits);
-  }
-
-  // A str, bin, array or map header: fix format below fixLimit (0 for none), then the 8-, 16-
-  // and 32-bit forms from format8 on (format8 0 for none).
-  static uint8_t* PutHeader(uint8_t* p, size_t n, uint8_t fix, size_t fixLimit, uint8_t format8,
-                            uint8_t format16, uint8_t format32) {
-    if (n < fixLimit) {
-      *p = static_cast<uint8_t>(fix + n);
-      return p + 1;
-    }
-    if (format8 != 0 && n < 256) {
-      p[0] = format8;
-      p[1] = static_cast<uint8_t>(n);
-      return p + 2;
-    }
-    if (n < 65536) {
-      *p = format16;
-      return Put16(p + 1, n);
-    }
-    *p = format32;
-    return Put32(p + 1, n);
   }
 
   // ASCII text is copied and checked in one pass; other text is checked again on its own.
@@ -136,7 +54,7 @@ class Writer {
   // values.
   [[gnu::noinline]] void Text(std::string_view s) {
     const size_t n = s.size();
-    uint8_t* body = PutHeader(Reserve(5 + n), n, 0xa0, 32, 0xd9, 0xda, 0xdb);
+    uint8_t* body = wire::PutStrHeader(Reserve(5 + n), n);
     if (engine::CopyCheckingAscii(body, reinterpret_cast<const uint8_t*>(s.data()), n)) {
       m_pos = body + n;
       return;
@@ -152,7 +70,7 @@ class Writer {
     // Characters that cannot be encoded become replacement characters, as in any encoding
     // of text, so that str on the wire is always valid UTF-8.
     const std::string valid = engine::Utf16ToUtf8(engine::Utf8ToUtf16(s));
-    uint8_t* p = PutHeader(Reserve(5 + valid.size()), valid.size(), 0xa0, 32, 0xd9, 0xda, 0xdb);
+    uint8_t* p = wire::PutStrHeader(Reserve(5 + valid.size()), valid.size());
     if (!valid.empty()) std::memcpy(p, valid.data(), valid.size());
     m_pos = p + valid.size();
   }
@@ -160,7 +78,7 @@ class Writer {
   // Bytes never take a fix format.
   [[gnu::noinline]] void Binary(std::span<const uint8_t> b) {
     const size_t n = b.size();
-    uint8_t* p = PutHeader(Reserve(5 + n), n, 0, 0, 0xc4, 0xc5, 0xc6);
+    uint8_t* p = wire::PutBinHeader(Reserve(5 + n), n);
     if (n != 0) std::memcpy(p, b.data(), n);
     m_pos = p + n;
   }
@@ -175,16 +93,16 @@ class Writer {
     if (s >= 0 && s < (int64_t{1} << 32) && ns == 0) {
       p[0] = 0xd6;
       p[1] = 0xff;
-      m_pos = Put32(p + 2, static_cast<uint64_t>(s));
+      m_pos = wire::Put32(p + 2, static_cast<uint64_t>(s));
     } else if (s >= 0 && s < (int64_t{1} << 34)) {
       p[0] = 0xd7;
       p[1] = 0xff;
-      m_pos = Put64(p + 2, (static_cast<uint64_t>(ns) << 34) | static_cast<uint64_t>(s));
+      m_pos = wire::Put64(p + 2, (static_cast<uint64_t>(ns) << 34) | static_cast<uint64_t>(s));
     } else {
       p[0] = 0xc7;
       p[1] = 12;
       p[2] = 0xff;
-      m_pos = Put64(Put32(p + 3, ns), static_cast<uint64_t>(s));
+      m_pos = wire::Put64(wire::Put32(p + 3, ns), static_cast<uint64_t>(s));
     }
   }
 
@@ -198,14 +116,14 @@ class Writer {
 
   [[gnu::noinline]] void List(const ValueList& list, int depth) {
     CheckDepth(depth);
-    m_pos = PutHeader(Reserve(5), list.size(), 0x90, 16, 0, 0xdc, 0xdd);
+    m_pos = wire::PutArrayHeader(Reserve(5), list.size());
     for (const Value& v : list) Pack(v, depth);
   }
 
   [[gnu::noinline]] void Map(const ValueMap& map, int depth) {
     CheckDepth(depth);
     const size_t n = map.Size();
-    m_pos = PutHeader(Reserve(5), n, 0x80, 16, 0, 0xde, 0xdf);
+    m_pos = wire::PutMapHeader(Reserve(5), n);
     const ValueMap::Entry* entries = map.begin();
     for (size_t i = 0; i < n; ++i) {
       const size_t before = Written();
@@ -230,24 +148,14 @@ class Writer {
       case ValueKind::Int8:
       case ValueKind::Int16:
       case ValueKind::Int32:
-      case ValueKind::Int64: m_pos = PutSigned(Reserve(9), v.SignedValue()); break;
+      case ValueKind::Int64: m_pos = wire::PutSigned(Reserve(9), v.SignedValue()); break;
       case ValueKind::UInt8:
       case ValueKind::UInt16:
       case ValueKind::UInt32:
       case ValueKind::UInt64:
-      case ValueKind::Char16: m_pos = PutUnsigned(Reserve(9), v.UnsignedValue()); break;
-      case ValueKind::Float32: {
-        uint8_t* p = Reserve(5);
-        *p = 0xca;
-        m_pos = Put32(p + 1, std::bit_cast<uint32_t>(v.AsFloat32()));
-        break;
-      }
-      case ValueKind::Float64: {
-        uint8_t* p = Reserve(9);
-        *p = 0xcb;
-        m_pos = Put64(p + 1, std::bit_cast<uint64_t>(v.AsFloat64()));
-        break;
-      }
+      case ValueKind::Char16: m_pos = wire::PutUnsigned(Reserve(9), v.UnsignedValue()); break;
+      case ValueKind::Float32: m_pos = wire::PutFloat32(Reserve(5), v.AsFloat32()); break;
+      case ValueKind::Float64: m_pos = wire::PutFloat64(Reserve(9), v.AsFloat64()); break;
       case ValueKind::String: {
         // Short ASCII text (most keys) goes out as the word it is kept in.
         uint64_t word = 0;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/MsgPackWire.h"
 #include "engine/Utf.h"
 
 namespace com::tdnn::msgpack {
@@ -53,63 +54,19 @@ class Reader {
   // Reads one value into slot, which is null on entry.
   void ReadInto(Value& slot) {
     Need(1);
-    const uint8_t b = m_data[m_pos++];
-    if ((b & 0xe0) == 0xa0 && ReadShortText(slot, b & 0x1f)) return;
-    if (b <= 0x7f || b >= 0xe0) {
-      // Positive and negative fixints, both signed 8-bit.
-      TreeBuilder::SetScalar(slot, ValueKind::Int8, static_cast<uint64_t>(static_cast<int8_t>(b)));
-      return;
+    const uint8_t b = m_data[m_pos];
+    if ((b & 0xe0) == 0xa0) {
+      ++m_pos;
+      if (ReadShortText(slot, b & 0x1f)) return;
+      --m_pos;
     }
-    if (b <= 0x8f) return ReadMap(slot, b & 0x0f);
-    if (b <= 0x9f) return ReadList(slot, b & 0x0f);
-    if (b <= 0xbf) return ReadText(slot, b & 0x1f);
-    switch (b) {
-      case 0xc0: return;  // nil: the slot is already null
-      case 0xc2: return TreeBuilder::SetScalar(slot, ValueKind::Boolean, 0);
-      case 0xc3: return TreeBuilder::SetScalar(slot, ValueKind::Boolean, 1);
-      case 0xc4: return ReadBinary(slot, Big(1));
-      case 0xc5: return ReadBinary(slot, Big(2));
-      case 0xc6: return ReadBinary(slot, Big(4));
-      case 0xc7: return ReadExt8(slot);
-      case 0xc8: return ReadExtLong(2, "ext16");
-      case 0xc9: return ReadExtLong(4, "ext32");
-      case 0xca: return TreeBuilder::SetFloat32(slot, std::bit_cast<float>(static_cast<uint32_t>(Big(4))));
-      case 0xcb: return TreeBuilder::SetFloat64(slot, std::bit_cast<double>(Big(8)));
-      case 0xcc: return TreeBuilder::SetScalar(slot, ValueKind::UInt8, Big(1));
-      case 0xcd: return TreeBuilder::SetScalar(slot, ValueKind::UInt16, Big(2));
-      case 0xce: return TreeBuilder::SetScalar(slot, ValueKind::UInt32, Big(4));
-      case 0xcf: return TreeBuilder::SetScalar(slot, ValueKind::UInt64, Big(8));
-      case 0xd0: return SetSigned(slot, ValueKind::Int8, static_cast<int8_t>(Big(1)));
-      case 0xd1: return SetSigned(slot, ValueKind::Int16, static_cast<int16_t>(Big(2)));
-      case 0xd2: return SetSigned(slot, ValueKind::Int32, static_cast<int32_t>(Big(4)));
-      case 0xd3: return SetSigned(slot, ValueKind::Int64, static_cast<int64_t>(Big(8)));
-      case 0xd4: return UnsupportedFixExt("fix ext 1");
-      case 0xd5: return UnsupportedFixExt("fix ext 2");
-      case 0xd6: return ReadFixExt4(slot);
-      case 0xd7: return ReadFixExt8(slot);
-      case 0xd8: return UnsupportedFixExt("fix ext 16");
-      case 0xd9: return ReadText(slot, Big(1));
-      case 0xda: return ReadText(slot, Big(2));
-      case 0xdb: return ReadText(slot, Big(4));
-      case 0xdc: return ReadList(slot, Big(2));
-      case 0xdd: return ReadList(slot, Big(4));
-      case 0xde: return ReadMap(slot, Big(2));
-      case 0xdf: return ReadMap(slot, Big(4));
-      default:
-        // 0xc1, which the format never uses, reads like a negative fixint.
-        return TreeBuilder::SetScalar(slot, ValueKind::Int8,
-                                      static_cast<uint64_t>(static_cast<int8_t>(b)));
-    }
+    if (const size_t want = wire::VisitHeader(m_data, m_size, m_pos, Into{*this, slot})) Truncated(want);
   }
 
   // Set once the root is read: a further container fails as soon as its header is read.
   void SetRootTaken() { m_rootTaken = true; }
 
  private:
-  static void SetSigned(Value& slot, ValueKind kind, int64_t v) {
-    TreeBuilder::SetScalar(slot, kind, static_cast<uint64_t>(v));
-  }
-
   [[noreturn]] void Truncated(size_t want) const {
     throw InvalidDataException(
         kIncomplete, std::make_exception_ptr(std::out_of_range(fmt::format(
@@ -127,8 +84,6 @@ class Reader {
     m_pos += static_cast<size_t>(n);
     return v;
   }
-
-  int8_t TypeByte() { return static_cast<int8_t>(Big(1)); }
 
   void EnterContainer(uint64_t count, uint64_t minBytesPerCount) {
     // Every element takes at least one byte, so a larger count is a truncated input.
@@ -214,39 +169,69 @@ class Reader {
     return Timestamp{ticks};
   }
 
-  void ReadFixExt4(Value& slot) {
-    const int8_t type = TypeByte();
-    if (type != -1) UnsupportedType("fix ext 4", type);
-    TreeBuilder::SetTimestamp(slot, MakeStamp(static_cast<int64_t>(Big(4)), 0));
-  }
+  // Where each header goes: the value it stands for, read into slot.
+  struct Into {
+    Reader& r;
+    Value& slot;
+    void Nil() {}  // the slot is already null
+    void Boolean(bool b) { TreeBuilder::SetScalar(slot, ValueKind::Boolean, b ? 1 : 0); }
+    void Unsigned(uint8_t width, uint64_t v) { TreeBuilder::SetScalar(slot, UnsignedKind(width), v); }
+    void Signed(uint8_t width, uint64_t v) { TreeBuilder::SetScalar(slot, SignedKind(width), v); }
+    void Float32(uint32_t bits) { TreeBuilder::SetFloat32(slot, std::bit_cast<float>(bits)); }
+    void Float64(uint64_t bits) { TreeBuilder::SetFloat64(slot, std::bit_cast<double>(bits)); }
+    void Str(uint64_t n) { r.ReadText(slot, n); }
+    void Bin(uint64_t n) { r.ReadBinary(slot, n); }
+    void Array(uint64_t n) { r.ReadList(slot, n); }
+    void Map(uint64_t n) { r.ReadMap(slot, n); }
+    void Ext(uint8_t lead, uint64_t length, int8_t type) { r.ReadExt(slot, lead, length, type); }
+  };
 
-  void ReadFixExt8(Value& slot) {
-    const int8_t type = TypeByte();
-    if (type != -1) UnsupportedType("fix ext 8", type);
-    const uint64_t x = Big(8);
-    TreeBuilder::SetTimestamp(slot, MakeStamp(static_cast<int64_t>(x & ((uint64_t{1} << 34) - 1)), x >> 34));
-  }
-
-  void ReadExt8(Value& slot) {
-    const auto length = static_cast<uint8_t>(Big(1));
-    const int8_t type = TypeByte();
-    if (length != 12 || type != -1) {
-      throw UnsupportedTypeException(
-          fmt::format("Unsupported msgPack ext8 format. type {}, data length: {}", type, length));
+  static ValueKind UnsignedKind(uint8_t width) {
+    switch (width) {
+      case 1: return ValueKind::UInt8;
+      case 2: return ValueKind::UInt16;
+      case 4: return ValueKind::UInt32;
+      default: return ValueKind::UInt64;
     }
-    const uint64_t ns = Big(4);
-    const auto seconds = static_cast<int64_t>(Big(8));
-    TreeBuilder::SetTimestamp(slot, MakeStamp(seconds, ns));
   }
 
-  void ReadExtLong(int lengthBytes, const char* name) {
-    Big(lengthBytes);
-    const int8_t type = TypeByte();
-    throw UnsupportedTypeException(
-        fmt::format("Unsupported msgPack {} format. type {}", name, type));
+  static ValueKind SignedKind(uint8_t width) {
+    switch (width) {
+      case 1: return ValueKind::Int8;
+      case 2: return ValueKind::Int16;
+      case 4: return ValueKind::Int32;
+      default: return ValueKind::Int64;
+    }
   }
 
-  void UnsupportedFixExt(const char* name) { UnsupportedType(name, TypeByte()); }
+  // Only timestamps (type -1) in fix ext 4, fix ext 8 and ext 8 of 12 bytes.
+  void ReadExt(Value& slot, uint8_t lead, uint64_t length, int8_t extType) {
+    switch (lead) {
+      case 0xd4: UnsupportedType("fix ext 1", extType);
+      case 0xd5: UnsupportedType("fix ext 2", extType);
+      case 0xd8: UnsupportedType("fix ext 16", extType);
+      case 0xc8: UnsupportedType("ext16", extType);
+      case 0xc9: UnsupportedType("ext32", extType);
+      case 0xd6:
+        if (extType != -1) UnsupportedType("fix ext 4", extType);
+        return TreeBuilder::SetTimestamp(slot, MakeStamp(static_cast<int64_t>(Big(4)), 0));
+      case 0xd7: {
+        if (extType != -1) UnsupportedType("fix ext 8", extType);
+        const uint64_t x = Big(8);
+        return TreeBuilder::SetTimestamp(
+            slot, MakeStamp(static_cast<int64_t>(x & ((uint64_t{1} << 34) - 1)), x >> 34));
+      }
+      default: {  // ext 8
+        if (length != 12 || extType != -1) {
+          throw UnsupportedTypeException(fmt::format(
+              "Unsupported msgPack ext8 format. type {}, data length: {}", extType, length));
+        }
+        const uint64_t ns = Big(4);
+        const auto seconds = static_cast<int64_t>(Big(8));
+        return TreeBuilder::SetTimestamp(slot, MakeStamp(seconds, ns));
+      }
+    }
+  }
 
   [[noreturn]] static void UnsupportedType(const char* name, int8_t type) {
     throw UnsupportedTypeException(

@@ -1206,8 +1206,20 @@ local function waterTiles()
   end, true, true)
 end
 
+-- A table through the scripts' MessagePack module and back.
+local function cmsgpackRoundTrip()
+  local cmsgpack = require "cmsgpack"
+  local sent = {channel = "world", seq = 42, tags = {"dock", "harbor"}, ratio = 0.75}
+  local packed = cmsgpack.pack(sent)
+  local back = cmsgpack.unpack(packed)
+  local same = back.channel == sent.channel and back.seq == sent.seq and back.ratio == sent.ratio
+    and #back.tags == 2 and back.tags[1] == "dock" and back.tags[2] == "harbor"
+  log(string.format("cmsgpack round trip %s (%d bytes)", same and "ok" or "failed", #packed))
+end
+
 function main()
   log("main started, resource version " .. tostring(HotFixConfig.resVersion))
+  cmsgpackRoundTrip()
   chatGate()
   webSocketEcho()
   LuaHelper.RegisterFunc(900, function(key) return TEXTS[key] end)

@@ -285,8 +285,12 @@ TEST_F(LuaHostTest, NativeLibrariesAreOpen) {
     assert(require("bit32").band(0xff, 0x0f) == 0x0f)
     assert(type(require("socket.core").gettime) == "function")
     assert(type(require("mime.core").b64) == "function")
+    local cmsgpack = require "cmsgpack"
+    assert(cmsgpack.unpack(cmsgpack.pack({7}))[1] == 7)
+    assert(select(2, require("cmsgpack.safe").unpack("\146")):find("missing bytes"))
+    assert(require("crypt").hexencode(require("crypt").sha1("abc")):sub(1, 8) == "a9993e36")
   )");
-  for (const char* name : {"pb", "crypt", "cmsgpack", "cmsgpack.safe", "mathS"}) {
+  for (const char* name : {"pb", "mathS"}) {
     try {
       state.DoString(fmt::format("require('{}').pack({{}})", name));
       ADD_FAILURE() << name << " did not raise";
