@@ -58,6 +58,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportUIHierarchy(b);
     ExportEngineEnums(b);
     ExportEngineSettings(b);
+    ExportEngineUtility(b);
     return b;
   }();
   return table;

@@ -18,6 +18,7 @@
 #include "assets/config/ConfigAssetInstance.h"
 #include "assets/config/LoginLogoData.h"
 #include "core/CoreFixture.h"
+#include "engine/AsyncOperation.h"
 #include "engine/GameObject.h"
 #include "engine/Light.h"
 #include "engine/Physics.h"
@@ -29,6 +30,7 @@
 #include "facade/LuaBinder.h"
 #include "facade/LuaHelperFixture.h"
 #include "facade/Manifest.h"
+#include "luabind/Convert.h"
 #include "luabind/Registry.h"
 #include "luabind/State.h"
 #include "ui/UIHierarchy.h"
@@ -56,18 +58,13 @@ const std::set<std::string> kNotBoundYet = {
     "BezierCurves.BezierPath",
     "DebugUserDataInspector",
     "DebugUserDataValue",
-    "LuaProfilerSample",
     "SDKEvent",
     "SoundEngine.SoundBehaviour",
     "SoundEngine.SoundListener",
-    "TweenPackage",
-    "engine.AsyncOperation",
-    "engine.ColorUtility",
     "engine.EventSystems.AbstractEventData",
     "engine.EventSystems.BaseRaycaster",
     "engine.EventSystems.EventTrigger",
     "engine.EventSystems.UIBehaviour",
-    "engine.RangeInt",
     "engine.ScriptBehaviour",
     "engine.ScriptableObject",
     "engine.SpriteMask",
@@ -285,6 +282,20 @@ TEST_F(ExportedMembersLuaTest, EngineSettingsAndShapes) {
   engine::QualitySettings::Reset();
   engine::Object::DestroyImmediate(go);
   engine::Object::DestroyImmediate(shader);
+}
+
+TEST_F(ExportedMembersLuaTest, EngineUtilitiesAndTweens) {
+  auto* mover = engine::GameObject::Create("mover");
+  std::shared_ptr<engine::AsyncOperation> load = engine::ResourceRequest::LoadAsync("cobalt/none");
+  cobalt::lua::PushValue(state->L(), load);
+  lua_setglobal(state->L(), "load");
+  Set("mover", mover);
+  Run("EngineUtilitiesAndTweens");
+  Step(60);
+  EXPECT_FLOAT_EQ(mover->transform()->LocalPosition().x, 10.0f);
+  EXPECT_EQ(recorded, std::vector<std::string>{"delayed"});
+  Run("TweensAfterASecond");
+  engine::Object::DestroyImmediate(mover);
 }
 
 }  // namespace

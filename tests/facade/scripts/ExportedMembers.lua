@@ -195,3 +195,62 @@ function cases.EngineSettingsAndShapes()
   ball.radius = 1.5
   assert(meshed.sharedMesh == nil)
 end
+
+-- Ranges, HTML colours, an async load and the tween package: `load` is a
+-- resource load not yet pumped, `mover` an object at the origin.
+function cases.EngineUtilitiesAndTweens()
+  local r = engine.RangeInt.New(3, 4)
+  assert(r.start == 3 and r.length == 4 and r["end"] == 7)
+  r.length = 1
+  assert(r["end"] == 4)
+  local blank = engine.RangeInt.New()
+  assert(blank.start == 0 and blank["end"] == 0)
+
+  local U = engine.ColorUtility
+  local parsed = {
+    { "#FF8000", 255, 128, 0, 255 },
+    { "#0F08", 0, 255, 0, 136 },
+    { "#12AB34CD", 0x12, 0xAB, 0x34, 0xCD },
+    { "red", 255, 0, 0, 255 },
+  }
+  for _, c in ipairs(parsed) do
+    local ok, col = U.TryParseHtmlString(c[1])
+    assert(ok, c[1])
+    for i, channel in ipairs({ "r", "g", "b", "a" }) do
+      assert(math.abs(col[channel] * 255 - c[i + 1]) < 1e-3, c[1] .. " " .. channel)
+    end
+  end
+  for _, bad in ipairs({ "", "#12", "#GGGGGG", "#1234567", "nocolour" }) do
+    assert(U.TryParseHtmlString(bad) == false, bad)
+  end
+  local _, teal = U.TryParseHtmlString("#12AB34CD")
+  assert(U.ToHtmlStringRGBA(teal) == "12AB34CD" and U.ToHtmlStringRGB(teal) == "12AB34")
+  assert(U.ToHtmlStringRGB({ r = 2, g = -1, b = 0.5, a = 1 }) == "FF0080")
+
+  assert(load.isDone == false and load.progress == 0)
+  load:Complete()
+  assert(load.isDone == true and load.progress == 1)
+
+  local T = TweenPackage
+  local move = T.Move(mover, { x = 10, y = 0, z = 0 }, 0.5)
+  assert(move.id > 0 and T.IsTweening(move.id) and T.IsTweening(mover))
+  long = T.Value(mover, 0, 1, 100)
+  T.Pause(long.id)
+  T.Value(mover, { r = 0, g = 0, b = 0, a = 1 }, { r = 1, g = 1, b = 1, a = 1 }, 0.2)
+  T.DelayedCall(0.1, function() Record("delayed") end)
+  local dropped = T.DelayedCall(mover, 0.1, function() Record("dropped") end)
+  T.Cancel(dropped.id)
+  assert(not T.IsTweening(dropped.id))
+  assert(T.RunningCount == 4, "running " .. T.RunningCount)
+
+  assert(LuaProfilerSample.IsEnable == false)
+  LuaProfilerSample.BeginSample("tweens")
+  LuaProfilerSample.EndSample()
+end
+
+-- A second past the tweens above: the paused one is left.
+function cases.TweensAfterASecond()
+  local T = TweenPackage
+  assert(T.RunningCount == 1 and T.IsTweening(long.id), "running " .. T.RunningCount)
+  assert(T.KillAll() == 1 and T.RunningCount == 0)
+end
