@@ -1,4 +1,5 @@
 #include "facade/ExportDevtools.h"
+#include "facade/ExportLateAreas.h"
 #include "facade/Exports.h"
 #include "luabind/ClassBuilder.h"
 
@@ -59,6 +60,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportEngineEnums(b);
     ExportEngineSettings(b);
     ExportEngineUtility(b);
+    ExportEngineBases(b);
     return b;
   }();
   return table;

@@ -25,8 +25,14 @@
 #include "engine/QualitySettings.h"
 #include "engine/RenderSettings.h"
 #include "engine/Shader.h"
+#include "engine/Texture2D.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/EventData.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "facade/LuaBinder.h"
 #include "facade/LuaHelperFixture.h"
 #include "facade/Manifest.h"
@@ -34,6 +40,7 @@
 #include "luabind/Registry.h"
 #include "luabind/State.h"
 #include "ui/UIHierarchy.h"
+#include "ui/UITrail.h"
 
 namespace {
 
@@ -61,18 +68,11 @@ const std::set<std::string> kNotBoundYet = {
     "SDKEvent",
     "SoundEngine.SoundBehaviour",
     "SoundEngine.SoundListener",
-    "engine.EventSystems.AbstractEventData",
-    "engine.EventSystems.BaseRaycaster",
-    "engine.EventSystems.EventTrigger",
-    "engine.EventSystems.UIBehaviour",
     "engine.ScriptBehaviour",
     "engine.ScriptableObject",
     "engine.SpriteMask",
     "engine.TextMesh",
-    "engine.Texture",
     "engine.TrackedReference",
-    "engine.UI.MaskableGraphic",
-    "engine.UI.ScrollRect.ScrollRectEvent",
     "engine.WebLoader",
 };
 
@@ -296,6 +296,43 @@ TEST_F(ExportedMembersLuaTest, EngineUtilitiesAndTweens) {
   EXPECT_EQ(recorded, std::vector<std::string>{"delayed"});
   Run("TweensAfterASecond");
   engine::Object::DestroyImmediate(mover);
+}
+
+TEST_F(ExportedMembersLuaTest, EngineBaseTypes) {
+  auto* go = engine::GameObject::Create("ui", nullptr, std::make_unique<engine::RectTransform>(), true);
+  auto* image = go->AddComponent<engine::Image>();
+  auto* trail = go->AddComponent<Lumora::GameFramework::UITrail>();
+  auto* scroll = go->AddComponent<engine::ScrollRect>();
+  auto* raycaster = go->AddComponent<engine::GraphicRaycaster>();
+  auto* trigger = go->AddComponent<engine::EventTrigger>();
+  int clicks = 0;
+  trigger->AddEntry(engine::EventTriggerType::PointerClick).AddListener([&clicks](engine::BaseEventData* e) {
+    ++clicks;
+    e->Use();
+  });
+  auto* tex = engine::Texture2D::Create(8, 4);
+  auto* rt = engine::RenderTexture::New(16, 2, 0);
+  auto pointer = std::make_shared<engine::PointerEventData>();
+  std::shared_ptr<engine::AbstractEventData> axis = std::make_shared<engine::AxisEventData>();
+  state->DoString("require('engine.RenderTexture')");
+  cobalt::lua::PushValue(state->L(), pointer);
+  lua_setglobal(state->L(), "pointer");
+  cobalt::lua::PushValue(state->L(), axis);
+  lua_setglobal(state->L(), "axis");
+  Set("image", image);
+  Set("trail", trail);
+  Set("scroll", scroll);
+  Set("raycaster", raycaster);
+  Set("trigger", trigger);
+  Set("tex", tex);
+  Set("rt", rt);
+  Run("EngineBaseTypes");
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(trail->maskable);
+  EXPECT_EQ(recorded, std::vector<std::string>{"moved 0.5 1"});
+  engine::Object::DestroyImmediate(go);
+  engine::Object::DestroyImmediate(tex);
+  engine::Object::DestroyImmediate(rt);
 }
 
 }  // namespace

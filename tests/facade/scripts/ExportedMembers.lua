@@ -254,3 +254,45 @@ function cases.TweensAfterASecond()
   assert(T.RunningCount == 1 and T.IsTweening(long.id), "running " .. T.RunningCount)
   assert(T.KillAll() == 1 and T.RunningCount == 0)
 end
+
+-- The engine's base types, read through what derives from them: `tex` is an
+-- 8 x 4 texture, `rt` a 16 x 2 render texture, `image` an image, `trail` a
+-- maskable graphic outside any mask, `scroll` a
+-- scroll view, `raycaster` a graphic raycaster without a canvas, `trigger` an
+-- event trigger with one click entry, `pointer` a pointer event and `axis`
+-- event data seen only as its abstract base.
+function cases.EngineBaseTypes()
+  for _, t in ipairs({ { tex, 8, 4 }, { rt, 16, 2 } }) do
+    assert(t[1].width == t[2] and t[1].height == t[3], t[1].name)
+  end
+
+  assert(trail.maskable == true and trail.maskMaterial == nil)
+  local base = trail.defaultMaterial
+  assert(base ~= nil and trail:GetModifiedMaterial(base) == base)
+  trail.maskable = false
+
+  for _, b in ipairs({ image, trail, scroll, raycaster, trigger }) do
+    assert(b:IsActive() == true, b.name)
+  end
+  scroll.enabled = false
+  assert(scroll:IsActive() == false)
+  assert(raycaster.eventCamera == nil)
+
+  local changed = scroll.onValueChanged
+  changed:AddListener(function(v) Record("moved " .. v.x .. " " .. v.y) end)
+  changed:Invoke({ x = 0.5, y = 1 })
+  local fresh = engine.UI.ScrollRect.ScrollRectEvent.New()
+  assert(fresh:GetListenerCount() == 0 and changed:GetListenerCount() == 1)
+
+  assert(axis.used == false)
+  axis:Use()
+  assert(axis.used == true)
+  axis:Reset()
+  assert(axis.used == false)
+
+  trigger:OnPointerDown(pointer)
+  assert(pointer.used == false)
+  trigger:OnPointerClick(pointer)
+  assert(pointer.used == true)
+end
+

@@ -1,0 +1,13 @@
+// Export areas added after Exports.h settled (kept apart from it, so that
+// adding one rebuilds only the binder table).
+#pragma once
+
+namespace cobalt::lua {
+class BinderTable;
+}
+
+namespace Lumora::GameFramework::LuaExport {
+
+void ExportEngineBases(cobalt::lua::BinderTable& binders);  // textures, maskable graphics, the event system's bases
+
+}  // namespace Lumora::GameFramework::LuaExport
