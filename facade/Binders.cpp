@@ -61,6 +61,7 @@ const cobalt::lua::BinderTable& Binders() {
     ExportEngineSettings(b);
     ExportEngineUtility(b);
     ExportEngineBases(b);
+    ExportPackageComponents(b);
     return b;
   }();
   return table;

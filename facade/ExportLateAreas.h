@@ -9,5 +9,6 @@ class BinderTable;
 namespace Lumora::GameFramework::LuaExport {
 
 void ExportEngineBases(cobalt::lua::BinderTable& binders);  // textures, maskable graphics, the event system's bases
+void ExportPackageComponents(cobalt::lua::BinderTable& binders);  // the Bezier path, the audio source behaviour
 
 }  // namespace Lumora::GameFramework::LuaExport

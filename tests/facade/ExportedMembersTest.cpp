@@ -26,6 +26,8 @@
 #include "engine/RenderSettings.h"
 #include "engine/Shader.h"
 #include "engine/Texture2D.h"
+#include "engine/audio/AudioMiddleware.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/EventTrigger.h"
@@ -41,6 +43,7 @@
 #include "luabind/State.h"
 #include "ui/UIHierarchy.h"
 #include "ui/UITrail.h"
+#include "worldmap/motion/BezierPath.h"
 
 namespace {
 
@@ -62,11 +65,9 @@ const std::set<std::string> kDeliberatelyEmpty = {
 
 // Listed types whose members are still to be bound; the list only shrinks.
 const std::set<std::string> kNotBoundYet = {
-    "BezierCurves.BezierPath",
     "DebugUserDataInspector",
     "DebugUserDataValue",
     "SDKEvent",
-    "SoundEngine.SoundBehaviour",
     "SoundEngine.SoundListener",
     "engine.ScriptBehaviour",
     "engine.ScriptableObject",
@@ -333,6 +334,25 @@ TEST_F(ExportedMembersLuaTest, EngineBaseTypes) {
   engine::Object::DestroyImmediate(go);
   engine::Object::DestroyImmediate(tex);
   engine::Object::DestroyImmediate(rt);
+}
+
+TEST_F(ExportedMembersLuaTest, PackageComponents) {
+  const auto dir = std::filesystem::path(testing::TempDir()) / "exported-members-sound";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "se.acb") << "sheet";
+  auto* audio = engine::HeadlessAudio::Current();
+  ASSERT_NE(audio, nullptr);
+  ASSERT_TRUE(audio->AddCueSheet("se", (dir / "se.acb").string(), ""));
+  audio->SetCueDuration("click", 5.0);
+  auto* go = engine::GameObject::Create("path");
+  auto* path = go->AddComponent<Lumora::GameFramework::BezierPath>();
+  auto* source = go->AddComponent<engine::AudioSource>();
+  Set("path", path);
+  Set("source", source);
+  Run("PackageComponents");
+  EXPECT_FALSE(source->use3D());
+  engine::Object::DestroyImmediate(go);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

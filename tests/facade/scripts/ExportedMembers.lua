@@ -296,3 +296,32 @@ function cases.EngineBaseTypes()
   assert(pointer.used == true)
 end
 
+-- Package components: `path` is a Bezier path with the default curve, and
+-- `source` an audio source; the sheet "se" is loaded and its cue "click"
+-- lasts five seconds.
+function cases.PackageComponents()
+  assert(path.PointCount == 4 and path.SegmentCount == 1 and path.Loop == false)
+  assert(path.Length > 4 and path.Length < 5 and path.CurvePointCount > 2, "length " .. path.Length)
+  assert(path.color.r == 1 and path.color.g == 0)
+  for _, p in ipairs({ { 0, 0, 0 }, { 3, 4, 0 } }) do
+    assert(path:GetPointPosition(p[1]).x == p[2], "point " .. p[1])
+  end
+  local ends = { { 0, 0 }, { 1, 4 } }
+  for _, e in ipairs(ends) do
+    assert(math.abs(path:GetPositionAtRatio(e[1]).x - e[2]) < 1e-4, "ratio " .. e[1])
+  end
+  fails("a point past the end", function() return path:GetPointPosition(4) end, "out of range")
+
+  assert(source.use3D == true and source:SourceId() > 0)
+  source.use3D = false
+  local steps = {
+    { function() return source:Play("se", "click") end, 2 },
+    { function() source:Stop() end, 0 },
+    { function() return source:Play("missing", "click") end, 4 },
+  }
+  for i, s in ipairs(steps) do
+    local id = s[1]()
+    assert(source.status == s[2], "step " .. i .. " status " .. source.status)
+    if i == 1 then assert(id > 0) elseif i == 3 then assert(id == 0) end
+  end
+end
