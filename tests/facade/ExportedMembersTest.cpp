@@ -53,27 +53,34 @@ using Lumora::GameFramework::LuaBinder;
 using Lumora::GameFramework::LuaExport::EntryKind;
 using Lumora::GameFramework::LuaExport::Manifest;
 
-// Kept as names on purpose: nothing simulates bodies here (the engine's
-// colliders answer ray casts only, and it has no capsule, character
-// controller or rigid body), and there is no method hot-patch runtime for
-// the binding layer's injection station to drive. The README's "What it
-// does not do" names each of them.
+// Kept as names on purpose, each for its reason; the README's "What it does
+// not do" names each of them.
 const std::set<std::string> kDeliberatelyEmpty = {
-    "LuaBinding.LuaInjectionStation", "LuaBinding.InjectType", "engine.CapsuleCollider",
-    "engine.CharacterController",     "engine.Rigidbody",      "engine.Rigidbody2D",
-};
-
-// Listed types whose members are still to be bound; the list only shrinks.
-const std::set<std::string> kNotBoundYet = {
+    // No method hot-patch runtime for the injection station to drive.
+    "LuaBinding.LuaInjectionStation",
+    "LuaBinding.InjectType",
+    // Nothing simulates bodies: the colliders answer ray casts only.
+    "engine.CapsuleCollider",
+    "engine.CharacterController",
+    "engine.Rigidbody",
+    "engine.Rigidbody2D",
+    // The script debugger's helpers: the remote Lua debugger is not built in.
     "DebugUserDataInspector",
     "DebugUserDataValue",
-    "SDKEvent",
+    // The headless audio layer hears nothing, so it keeps no listener.
     "SoundEngine.SoundListener",
+    // Only groups the SDK's event types, which carry the members.
+    "SDKEvent",
+    // Bases with nothing of their own here: scripted components derive from
+    // Behaviour directly, and AnimationState carries its members itself.
     "engine.ScriptBehaviour",
+    "engine.TrackedReference",
+    // Kinds the headless engine does not have: data assets are JSON records,
+    // sprites are not masked, text is drawn by the UI only, and web loads go
+    // through engine.Networking.WebRequest.
     "engine.ScriptableObject",
     "engine.SpriteMask",
     "engine.TextMesh",
-    "engine.TrackedReference",
     "engine.WebLoader",
 };
 
@@ -163,16 +170,14 @@ TEST_F(ExportedMembersTest, EveryListedTypeHasMembersButTheDeliberatelyEmptyOnes
   }
   std::vector<std::string> unexpected, filled;
   for (const auto& name : empty) {
-    if (!kDeliberatelyEmpty.count(name) && !kNotBoundYet.count(name)) unexpected.push_back(name);
+    if (!kDeliberatelyEmpty.count(name)) unexpected.push_back(name);
   }
-  for (const auto& list : {kDeliberatelyEmpty, kNotBoundYet}) {
-    for (const auto& name : list) {
-      if (!empty.count(name)) filled.push_back(name);
-    }
+  for (const auto& name : kDeliberatelyEmpty) {
+    if (!empty.count(name)) filled.push_back(name);
   }
   EXPECT_TRUE(unexpected.empty()) << unexpected.size() << " of " << listed.size()
                                   << " listed types have no members:" << Lines(unexpected);
-  EXPECT_TRUE(filled.empty()) << "bound now, to be taken off its list:" << Lines(filled);
+  EXPECT_TRUE(filled.empty()) << "bound now, to be taken off the list:" << Lines(filled);
 }
 
 TEST_F(ExportedMembersTest, TheReadmeNamesEveryDeliberatelyEmptyType) {
