@@ -30,7 +30,7 @@ int BytesPerPixel(TextureFormat format) {
   return 4;
 }
 
-Texture2D::Texture2D(std::string name, int width, int height, TextureFormat format) : Asset(std::move(name)) {
+Texture2D::Texture2D(std::string name, int width, int height, TextureFormat format) : Texture(std::move(name)) {
   Reinitialize(width, height, format);
 }
 

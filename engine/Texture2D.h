@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Asset.h"
 #include "engine/Color.h"
+#include "engine/Texture.h"
 
 namespace engine {
 
@@ -20,7 +20,7 @@ enum class TextureFormat { Alpha8 = 1, RGB24 = 3, RGBA32 = 4, RGBAHalf = 17, RFl
 // Bytes per pixel of a format.
 int BytesPerPixel(TextureFormat format);
 
-class Texture2D final : public Asset {
+class Texture2D final : public Texture {
  public:
   // A new texture of that size, every byte zero. Sizes below 1 become 1.
   static Texture2D* Create(int width, int height, TextureFormat format = TextureFormat::RGBA32,
@@ -30,8 +30,8 @@ class Texture2D final : public Asset {
   // 4 x 4 opaque black, made on first use.
   static Texture2D* blackTexture();
 
-  int width() const { return m_width; }
-  int height() const { return m_height; }
+  int width() const override { return m_width; }
+  int height() const override { return m_height; }
   TextureFormat format() const { return m_format; }
 
   // Rows bottom-up, pixels left to right, BytesPerPixel(format) bytes each.

@@ -1,4 +1,5 @@
 #include "facade/ExportDevtools.h"
+#include "facade/ExportLateAreas.h"
 #include "facade/Exports.h"
 #include "luabind/ClassBuilder.h"
 
@@ -58,6 +59,9 @@ const cobalt::lua::BinderTable& Binders() {
     ExportUIHierarchy(b);
     ExportEngineEnums(b);
     ExportEngineSettings(b);
+    ExportEngineUtility(b);
+    ExportEngineBases(b);
+    ExportPackageComponents(b);
     return b;
   }();
   return table;

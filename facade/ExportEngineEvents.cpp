@@ -58,7 +58,8 @@ void ExportEngineEvents(BinderTable& b) {
   // Handlers that take the base type still hand scripts the pointer event
   // they were given, as its own class.
   b.Class<BaseEventData>("engine.EventSystems.BaseEventData", [](auto& c) {
-    c.template Field<&BaseEventData::used>("used")
+    c.template NativeBase<AbstractEventData>()
+        .template Field<&BaseEventData::used>("used")
         .template Getter<&BaseEventData::selectedObject>("selectedObject")
         .template Method<&BaseEventData::Use>("Use")
         .template Method<&BaseEventData::Reset>("Reset");

@@ -211,7 +211,8 @@ void ExportListeners(BinderTable& b) {
         .template Field<&S::scrollSensitivity>("scrollSensitivity")
         .template Property<&S::velocity, &S::SetVelocity>("velocity")
         .template Property<&S::normalizedPosition, &S::SetNormalizedPosition>("normalizedPosition")
-        .template Method<&S::StopMovement>("StopMovement");
+        .template Method<&S::StopMovement>("StopMovement")
+        .template Getter<[](S& s) { return &s.onValueChanged(); }>("onValueChanged");
   });
   b.Class<EventsScrollRect>("EventsScrollRect", [](auto& c) {
     c.template Field<&EventsScrollRect::onDragBegin>("onDragBegin")

@@ -59,6 +59,7 @@ void ExportGardenScenes(cobalt::lua::BinderTable& binders);  // water pieces and
 void ExportUIHierarchy(cobalt::lua::BinderTable& binders);  // the view framework's named parts and their lists
 void ExportEngineEnums(cobalt::lua::BinderTable& binders);  // the engine's enumerations scripts compare with, TweenType
 void ExportEngineSettings(cobalt::lua::BinderTable& binders);  // lights, shaders, render and quality settings, colliders
+void ExportEngineUtility(cobalt::lua::BinderTable& binders);  // ranges, HTML colours, async loads, tweens, profiler sample
 
 // Every area's binders, made on first use.
 const cobalt::lua::BinderTable& Binders();

@@ -40,7 +40,7 @@ PoolState& State() {
 
 RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureFormat format,
                              RenderTextureReadWrite readWrite)
-    : Asset("RenderTexture"),
+    : Texture("RenderTexture"),
       m_width(std::max(width, 1)),
       m_height(std::max(height, 1)),
       m_depth(depth),

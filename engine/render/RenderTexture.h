@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Asset.h"
 #include "engine/Color.h"
 #include "engine/Material.h"
+#include "engine/Texture.h"
 
 namespace engine {
 
@@ -30,7 +30,7 @@ enum class RenderTextureReadWrite { Default = 0, Linear = 1, sRGB = 2 };
 enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
 enum class TextureWrapMode { Repeat = 0, Clamp = 1, Mirror = 2 };
 
-class RenderTexture final : public Asset {
+class RenderTexture final : public Texture {
  public:
   // A new texture, not yet created; sizes below 1 become 1.
   static RenderTexture* New(int width, int height, int depth,
@@ -61,8 +61,8 @@ class RenderTexture final : public Asset {
   // A new engine forgets the pool, the device facts and the active target.
   static void ResetState();
 
-  int width() const { return m_width; }
-  int height() const { return m_height; }
+  int width() const override { return m_width; }
+  int height() const override { return m_height; }
   int depth() const { return m_depth; }
   RenderTextureFormat format() const { return m_format; }
   RenderTextureReadWrite readWrite() const { return m_readWrite; }

@@ -7,12 +7,13 @@
 
 #include "engine/Component.h"
 #include "engine/Vector.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 
 class Canvas;
 
-class CanvasScaler : public Behaviour {
+class CanvasScaler : public UIBehaviour {
  public:
   enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
   enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };

@@ -35,20 +35,27 @@ enum class MoveDirection { Left = 0, Up = 1, Right = 2, Down = 3, None = 4 };
 
 class EventSystem;
 
-// What every event carries: the event system it came from and whether a
-// handler used it.
-class BaseEventData {
+// Whether a handler used the event: what any event data has.
+class AbstractEventData {
  public:
-  BaseEventData() = default;
-  explicit BaseEventData(EventSystem* system) : eventSystem(system) {}
-  virtual ~BaseEventData() = default;
-  BaseEventData(const BaseEventData&) = default;
-  BaseEventData& operator=(const BaseEventData&) = default;
+  AbstractEventData() = default;
+  virtual ~AbstractEventData() = default;
+  AbstractEventData(const AbstractEventData&) = default;
+  AbstractEventData& operator=(const AbstractEventData&) = default;
 
-  EventSystem* eventSystem = nullptr;
   bool used = false;
   void Use() { used = true; }
   void Reset() { used = false; }
+};
+
+// What every event carries: the event system it came from, and whether a
+// handler used it.
+class BaseEventData : public AbstractEventData {
+ public:
+  BaseEventData() = default;
+  explicit BaseEventData(EventSystem* system) : eventSystem(system) {}
+
+  EventSystem* eventSystem = nullptr;
   // The event system's selected object; null without one.
   GameObject* selectedObject() const;
 };

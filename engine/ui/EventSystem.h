@@ -31,10 +31,11 @@
 
 #include "engine/Component.h"
 #include "engine/ui/EventData.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 
-class EventSystem : public Behaviour {
+class EventSystem : public UIBehaviour {
  public:
   EventSystem() = default;
   std::string TypeName() const override { return "EventSystem"; }

@@ -22,6 +22,7 @@
 #include "engine/Component.h"
 #include "engine/Vector.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIBehaviour.h"
 #include "engine/ui/VertexHelper.h"
 
 namespace engine {
@@ -55,7 +56,7 @@ class IMaterialModifier {
   virtual Material* GetModifiedMaterial(Material* baseMaterial) = 0;
 };
 
-class Graphic : public Behaviour, public IRectTransformDimensionsListener {
+class Graphic : public UIBehaviour, public IRectTransformDimensionsListener {
  public:
   std::string TypeName() const override { return "Graphic"; }
   void Transfer(Serializer& s) override;
@@ -148,7 +149,7 @@ class Graphic : public Behaviour, public IRectTransformDimensionsListener {
 // Base of mesh effects: a behaviour beside a graphic whose ModifyMesh runs
 // on every vertex rebuild while it is active and enabled; enabling or
 // disabling it marks the graphic's vertices dirty.
-class BaseMeshEffect : public Behaviour, public IMeshModifier {
+class BaseMeshEffect : public UIBehaviour, public IMeshModifier {
  public:
   // The graphic on the same object; null when there is none.
   Graphic* graphic() const;

@@ -8,13 +8,21 @@
 
 #include "engine/Component.h"
 #include "engine/ui/EventData.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 
 class Camera;
 class Canvas;
 
-class GraphicRaycaster : public Behaviour {
+// What the event system asks of any raycaster.
+class BaseRaycaster : public UIBehaviour {
+ public:
+  virtual Camera* eventCamera() const = 0;
+  virtual void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) const = 0;
+};
+
+class GraphicRaycaster : public BaseRaycaster {
  public:
   GraphicRaycaster() = default;
   std::string TypeName() const override { return "GraphicRaycaster"; }
@@ -28,11 +36,11 @@ class GraphicRaycaster : public Behaviour {
   // The camera pointer events on this canvas are seen through: none for an
   // overlay (or a camera-mode canvas without a camera), else the canvas's
   // world camera, else the main camera.
-  Camera* eventCamera() const;
+  Camera* eventCamera() const override;
 
   // Appends the raycast targets of this canvas that contain the point: active
   // and enabled, raycastTarget set, accepted by their raycast filters.
-  void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) const;
+  void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) const override;
 
   // Enabled raycasters, in the order they were enabled.
   static const std::vector<GraphicRaycaster*>& ActiveRaycasters();

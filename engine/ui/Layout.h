@@ -22,6 +22,7 @@
 #include "engine/Object.h"
 #include "engine/Vector.h"
 #include "engine/ui/TextGenerator.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 
@@ -70,7 +71,7 @@ class LayoutUtility {
   static float GetPreferredHeight(const RectTransform* rect) { return GetPreferredSize(rect, 1); }
 };
 
-class LayoutElement : public Behaviour, public ILayoutElement {
+class LayoutElement : public UIBehaviour, public ILayoutElement {
  public:
   std::string TypeName() const override { return "LayoutElement"; }
   void Transfer(Serializer& s) override;
@@ -110,7 +111,7 @@ class LayoutElement : public Behaviour, public ILayoutElement {
   int m_layoutPriority = 1;
 };
 
-class LayoutGroup : public Behaviour, public ILayoutElement {
+class LayoutGroup : public UIBehaviour, public ILayoutElement {
  public:
   void Transfer(Serializer& s) override;
 
@@ -263,7 +264,7 @@ class GridLayoutGroup final : public LayoutGroup {
   int m_constraintCount = 2;
 };
 
-class ContentSizeFitter final : public Behaviour {
+class ContentSizeFitter final : public UIBehaviour {
  public:
   enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
 

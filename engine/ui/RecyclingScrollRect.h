@@ -5,10 +5,11 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 
-class RecyclingScrollRect final : public Behaviour {
+class RecyclingScrollRect final : public UIBehaviour {
  public:
   std::string TypeName() const override { return "RecyclingScrollRect"; }
   void Transfer(Serializer& s) override;

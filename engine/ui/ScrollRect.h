@@ -15,6 +15,7 @@
 #include "engine/Rect.h"
 #include "engine/Vector.h"
 #include "engine/ui/EventData.h"
+#include "engine/ui/UIBehaviour.h"
 #include "engine/ui/UIEvent.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ namespace engine {
 class RectTransform;
 class Scrollbar;
 
-class ScrollRect : public Behaviour,
+class ScrollRect : public UIBehaviour,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
@@ -30,6 +31,7 @@ class ScrollRect : public Behaviour,
                    public IScrollHandler {
  public:
   enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
+  class ScrollRectEvent : public UIEvent<Vector2> {};
 
   std::string TypeName() const override { return "ScrollRect"; }
   void Transfer(Serializer& s) override;
@@ -56,7 +58,7 @@ class ScrollRect : public Behaviour,
   void SetNormalizedPosition(const Vector2& value);
   void StopMovement() { m_velocity = Vector2::Zero(); }
   // Raised with the normalised position whenever the content moves.
-  UIEvent<Vector2>& onValueChanged() { return m_onValueChanged; }
+  ScrollRectEvent& onValueChanged() { return m_onValueChanged; }
 
   Scrollbar* horizontalScrollbar() const;
   void SetHorizontalScrollbar(Scrollbar* bar) { SetScrollbar(0, bar); }
@@ -77,7 +79,7 @@ class ScrollRect : public Behaviour,
 
  private:
   void UpdateBounds();
-  UIEvent<Vector2> m_onValueChanged;
+  ScrollRectEvent m_onValueChanged;
   Vector2 CalculateOffset(const Vector2& delta) const;
   void SetContentAnchoredPosition(Vector2 position);
   void SetScrollbar(int axis, Scrollbar* bar);

@@ -5,12 +5,13 @@
 
 #include "engine/Component.h"
 #include "engine/ui/EventData.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 
 class Graphic;
 
-class Selectable : public Behaviour,
+class Selectable : public UIBehaviour,
                    public IPointerDownHandler,
                    public IPointerUpHandler,
                    public IPointerEnterHandler,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UIBehaviour.h"
 #include "engine/ui/UIEvent.h"
 
 namespace engine {
@@ -55,7 +56,7 @@ class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHan
 
 // The group of toggles of which at most one is on (exactly one unless
 // allowSwitchOff). Toggles join it through Toggle::SetGroup.
-class ToggleGroup : public Behaviour {
+class ToggleGroup : public UIBehaviour {
  public:
   ToggleGroup() = default;
   std::string TypeName() const override { return "ToggleGroup"; }

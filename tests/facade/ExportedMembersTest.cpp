@@ -18,20 +18,32 @@
 #include "assets/config/ConfigAssetInstance.h"
 #include "assets/config/LoginLogoData.h"
 #include "core/CoreFixture.h"
+#include "engine/AsyncOperation.h"
 #include "engine/GameObject.h"
 #include "engine/Light.h"
 #include "engine/Physics.h"
 #include "engine/QualitySettings.h"
 #include "engine/RenderSettings.h"
 #include "engine/Shader.h"
+#include "engine/Texture2D.h"
+#include "engine/audio/AudioMiddleware.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/EventData.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "facade/LuaBinder.h"
 #include "facade/LuaHelperFixture.h"
 #include "facade/Manifest.h"
+#include "luabind/Convert.h"
 #include "luabind/Registry.h"
 #include "luabind/State.h"
 #include "ui/UIHierarchy.h"
+#include "ui/UITrail.h"
+#include "worldmap/motion/BezierPath.h"
 
 namespace {
 
@@ -41,41 +53,34 @@ using Lumora::GameFramework::LuaBinder;
 using Lumora::GameFramework::LuaExport::EntryKind;
 using Lumora::GameFramework::LuaExport::Manifest;
 
-// Kept as names on purpose: nothing simulates bodies here (the engine's
-// colliders answer ray casts only, and it has no capsule, character
-// controller or rigid body), and there is no method hot-patch runtime for
-// the binding layer's injection station to drive. The README's "What it
-// does not do" names each of them.
+// Kept as names on purpose, each for its reason; the README's "What it does
+// not do" names each of them.
 const std::set<std::string> kDeliberatelyEmpty = {
-    "LuaBinding.LuaInjectionStation", "LuaBinding.InjectType", "engine.CapsuleCollider",
-    "engine.CharacterController",     "engine.Rigidbody",      "engine.Rigidbody2D",
-};
-
-// Listed types whose members are still to be bound; the list only shrinks.
-const std::set<std::string> kNotBoundYet = {
-    "BezierCurves.BezierPath",
+    // No method hot-patch runtime for the injection station to drive.
+    "LuaBinding.LuaInjectionStation",
+    "LuaBinding.InjectType",
+    // Nothing simulates bodies: the colliders answer ray casts only.
+    "engine.CapsuleCollider",
+    "engine.CharacterController",
+    "engine.Rigidbody",
+    "engine.Rigidbody2D",
+    // The script debugger's helpers: the remote Lua debugger is not built in.
     "DebugUserDataInspector",
     "DebugUserDataValue",
-    "LuaProfilerSample",
-    "SDKEvent",
-    "SoundEngine.SoundBehaviour",
+    // The headless audio layer hears nothing, so it keeps no listener.
     "SoundEngine.SoundListener",
-    "TweenPackage",
-    "engine.AsyncOperation",
-    "engine.ColorUtility",
-    "engine.EventSystems.AbstractEventData",
-    "engine.EventSystems.BaseRaycaster",
-    "engine.EventSystems.EventTrigger",
-    "engine.EventSystems.UIBehaviour",
-    "engine.RangeInt",
+    // Only groups the SDK's event types, which carry the members.
+    "SDKEvent",
+    // Bases with nothing of their own here: scripted components derive from
+    // Behaviour directly, and AnimationState carries its members itself.
     "engine.ScriptBehaviour",
+    "engine.TrackedReference",
+    // Kinds the headless engine does not have: data assets are JSON records,
+    // sprites are not masked, text is drawn by the UI only, and web loads go
+    // through engine.Networking.WebRequest.
     "engine.ScriptableObject",
     "engine.SpriteMask",
     "engine.TextMesh",
-    "engine.Texture",
-    "engine.TrackedReference",
-    "engine.UI.MaskableGraphic",
-    "engine.UI.ScrollRect.ScrollRectEvent",
     "engine.WebLoader",
 };
 
@@ -165,16 +170,14 @@ TEST_F(ExportedMembersTest, EveryListedTypeHasMembersButTheDeliberatelyEmptyOnes
   }
   std::vector<std::string> unexpected, filled;
   for (const auto& name : empty) {
-    if (!kDeliberatelyEmpty.count(name) && !kNotBoundYet.count(name)) unexpected.push_back(name);
+    if (!kDeliberatelyEmpty.count(name)) unexpected.push_back(name);
   }
-  for (const auto& list : {kDeliberatelyEmpty, kNotBoundYet}) {
-    for (const auto& name : list) {
-      if (!empty.count(name)) filled.push_back(name);
-    }
+  for (const auto& name : kDeliberatelyEmpty) {
+    if (!empty.count(name)) filled.push_back(name);
   }
   EXPECT_TRUE(unexpected.empty()) << unexpected.size() << " of " << listed.size()
                                   << " listed types have no members:" << Lines(unexpected);
-  EXPECT_TRUE(filled.empty()) << "bound now, to be taken off its list:" << Lines(filled);
+  EXPECT_TRUE(filled.empty()) << "bound now, to be taken off the list:" << Lines(filled);
 }
 
 TEST_F(ExportedMembersTest, TheReadmeNamesEveryDeliberatelyEmptyType) {
@@ -285,6 +288,76 @@ TEST_F(ExportedMembersLuaTest, EngineSettingsAndShapes) {
   engine::QualitySettings::Reset();
   engine::Object::DestroyImmediate(go);
   engine::Object::DestroyImmediate(shader);
+}
+
+TEST_F(ExportedMembersLuaTest, EngineUtilitiesAndTweens) {
+  auto* mover = engine::GameObject::Create("mover");
+  std::shared_ptr<engine::AsyncOperation> load = engine::ResourceRequest::LoadAsync("cobalt/none");
+  cobalt::lua::PushValue(state->L(), load);
+  lua_setglobal(state->L(), "load");
+  Set("mover", mover);
+  Run("EngineUtilitiesAndTweens");
+  Step(60);
+  EXPECT_FLOAT_EQ(mover->transform()->LocalPosition().x, 10.0f);
+  EXPECT_EQ(recorded, std::vector<std::string>{"delayed"});
+  Run("TweensAfterASecond");
+  engine::Object::DestroyImmediate(mover);
+}
+
+TEST_F(ExportedMembersLuaTest, EngineBaseTypes) {
+  auto* go = engine::GameObject::Create("ui", nullptr, std::make_unique<engine::RectTransform>(), true);
+  auto* image = go->AddComponent<engine::Image>();
+  auto* trail = go->AddComponent<Lumora::GameFramework::UITrail>();
+  auto* scroll = go->AddComponent<engine::ScrollRect>();
+  auto* raycaster = go->AddComponent<engine::GraphicRaycaster>();
+  auto* trigger = go->AddComponent<engine::EventTrigger>();
+  int clicks = 0;
+  trigger->AddEntry(engine::EventTriggerType::PointerClick).AddListener([&clicks](engine::BaseEventData* e) {
+    ++clicks;
+    e->Use();
+  });
+  auto* tex = engine::Texture2D::Create(8, 4);
+  auto* rt = engine::RenderTexture::New(16, 2, 0);
+  auto pointer = std::make_shared<engine::PointerEventData>();
+  std::shared_ptr<engine::AbstractEventData> axis = std::make_shared<engine::AxisEventData>();
+  state->DoString("require('engine.RenderTexture')");
+  cobalt::lua::PushValue(state->L(), pointer);
+  lua_setglobal(state->L(), "pointer");
+  cobalt::lua::PushValue(state->L(), axis);
+  lua_setglobal(state->L(), "axis");
+  Set("image", image);
+  Set("trail", trail);
+  Set("scroll", scroll);
+  Set("raycaster", raycaster);
+  Set("trigger", trigger);
+  Set("tex", tex);
+  Set("rt", rt);
+  Run("EngineBaseTypes");
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(trail->maskable);
+  EXPECT_EQ(recorded, std::vector<std::string>{"moved 0.5 1"});
+  engine::Object::DestroyImmediate(go);
+  engine::Object::DestroyImmediate(tex);
+  engine::Object::DestroyImmediate(rt);
+}
+
+TEST_F(ExportedMembersLuaTest, PackageComponents) {
+  const auto dir = std::filesystem::path(testing::TempDir()) / "exported-members-sound";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "se.acb") << "sheet";
+  auto* audio = engine::HeadlessAudio::Current();
+  ASSERT_NE(audio, nullptr);
+  ASSERT_TRUE(audio->AddCueSheet("se", (dir / "se.acb").string(), ""));
+  audio->SetCueDuration("click", 5.0);
+  auto* go = engine::GameObject::Create("path");
+  auto* path = go->AddComponent<Lumora::GameFramework::BezierPath>();
+  auto* source = go->AddComponent<engine::AudioSource>();
+  Set("path", path);
+  Set("source", source);
+  Run("PackageComponents");
+  EXPECT_FALSE(source->use3D());
+  engine::Object::DestroyImmediate(go);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

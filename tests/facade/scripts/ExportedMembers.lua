@@ -195,3 +195,133 @@ function cases.EngineSettingsAndShapes()
   ball.radius = 1.5
   assert(meshed.sharedMesh == nil)
 end
+
+-- Ranges, HTML colours, an async load and the tween package: `load` is a
+-- resource load not yet pumped, `mover` an object at the origin.
+function cases.EngineUtilitiesAndTweens()
+  local r = engine.RangeInt.New(3, 4)
+  assert(r.start == 3 and r.length == 4 and r["end"] == 7)
+  r.length = 1
+  assert(r["end"] == 4)
+  local blank = engine.RangeInt.New()
+  assert(blank.start == 0 and blank["end"] == 0)
+
+  local U = engine.ColorUtility
+  local parsed = {
+    { "#FF8000", 255, 128, 0, 255 },
+    { "#0F08", 0, 255, 0, 136 },
+    { "#12AB34CD", 0x12, 0xAB, 0x34, 0xCD },
+    { "red", 255, 0, 0, 255 },
+  }
+  for _, c in ipairs(parsed) do
+    local ok, col = U.TryParseHtmlString(c[1])
+    assert(ok, c[1])
+    for i, channel in ipairs({ "r", "g", "b", "a" }) do
+      assert(math.abs(col[channel] * 255 - c[i + 1]) < 1e-3, c[1] .. " " .. channel)
+    end
+  end
+  for _, bad in ipairs({ "", "#12", "#GGGGGG", "#1234567", "nocolour" }) do
+    assert(U.TryParseHtmlString(bad) == false, bad)
+  end
+  local _, teal = U.TryParseHtmlString("#12AB34CD")
+  assert(U.ToHtmlStringRGBA(teal) == "12AB34CD" and U.ToHtmlStringRGB(teal) == "12AB34")
+  assert(U.ToHtmlStringRGB({ r = 2, g = -1, b = 0.5, a = 1 }) == "FF0080")
+
+  assert(load.isDone == false and load.progress == 0)
+  load:Complete()
+  assert(load.isDone == true and load.progress == 1)
+
+  local T = TweenPackage
+  local move = T.Move(mover, { x = 10, y = 0, z = 0 }, 0.5)
+  assert(move.id > 0 and T.IsTweening(move.id) and T.IsTweening(mover))
+  long = T.Value(mover, 0, 1, 100)
+  T.Pause(long.id)
+  T.Value(mover, { r = 0, g = 0, b = 0, a = 1 }, { r = 1, g = 1, b = 1, a = 1 }, 0.2)
+  T.DelayedCall(0.1, function() Record("delayed") end)
+  local dropped = T.DelayedCall(mover, 0.1, function() Record("dropped") end)
+  T.Cancel(dropped.id)
+  assert(not T.IsTweening(dropped.id))
+  assert(T.RunningCount == 4, "running " .. T.RunningCount)
+
+  assert(LuaProfilerSample.IsEnable == false)
+  LuaProfilerSample.BeginSample("tweens")
+  LuaProfilerSample.EndSample()
+end
+
+-- A second past the tweens above: the paused one is left.
+function cases.TweensAfterASecond()
+  local T = TweenPackage
+  assert(T.RunningCount == 1 and T.IsTweening(long.id), "running " .. T.RunningCount)
+  assert(T.KillAll() == 1 and T.RunningCount == 0)
+end
+
+-- The engine's base types, read through what derives from them: `tex` is an
+-- 8 x 4 texture, `rt` a 16 x 2 render texture, `image` an image, `trail` a
+-- maskable graphic outside any mask, `scroll` a
+-- scroll view, `raycaster` a graphic raycaster without a canvas, `trigger` an
+-- event trigger with one click entry, `pointer` a pointer event and `axis`
+-- event data seen only as its abstract base.
+function cases.EngineBaseTypes()
+  for _, t in ipairs({ { tex, 8, 4 }, { rt, 16, 2 } }) do
+    assert(t[1].width == t[2] and t[1].height == t[3], t[1].name)
+  end
+
+  assert(trail.maskable == true and trail.maskMaterial == nil)
+  local base = trail.defaultMaterial
+  assert(base ~= nil and trail:GetModifiedMaterial(base) == base)
+  trail.maskable = false
+
+  for _, b in ipairs({ image, trail, scroll, raycaster, trigger }) do
+    assert(b:IsActive() == true, b.name)
+  end
+  scroll.enabled = false
+  assert(scroll:IsActive() == false)
+  assert(raycaster.eventCamera == nil)
+
+  local changed = scroll.onValueChanged
+  changed:AddListener(function(v) Record("moved " .. v.x .. " " .. v.y) end)
+  changed:Invoke({ x = 0.5, y = 1 })
+  local fresh = engine.UI.ScrollRect.ScrollRectEvent.New()
+  assert(fresh:GetListenerCount() == 0 and changed:GetListenerCount() == 1)
+
+  assert(axis.used == false)
+  axis:Use()
+  assert(axis.used == true)
+  axis:Reset()
+  assert(axis.used == false)
+
+  trigger:OnPointerDown(pointer)
+  assert(pointer.used == false)
+  trigger:OnPointerClick(pointer)
+  assert(pointer.used == true)
+end
+
+-- Package components: `path` is a Bezier path with the default curve, and
+-- `source` an audio source; the sheet "se" is loaded and its cue "click"
+-- lasts five seconds.
+function cases.PackageComponents()
+  assert(path.PointCount == 4 and path.SegmentCount == 1 and path.Loop == false)
+  assert(path.Length > 4 and path.Length < 5 and path.CurvePointCount > 2, "length " .. path.Length)
+  assert(path.color.r == 1 and path.color.g == 0)
+  for _, p in ipairs({ { 0, 0, 0 }, { 3, 4, 0 } }) do
+    assert(path:GetPointPosition(p[1]).x == p[2], "point " .. p[1])
+  end
+  local ends = { { 0, 0 }, { 1, 4 } }
+  for _, e in ipairs(ends) do
+    assert(math.abs(path:GetPositionAtRatio(e[1]).x - e[2]) < 1e-4, "ratio " .. e[1])
+  end
+  fails("a point past the end", function() return path:GetPointPosition(4) end, "out of range")
+
+  assert(source.use3D == true and source:SourceId() > 0)
+  source.use3D = false
+  local steps = {
+    { function() return source:Play("se", "click") end, 2 },
+    { function() source:Stop() end, 0 },
+    { function() return source:Play("missing", "click") end, 4 },
+  }
+  for i, s in ipairs(steps) do
+    local id = s[1]()
+    assert(source.status == s[2], "step " .. i .. " status " .. source.status)
+    if i == 1 then assert(id > 0) elseif i == 3 then assert(id == 0) end
+  end
+end
