@@ -29,10 +29,12 @@
 #include "engine/Animator.h"
 #include "engine/Application.h"
 #include "engine/Asset.h"
+#include "engine/Camera.h"
 #include "engine/Mesh.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Material.h"
+#include "engine/Physics.h"
 #include "engine/PlayableDirector.h"
 #include "engine/WebSocket.h"
 #include "engine/render/MeshFilter.h"
@@ -127,6 +129,10 @@ const Row kRows[] = {
     {"EventsScrollRect.onDragBegin", kComponent},
     {"EventsScrollRect.onDrag", kComponent},
     {"EventsScrollRect.onDragEnd", kComponent},
+    {"SimpleInteractive3D.OnClickTarget", kComponent},
+    {"SimpleInteractive3D.OnDragBegin", kComponent},
+    {"SimpleInteractive3D.OnDragging", kComponent},
+    {"SimpleInteractive3D.OnDragEnd", kComponent},
     // engine controls
     {"Button.onClick", kComponent},
     // fx/: effects that call in place
@@ -392,6 +398,13 @@ class ScriptCallersTest : public helper_testing::ScriptHost<testing_support::Cor
       auto* path = engine::GameObject::Create(name)->AddComponent<RoundedPath>();
       path->m_config = config;
       Hand(path);
+    });
+    // A 3D camera at the origin looking along +z at a box named "Vase".
+    s.RegisterFunction("NewExhibit", [this] {
+      engine::GameObject* vase = engine::GameObject::Create("Vase");
+      vase->transform()->SetPosition({0, 0, 5});
+      vase->AddComponent<engine::BoxCollider>();
+      Hand(engine::GameObject::Create("Camera3D")->AddComponent<engine::Camera>());
     });
     // A plain scene object.
     s.RegisterFunction("NewObject", [this](const std::string& name) { Hand(engine::GameObject::Create(name)); });

@@ -14,7 +14,7 @@
 rows = {}
 
 -- The natives that make objects leave them in `made`: here they answer it.
-for _, name in ipairs({"NewPanel", "NewRect", "NewObject", "NewTabButtonGroup", "NewDirector", "NewAnimated", "NewPlayer", "NewSoldier", "NewMarch", "NewRoundedPath"}) do
+for _, name in ipairs({"NewPanel", "NewRect", "NewObject", "NewTabButtonGroup", "NewDirector", "NewAnimated", "NewPlayer", "NewSoldier", "NewMarch", "NewRoundedPath", "NewExhibit"}) do
   local native = _G[name]
   _G[name] = function(...)
     native(...)
@@ -757,3 +757,25 @@ end
 rows["AnimSprite.SetPlayStart"] = sprite("SetPlayStart")
 rows["AnimSprite.SetPlayEnd"] = sprite("SetPlayEnd")
 rows["AnimSprite.SetPlayUpdate"] = sprite("SetPlayUpdate")
+
+-- ---------------------------------------------------------------- ui/: 3D interaction
+
+local function interactive(field, fire)
+  return function()
+    local camera = NewExhibit()
+    local go = NewPanel("exhibit")
+    local simple = go:AddComponent(SimpleInteractive3D)
+    simple:Set3DCamera(camera)
+    simple.isEnableDrag = true
+    simple.isEnableDragging = true
+    simple[field] = Hit
+    return {
+      subject = go, listener = simple, fire = fire,
+      clear = function() simple[field] = nil end,
+    }
+  end
+end
+rows["SimpleInteractive3D.OnClickTarget"] = interactive("OnClickTarget", Tap)
+rows["SimpleInteractive3D.OnDragBegin"] = interactive("OnDragBegin", Drag)
+rows["SimpleInteractive3D.OnDragging"] = interactive("OnDragging", Drag)
+rows["SimpleInteractive3D.OnDragEnd"] = interactive("OnDragEnd", Drag)
