@@ -170,8 +170,12 @@ void Animator::AdvanceAnimation(float dt) {
   if (step < 0.0f) return;
   const double to = static_cast<double>(m_normalizedTime) * length;
   const auto due = AnimationPhase::DueEvents(clip->events(), length, clip->loop(), from, to, fresh);
+  // A handler may destroy this animator (or its object) at once: then the
+  // events end there.
+  const Ref<Animator> self(this);
   for (const AnimationEvent& e : due) {
     AnimationEventReceivers::Send(gameObject(), e);
+    if (!self) return;
     // A handler that played a state ends the events of the old one.
     if (m_clip != clip || m_fresh || !m_controller) break;
   }

@@ -50,7 +50,11 @@ int DirectorEvent::Count(const Match& matches) const {
 
 void DirectorEvent::Invoke(PlayableDirector* director) const {
   const auto handlers = m_handlers;
+  // A handler may destroy the director (this event with it): the rest are
+  // not called with a director that is gone.
+  const Ref<PlayableDirector> alive(director);
   for (const auto& [key, handler] : handlers) {
+    if (director && !alive) return;
     try {
       handler(director);
     } catch (const std::exception& e) {
@@ -173,9 +177,10 @@ void PlayableDirector::BuildGraph() {
   m_speed = 1.0f;
   m_fresh = true;
   m_seeked = false;
+  const Ref<PlayableDirector> self(this);
   for (ClipState& c : graph->clips) {
     Guard("graph start", [&] { c.behaviour->OnGraphStart(c.playable); });
-    if (m_graph != graph) return;
+    if (!self || m_graph != graph) return;
   }
 }
 
@@ -208,7 +213,9 @@ void PlayableDirector::Pause() {
   if (!m_graphValid) BuildGraph();
   if (!m_playing) return;
   m_playing = false;
+  const Ref<PlayableDirector> self(this);
   ExitClips(0.0f);
+  if (!self) return;
   paused.Invoke(this);
 }
 
@@ -222,7 +229,9 @@ void PlayableDirector::Resume() {
 void PlayableDirector::Stop() {
   if (!m_graphValid) return;
   m_playing = false;
+  const Ref<PlayableDirector> self(this);
   ExitClips(0.0f);
+  if (!self) return;
   DestroyGraph();
   m_time = m_initialTime;
   stopped.Invoke(this);
@@ -287,11 +296,14 @@ void PlayableDirector::Deliver(GameObject* target, const TimelinePlayable& origi
   for (const auto& c : target->Components()) {
     if (dynamic_cast<INotificationReceiver*>(c.get())) components.emplace_back(c.get());
   }
+  // A receiver may destroy this director (and the origin, its root, with it).
+  const Ref<PlayableDirector> self(this);
   for (const Ref<Component>& ref : components) {
     Component* c = ref.Get();
     if (!c) continue;
     auto* receiver = dynamic_cast<INotificationReceiver*>(c);
     Guard("notification", [&] { receiver->OnNotify(origin, notification, this); });
+    if (!self) return;
   }
 }
 
@@ -299,26 +311,30 @@ void PlayableDirector::ExitClips(float dt) {
   auto graph = m_graph;
   if (!graph) return;
   const FrameData info{dt, m_speed};
+  const Ref<PlayableDirector> self(this);
   for (ClipState& c : graph->clips) {
     if (!c.playing) continue;
     c.playing = false;
     Guard("clip stop", [&] { c.behaviour->OnBehaviourPause(c.playable, info); });
-    if (m_graph != graph) return;
+    if (!self || m_graph != graph) return;
   }
 }
 
 void PlayableDirector::EvaluateAt(double from, double to, bool includeFrom, float dt, bool fireMarkers) {
   auto graph = m_graph;
   if (!graph) return;
+  // The clips and markers reach scripts, which may destroy this director:
+  // after each call it checks itself before touching anything of its own.
+  const Ref<PlayableDirector> self(this);
   if (m_seeked) {
     m_seeked = false;
     ExitClips(dt);
-    if (m_graph != graph) return;
+    if (!self || m_graph != graph) return;
   }
   const bool wasPlaying = m_playing;
   const FrameData info{dt, m_speed};
   m_root.m_time = to;
-  auto broken = [&] { return m_graph != graph || (wasPlaying && !m_playing); };
+  auto broken = [&] { return !self || m_graph != graph || (wasPlaying && !m_playing); };
   for (ClipState& c : graph->clips) {
     const TimelineClip& clip = *c.clip;
     const bool active = to >= clip.start && to < clip.end();
@@ -342,6 +358,7 @@ void PlayableDirector::EvaluateAt(double from, double to, bool includeFrom, floa
 }
 
 void PlayableDirector::FireMarkers(const std::shared_ptr<Graph>& graph, double from, double to, bool includeFrom) {
+  const Ref<PlayableDirector> self(this);
   for (MarkerState& m : graph->markers) {
     const double t = m.marker->time;
     const bool passed = (includeFrom ? t >= from : t > from) && t <= to;
@@ -349,20 +366,21 @@ void PlayableDirector::FireMarkers(const std::shared_ptr<Graph>& graph, double f
     if ((m.marker->flags() & kTriggerOnce) && m.fired) continue;
     m.fired = true;
     Deliver(TargetOf(m.track), m_root, m.marker);
-    if (m_graph != graph) return;
+    if (!self || m_graph != graph) return;
   }
 }
 
 void PlayableDirector::FireRetroactive(double before) {
   auto graph = m_graph;
   if (!graph) return;
+  const Ref<PlayableDirector> self(this);
   for (MarkerState& m : graph->markers) {
     const uint16_t flags = m.marker->flags();
     if (!(flags & kRetroactive) || m.marker->time >= before) continue;
     if ((flags & kTriggerOnce) && m.fired) continue;
     m.fired = true;
     Deliver(TargetOf(m.track), m_root, m.marker);
-    if (m_graph != graph) return;
+    if (!self || m_graph != graph) return;
   }
 }
 
@@ -370,6 +388,7 @@ void PlayableDirector::AdvanceAnimation(float dt) {
   if (!m_playing || !graphValid() || !m_asset) return;
   m_speed = rootPlayableSpeed();
   auto graph = m_graph;
+  const Ref<PlayableDirector> self(this);
   const double from = m_time;
   const double step = static_cast<double>(dt) * static_cast<double>(m_speed);
   double to = from + (std::isfinite(step) ? step : 0.0);
@@ -378,7 +397,7 @@ void PlayableDirector::AdvanceAnimation(float dt) {
   m_fresh = false;
   if (fresh) {
     FireRetroactive(from);
-    if (m_graph != graph || !m_playing) return;
+    if (!self || m_graph != graph || !m_playing) return;
   }
   const double end = duration();
   if (to < end || (m_wrapMode == DirectorWrapMode::Hold && from < end)) {
@@ -395,10 +414,10 @@ void PlayableDirector::AdvanceAnimation(float dt) {
   // Past the end: the markers up to it, then start over or stop.
   m_time = end;
   EvaluateAt(from, end, includeFrom, dt, true);
-  if (m_graph != graph || !m_playing) return;
+  if (!self || m_graph != graph || !m_playing) return;
   if (m_wrapMode == DirectorWrapMode::Loop && end > 0.0) {
     ExitClips(dt);
-    if (m_graph != graph || !m_playing) return;
+    if (!self || m_graph != graph || !m_playing) return;
     to = std::fmod(to - end, end);
     m_time = to;
     EvaluateAt(0.0, to, true, dt, true);

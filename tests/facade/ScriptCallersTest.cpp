@@ -20,20 +20,55 @@
 #include <thread>
 #include <vector>
 
+#include "boot/ModuleManager.h"
 #include "common/TestHttpServer.h"
 #include "core/CoreFixture.h"
 #include "core/ExTimer.h"
 #include "core/TaskManager.h"
-#include "engine/GameObject.h"
+#include "engine/Animation.h"
+#include "engine/Animator.h"
 #include "engine/Application.h"
+#include "engine/Asset.h"
+#include "engine/Camera.h"
+#include "engine/Mesh.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Material.h"
+#include "engine/Physics.h"
+#include "engine/PlayableDirector.h"
+#include "engine/WebSocket.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTestUtil.h"
 #include "facade/LuaHelperFixture.h"
+#include "fx/avatar/CustomAnimatorController.h"
+#include "fx/gpuanim/GPUAnimTestSupport.h"
+#include "fx/gpuanim/GPUAnimator.h"
+#include "fx/gpuanim/GPUAnimatorController.h"
+#include "fx/sprite/AnimatorEventCtrl.h"
+#include "fx/sprite/RenderAnimModule.h"
+#include "fx/timeline/SimpleTimelineController.h"
+#include "fx/timeline/TimelineCommonMarker.h"
+#include "fx/timeline/TimelineCommonMarkerReceiver.h"
+#include "fx/timeline/TimelineSimpleControllerNotifyTrack.h"
 #include "lua/LuaEventMgr.h"
+#include "net/chat/ChatModule.h"
+#include "net/chat/ChatProxy.h"
+#include "net/chat/RTMCallbackQueue.h"
+#include "platform/sdk/QbSdk.h"
+#include "platform/sdk/QbSdkUtils.h"
+#include "platform/sdk/TandrelAccountDelegate.h"
+#include "platform/sdk/headless/HeadlessSdk.h"
+#include "tools/ChatGate.h"
 #include "ui/UIModule.h"
+#include "worldmap/motion/BezierCurveConfig.h"
+#include "worldmap/motion/MarchBezierUniformSpeedMover.h"
+#include "worldmap/motion/MarchRoundedPathMover.h"
+#include "worldmap/motion/RoundedPath.h"
+#include "worldmap/motion/RoundedPathConfig.h"
 #include "ui/UITab.h"
 
 namespace {
@@ -74,18 +109,75 @@ const Row kRows[] = {
     {"UITabButtonGroup.onTabSelected", kComponent},
     {"Typewriter.OnTypeWriteEnd", kComponent},
     {"ScreenResolutionMonitor.SCREEN_REAL_RESOLUTION_CHANGE", kImmediate | kDeferred | kListener},
+    {"ButtonLong.AddLongListener", kImmediate | kDeferred | kListener},
+    {"ButtonLong.AddLongEndListener", kImmediate | kDeferred | kListener},
+    {"UITweenNumber.SetOnNumberChanged", kComponent},
+    {"UITweenNumber.SetOnAnimationEnd", kComponent},
+    {"PinBallUI.RegisterEvent", kComponent},
+    // ui/: gestures
+    {"UIPinchListener.AddPinch", kComponent},
+    {"UIPinchListener.AddClick", kComponent},
+    {"UIPinchListener.AddBeginDrag", kComponent},
+    {"UIPinchListener.AddDrag", kComponent},
+    {"UIPinchListener.AddEndDrag", kComponent},
+    {"InteractiveSlide.onBeginDrag", kComponent},
+    {"InteractiveSlide.onDrag", kComponent},
+    {"InteractiveSlide.onSlideEnd", kComponent},
+    {"SimulateSwipeController.onBeginDrag", kComponent},
+    {"SimulateSwipeController.onDrag", kComponent},
+    {"SimulateSwipeController.onSlideEnd", kComponent},
+    {"EventsScrollRect.onDragBegin", kComponent},
+    {"EventsScrollRect.onDrag", kComponent},
+    {"EventsScrollRect.onDragEnd", kComponent},
+    {"SimpleInteractive3D.OnClickTarget", kComponent},
+    {"SimpleInteractive3D.OnDragBegin", kComponent},
+    {"SimpleInteractive3D.OnDragging", kComponent},
+    {"SimpleInteractive3D.OnDragEnd", kComponent},
     // engine controls
     {"Button.onClick", kComponent},
     // fx/: effects that call in place
     {"BattleBulletController.onEnd", kComponent},
     {"RoundTripCurvePosController.onEnd", kComponent},
+    {"RenderObject.Fade", kComponent},
+    // fx/: animator events
+    {"AnimatorEventCtrl.SetTriggerEvent", kComponent},
+    {"AnimatorEventCtrl.SetPlayStart", kComponent},
+    {"CustomAnimatorController.onClipPlayEnd", kComponent},
+    // fx/: sprites of the sprite module (deleted at once, or the module cleaned)
+    {"AnimSprite.SetPlayStart", kImmediate | kClear | kRunner},
+    {"AnimSprite.SetPlayEnd", kImmediate | kClear | kRunner},
+    {"AnimSprite.SetPlayUpdate", kImmediate | kClear | kRunner},
+    {"GPUAnimatorController.onClipPlayEnd", kComponent},
+    // fx/: timelines
+    {"SimpleTimelineController.onPlay", kComponent},
+    {"SimpleTimelineController.onNotify", kComponent},
+    {"SimpleTimelineController.onEnd", kComponent},
+    {"TimelineController.onEnd", kComponent},
+    {"TimelineCommonMarkerReceiver.onNotify", kComponent},
+    {"PlayableDirector.played", kComponent},
+    {"PlayableDirector.stopped", kComponent},
     // fx/: tweens run by the hidden runner
     {"ExTween.SetOnComplete", kObject | kRunner},
+    {"MatrixTween.PlayForward", kComponent},
     // worldmap/: timers run by the hidden timer object
     {"MarchDistanceSensor.Init", kComponent | kRunner},
+    {"MarchBezierUniformSpeedMover.Init", kComponent},
+    {"MarchRoundedPathMover.Init", kComponent},
+    {"LinearTween.Run", kComponent},
+    {"ParabolaTween.Run", kComponent},
     // web callbacks: the routines run on the task host
     {"LuaHelper.HttpGet", kDeferred | kRunner},
     {"LuaHelper.HttpPostJson", kDeferred | kRunner},
+    // WebSocket proxy: the dispatch object runs the handlers
+    {"WebSocketProxy.SetOpenHandler", kClear | kRunner},
+    {"WebSocketProxy.SetMessageHandler", kClear | kRunner},
+    {"WebSocketProxy.SetClosedHandler", kClear | kRunner},
+    // chat results drained into Lua events
+    {"ChatModule.CHAT_ENTERROOM_CALLBACK", kClear},
+    // SDK events and delegates
+    {"TandrelAccountDelegate.OnLoginSuccessEvent", kClear},
+    {"QbSdkUtils.ThermalStatusChangedDelegate", kClear},
+    {"QbHelpshift.OnRequestUnreadWithWebView", kClear},
 };
 // clang-format on
 
@@ -158,6 +250,7 @@ class ScriptCallersTest : public helper_testing::ScriptHost<testing_support::Cor
     Lumora::GameFramework::LuaBinder::Bind(*state);
     state->RegisterFunction("Record", [this](const std::string& text) { recorded.push_back(text); });
     RegisterNatives();
+    RegisterPeerNatives();
     state->SetGlobal("BASE", m_server.Base());
     state->DoString(helper_testing::ReadScript("ScriptCallers"), "@ScriptCallers.lua");
     Step();
@@ -165,6 +258,19 @@ class ScriptCallersTest : public helper_testing::ScriptHost<testing_support::Cor
 
   void TearDown() override {
     Lumora::GameFramework::LuaEventMgr::Instance().RemoveAllListeners();
+    if (m_gate) {
+      engine::WebSocket::Shutdown();
+      engine::WebSocket::Dispatch();
+    }
+    if (m_chat) {
+      Lumora::GameFramework::ChatProxy::ResetProcessState();
+      if (auto* module = Lumora::GameFramework::ChatModule::Instance()) module->UnInit();
+    }
+    if (m_gate) m_gate->Stop();
+    if (m_sprites) {
+      if (auto* module = Lumora::GameFramework::RenderAnimModule::Instance()) module->Clean();
+    }
+    if (m_quad) engine::Object::DestroyImmediate(m_quad);
     ScriptHost::TearDown();
   }
 
@@ -192,7 +298,113 @@ class ScriptCallersTest : public helper_testing::ScriptHost<testing_support::Cor
         group->buttonInfos.push_back(std::move(info));
       }
       go->SetActive(true);
-      Hand(group);
+      Hand(go);
+    });
+    // A director over a timeline of 0.2 s: a notify clip at 0.05 and a
+    // marker at 0.1 on their tracks, the marker's receiver on its object.
+    s.RegisterFunction("NewDirector", [this](const std::string& name) {
+      using namespace Lumora::GameFramework;
+      auto timeline = std::make_shared<engine::TimelineAsset>();
+      auto notify = std::make_shared<TimelineSimpleControllerNotifyTrack>();
+      notify->name = "Notify";
+      auto clip = std::make_shared<TimelineSimpleControllerNotifyAsset>();
+      clip->template_.type = 7;
+      notify->clips.push_back({0.05, 0.02, clip});
+      auto markers = std::make_shared<TimelineSimpleControllerNotifyTrack>();
+      markers->name = "Markers";
+      auto marker = std::make_shared<CustomTimeline::TimelineCommonMarker>();
+      marker->time = 0.1;
+      markers->markers.push_back(marker);
+      timeline->tracks = {notify, markers};
+      timeline->SetFixedDuration(0.2);
+      engine::GameObject* go = engine::GameObject::Create(name);
+      go->SetActive(false);
+      auto* d = go->AddComponent<engine::PlayableDirector>();
+      d->SetPlayOnAwake(false);
+      d->SetPlayableAsset(timeline);
+      go->AddComponent<CustomTimeline::TimelineCommonMarkerReceiver>();
+      go->SetActive(true);
+      Hand(go);
+    });
+    // An animated object as a prefab brings it: an animator over "hit" (0.3 s,
+    // looping) and "run" (0.3 s), and the event controller with the event
+    // "blow" at 0.15 s into "hit".
+    s.RegisterFunction("NewAnimated", [this](const std::string& name) {
+      auto* controller = engine::RuntimeAnimatorController::Create(name + std::to_string(++m_made));
+      engine::AnimationClip hit("hit", 0.3f);
+      hit.SetLoop(true);
+      controller->AddClip(hit);
+      controller->AddClip(engine::AnimationClip("run", 0.3f));
+      engine::GameObject* go = engine::GameObject::Create(name);
+      go->SetActive(false);
+      go->AddComponent<engine::Animator>()->SetRuntimeAnimatorController(controller);
+      auto* ctrl = go->AddComponent<Lumora::GameFramework::AnimatorEventCtrl>();
+      ctrl->eventData = {{"blow", "hit", 0.15f, 0.0f}};
+      go->SetActive(true);
+      Hand(go);
+    });
+    // A clip player over "hit" (0.1 s) on an animated object.
+    s.RegisterFunction("NewPlayer", [this](const std::string& name) {
+      auto* controller = engine::RuntimeAnimatorController::Create(name + std::to_string(++m_made));
+      controller->AddClip(engine::AnimationClip("hit", 0.1f));
+      engine::GameObject* go = engine::GameObject::Create(name);
+      go->SetActive(false);
+      go->AddComponent<engine::Animator>()->SetRuntimeAnimatorController(controller);
+      auto* player = go->AddComponent<Lumora::GameFramework::CustomAnimatorController>();
+      player->clips = {controller->FindClip("hit")};
+      go->SetActive(true);
+      Hand(go);
+    });
+    // A soldier baked for the vertex-texture animator, with its controller.
+    s.RegisterFunction("NewSoldier", [this](const std::string& name) {
+      using namespace Lumora::GameFramework;
+      auto* asset =
+          engine::Asset::Create<engine::DataAsset>(name + std::to_string(++m_made), gpuanim_test::ModelJson());
+      auto* root = engine::GameObject::Create(name);
+      root->SetActive(false);
+      auto* body = engine::GameObject::Create("body", root->transform())->AddComponent<engine::MeshRenderer>();
+      auto* animator = root->AddComponent<GPUAnimator>();
+      animator->mConfigFromAsset = asset;
+      animator->vertAnimMat = engine::Material::Create("vert", nullptr);
+      animator->mMRs = {body};
+      root->AddComponent<GPUAnimatorController>();
+      root->SetActive(true);
+      Hand(root);
+    });
+    // A uniform-speed march mover over its curve "road" (0 to 2 along x).
+    s.RegisterFunction("NewMarch", [this](const std::string& name) {
+      using namespace Lumora::GameFramework;
+      auto* config = BezierCurveConfig::Create(name + std::to_string(++m_made));
+      auto info = std::make_shared<BezierCurveConfig::CurveInfo>();
+      info->name = "road";
+      info->curve.Points[1].Position = {1, 0, 0};
+      info->curve.Points[2].Position = {2, 0, 0};
+      config->curves.push_back(info);
+      auto* mover = engine::GameObject::Create(name)->AddComponent<MarchBezierUniformSpeedMover>();
+      mover->_bezierCurveConfig = config;
+      mover->_bezierCurveConfigPath = "scene/march.asset";
+      Hand(mover);
+    });
+    // A rounded path of two lines, 5 (0 to 4 along x) and 6 (8 back to 4).
+    s.RegisterFunction("NewRoundedPath", [this](const std::string& name) {
+      using namespace Lumora::GameFramework;
+      auto* config = RoundedPathConfig::Create(name + std::to_string(++m_made));
+      RoundedPathConfig::RoundedLine a, b;
+      a.m_id = 5;
+      a.m_points = {{{0, 0, 0}, 0.5f, false}, {{4, 0, 0}, 0.5f, false}};
+      b.m_id = 6;
+      b.m_points = {{{8, 0, 0}, 0.5f, false}, {{4, 0, 0}, 0.5f, false}};
+      config->m_lines = {a, b};
+      auto* path = engine::GameObject::Create(name)->AddComponent<RoundedPath>();
+      path->m_config = config;
+      Hand(path);
+    });
+    // A 3D camera at the origin looking along +z at a box named "Vase".
+    s.RegisterFunction("NewExhibit", [this] {
+      engine::GameObject* vase = engine::GameObject::Create("Vase");
+      vase->transform()->SetPosition({0, 0, 5});
+      vase->AddComponent<engine::BoxCollider>();
+      Hand(engine::GameObject::Create("Camera3D")->AddComponent<engine::Camera>());
     });
     // A plain scene object.
     s.RegisterFunction("NewObject", [this](const std::string& name) { Hand(engine::GameObject::Create(name)); });
@@ -227,6 +439,121 @@ class ScriptCallersTest : public helper_testing::ScriptHost<testing_support::Cor
       engine::EventSystem::InjectPointerMove(Vector2(20, 20));
       Step();
     });
+    // A press at the centre dragged 60 pixels right in three steps, released.
+    s.RegisterFunction("Drag", [this] {
+      Vector2 at(kCentreX, kCentreY);
+      engine::EventSystem::InjectPointerDown(at);
+      Step();
+      for (int i = 0; i < 3; ++i) {
+        at.x += 20.0f;
+        engine::EventSystem::InjectPointerMove(at);
+        Step();
+      }
+      engine::EventSystem::InjectPointerUp(at);
+      Step();
+    });
+    // Two fingers on the centre panel spread apart over two frames, lifted.
+    s.RegisterFunction("Pinch", [this] {
+      using engine::TouchPhase;
+      auto touch = [this](int finger, float x, TouchPhase phase) {
+        engine::Input::InjectTouch(finger, Vector2(x, kCentreY), phase);
+        Step();
+      };
+      touch(0, kCentreX - 50, TouchPhase::Began);
+      touch(1, kCentreX + 50, TouchPhase::Began);
+      touch(1, kCentreX + 80, TouchPhase::Moved);
+      touch(0, kCentreX - 80, TouchPhase::Moved);
+      touch(0, kCentreX - 80, TouchPhase::Ended);
+      touch(1, kCentreX + 80, TouchPhase::Ended);
+    });
+  }
+
+  // The loopback peers and the headless SDK, for the rows that need them.
+  void RegisterPeerNatives() {
+    cobalt::lua::State& s = *state;
+    // A gate that echoes every message: its address in the global WS.
+    s.RegisterFunction("StartGate", [this] {
+      StartOwnGate();
+      m_gate->Echo(true);
+      state->SetGlobal("WS", m_gate->Url());
+    });
+    // A gate that lets any login in, and the chat module: its address in CHAT.
+    s.RegisterFunction("StartChat", [this] {
+      StartOwnGate();
+      m_gate->OnQuest("auth", [](const chatgate::Packet&) { return chatgate::Reply::Map({{"ok", true}}); });
+      using Lumora::GameFramework::ChatModule;
+      if (!m_chat) Lumora::GameFramework::ModuleManager::Instance().Add<ChatModule>(true);
+      ChatModule::Instance()->Init();
+      m_chat = true;
+      state->SetGlobal("CHAT", m_gate->Url());
+    });
+    // One round of the chat stack's main-thread work, the module's drain last.
+    s.RegisterFunction("ChatFrame", [this] {
+      engine::WebSocket::Dispatch();
+      com::tdnn::rtm::RTMCallbackQueue::Drain();
+      Lumora::GameFramework::ChatModule::Instance()->UpdateCallback();
+      Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    // The client's address check reports every port but the service's own:
+    // a loopback gate's is no matter of the row's.
+    s.RegisterFunction("ForgetLoginLog", [this] { m_log.Clear(); });
+    // Results of n room entries, queued as the RPC threads queue them.
+    s.RegisterFunction("ChatFeed", [](int n) {
+      for (int i = 0; i < n; ++i) Lumora::GameFramework::ChatModule::Instance()->AddEnterRoomCallback(0, i);
+    });
+    // The sprite module set up as the scripts' loading does: the global
+    // `figure` is a walker whose "walk" loops in 0.05 s.
+    s.RegisterFunction("StartSprites", [this] {
+      using Lumora::GameFramework::RenderAnimModule;
+      // As the module tests do: each case starts on an empty registry.
+      if (!m_sprites) Lumora::GameFramework::ModuleManager::Instance().Add<RenderAnimModule>(true);
+      m_sprites = true;
+      const std::string n = std::to_string(++m_made);
+      auto* config = engine::Asset::Create<engine::DataAsset>(
+          "sprite_config" + n, engine::Json::parse(R"({"spriteMap": ["walker"]})"));
+      auto* figure = engine::Asset::Create<engine::DataAsset>("walker" + n, engine::Json::parse(R"({
+        "key": "walker", "sourceSize": 100,
+        "skin": {"key": "walker", "sprites": [{"index": 0, "uv": [0, 0, 0.25, 1]}, {"index": 1, "uv": [0.25, 0, 0.25, 1]},
+                                                {"index": 2, "uv": [0.5, 0, 0.25, 1]}]},
+        "datas": [{"key": "walk", "length": 0.05, "isLoop": true,
+                   "clips": [{"isMirror": false, "startIndex": 0, "endIndex": 2, "length": 3}]}]})"));
+      if (!m_quad) m_quad = new engine::Mesh("Quad");
+      Set("spriteConfig", static_cast<engine::DataAsset*>(config));
+      Set("figure", static_cast<engine::DataAsset*>(figure));
+      Set("quad", m_quad);
+    });
+    // Frames with the sprite module's pass in each.
+    s.RegisterFunction("SpriteFrames", [this](int n) {
+      for (int i = 0; i < n; ++i) {
+        if (auto* module = Lumora::GameFramework::RenderAnimModule::Instance()) module->Update(kStep);
+        Step();
+      }
+    });
+    s.RegisterFunction("InstallSdk", [this] {
+      m_sdk = &qbgame::Headless::HeadlessSdk::Install();
+      qbgame::QbSdk::Instance();
+      qbgame::QbAccount::Instance().SetDelegate(TandrelAccountDelegate::Instance());
+    });
+    // The SDK's answers reach the main thread and are handed on.
+    s.RegisterFunction("SdkDeliver", [this] {
+      m_sdk->WaitIdle();
+      Step();
+    });
+    s.RegisterFunction("Thermal", [this] {
+      qbgame::QbSdkUtils::Instance().SetUtilDelegate(nullptr);
+      qbgame::QbSdkUtils::Instance().Qb_InnerOnThermalStatusChangedDelegate(qbgame::QbThermalState::Severe);
+      Step();
+    });
+    s.RegisterFunction("HelpdeskUnread", [] {
+      qbgame::QbHelpshift::Instance().OnRequestUnreadWithWebView.Invoke("m", qbgame::QbError::E(3));
+    });
+  }
+
+  void StartOwnGate() {
+    if (m_gate) return;
+    m_gate = std::make_unique<chatgate::ChatGate>(chatgate::GateOptions{});
+    m_gate->Start();
   }
 
   // What a native made, for the script: the global `made`.
@@ -257,6 +584,12 @@ class ScriptCallersTest : public helper_testing::ScriptHost<testing_support::Cor
 
   ui_test::CanvasParts m_canvas{};
   testing_support::TestHttpServer m_server;
+  std::unique_ptr<chatgate::ChatGate> m_gate;
+  bool m_chat = false;
+  int m_made = 0;
+  bool m_sprites = false;
+  engine::Mesh* m_quad = nullptr;
+  qbgame::Headless::HeadlessSdk* m_sdk = nullptr;
 };
 
 TEST_P(ScriptCallersTest, TheCallEndsQuietlyAndTheFramesGoOn) {
