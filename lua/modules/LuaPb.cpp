@@ -148,7 +148,7 @@ struct Loader {
       }
     }
     if (!in.ok) { r.p = in.p; return false; }
-    type->name = scope + "." + type->basename;
+    type->name = scope.empty() ? type->basename : scope + "." + type->basename;
     added.push_back(state->Put(std::move(type)));
     return true;
   }
@@ -198,7 +198,8 @@ struct Loader {
     return true;
   }
 
-  bool Message(Reader in, const std::string& scope) {
+  bool Message(Reader in, const std::string& scope, int depth = 0) {
+    if (depth > kMaxDepth) { r.p = in.p; return false; }
     auto type = std::make_unique<Type>();
     type->kind = Type::kMessage;
     type->proto3 = proto3;
@@ -240,11 +241,12 @@ struct Loader {
     }
     if (!in.ok || type->basename.empty()) { r.p = in.p; return false; }
     type->name = scope.empty() ? type->basename : scope + "." + type->basename;
-    Type* owner = type.get();
+    // Loading a type again replaces it in place: its fields come after, into the one kept.
+    Type* owner = state->Put(std::move(type));
+    added.push_back(owner);
     const std::string inner = owner->name;
-    added.push_back(state->Put(std::move(type)));
     for (auto [d, n] : fields) if (!Field(Reader{d, d + n, r.begin}, owner)) return false;
-    for (auto [d, n] : nested) if (!Message(Reader{d, d + n, r.begin}, inner)) return false;
+    for (auto [d, n] : nested) if (!Message(Reader{d, d + n, r.begin}, inner, depth + 1)) return false;
     for (auto [d, n] : enums) if (!Enum(Reader{d, d + n, r.begin}, inner)) return false;
     owner->Finish();
     return true;
@@ -272,10 +274,7 @@ struct Loader {
     }
     if (!in.ok) { r.p = in.p; return false; }
     for (auto [d, n] : messages) if (!Message(Reader{d, d + n, r.begin}, package)) return false;
-    for (auto [d, n] : enums) {
-      if (!Enum(Reader{d, d + n, r.begin}, package)) return false;
-      if (package.empty()) added.back()->name.erase(0, 1);
-    }
+    for (auto [d, n] : enums) if (!Enum(Reader{d, d + n, r.begin}, package)) return false;
     return true;
   }
 };
@@ -764,11 +763,14 @@ struct Encoder {
   void Value(const FieldDesc& f, int idx, int depth) {
     if (f.type == kString || f.type == kBytes) {
       if (lua_type(L, idx) != LUA_TSTRING && lua_type(L, idx) != LUA_TNUMBER) FieldFail(f, "string", idx);
+      // A number converts on a copy: idx may be a key lua_next still walks.
+      lua_pushvalue(L, idx);
       size_t n;
-      const char* str = lua_tolstring(L, idx, &n);
+      const char* str = lua_tolstring(L, -1, &n);
       Tag(f.number, 2);
       Varint(n);
       out.append(str, n);
+      lua_pop(L, 1);
     } else if (f.type == kMessage) {
       if (!lua_istable(L, idx)) FieldFail(f, "table", idx);
       Tag(f.number, 2);
@@ -882,12 +884,26 @@ Type* CheckType(lua_State* L, const char* fn, int arg) {
   return t;
 }
 
+// Descriptors stay put while encode or decode walks them (a hook may call back into pb).
+struct Busy {
+  State* s;
+  explicit Busy(State* st) : s(st) { ++s->busy; }
+  ~Busy() { --s->busy; }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+};
+
+void CheckNotBusy(lua_State* L, const char* fn) {
+  if (GetState(L)->busy > 0) luaL_error(L, "pb.%s cannot run while pb.encode or pb.decode is running", fn);
+}
+
 int Encode(lua_State* L) {
   Type* t = CheckType(L, "encode", 1);
   if (t->kind == Type::kEnum) ArgError(L, "encode", 1, "message type expected");
   if (!lua_istable(L, 2)) ArgError(L, "encode", 2, lua_pushfstring(L, "table expected, got %s", luaL_typename(L, 2)));
   lua_settop(L, 2);
   Encoder e{L, GetState(L), {}};
+  Busy busy(e.s);
   e.Message(*t, 2, 0);
   lua_pushlstring(L, e.out.data(), e.out.size());
   return 1;
@@ -910,6 +926,7 @@ int Decode(lua_State* L) {
   const uint8_t* p = reinterpret_cast<const uint8_t*>(data);
   Reader r{p, p + len, p};
   Decoder d{L, GetState(L), p};
+  Busy busy(d.s);
   d.Message(r, *t, 0);
   return 1;
 }
@@ -917,6 +934,7 @@ int Decode(lua_State* L) {
 int Load(lua_State* L) {
   size_t len;
   const char* data = CheckString(L, "load", 1, &len);
+  CheckNotBusy(L, "load");
   size_t pos = 0;
   const bool ok = LoadDescriptorSet(L, reinterpret_cast<const uint8_t*>(data), len, &pos);
   lua_pushboolean(L, ok);

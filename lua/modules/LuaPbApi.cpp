@@ -56,6 +56,7 @@ int PushFieldInfo(lua_State* L, State* s, const Type& t, const FieldDesc& f) {
 
 int LoadFile(lua_State* L) {
   const char* path = CheckString(L, "loadfile", 1);
+  CheckNotBusy(L, "loadfile");
   std::ifstream in(path, std::ios::binary);
   if (!in) ArgError(L, "loadfile", 1, lua_pushfstring(L, "cannot open '%s'", path));
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -74,6 +75,7 @@ void Unref(lua_State* L, Type& t) {
 
 // pb.clear(): everything; pb.clear(type): that type; pb.clear(type, field): one field of it.
 int Clear(lua_State* L) {
+  CheckNotBusy(L, "clear");
   State* s = GetState(L);
   if (lua_isnoneornil(L, 1)) {
     for (auto& [name, t] : s->types) Unref(L, *t);

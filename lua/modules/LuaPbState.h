@@ -72,6 +72,7 @@ struct State {
   bool enableHooks = false;
   Int64Mode int64Mode = kInt64Number;
   DefaultMode defaults = kAutoDefaults;
+  int busy = 0;  // encodes and decodes under way
 
   Type* Put(std::unique_ptr<Type> type);
   Type* Find(std::string_view name);
@@ -92,6 +93,8 @@ Type* CheckType(lua_State* L, const char* fn, int arg);
 int Encode(lua_State* L);
 int Decode(lua_State* L);
 int Load(lua_State* L);
+// Raises when called from a hook: loading and clearing would pull descriptors from under a decode.
+void CheckNotBusy(lua_State* L, const char* fn);
 // Sets the rest of the library's functions into the table on top of the stack.
 void RegisterApi(lua_State* L);
 

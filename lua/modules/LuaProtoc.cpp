@@ -153,6 +153,7 @@ void Compile(lua_State* L, const char* fn, bool fromFile, bool withImports) {
 }
 
 int LoadCompiled(lua_State* L, const char* fn) {
+  lua_pb::CheckNotBusy(L, "load");
   size_t n;
   const char* bytes = lua_tolstring(L, -1, &n);
   size_t pos = 0;

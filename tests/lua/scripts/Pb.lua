@@ -258,6 +258,38 @@ assert(p:load('syntax = "proto3"; import "google/protobuf/timestamp.proto";' ..
   'message Stamp { google.protobuf.Timestamp at = 1; }', "stamp.proto"))
 assert(same(pb.decode("Stamp", pb.encode("Stamp", {at = {seconds = 5, nanos = 1}})).at, {seconds = 5, nanos = 1}))
 
+-- Loading a file again replaces its types in place; what refers to them still works.
+local again = [[syntax = "proto3"; enum Top { T0 = 0; T1 = 1; } message Holder { Top top = 1; map<string, int32> m = 2; }]]
+for _ = 1, 3 do assert(protoc:load(again, "again.proto")) end
+assert(pb.enum("Top", "T1") == 1, "an enum outside any package is found by its name")
+assert(pb.decode("Holder", pb.encode("Holder", {top = "T1"})).top == "T1")
+-- Number keys of a string-keyed map are written as text.
+assert(pb.decode("Holder", pb.encode("Holder", {m = {[1] = 5, [2] = 6}})).m["2"] == 6)
+
+-- A hook may not load or clear while a decode walks the descriptors.
+for _, call in ipairs({function() pb.clear() end, function() pb.load("") end,
+                       function() protoc:load(again, "again.proto") end}) do
+  pb.hook("Holder", function() call() end)
+  pb.option "enable_hooks"
+  local okHook, err = pcall(pb.decode, "Holder", "")
+  pb.option "disable_hooks"
+  assert(not okHook and err:find("cannot run while pb.encode or pb.decode is running", 1, true), tostring(err))
+end
+pb.hook("Holder", nil)
+assert(pb.decode("Holder", "\8\1").top == "T1")
+
+-- Message types nested past the bound in a descriptor set fail to load, with a position.
+local function varint(n)
+  local out = ""
+  while n >= 128 do out = out .. string.char(n % 128 + 128); n = math.floor(n / 128) end
+  return out .. string.char(n)
+end
+local nested = "\10\1N"
+for _ = 1, 150 do nested = "\10\1N\26" .. varint(#nested) .. nested end
+local file = "\34" .. varint(#nested) .. nested
+local loadedDeep, deepAt = pb.load("\10" .. varint(#file) .. file)
+assert(not loadedDeep and deepAt > 0, "deeply nested types do not load")
+
 -- pb.clear: a field, a type, everything.
 pb.clear("game.Item", "name")
 assert(pb.field("game.Item", "name") == nil and pb.field("game.Item", "id"))
