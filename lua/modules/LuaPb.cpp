@@ -118,7 +118,7 @@ struct Loader {
 
   bool Enum(Reader in, const std::string& scope) {
     auto type = std::make_unique<Type>();
-    type->kind = Type::kEnum;
+    type->kind = Type::kEnumType;
     while (in.ok && !in.Done()) {
       const uint64_t tag = in.Varint();
       const uint8_t* d; size_t n;
@@ -201,7 +201,7 @@ struct Loader {
   bool Message(Reader in, const std::string& scope, int depth = 0) {
     if (depth > kMaxDepth) { r.p = in.p; return false; }
     auto type = std::make_unique<Type>();
-    type->kind = Type::kMessage;
+    type->kind = Type::kMessageType;
     type->proto3 = proto3;
     std::vector<std::pair<const uint8_t*, size_t>> fields, nested, enums;
     while (in.ok && !in.Done()) {
@@ -222,7 +222,7 @@ struct Loader {
         Reader o{d, d + n, r.begin};
         while (o.ok && !o.Done()) {
           const uint64_t t = o.Varint();
-          if ((t >> 3) == 7 && (t & 7) == 0) type->kind = o.Varint() != 0 ? Type::kMap : Type::kMessage;
+          if ((t >> 3) == 7 && (t & 7) == 0) type->kind = o.Varint() != 0 ? Type::kMapType : Type::kMessageType;
           else o.Skip(static_cast<int>(t & 7));
         }
         if (!o.ok) { in.ok = false; break; }
@@ -517,7 +517,7 @@ struct Decoder {
       if (!r.Bytes(&d, &n)) Fail(r, "truncated message");
       Reader sub{d, d + n, begin};
       lua_newtable(L);
-      if (f.sub != nullptr && f.sub->kind != Type::kEnum) Message(sub, *f.sub, depth + 1);
+      if (f.sub != nullptr && f.sub->kind != Type::kEnumType) Message(sub, *f.sub, depth + 1);
     } else if (f.type == kGroup) {
       lua_newtable(L);
       Reader sub{r.p, r.end, begin};
@@ -562,7 +562,7 @@ struct Decoder {
         if (number == 0 || !r.Skip(wire)) Fail(r, "bad field");
         continue;
       }
-      if (t.kind == Type::kMap) {  // a map entry: key and value go straight into the parent
+      if (t.kind == Type::kMapType) {  // a map entry: key and value go straight into the parent
         PushValue(r, *f, depth);
         lua_rawseti(L, idx, f->number);
         continue;
@@ -583,7 +583,7 @@ struct Decoder {
         lua_rawset(L, idx);
       }
       const int list = lua_gettop(L);
-      if (f->sub != nullptr && f->sub->kind == Type::kMap) {
+      if (f->sub != nullptr && f->sub->kind == Type::kMapType) {
         MapEntry(r, *f, list, depth);
       } else if (wire == 2 && IsPackable(f->type)) {
         const uint8_t* d; size_t n;
@@ -601,7 +601,7 @@ struct Decoder {
       lua_settop(L, idx);
     }
     if (endGroup != 0) Fail(r, "unterminated group");
-    if (t.kind == Type::kMap) return;
+    if (t.kind == Type::kMapType) return;
     if (s->UseDefaults(t)) Defaults(t, idx);
     if (s->enableHooks && t.hookRef != LUA_NOREF) {
       lua_rawgeti(L, LUA_REGISTRYINDEX, t.hookRef);
@@ -800,7 +800,7 @@ struct Encoder {
       if (lua_isnil(L, v)) { lua_pop(L, 1); continue; }
       if (f.label != kRepeated) {
         if (!(f.implicitPresence && IsZero(f, v))) Value(f, v, depth);
-      } else if (f.sub != nullptr && f.sub->kind == Type::kMap) {
+      } else if (f.sub != nullptr && f.sub->kind == Type::kMapType) {
         if (!lua_istable(L, v)) FieldFail(f, "table", v);
         const FieldDesc* key = f.sub->FieldByNumber(1);
         const FieldDesc* value = f.sub->FieldByNumber(2);
@@ -899,7 +899,7 @@ void CheckNotBusy(lua_State* L, const char* fn) {
 
 int Encode(lua_State* L) {
   Type* t = CheckType(L, "encode", 1);
-  if (t->kind == Type::kEnum) ArgError(L, "encode", 1, "message type expected");
+  if (t->kind == Type::kEnumType) ArgError(L, "encode", 1, "message type expected");
   if (!lua_istable(L, 2)) ArgError(L, "encode", 2, lua_pushfstring(L, "table expected, got %s", luaL_typename(L, 2)));
   lua_settop(L, 2);
   Encoder e{L, GetState(L), {}};
@@ -911,7 +911,7 @@ int Encode(lua_State* L) {
 
 int Decode(lua_State* L) {
   Type* t = CheckType(L, "decode", 1);
-  if (t->kind == Type::kEnum) ArgError(L, "decode", 1, "message type expected");
+  if (t->kind == Type::kEnumType) ArgError(L, "decode", 1, "message type expected");
   size_t len = 0;
   const char* data = "";
   if (!lua_isnoneornil(L, 2)) data = CheckString(L, "decode", 2, &len);

@@ -33,7 +33,7 @@ void PushName(lua_State* L, const Type& t) {
 int PushTypeInfo(lua_State* L, const Type& t) {
   PushName(L, t);
   lua_pushlstring(L, t.basename.data(), t.basename.size());
-  lua_pushstring(L, t.kind == Type::kEnum ? "enum" : t.kind == Type::kMap ? "map" : "message");
+  lua_pushstring(L, t.kind == Type::kEnumType ? "enum" : t.kind == Type::kMapType ? "map" : "message");
   return 3;
 }
 
@@ -144,7 +144,7 @@ int Field(lua_State* L) {
     ArgError(L, "field", 2, lua_pushfstring(L, "string or number expected, got %s", luaL_typename(L, 2)));
   }
   if (t == nullptr) return 0;
-  if (t->kind == Type::kEnum) {
+  if (t->kind == Type::kEnumType) {
     for (const auto& [name, number] : t->enumOrder) {
       if (lua_type(L, 2) == LUA_TNUMBER ? number == lua_tonumber(L, 2) : name == lua_tostring(L, 2)) {
         lua_pushlstring(L, name.data(), name.size());
@@ -171,7 +171,7 @@ int FieldsNext(lua_State* L) {
   if (t == nullptr) return 0;
   lua_pushnumber(L, static_cast<double>(i + 1));
   lua_replace(L, lua_upvalueindex(2));
-  if (t->kind == Type::kEnum) {
+  if (t->kind == Type::kEnumType) {
     if (i >= t->enumOrder.size()) return 0;
     lua_pushlstring(L, t->enumOrder[i].first.data(), t->enumOrder[i].first.size());
     lua_pushnumber(L, t->enumOrder[i].second);
@@ -197,7 +197,7 @@ int Fields(lua_State* L) {
 // pb.enum(type, name) gives the number; pb.enum(type, number) the name.
 int Enum(lua_State* L) {
   Type* t = CheckType(L, "enum", 1);
-  if (t->kind != Type::kEnum) ArgError(L, "enum", 1, "enum type expected");
+  if (t->kind != Type::kEnumType) ArgError(L, "enum", 1, "enum type expected");
   if (lua_type(L, 2) == LUA_TNUMBER) {
     auto it = t->enumByNumber.find(static_cast<int32_t>(lua_tonumber(L, 2)));
     if (it == t->enumByNumber.end()) return 0;

@@ -41,7 +41,7 @@ struct FieldDesc {
 };
 
 struct Type {
-  enum Kind { kMessage, kEnum, kMap } kind = kMessage;
+  enum Kind { kMessageType, kEnumType, kMapType } kind = kMessageType;
   std::string name;      // full name, no leading dot
   std::string basename;
   bool proto3 = false;
