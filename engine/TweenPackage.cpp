@@ -223,19 +223,32 @@ void TweenRunner::Step(double dt, double unscaledDt) {
     Apply(*t, eased);
     if (t->kind == Kind::Float) {
       const float value = t->fromValue + (t->toValue - t->fromValue) * eased;
-      if (t->onUpdate) Callback(*t, "update", [&, call = t->onUpdate] { call(value); });
+      if (t->onUpdate) {
+        const auto call = t->onUpdate;
+        Callback(*t, "update", [&] { call(value); });
+      }
     } else if (t->kind == Kind::Color) {
       const Color value(t->fromColor.r + (t->toColor.r - t->fromColor.r) * eased,
                         t->fromColor.g + (t->toColor.g - t->fromColor.g) * eased,
                         t->fromColor.b + (t->toColor.b - t->fromColor.b) * eased,
                         t->fromColor.a + (t->toColor.a - t->fromColor.a) * eased);
-      if (t->onUpdateColor) Callback(*t, "update", [&, call = t->onUpdateColor] { call(value); });
-      if (t->onUpdate && !t->ended) Callback(*t, "update", [&, call = t->onUpdate] { call(eased); });
+      if (t->onUpdateColor) {
+        const auto call = t->onUpdateColor;
+        Callback(*t, "update", [&] { call(value); });
+      }
+      if (t->onUpdate && !t->ended) {
+        const auto call = t->onUpdate;
+        Callback(*t, "update", [&] { call(eased); });
+      }
     } else {
-      if (t->onUpdate) Callback(*t, "update", [&, call = t->onUpdate] { call(eased); });
+      if (t->onUpdate) {
+        const auto call = t->onUpdate;
+        Callback(*t, "update", [&] { call(eased); });
+      }
       if (t->onUpdateVector && !t->ended && t->kind != Kind::RotateAround) {
         const Vector3 value = t->from + (t->to - t->from) * eased;
-        Callback(*t, "update", [&, call = t->onUpdateVector] { call(value); });
+        const auto call = t->onUpdateVector;
+        Callback(*t, "update", [&] { call(value); });
       }
     }
     if (t->ended || !legDone) continue;  // cancelled by its callback, or still under way
