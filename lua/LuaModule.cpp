@@ -168,6 +168,7 @@ void LuaModule::OpenLibs() {
   OpenBit32();
   OpenSqlite3();
   OpenCmsgpack();
+  OpenProtoc();
   OpenMathS();
   if (LuaDebuggerSwitch) OpenZbsDebugger("localhost");
 }
@@ -200,6 +201,7 @@ void LuaModule::OpenCmsgpack() {
   OpenToLoaded(&luaopen_cmsgpack, "cmsgpack");
   OpenToLoaded(&luaopen_cmsgpack_safe, "cmsgpack.safe");
 }
+void LuaModule::OpenProtoc() { OpenToLoaded(&luaopen_protoc, "protoc"); }
 void LuaModule::OpenMathS() { OpenToLoaded(&luaopen_mathS, "mathS"); }
 
 void LuaModule::OpenZbsDebugger(const std::string& ip) {

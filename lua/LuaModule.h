@@ -107,6 +107,7 @@ class LuaModule : public ModuleBase<LuaModule> {
   void OpenBit32();
   void OpenSqlite3();
   void OpenCmsgpack();
+  void OpenProtoc();  // require "protoc": .proto text into pb
   void OpenMathS();
   void OpenZbsDebugger(const std::string& ip);
   void Bind();

@@ -34,16 +34,5 @@ int OpenUnavailable(lua_State* L, const char* name) {
 }  // namespace
 
 extern "C" {
-int luaopen_pb(lua_State* L) {
-  OpenUnavailable(L, "pb");
-  // Opened into the globals like the other directly opened libraries.
-  lua_pushvalue(L, -1);
-  lua_setglobal(L, "pb");
-  lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
-  lua_pushvalue(L, -2);
-  lua_setfield(L, -2, "pb");
-  lua_pop(L, 1);
-  return 1;
-}
 int luaopen_mathS(lua_State* L) { return OpenUnavailable(L, "mathS"); }
 }

@@ -1217,9 +1217,31 @@ local function cmsgpackRoundTrip()
   log(string.format("cmsgpack round trip %s (%d bytes)", same and "ok" or "failed", #packed))
 end
 
+-- A small message described in .proto text, through protoc and pb and back.
+local function pbRoundTrip()
+  local ok, problem = pcall(function()
+    assert(require("protoc"):load([[
+      syntax = "proto3";
+      package demo;
+      message Berth { string ship = 1; uint32 dock = 2; repeated int32 crates = 3; }
+    ]], "demo.proto"))
+  end)
+  if not ok then
+    log("pb: the demo message did not load: " .. tostring(problem))
+    return
+  end
+  local sent = {ship = "Cobalt Wren", dock = 7, crates = {3, 1, 4}}
+  local bytes = pb.encode("demo.Berth", sent)
+  local back = pb.decode("demo.Berth", bytes)
+  local same = back.ship == sent.ship and back.dock == sent.dock and #back.crates == 3
+    and back.crates[1] == 3 and back.crates[3] == 4
+  log(string.format("pb round trip %s (%d bytes)", same and "ok" or "failed", #bytes))
+end
+
 function main()
   log("main started, resource version " .. tostring(HotFixConfig.resVersion))
   cmsgpackRoundTrip()
+  pbRoundTrip()
   chatGate()
   webSocketEcho()
   LuaHelper.RegisterFunc(900, function(key) return TEXTS[key] end)

@@ -289,8 +289,11 @@ TEST_F(LuaHostTest, NativeLibrariesAreOpen) {
     assert(cmsgpack.unpack(cmsgpack.pack({7}))[1] == 7)
     assert(select(2, require("cmsgpack.safe").unpack("\146")):find("missing bytes"))
     assert(require("crypt").hexencode(require("crypt").sha1("abc")):sub(1, 8) == "a9993e36")
+    assert(pb == require("pb"), "pb is a global too")
+    assert(require("protoc"):load('syntax = "proto3"; message Probe { int32 a = 1; }'))
+    assert(pb.decode("Probe", pb.encode("Probe", {a = 5})).a == 5)
   )");
-  for (const char* name : {"pb", "mathS"}) {
+  for (const char* name : {"mathS"}) {
     try {
       state.DoString(fmt::format("require('{}').pack({{}})", name));
       ADD_FAILURE() << name << " did not raise";

@@ -19,6 +19,8 @@ class NativeLibraryTest : public ::testing::Test {
     Preload(&luaopen_cmsgpack, "cmsgpack");
     Preload(&luaopen_cmsgpack_safe, "cmsgpack.safe");
     Preload(&luaopen_crypt, "crypt");
+    Preload(&luaopen_pb, "pb");  // also the global "pb"
+    Preload(&luaopen_protoc, "protoc");
   }
   void TearDown() override { lua_close(L); }
 
