@@ -124,8 +124,9 @@ bool MakeSolidClip(const std::string& path, const ClipSpec& spec, std::string& e
   w.scaler = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGBA, spec.width, spec.height, AV_PIX_FMT_YUV420P,
                             SWS_POINT, nullptr, nullptr, nullptr);
   if (!w.scaler) return fail("no colour conversion", 0);
-  const int stride = spec.width * 4;
-  std::vector<uint8_t> rgba(static_cast<size_t>(stride) * static_cast<size_t>(spec.height));
+  // Rows of aligned length with room after them: swscale reads whole vector blocks.
+  const int stride = (spec.width * 4 + 63) / 64 * 64;
+  std::vector<uint8_t> rgba(static_cast<size_t>(stride) * static_cast<size_t>(spec.height) + 64);
   for (size_t i = 0; i < spec.frames.size(); ++i) {
     for (int y = 0; y < spec.height; ++y) {
       const engine::Color32 c = spec.split.a != 0 && y >= spec.height / 2 ? spec.split : spec.frames[i];

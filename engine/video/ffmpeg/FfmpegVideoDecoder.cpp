@@ -66,6 +66,7 @@ class FfmpegVideoDecoder final : public VideoDecoder {
  public:
   ~FfmpegVideoDecoder() override {
     sws_freeContext(m_scaler);
+    av_freep(&m_converted);
     av_frame_free(&m_shown);
     av_frame_free(&m_ahead);
     av_packet_free(&m_packet);
@@ -260,17 +261,20 @@ class FfmpegVideoDecoder final : public VideoDecoder {
     m_scaler = sws_getCachedContext(m_scaler, w, h, static_cast<AVPixelFormat>(frame->format), w, h,
                                     AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
     if (!m_scaler) return Fail(error, "the pixel format does not convert");
+    // swscale writes whole vector blocks: it gets rows of aligned length with
+    // room after them, and the rows are copied out bottom-up (texture order).
     const size_t stride = static_cast<size_t>(w) * 4;
-    out.rgba.resize(stride * static_cast<size_t>(h));
-    uint8_t* planes[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
-    int strides[4] = {static_cast<int>(stride), 0, 0, 0};
+    const size_t padded = (stride + 63) / 64 * 64;
+    av_fast_malloc(&m_converted, &m_convertedSize, padded * static_cast<size_t>(h) + 64);
+    if (!m_converted) return Fail(error, "out of memory");
+    uint8_t* planes[4] = {m_converted, nullptr, nullptr, nullptr};
+    int strides[4] = {static_cast<int>(padded), 0, 0, 0};
     const int rows = sws_scale(m_scaler, frame->data, frame->linesize, 0, h, planes, strides);
     if (rows != h) return Fail(error, "the frame does not convert");
-    // Texture rows run bottom-up.
-    for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom) {
-      std::swap_ranges(out.rgba.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<size_t>(top)),
-                       out.rgba.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<size_t>(top + 1)),
-                       out.rgba.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<size_t>(bottom)));
+    out.rgba.resize(stride * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+      std::memcpy(out.rgba.data() + stride * static_cast<size_t>(h - 1 - y),
+                  m_converted + padded * static_cast<size_t>(y), stride);
     }
     out.width = w;
     out.height = h;
@@ -286,6 +290,8 @@ class FfmpegVideoDecoder final : public VideoDecoder {
   AVFrame* m_shown = nullptr;    // the last frame at or before the time asked
   AVFrame* m_ahead = nullptr;    // the first frame after it, once decoded
   SwsContext* m_scaler = nullptr;
+  uint8_t* m_converted = nullptr;  // the scaler's output rows (aligned)
+  unsigned m_convertedSize = 0;
   VideoInfo m_info;
   int m_streamIndex = -1;
   double m_timeBase = 0;

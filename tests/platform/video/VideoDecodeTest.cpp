@@ -15,12 +15,16 @@
 #include <thread>
 #include <vector>
 
+#include "assets/LoadingFixture.h"
 #include "common/EngineFixture.h"
 #include "engine/GameObject.h"
 #include "engine/video/VideoDecodeSession.h"
 #include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/video/ffmpeg/FfmpegVideoDecoder.h"
+#include "platform/video/CacheVideoPlayerBase.h"
 #include "tools/VideoClipMaker.h"
 
 namespace {
@@ -325,6 +329,55 @@ TEST_F(VideoDecodeThreadTest, FramesArriveFromThePoolAndADestroyedPlayerIsLeftAl
   Step(3);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_TRUE(errors.empty());
+}
+
+// The engine back end over a clip asset whose bytes are an encoded clip in a
+// bundle: its raw image shows the decoded frames once prepared.
+class BundledVideoTest : public loading_testing::LoadingTest {
+ protected:
+  void SetUp() override {
+    LoadingTest::SetUp();
+    engine::InstallFfmpegVideoDecoder();
+    engine::VideoDecodeSession::SetInline(true);
+    cobaltpack::ClipSpec spec;
+    spec.width = 40;
+    spec.height = 20;
+    spec.frameRate = kRate;
+    spec.frames = kColours;
+    const std::string path = (m_dir / "bundled.mp4").string();
+    std::string error;
+    ASSERT_TRUE(cobaltpack::MakeSolidClip(path, spec, error)) << error;
+    const std::vector<uint8_t> bytes = ReadFile(path);
+    AddBundle("video_harbor", {{"art/video/harbor.mp4", std::string(bytes.begin(), bytes.end())}});
+    Publish();
+  }
+  void TearDown() override {
+    engine::VideoDecodeSession::SetInline(false);
+    engine::VideoDecoder::Install(nullptr);
+    LoadingTest::TearDown();
+  }
+};
+
+TEST_F(BundledVideoTest, TheUIBackEndShowsTheClipsFramesInItsRawImage) {
+  auto* go = engine::GameObject::Create("video", nullptr, std::make_unique<engine::RectTransform>(), true);
+  static_cast<engine::RectTransform*>(go->transform())->SetSizeDelta(engine::Vector2(200, 200));
+  Lumora::GameFramework::CacheVideoPlayerForUI player(go);
+  ASSERT_NE(player.Image(), nullptr);
+  bool prepared = false;
+  player.SetPrepareCompleted([&](bool ok) { prepared = ok; });
+  player.PlayWithName("art/video/harbor.mp4", true);
+  EXPECT_FALSE(player.Image()->enabled()) << "hidden until prepared";
+  for (int i = 0; i < 10 && !prepared; ++i) Frame();
+  ASSERT_TRUE(prepared);
+  EXPECT_TRUE(player.Image()->enabled());
+  ASSERT_NE(player.Player()->texture(), nullptr);
+  EXPECT_EQ(player.Image()->texture(), player.Player()->texture());
+  EXPECT_EQ(player.Player()->clip->width(), 40);
+  EXPECT_EQ(static_cast<engine::RectTransform*>(go->transform())->sizeDelta(), engine::Vector2(200, 100));
+  player.Player()->SetTime(1.0);
+  const Color32 centre = static_cast<Color32>(player.Image()->texture()->GetPixel(20, 10));
+  EXPECT_TRUE(Near(centre, kColours[4])) << Text(centre);
+  engine::Object::DestroyImmediate(go);
 }
 
 }  // namespace
