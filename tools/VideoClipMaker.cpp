@@ -177,7 +177,8 @@ int VideoClipCommand(const std::vector<std::string>& args, std::ostream& out, st
   spec.width = 96;
   spec.height = 64;
   spec.frameRate = fps;
-  for (int i = 0; i < seconds * fps; ++i) spec.frames.push_back(kColours[(i / fps) % 3]);
+  // Frame i starts at i / fps seconds; the colour turns at 0.5 s, 1.5 s, 2.5 s...
+  for (int i = 0; i < seconds * fps; ++i) spec.frames.push_back(kColours[((2 * i + fps) / (2 * fps)) % 3]);
   std::string error;
   if (!MakeSolidClip(args[1], spec, error)) {
     err << "cobalt-pack video-clip: " << error << "\n";

@@ -25,8 +25,10 @@ struct ClipSpec {
 // Writes the clip to `path`; false with `error` set otherwise.
 bool MakeSolidClip(const std::string& path, const ClipSpec& spec, std::string& error);
 
-// cobalt-pack video-clip OUT SECONDS [FPS]: a clip of that many seconds whose
-// colour changes every second (red, green, blue, then around again), 96 x 64.
+// cobalt-pack video-clip OUT SECONDS [FPS] (10 unless given): a 96 x 64 clip
+// of that many seconds, red until 0.5 s, then green, blue from 1.5 s, and
+// around again every second, so that the frame at a whole second lies in the
+// middle of one colour.
 int VideoClipCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace cobaltpack

@@ -252,6 +252,18 @@ TEST_F(VideoDecodeTest, BrokenClipsAreErrorsAndNeverStallTheFrame) {
     engine::Object::DestroyImmediate(clip);
   }
 
+  // A real clip wider than the cap is refused before any frame is decoded.
+  cobaltpack::ClipSpec wide;
+  wide.width = engine::kMaxVideoSide + 8;
+  wide.height = 16;
+  wide.frames = {kColours[0]};
+  const std::string widePath = (m_dir / "wide.webm").string();
+  std::string made;
+  ASSERT_TRUE(cobaltpack::MakeSolidClip(widePath, wide, made)) << made;
+  m_log.Clear();
+  EXPECT_EQ(engine::VideoClip::FromBytes("wide", ReadFile(widePath)), nullptr);
+  EXPECT_TRUE(m_log.Contains("is not allowed"));
+
   // A file that is not a video.
   const std::string path = (m_dir / "fake.webm").string();
   std::ofstream(path) << "webm";
