@@ -675,7 +675,7 @@ local function shareImage()
       end, false)
     end
     local video = go.transform:Find("ShareCanvas/Video")
-    local player = video and video.gameObject:GetComponent(CustomVideoPlayer)
+    local player = video and video.gameObject:GetComponent(Lumora.GameFramework.CustomVideoPlayer)
     if IsNull(player) or not LuaHelper.HasAsset(VIDEO_CLIP) then
       log("the video " .. VIDEO_CLIP .. " is not in this content")
       capture()
