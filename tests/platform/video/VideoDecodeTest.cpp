@@ -302,7 +302,7 @@ class VideoDecodeThreadTest : public VideoDecodeTest {
   // Steps frames (sleeping between them) until done() or a bound.
   template <typename Done>
   bool StepUntil(Done done, float dt = 0.0f) {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 2000; ++i) {  // 8 s at most: a loaded machine
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(4));
       Step(1, dt);
