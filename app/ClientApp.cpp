@@ -18,6 +18,7 @@
 #include "engine/Scene.h"
 #include "engine/WebSocket.h"
 #include "engine/render/CameraRendering.h"
+#include "engine/video/ffmpeg/FfmpegVideoDecoder.h"
 #include "net/rpc/ClientEngine.h"
 #include "platform/sdk/headless/HeadlessSdk.h"
 #include "ui/GooglePlayGamesPlatformManager.h"
@@ -65,6 +66,8 @@ int RunClient(const AppOptions& options) {
   auto engine = std::make_unique<engine::Engine>(engineOptions);
   // The platform SDK's Java side, headless: a plain session for every login.
   qbgame::Headless::HeadlessSdk::Install();
+  // The video players decode their clips.
+  engine::InstallFfmpegVideoDecoder();
   engine::Application::SetTargetFrameRate(kDefaultFrameRate);
   engine::Debug::LogFormat("engine started: persistent '{}', packaged '{}'", engineOptions.persistentDataPath,
                            engineOptions.packagedPath);

@@ -146,6 +146,13 @@ Object* FromEntry(const std::shared_ptr<AssetBundle>& bundle, Record& r, const A
   switch (entry.type) {
     case AssetType::Bytes:
     case AssetType::Text: {
+      if (want == Kind::VideoClip && entry.type == AssetType::Bytes) {
+        // An encoded clip: its bytes, opened by the installed decoder.
+        if (Object* o = Cached(r, entry.name, Kind::VideoClip)) return o;
+        auto bytes = bundle->Read(entry);
+        if (!bytes) return nullptr;
+        return Keep(r, entry.name, Kind::VideoClip, VideoClip::FromBytes(entry.name, std::move(*bytes)));
+      }
       if (want != Kind::Any && want != Kind::Text) return nullptr;
       if (Object* o = Cached(r, entry.name, Kind::Text)) return o;
       auto bytes = bundle->Read(entry);

@@ -1,6 +1,8 @@
 // Assets read out of open bundles as engine objects, by entry name and the
 // type asked for:
-//   Text, Bytes entries      -> TextAsset
+//   Text, Bytes entries      -> TextAsset; a Bytes entry asked for as a
+//                               VideoClip is an encoded clip (opened by the
+//                               installed video decoder)
 //   DataAsset entries        -> DataAsset (JSON), or a Shader, ComputeShader
 //                               or ShaderVariantCollection when the JSON
 //                               describes one (engine/Shader.h), a Material,

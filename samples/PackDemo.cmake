@@ -10,6 +10,9 @@
 # files "maps/map_<name>_config_<file>_<md5>.bytes", listed built in).
 # SOUND (optional: sound files "<name>.<ext>", listed in group "sound" as
 # "<ext>_<name>", the names the sound module looks up).
+# VIDEO_SECONDS (optional, with BUNDLES: the bundle "bundles/demo_video" gets
+# a clip of that many seconds made by cobalt-pack, "demo/video/harbor.mp4";
+# no clip is kept in the sources).
 file(REMOVE_RECURSE ${OUT})
 file(COPY ${SOURCE}/ DESTINATION ${OUT})
 if(PUBLIC_KEY)
@@ -52,6 +55,16 @@ if(BUNDLES)
     list(APPEND group_names ${group})
     set(group_items_${group} "")
     file(GLOB bundle_dirs LIST_DIRECTORIES true ${group_dir}/*)
+    if(group STREQUAL "bundles" AND VIDEO_SECONDS)
+      set(video_dir ${OUT}/.staging/generated/demo_video)
+      file(MAKE_DIRECTORY ${video_dir}/demo/video)
+      execute_process(COMMAND ${PACK} video-clip ${video_dir}/demo/video/harbor.mp4 ${VIDEO_SECONDS}
+                      RESULT_VARIABLE result OUTPUT_QUIET)
+      if(NOT result EQUAL 0)
+        message(FATAL_ERROR "cobalt-pack could not make the demo's video clip")
+      endif()
+      list(APPEND bundle_dirs ${video_dir})
+    endif()
     foreach(bundle_dir ${bundle_dirs})
       if(NOT IS_DIRECTORY ${bundle_dir})
         continue()

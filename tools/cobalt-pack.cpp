@@ -4,7 +4,13 @@
 #include <vector>
 
 #include "tools/CobaltPack.h"
+#include "tools/VideoClipMaker.h"
 
 int main(int argc, char** argv) {
-  return cobaltpack::Main(std::vector<std::string>(argv, argv + argc), std::cout, std::cerr);
+  std::vector<std::string> args(argv, argv + argc);
+  // The clip maker links the video libraries, so it stays out of the library the tests link.
+  if (args.size() > 1 && args[1] == "video-clip") {
+    return cobaltpack::VideoClipCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+  }
+  return cobaltpack::Main(args, std::cout, std::cerr);
 }

@@ -28,6 +28,7 @@ class MoviePlayer {
   static void SetInfo(const std::string& path, Info info) { Table()[path] = info; }
   static void ResetInfo() { Table().clear(); }
   static Info InfoOf(const std::string& path);
+  static bool HasInfo(const std::string& path) { return Table().count(path) != 0; }
 
   void SetStatusHandler(std::function<void(MovieStatus)> handler) { m_onStatus = std::move(handler); }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/video/VideoDecoder.h"
 
 namespace engine {
 
@@ -34,6 +35,21 @@ VideoClip* VideoClip::FromJson(std::string name, const Json& d) {
 
 VideoClip* VideoClip::Create(std::string name, int width, int height, double length) {
   return Asset::Create<VideoClip>(std::move(name), width, height, length);
+}
+
+VideoClip* VideoClip::FromBytes(std::string name, std::vector<uint8_t> bytes) {
+  auto shared = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+  std::string error;
+  const auto decoder = VideoDecoder::Open(VideoSourceData{shared, {}}, error);
+  if (!decoder) {
+    Debug::LogError(fmt::format("video clip '{}' does not open: {}", name, error));
+    return nullptr;
+  }
+  const VideoInfo& info = decoder->info();
+  VideoClip* clip = Create(std::move(name), info.width, info.height, info.length);
+  clip->m_frameRate = info.frameRate;
+  clip->m_bytes = std::move(shared);
+  return clip;
 }
 
 }  // namespace engine

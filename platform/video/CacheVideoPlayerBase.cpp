@@ -9,7 +9,9 @@
 #include "core/PathHelper.h"
 #include "core/RegisteredModule.h"
 #include "engine/GameObject.h"
+#include "engine/Renderer.h"
 #include "engine/StringFormat.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/video/CacheMovieBase.h"
 
@@ -144,9 +146,23 @@ void CacheVideoPlayerBase::OnPrepared(engine::VideoPlayer* player) {
 }
 
 CacheVideoPlayerForUI::CacheVideoPlayerForUI(engine::GameObject* go)
-    : CacheVideoPlayerBase(go, engine::VideoRenderMode::APIOnly) {}
+    : CacheVideoPlayerBase(go, engine::VideoRenderMode::APIOnly) {
+  if (go) m_rawImage = go->GetOrAddComponent<engine::RawImage>();
+}
+
+engine::RawImage* CacheVideoPlayerForUI::Image() const {
+  return dynamic_cast<engine::RawImage*>(m_rawImage.Get());
+}
+
+void CacheVideoPlayerForUI::BeforePlayWithName() {
+  if (engine::RawImage* image = Image()) image->SetEnabled(false);
+}
 
 void CacheVideoPlayerForUI::OnPrepared(engine::VideoPlayer* player) {
+  if (engine::RawImage* raw = Image()) {
+    raw->SetEnabled(true);
+    raw->SetTexture(player->texture());
+  }
   engine::GameObject* go = m_object.Get();
   if (auto* image = go ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr) {
     // Each side times the scale, halves up.
@@ -159,5 +175,18 @@ void CacheVideoPlayerForUI::OnPrepared(engine::VideoPlayer* player) {
 
 CacheVideoPlayerForMesh::CacheVideoPlayerForMesh(engine::GameObject* go)
     : CacheVideoPlayerBase(go, engine::VideoRenderMode::MaterialOverride) {}
+
+void CacheVideoPlayerForMesh::OnPrepared(engine::VideoPlayer* player) {
+  engine::GameObject* go = m_object.Get();
+  if (engine::Renderer* renderer = go ? go->GetComponent<engine::Renderer>() : nullptr) {
+    renderer->SetEnabled(true);
+    // The material override: the frames replace the main texture of the renderer's materials.
+    engine::MaterialPropertyBlock block;
+    renderer->GetPropertyBlock(block);
+    block.SetTexture("_MainTex", player->texture());
+    renderer->SetPropertyBlock(block);
+  }
+  CacheVideoPlayerBase::OnPrepared(player);
+}
 
 }  // namespace Lumora::GameFramework

@@ -2,8 +2,9 @@
 // (".mp4", or ".webm" when the ".mp4" is missing, in loose mode; the asset
 // table's file, a stream or a download in bundle mode; a name with an
 // extension is a video clip asset, loaded and kept until the next name). CacheVideoPlayerForUI
-// shows it in the object's UI image (fitted to the video size times
-// VideoScale), CacheVideoPlayerForMesh on the object's renderer.
+// shows the player's texture in the object's raw image once prepared (hidden
+// from the next name until then; fitted to the video size times VideoScale),
+// CacheVideoPlayerForMesh on the object's renderer.
 #pragma once
 
 #include <string>
@@ -14,8 +15,10 @@
 #include "platform/video/VideoPlayerBase.h"
 
 namespace engine {
+class Component;
 class GameObject;
-}
+class RawImage;
+}  // namespace engine
 
 namespace Lumora::GameFramework {
 
@@ -56,14 +59,24 @@ class CacheVideoPlayerBase : public VideoPlayerBase {
 class CacheVideoPlayerForUI final : public CacheVideoPlayerBase {
  public:
   explicit CacheVideoPlayerForUI(engine::GameObject* go);
+  // The image the frames show in (taken or added on the object).
+  engine::RawImage* Image() const;
 
  protected:
   void OnPrepared(engine::VideoPlayer* player) override;
+  void BeforePlayWithName() override;
+
+ private:
+  engine::Ref<engine::Component> m_rawImage;
 };
 
 class CacheVideoPlayerForMesh final : public CacheVideoPlayerBase {
  public:
   explicit CacheVideoPlayerForMesh(engine::GameObject* go);
+
+ protected:
+  // The object's renderer is enabled and draws the frames (its main texture).
+  void OnPrepared(engine::VideoPlayer* player) override;
 };
 
 }  // namespace Lumora::GameFramework

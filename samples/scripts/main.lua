@@ -632,7 +632,32 @@ local function instanceExhibit()
   end, true)
 end
 
--- A camera over a small canvas (a curved line, a gradient card) captured as a share image.
+-- The share canvas also plays a two-second clip on the engine's video player
+-- (red, green from 0.5 s, blue from 1.5 s); its frame at 1 s is read back,
+-- then the share image is captured with the video in it.
+local VIDEO_CLIP = "demo/video/harbor.mp4"
+local VIDEO_PROBE_SECONDS = 1.0
+local shareVideo  -- the player, its image, the capture, seconds since it was prepared
+
+local function byte(v) return math.floor(v * 255 + 0.5) end
+
+local function watchShareVideo(dt)
+  if not shareVideo or not shareVideo.age then return end
+  shareVideo.age = shareVideo.age + dt
+  if shareVideo.age < VIDEO_PROBE_SECONDS then return end
+  local texture = shareVideo.image.texture
+  if IsNull(texture) then
+    log("the video shows no texture")
+  else
+    local c = texture:GetPixel(math.floor(texture.width / 2), math.floor(texture.height / 2))
+    log(string.format("video frame at 1.0 s shows (%d, %d, %d)", byte(c.r), byte(c.g), byte(c.b)))
+  end
+  local capture = shareVideo.capture
+  shareVideo = nil
+  capture()
+end
+
+-- A camera over a small canvas (a curved line, a gradient card, the video) captured as a share image.
 local function shareImage()
   if not LuaHelper.HasAsset(SHARE_TEMPLATE) then
     log("the template " .. SHARE_TEMPLATE .. " is not in this content")
@@ -644,9 +669,23 @@ local function shareImage()
       return
     end
     local path = LuaHelper.GetPersistentDataPath("/share_demo.png")  -- the facade joins without a separator
-    LuaHelper.CreateShareImage(320, 240, path, function(result)
-      log(string.format("share image 320 x 240 written to %s (%d)", path, math.floor(result)))
-    end, false)
+    local function capture()
+      LuaHelper.CreateShareImage(320, 240, path, function(result)
+        log(string.format("share image 320 x 240 written to %s (%d)", path, math.floor(result)))
+      end, false)
+    end
+    local video = go.transform:Find("ShareCanvas/Video")
+    local player = video and video.gameObject:GetComponent(Lumora.GameFramework.CustomVideoPlayer)
+    if IsNull(player) or not LuaHelper.HasAsset(VIDEO_CLIP) then
+      log("the video " .. VIDEO_CLIP .. " is not in this content")
+      capture()
+      return
+    end
+    shareVideo = {image = video.gameObject:GetComponent(engine.UI.RawImage), capture = capture}
+    player:SetPrepareCompleted(function(ok)
+      if ok and shareVideo then shareVideo.age = 0 end
+    end)
+    player:PlayWithName(VIDEO_CLIP, false)
   end, true)
 end
 
@@ -1292,7 +1331,9 @@ function main()
     watchGarden(dt)
     stepGardenWalker(dt)
     nudgeFakeLight(frames)
-    if not killed and elapsed >= RUN_SECONDS then
+    watchShareVideo(dt)
+    -- The video's frame at 1 s is waited for (a few seconds at most).
+    if not killed and elapsed >= RUN_SECONDS and (not shareVideo or elapsed >= RUN_SECONDS + 3) then
       killed = true
       log(string.format("%d frames in %.1f s: ending the application", frames, elapsed))
       if not IsNull(banner) then LuaHelper.ReleaseGameObject(banner) end
