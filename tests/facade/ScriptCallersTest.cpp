@@ -72,6 +72,7 @@
 #include "platform/sdk/TandrelAccountDelegate.h"
 #include "platform/sdk/headless/HeadlessSdk.h"
 #include "tools/ChatGate.h"
+#include "ui/GestureListeners.h"
 #include "ui/UIModule.h"
 #include "worldmap/motion/BezierCurveConfig.h"
 #include "worldmap/motion/MarchBezierUniformSpeedMover.h"
@@ -147,6 +148,7 @@ const Row kRows[] = {
     {"BeautyInteractive.OnDragBegin", kComponent},
     {"BeautyInteractive.OnClickTarget", kComponent},
     {"BeautyInteractive.OnClick", kComponent},
+    {"BackFingerGestureListener.OnBackFingerGesture", kComponent},
     // ui/: clicks on world colliders (the subject is the registered object)
     {"ClickListener2D.AddPressDown", kComponent},
     {"ClickListener2D.AddClick", kComponent},
@@ -553,6 +555,14 @@ class ScriptCallersTest : public helper_testing::ScriptHost<testing_support::Cor
     });
     s.RegisterFunction("PlayRig", [this](const std::string& clip) {
       if (auto* rig = m_rig.Get()) rig->Play(clip, 0.0f);
+    });
+    // A panel whose swipe-back listener starts its gesture on the panel
+    // itself, the left edge.
+    s.RegisterFunction("NewBackFinger", [this](const std::string& name) {
+      engine::RectTransform* rt = ui_test::NewRect(name, m_canvas.rect, Vector2(200, 200), Vector2::Zero());
+      auto* listener = rt->gameObject()->AddComponent<Lumora::GameFramework::BackFingerGestureListener>();
+      listener->Left_Transform = {rt};
+      Hand(rt->gameObject());
     });
     // A 2D collider of 100 x 100 at the screen's centre (screen units: the
     // 2D click listener without a camera picks at the touch's pixel).

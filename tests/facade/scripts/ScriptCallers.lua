@@ -850,6 +850,21 @@ rows["MarchBezierVariableSpeedMover.StartMoving"] = function()
   }
 end
 
+-- ---------------------------------------------------------------- ui/: the swipe back
+
+rows["BackFingerGestureListener.OnBackFingerGesture"] = function()
+  local go = NewBackFinger("edge")
+  local l = go:GetComponent(BackFingerGestureListener)
+  l:AddOnBackFingerGesture(Hit)
+  l:AddOnBackFingerGesture(Hit)
+  return {
+    subject = go, listener = l, fire = function() Touch("drag") end,
+    clear = function() l:ClearOnBackFingerGesture() end,
+    rest = function() return hits == 2, "the second callback of the gesture" end,
+    once = true,
+  }
+end
+
 -- ---------------------------------------------------------------- ui/: world clicks
 
 -- A click and a press-up come only after a press-down on the same object:
