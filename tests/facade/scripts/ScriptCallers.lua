@@ -865,6 +865,43 @@ rows["BackFingerGestureListener.OnBackFingerGesture"] = function()
   }
 end
 
+-- ---------------------------------------------------------------- ui/: screen gestures
+
+-- The gesture driver (kept across scenes) raises the static events.
+local function gesture(event, fire, pickable)
+  return function()
+    LuaHelper.TouchGestureSwitch(true)
+    if pickable then LuaHelper.AddTouchGestureCamera(NewExhibit()) end
+    TouchListener["Add" .. event](Hit)
+    TouchListener["Add" .. event](Hit)
+    return {
+      fire = fire,
+      clear = function()
+        TouchListener["Remove" .. event](Hit)
+        TouchListener["Remove" .. event](Hit)
+      end,
+      runner = function() return engine.GameObject.Find("TouchGestures") end,
+      once = true,
+    }
+  end
+end
+local function touch(how) return function() Touch(how) end end
+rows["TouchListener.AddTouchDown"] = gesture("TouchDown", touch("tap"))
+rows["TouchListener.AddTouchUp"] = gesture("TouchUp", touch("tap"))
+rows["TouchListener.AddSimpleTapEnd"] = gesture("SimpleTapEnd", touch("tap"))
+rows["TouchListener.AddTouchCancel"] = gesture("TouchCancel", touch("cancel"))
+rows["TouchListener.AddLongTapStart"] = gesture("LongTapStart", touch("hold"))
+rows["TouchListener.AddLongTap"] = gesture("LongTap", touch("hold"))
+rows["TouchListener.AddLongTapEnd"] = gesture("LongTapEnd", touch("hold"))
+rows["TouchListener.AddSwipeStart"] = gesture("SwipeStart", touch("drag"))
+rows["TouchListener.AddSwipe"] = gesture("Swipe", touch("drag"))
+rows["TouchListener.AddSwipeEnd"] = gesture("SwipeEnd", touch("drag"))
+rows["TouchListener.AddDragStart"] = gesture("DragStart", touch("drag"), true)
+rows["TouchListener.AddDrag"] = gesture("Drag", touch("drag"), true)
+rows["TouchListener.AddDragEnd"] = gesture("DragEnd", touch("drag"), true)
+rows["TouchListener.AddPinch"] = gesture("Pinch", Pinch)
+rows["TouchListener.AddPinchEnd"] = gesture("PinchEnd", Pinch)
+
 -- ---------------------------------------------------------------- ui/: world clicks
 
 -- A click and a press-up come only after a press-down on the same object:
