@@ -71,7 +71,10 @@ void BackFingerGestureListener::Update() {
     return;
   }
   backFingerGestureType = BackFingerGestureType::None;
-  if (Angle(v, r) < maxAngle) OnBackFingerGesture.Invoke();
+  if (!(Angle(v, r) < maxAngle)) return;
+  // A callback may destroy this listener, its list with it: the rest are not called.
+  const engine::Ref<BackFingerGestureListener> self(this);
+  OnBackFingerGesture.InvokeWhile([&self] { return static_cast<bool>(self); });
 }
 
 // --- UIPinchListener ---------------------------------------------------------

@@ -141,6 +141,15 @@ Gesture TouchGestures::Make(const Vector2& position, const Vector2& delta, int t
 void TouchGestures::Recognise() {
   const std::vector<Touch>& touches = Input::touches();
   const int count = static_cast<int>(touches.size());
+  // A handler may destroy this driver at once: then the event's other
+  // handlers and the pass's later events are not raised, and nothing of it
+  // is touched. raise answers whether it still lives.
+  const Ref<TouchGestures> self(this);
+  const auto alive = [&self] { return static_cast<bool>(self); };
+  const auto raise = [&alive](const GestureEvent& e, const Gesture& g) {
+    e.InvokeWhile(g, alive);
+    return alive();
+  };
 
   // Pinch: the first two fingers.
   if (enablePinch && count >= 2) {
@@ -151,7 +160,7 @@ void TouchGestures::Recognise() {
       if (m_pinching) {
         Gesture g = Make(a.position, a.deltaPosition, count);
         g.twoFingerDistance = d;
-        On_PinchEnd.Invoke(g);
+        if (!raise(On_PinchEnd, g)) return;
       }
       m_pinching = false;
     } else if (!m_pinching || a.phase == TouchPhase::Began || b.phase == TouchPhase::Began) {
@@ -162,12 +171,12 @@ void TouchGestures::Recognise() {
       g.deltaPinch = d - m_pinchDistance;
       g.twoFingerDistance = d;
       m_pinchDistance = d;
-      On_Pinch.Invoke(g);
+      if (!raise(On_Pinch, g)) return;
     }
   } else if (m_pinching) {
     Gesture g = Make(count > 0 ? touches[0].position : m_start, Vector2::Zero(), count);
-    On_PinchEnd.Invoke(g);
     m_pinching = false;
+    if (!raise(On_PinchEnd, g)) return;
   }
 
   // One finger: the first one down, followed until it leaves.
@@ -179,7 +188,7 @@ void TouchGestures::Recognise() {
     m_startTime = Time::UnscaledTime();
     m_picked = Pick(t.position);
     m_phase = Phase::Pressed;
-    On_TouchStart.Invoke(Make(t.position, Vector2::Zero(), count));
+    raise(On_TouchStart, Make(t.position, Vector2::Zero(), count));
     return;
   }
   auto it = std::find_if(touches.begin(), touches.end(), [this](const Touch& t) { return t.fingerId == m_fingerId; });
@@ -190,22 +199,25 @@ void TouchGestures::Recognise() {
   const Touch& t = *it;
   const Gesture g = Make(t.position, t.deltaPosition, count);
   if (t.phase == TouchPhase::Canceled) {
-    On_Cancel.Invoke(g);
     m_phase = Phase::Idle;
+    raise(On_Cancel, g);
     return;
   }
   if (t.phase == TouchPhase::Ended) {
-    switch (m_phase) {
+    const Phase ended = m_phase;
+    m_phase = Phase::Idle;
+    const GestureEvent* end = nullptr;
+    switch (ended) {
       case Phase::Pressed:
-        if (g.actionTime < GestureThresholds::kLongTapSeconds) On_SimpleTap.Invoke(g);
+        if (g.actionTime < GestureThresholds::kLongTapSeconds) end = &On_SimpleTap;
         break;
-      case Phase::Dragging: On_DragEnd.Invoke(g); break;
-      case Phase::Swiping: On_SwipeEnd.Invoke(g); break;
-      case Phase::LongTapping: On_LongTapEnd.Invoke(g); break;
+      case Phase::Dragging: end = &On_DragEnd; break;
+      case Phase::Swiping: end = &On_SwipeEnd; break;
+      case Phase::LongTapping: end = &On_LongTapEnd; break;
       case Phase::Idle: break;
     }
-    On_TouchUp.Invoke(g);
-    m_phase = Phase::Idle;
+    if (end && !raise(*end, g)) return;
+    raise(On_TouchUp, g);
     return;
   }
   const bool moving = t.deltaPosition.x != 0.0f || t.deltaPosition.y != 0.0f;
@@ -214,25 +226,23 @@ void TouchGestures::Recognise() {
       if (g.swipeLength >= GestureThresholds::kSwipeStartPixels) {
         if (m_picked) {
           m_phase = Phase::Dragging;
-          On_DragStart.Invoke(g);
-          On_Drag.Invoke(g);
+          if (raise(On_DragStart, g)) raise(On_Drag, g);
         } else {
           m_phase = Phase::Swiping;
-          On_SwipeStart.Invoke(g);
-          On_Swipe.Invoke(g);
+          if (raise(On_SwipeStart, g)) raise(On_Swipe, g);
         }
       } else if (g.actionTime >= GestureThresholds::kLongTapSeconds) {
         m_phase = Phase::LongTapping;
-        On_LongTapStart.Invoke(g);
+        raise(On_LongTapStart, g);
       }
       break;
     case Phase::Dragging:
-      if (moving) On_Drag.Invoke(g);
+      if (moving) raise(On_Drag, g);
       break;
     case Phase::Swiping:
-      if (moving) On_Swipe.Invoke(g);
+      if (moving) raise(On_Swipe, g);
       break;
-    case Phase::LongTapping: On_LongTap.Invoke(g); break;
+    case Phase::LongTapping: raise(On_LongTap, g); break;
     case Phase::Idle: break;
   }
 }

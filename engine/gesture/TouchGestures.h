@@ -56,6 +56,8 @@ struct Gesture : Finger {
 };
 
 // An ordered callback list; a duplicate runs twice; invoking walks a copy.
+// InvokeWhile stops before the next handler once alive() is false: for a
+// raiser that a handler may destroy.
 class GestureEvent {
  public:
   using Handler = std::function<void(const Gesture&)>;
@@ -67,6 +69,15 @@ class GestureEvent {
   void Clear() { m_list.clear(); }
   int Count() const { return static_cast<int>(m_list.size()); }
   void Invoke(const Gesture& g) const;
+  template <typename Alive>
+  void InvokeWhile(const Gesture& g, const Alive& alive) const {
+    if (m_list.empty()) return;
+    const auto list = m_list;
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (i > 0 && !alive()) return;
+      list[i](g);
+    }
+  }
 
  private:
   std::vector<Handler> m_list;

@@ -2,10 +2,11 @@
 // drives it, with the callee doing what scripts do to their callers from
 // inside the call: destroying the calling object at once or at the frame's
 // end, removing the listener component, clearing its callbacks, destroying
-// the hidden runner. Each case checks that the call ends quietly (nothing
-// logged as an error, nothing freed touched: run it under AddressSanitizer),
-// that the frames go on, that nothing calls the script again once its
-// caller is gone, and what a deferred destroy still lets happen.
+// the hidden runner, loading another scene in place of the caller's. Each
+// case checks that the call ends quietly (nothing logged as an error,
+// nothing freed touched: run it under AddressSanitizer), that the frames go
+// on, that nothing calls the script again once its caller is gone, and what
+// a deferred destroy still lets happen.
 //
 // A row here is a component's callback and the actions that apply to it;
 // tests/facade/scripts/ScriptCallers.lua holds, under the same name, how the
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -33,10 +36,13 @@
 #include "engine/Mesh.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/LayerMask.h"
 #include "engine/Material.h"
 #include "engine/Physics.h"
+#include "engine/Scene.h"
 #include "engine/PlayableDirector.h"
 #include "engine/WebSocket.h"
+#include "engine/gesture/TouchGestures.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -44,6 +50,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTestUtil.h"
 #include "facade/LuaHelperFixture.h"
+#include "fx/avatar/AvatarRig.h"
+#include "fx/avatar/AvatarRigConfig.h"
+#include "fx/avatar/AvatarRigEventCtrl.h"
 #include "fx/avatar/CustomAnimatorController.h"
 #include "fx/gpuanim/GPUAnimTestSupport.h"
 #include "fx/gpuanim/GPUAnimator.h"
@@ -63,9 +72,11 @@
 #include "platform/sdk/TandrelAccountDelegate.h"
 #include "platform/sdk/headless/HeadlessSdk.h"
 #include "tools/ChatGate.h"
+#include "ui/GestureListeners.h"
 #include "ui/UIModule.h"
 #include "worldmap/motion/BezierCurveConfig.h"
 #include "worldmap/motion/MarchBezierUniformSpeedMover.h"
+#include "worldmap/motion/MarchBezierVariableSpeedMover.h"
 #include "worldmap/motion/MarchRoundedPathMover.h"
 #include "worldmap/motion/RoundedPath.h"
 #include "worldmap/motion/RoundedPathConfig.h"
@@ -82,8 +93,9 @@ enum Action : unsigned {
   kListener = 4,   // the listener component destroyed at once, its object kept
   kClear = 8,      // its callbacks removed or cleared
   kRunner = 16,    // the hidden object that runs it destroyed at once
+  kScene = 32,     // a single load of the empty scene: every object not kept goes
 };
-constexpr unsigned kObject = kImmediate | kDeferred | kClear;
+constexpr unsigned kObject = kImmediate | kDeferred | kClear | kScene;
 constexpr unsigned kComponent = kObject | kListener;
 
 struct Row {
@@ -133,6 +145,33 @@ const Row kRows[] = {
     {"SimpleInteractive3D.OnDragBegin", kComponent},
     {"SimpleInteractive3D.OnDragging", kComponent},
     {"SimpleInteractive3D.OnDragEnd", kComponent},
+    {"BeautyInteractive.OnDragBegin", kComponent},
+    {"BeautyInteractive.OnClickTarget", kComponent},
+    {"BeautyInteractive.OnClick", kComponent},
+    {"BackFingerGestureListener.OnBackFingerGesture", kComponent},
+    // ui/: the static screen gestures, raised by the kept gesture driver
+    {"TouchListener.AddTouchDown", kClear | kRunner},
+    {"TouchListener.AddTouchUp", kClear | kRunner},
+    {"TouchListener.AddSimpleTapEnd", kClear | kRunner},
+    {"TouchListener.AddTouchCancel", kClear | kRunner},
+    {"TouchListener.AddLongTapStart", kClear | kRunner},
+    {"TouchListener.AddLongTap", kClear | kRunner},
+    {"TouchListener.AddLongTapEnd", kClear | kRunner},
+    {"TouchListener.AddSwipeStart", kClear | kRunner},
+    {"TouchListener.AddSwipe", kClear | kRunner},
+    {"TouchListener.AddSwipeEnd", kClear | kRunner},
+    {"TouchListener.AddDragStart", kClear | kRunner},
+    {"TouchListener.AddDrag", kClear | kRunner},
+    {"TouchListener.AddDragEnd", kClear | kRunner},
+    {"TouchListener.AddPinch", kClear | kRunner},
+    {"TouchListener.AddPinchEnd", kClear | kRunner},
+    // ui/: clicks on world colliders (the subject is the registered object)
+    {"ClickListener2D.AddPressDown", kComponent},
+    {"ClickListener2D.AddClick", kComponent},
+    {"ClickListener2D.AddPressUp", kComponent},
+    {"ClickListener3D.AddPressDown", kComponent},
+    {"ClickListener3D.AddClick", kComponent},
+    {"ClickListener3D.AddPressUp", kComponent},
     // engine controls
     {"Button.onClick", kComponent},
     // fx/: effects that call in place
@@ -143,6 +182,8 @@ const Row kRows[] = {
     {"AnimatorEventCtrl.SetTriggerEvent", kComponent},
     {"AnimatorEventCtrl.SetPlayStart", kComponent},
     {"CustomAnimatorController.onClipPlayEnd", kComponent},
+    {"AvatarRigEventCtrl.SetTriggerEvent", kComponent},
+    {"AvatarRigEventCtrl.SetPlayStart", kComponent},
     // fx/: sprites of the sprite module (deleted at once, or the module cleaned)
     {"AnimSprite.SetPlayStart", kImmediate | kClear | kRunner},
     {"AnimSprite.SetPlayEnd", kImmediate | kClear | kRunner},
@@ -162,12 +203,16 @@ const Row kRows[] = {
     // worldmap/: timers run by the hidden timer object
     {"MarchDistanceSensor.Init", kComponent | kRunner},
     {"MarchBezierUniformSpeedMover.Init", kComponent},
+    {"MarchBezierVariableSpeedMover.Init", kComponent},
+    {"MarchBezierVariableSpeedMover.StartMoving", kComponent},
     {"MarchRoundedPathMover.Init", kComponent},
     {"LinearTween.Run", kComponent},
     {"ParabolaTween.Run", kComponent},
     // web callbacks: the routines run on the task host
     {"LuaHelper.HttpGet", kDeferred | kRunner},
     {"LuaHelper.HttpPostJson", kDeferred | kRunner},
+    // the script's frame update, run by the entry component
+    {"LuaHelper.RegisterLuaUpdate", kClear | kRunner},
     // WebSocket proxy: the dispatch object runs the handlers
     {"WebSocketProxy.SetOpenHandler", kClear | kRunner},
     {"WebSocketProxy.SetMessageHandler", kClear | kRunner},
@@ -193,6 +238,7 @@ const char* ActionName(Action a) {
     case kListener: return "listener";
     case kClear: return "clear";
     case kRunner: return "runner";
+    case kScene: return "scene";
   }
   return "?";
 }
@@ -202,7 +248,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.row->name << " " << Act
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
   for (const Row& row : kRows) {
-    for (Action a : {kImmediate, kDeferred, kListener, kClear, kRunner}) {
+    for (Action a : {kImmediate, kDeferred, kListener, kClear, kRunner, kScene}) {
       if (row.actions & a) cases.push_back({&row, a});
     }
   }
@@ -223,6 +269,18 @@ class TaskHost final : public engine::Behaviour {
   std::string TypeName() const override { return "TaskHost"; }
 };
 
+// The entry component's stand-in for the module frames: as the entry does,
+// it runs the modules' update (the script's after them) each frame and
+// shuts the modules down when it goes.
+class ModuleHost final : public engine::Behaviour {
+ public:
+  std::string TypeName() const override { return "ModuleHost"; }
+
+ protected:
+  void Update() override { Lumora::GameFramework::ModuleManager::Instance().Update(); }
+  void OnDestroy() override { Lumora::GameFramework::ModuleManager::Instance().ShutDown(); }
+};
+
 // An 800 x 600 screen with an overlay canvas and an event system; the
 // script's natives make objects on it and drive the input and the frames.
 class ScriptCallersTest : public helper_testing::ScriptHost<testing_support::CoreTest>,
@@ -233,6 +291,13 @@ class ScriptCallersTest : public helper_testing::ScriptHost<testing_support::Cor
 
   void SetUp() override {
     ScriptHost::SetUp();
+    // The exhibit layer the 3D clicks pick on.
+    const auto layers =
+        std::filesystem::path(engine::Application::StreamingAssetsPath()) / "Resources" / "LayerNames.json";
+    std::filesystem::create_directories(layers.parent_path());
+    std::ofstream(layers) << R"(["Default", "", "", "", "", "UI", "", "", "", "", "3DExhibit"])";
+    engine::LayerMask::Reload();
+    engine::SceneManager::RegisterScene("Empty", [](engine::Scene&) {});
     // A case before may have destroyed the timers.
     Lumora::GameFramework::ExTimer::ResetAfterTeardown();
     engine::Screen::SetResolution(800, 600);
@@ -271,7 +336,11 @@ class ScriptCallersTest : public helper_testing::ScriptHost<testing_support::Cor
       if (auto* module = Lumora::GameFramework::RenderAnimModule::Instance()) module->Clean();
     }
     if (m_quad) engine::Object::DestroyImmediate(m_quad);
+    // The gesture events and the script's update outlive every object.
+    engine::gesture::TouchGestures::ClearEvents();
+    Lumora::GameFramework::ModuleManager::Instance().RegisterUpdate(nullptr);
     ScriptHost::TearDown();
+    engine::LayerMask::Reload();
   }
 
   void RegisterNatives() {
@@ -371,19 +440,13 @@ class ScriptCallersTest : public helper_testing::ScriptHost<testing_support::Cor
       root->SetActive(true);
       Hand(root);
     });
-    // A uniform-speed march mover over its curve "road" (0 to 2 along x).
+    // A uniform-speed or variable-speed march mover over its curve "road"
+    // (0 to 4 along x).
     s.RegisterFunction("NewMarch", [this](const std::string& name) {
-      using namespace Lumora::GameFramework;
-      auto* config = BezierCurveConfig::Create(name + std::to_string(++m_made));
-      auto info = std::make_shared<BezierCurveConfig::CurveInfo>();
-      info->name = "road";
-      info->curve.Points[1].Position = {1, 0, 0};
-      info->curve.Points[2].Position = {2, 0, 0};
-      config->curves.push_back(info);
-      auto* mover = engine::GameObject::Create(name)->AddComponent<MarchBezierUniformSpeedMover>();
-      mover->_bezierCurveConfig = config;
-      mover->_bezierCurveConfigPath = "scene/march.asset";
-      Hand(mover);
+      Hand(NewMarchMover<Lumora::GameFramework::MarchBezierUniformSpeedMover>(name));
+    });
+    s.RegisterFunction("NewVariableMarch", [this](const std::string& name) {
+      Hand(NewMarchMover<Lumora::GameFramework::MarchBezierVariableSpeedMover>(name));
     });
     // A rounded path of two lines, 5 (0 to 4 along x) and 6 (8 back to 4).
     s.RegisterFunction("NewRoundedPath", [this](const std::string& name) {
@@ -404,11 +467,14 @@ class ScriptCallersTest : public helper_testing::ScriptHost<testing_support::Cor
       engine::GameObject* vase = engine::GameObject::Create("Vase");
       vase->transform()->SetPosition({0, 0, 5});
       vase->AddComponent<engine::BoxCollider>();
+      vase->SetLayer(10);
       Hand(engine::GameObject::Create("Camera3D")->AddComponent<engine::Camera>());
     });
     // A plain scene object.
     s.RegisterFunction("NewObject", [this](const std::string& name) { Hand(engine::GameObject::Create(name)); });
     s.RegisterFunction("Frames", [this](int n) { Step(n); });
+    // The empty scene in place of the loaded ones, at the next frame.
+    s.RegisterFunction("LoadEmptyScene", [] { engine::SceneManager::LoadScene("Empty"); });
     // A frame, and a moment for the loopback server.
     s.RegisterFunction("Wait", [this] {
       Step();
@@ -465,6 +531,71 @@ class ScriptCallersTest : public helper_testing::ScriptHost<testing_support::Cor
       touch(0, kCentreX - 80, TouchPhase::Moved);
       touch(0, kCentreX - 80, TouchPhase::Ended);
       touch(1, kCentreX + 80, TouchPhase::Ended);
+    });
+    // One finger on the centre: lifted (a tap), held for 1.2 s and lifted (a
+    // long tap), dragged 60 pixels right in three steps and lifted, or
+    // cancelled.
+    s.RegisterFunction("Touch", [this](const std::string& how) {
+      using engine::TouchPhase;
+      Vector2 at(kCentreX, kCentreY);
+      engine::Input::InjectTouch(0, at, TouchPhase::Began);
+      Step();
+      if (how == "hold") Step(72);
+      if (how == "drag") {
+        for (int i = 0; i < 3; ++i) {
+          at.x += 20.0f;
+          engine::Input::InjectTouch(0, at, TouchPhase::Moved);
+          Step();
+        }
+      }
+      engine::Input::InjectTouch(0, at, how == "cancel" ? TouchPhase::Canceled : TouchPhase::Ended);
+      Step();
+    });
+    // A bone-texture rig as a prefab brings it: clips "hit" (0.3 s, looping)
+    // and "run" (0.3 s), and the event controller with the event "blow" at
+    // 0.15 s into "hit". PlayRig plays a clip on the last one made.
+    s.RegisterFunction("NewRig", [this](const std::string& name) {
+      using namespace Lumora::GameFramework;
+      auto* config = AvatarRigConfig::Create(name + std::to_string(++m_made));
+      config->clips = {{"hit", 0.3f, 0.0f, 0.0f, 0.5f, 0, true, true}, {"run", 0.3f, 0.0f, 0.5f, 0.5f, 0, false, false}};
+      engine::GameObject* go = engine::GameObject::Create(name);
+      go->SetActive(false);
+      auto* rig = go->AddComponent<AvatarRig>();
+      rig->Config = config;
+      rig->EnableJobSystem = false;
+      auto* ctrl = go->AddComponent<AvatarRigEventCtrl>();
+      ctrl->events = {{"blow", "hit", 0.15f, 0.0f}};
+      go->SetActive(true);
+      m_rig = rig;
+      Hand(go);
+    });
+    s.RegisterFunction("PlayRig", [this](const std::string& clip) {
+      if (auto* rig = m_rig.Get()) rig->Play(clip, 0.0f);
+    });
+    // A panel whose swipe-back listener starts its gesture on the panel
+    // itself, the left edge.
+    s.RegisterFunction("NewBackFinger", [this](const std::string& name) {
+      engine::RectTransform* rt = ui_test::NewRect(name, m_canvas.rect, Vector2(200, 200), Vector2::Zero());
+      auto* listener = rt->gameObject()->AddComponent<Lumora::GameFramework::BackFingerGestureListener>();
+      listener->Left_Transform = {rt};
+      Hand(rt->gameObject());
+    });
+    // A 2D collider of 100 x 100 at the screen's centre (screen units: the
+    // 2D click listener without a camera picks at the touch's pixel).
+    s.RegisterFunction("NewTarget2D", [this](const std::string& name) {
+      engine::GameObject* go = engine::GameObject::Create(name);
+      go->transform()->SetPosition({kCentreX, kCentreY, 0});
+      go->AddComponent<engine::BoxCollider2D>()->size = Vector2(100, 100);
+      Hand(go);
+    });
+    // The modules initialised and the game started, run by the entry's stand-in.
+    s.RegisterFunction("StartModules", [this] {
+      auto& modules = Lumora::GameFramework::ModuleManager::Instance();
+      modules.Init();
+      std::string waiting;
+      modules.IsAllInit(waiting);
+      modules.StartGame();
+      engine::GameObject::Create("ModuleHost")->AddComponent<ModuleHost>();
     });
   }
 
@@ -550,6 +681,21 @@ class ScriptCallersTest : public helper_testing::ScriptHost<testing_support::Cor
     });
   }
 
+  template <typename Mover>
+  Mover* NewMarchMover(const std::string& name) {
+    using namespace Lumora::GameFramework;
+    auto* config = BezierCurveConfig::Create(name + std::to_string(++m_made));
+    auto info = std::make_shared<BezierCurveConfig::CurveInfo>();
+    info->name = "road";
+    info->curve.Points[1].Position = {1, 0, 0};
+    info->curve.Points[2].Position = {2, 0, 0};
+    config->curves.push_back(info);
+    auto* mover = engine::GameObject::Create(name)->AddComponent<Mover>();
+    mover->_bezierCurveConfig = config;
+    mover->_bezierCurveConfigPath = "scene/march.asset";
+    return mover;
+  }
+
   void StartOwnGate() {
     if (m_gate) return;
     m_gate = std::make_unique<chatgate::ChatGate>(chatgate::GateOptions{});
@@ -589,6 +735,7 @@ class ScriptCallersTest : public helper_testing::ScriptHost<testing_support::Cor
   int m_made = 0;
   bool m_sprites = false;
   engine::Mesh* m_quad = nullptr;
+  engine::Ref<Lumora::GameFramework::AvatarRig> m_rig;
   qbgame::Headless::HeadlessSdk* m_sdk = nullptr;
 };
 

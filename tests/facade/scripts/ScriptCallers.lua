@@ -9,12 +9,14 @@
 --   fire      makes it call (the natives inject input and step frames)
 --   rest      after a deferred destroy: true when what should still have
 --             happened did (false and a message otherwise)
+--   once      the event would call the script again after the first call:
+--             once its caller is gone at once, the rest of it reaches nobody
 -- The first Hit takes the case's action on it; every later Hit counts.
 
 rows = {}
 
 -- The natives that make objects leave them in `made`: here they answer it.
-for _, name in ipairs({"NewPanel", "NewRect", "NewObject", "NewTabButtonGroup", "NewDirector", "NewAnimated", "NewPlayer", "NewSoldier", "NewMarch", "NewRoundedPath", "NewExhibit"}) do
+for _, name in ipairs({"NewPanel", "NewRect", "NewObject", "NewTabButtonGroup", "NewDirector", "NewAnimated", "NewPlayer", "NewSoldier", "NewMarch", "NewVariableMarch", "NewRoundedPath", "NewExhibit", "NewRig", "NewBackFinger", "NewTarget2D"}) do
   local native = _G[name]
   _G[name] = function(...)
     native(...)
@@ -40,6 +42,7 @@ function Act.listener(r)
   end
 end
 function Act.clear(r) r.clear() end
+function Act.scene() LoadEmptyScene() end
 function Act.runner(r)
   if r.stopRunner then r.stopRunner() else LuaHelper.DestroyImmediate(r.runner()) end
 end
@@ -78,10 +81,13 @@ end
 
 function Verify()
   assert(hits == settled, string.format("called again after its caller went (%d, then %d)", settled, hits))
-  if action == "immediate" or action == "deferred" then
+  if action == "immediate" or action == "deferred" or action == "scene" then
     assert(current.subject ~= nil or current.gone, "the row names no subject")
     local gone = current.gone and current.gone() or (not current.gone and destroyed(current.subject))
     assert(gone, "the subject outlived the frame")
+  end
+  if current.once and (action == "immediate" or action == "listener" or action == "runner") then
+    assert(settled == 1, string.format("the event went on calling after its caller went (%d calls)", settled))
   end
   if action == "deferred" and current.rest then
     local ok, why = current.rest()
@@ -779,3 +785,169 @@ rows["SimpleInteractive3D.OnClickTarget"] = interactive("OnClickTarget", Tap)
 rows["SimpleInteractive3D.OnDragBegin"] = interactive("OnDragBegin", Drag)
 rows["SimpleInteractive3D.OnDragging"] = interactive("OnDragging", Drag)
 rows["SimpleInteractive3D.OnDragEnd"] = interactive("OnDragEnd", Drag)
+
+-- ---------------------------------------------------------------- ui/: the exhibit view
+
+-- A click on the exhibit reports the target, then the click.
+local function beauty(field, fire)
+  return function()
+    local camera = NewExhibit()
+    local go = NewPanel("beauty")
+    local b = go:AddComponent(BeautyInteractive)
+    b:SetCamera(camera, nil, nil)
+    b[field] = Hit
+    if field == "OnClickTarget" then b.OnClick = Hit end
+    return {
+      subject = go, listener = b, fire = fire,
+      clear = function() b.OnClickTarget, b.OnClick, b.OnDragBegin = nil, nil, nil end,
+      rest = field == "OnClickTarget" and function() return hits == 2, "the click after the target" end or nil,
+      once = field == "OnClickTarget",
+    }
+  end
+end
+rows["BeautyInteractive.OnDragBegin"] = beauty("OnDragBegin", Drag)
+rows["BeautyInteractive.OnClickTarget"] = beauty("OnClickTarget", Tap)
+rows["BeautyInteractive.OnClick"] = beauty("OnClick", Tap)
+
+-- ---------------------------------------------------------------- fx/: rig events
+
+local function rigged(set, clip, frames)
+  return function()
+    local go = NewRig("rigged")
+    local ctrl = go:GetComponent(Lumora.GameFramework.AvatarRigEventCtrl)
+    ctrl[set](ctrl, Hit)
+    ctrl:Init({"run"})
+    return {
+      subject = go, listener = ctrl,
+      fire = function() PlayRig(clip) Frames(frames) end,
+      clear = function() ctrl[set](ctrl, nil) end,
+    }
+  end
+end
+rows["AvatarRigEventCtrl.SetTriggerEvent"] = rigged("SetTriggerEvent", "hit", 30)
+rows["AvatarRigEventCtrl.SetPlayStart"] = rigged("SetPlayStart", "run", 3)
+
+-- ---------------------------------------------------------------- worldmap/: the variable-speed march
+
+rows["MarchBezierVariableSpeedMover.Init"] = function()
+  local mover = NewVariableMarch("varmarch")
+  mover:Init("scene/march.asset", true, System.Action(Hit))
+  mover:StartMoving("road", 20, 0, 0, 0, 0)
+  return {
+    subject = mover.gameObject, listener = mover, fire = function() Frames(20) end,
+    clear = function() mover:StopMoving() end,
+  }
+end
+
+-- A march that started long ago ends inside its start, caught up at once.
+rows["MarchBezierVariableSpeedMover.StartMoving"] = function()
+  local mover = NewVariableMarch("latemarch")
+  mover:Init("scene/march.asset", true, System.Action(Hit))
+  return {
+    subject = mover.gameObject, listener = mover,
+    fire = function() mover:StartMoving("road", 1, 10, 0, 0, 0) end,
+    clear = function() mover:Init("scene/march.asset", true, nil) end,
+  }
+end
+
+-- ---------------------------------------------------------------- ui/: the swipe back
+
+rows["BackFingerGestureListener.OnBackFingerGesture"] = function()
+  local go = NewBackFinger("edge")
+  local l = go:GetComponent(BackFingerGestureListener)
+  l:AddOnBackFingerGesture(Hit)
+  l:AddOnBackFingerGesture(Hit)
+  return {
+    subject = go, listener = l, fire = function() Touch("drag") end,
+    clear = function() l:ClearOnBackFingerGesture() end,
+    rest = function() return hits == 2, "the second callback of the gesture" end,
+    once = true,
+  }
+end
+
+-- ---------------------------------------------------------------- ui/: screen gestures
+
+-- The gesture driver (kept across scenes) raises the static events.
+local function gesture(event, fire, pickable)
+  return function()
+    LuaHelper.TouchGestureSwitch(true)
+    if pickable then LuaHelper.AddTouchGestureCamera(NewExhibit()) end
+    TouchListener["Add" .. event](Hit)
+    TouchListener["Add" .. event](Hit)
+    return {
+      fire = fire,
+      clear = function()
+        TouchListener["Remove" .. event](Hit)
+        TouchListener["Remove" .. event](Hit)
+      end,
+      runner = function() return engine.GameObject.Find("TouchGestures") end,
+      once = true,
+    }
+  end
+end
+local function touch(how) return function() Touch(how) end end
+rows["TouchListener.AddTouchDown"] = gesture("TouchDown", touch("tap"))
+rows["TouchListener.AddTouchUp"] = gesture("TouchUp", touch("tap"))
+rows["TouchListener.AddSimpleTapEnd"] = gesture("SimpleTapEnd", touch("tap"))
+rows["TouchListener.AddTouchCancel"] = gesture("TouchCancel", touch("cancel"))
+rows["TouchListener.AddLongTapStart"] = gesture("LongTapStart", touch("hold"))
+rows["TouchListener.AddLongTap"] = gesture("LongTap", touch("hold"))
+rows["TouchListener.AddLongTapEnd"] = gesture("LongTapEnd", touch("hold"))
+rows["TouchListener.AddSwipeStart"] = gesture("SwipeStart", touch("drag"))
+rows["TouchListener.AddSwipe"] = gesture("Swipe", touch("drag"))
+rows["TouchListener.AddSwipeEnd"] = gesture("SwipeEnd", touch("drag"))
+rows["TouchListener.AddDragStart"] = gesture("DragStart", touch("drag"), true)
+rows["TouchListener.AddDrag"] = gesture("Drag", touch("drag"), true)
+rows["TouchListener.AddDragEnd"] = gesture("DragEnd", touch("drag"), true)
+rows["TouchListener.AddPinch"] = gesture("Pinch", Pinch)
+rows["TouchListener.AddPinchEnd"] = gesture("PinchEnd", Pinch)
+
+-- ---------------------------------------------------------------- ui/: world clicks
+
+-- A click and a press-up come only after a press-down on the same object:
+-- every row registers one, and the click's row a press-up after it.
+local function worldClick(kind, add)
+  return function()
+    local L, target, l
+    if kind == "2D" then
+      L = ClickListener2D
+      l = NewObject("clicks2D"):AddComponent(L)
+      target = NewTarget2D("target2D")
+    else
+      L = ClickListener3D
+      l = NewExhibit().gameObject:AddComponent(L)
+      target = engine.GameObject.Find("Vase")
+    end
+    local function none() end
+    L.AddPressDown(target, add == "AddPressDown" and Hit or none)
+    if add ~= "AddPressDown" then L[add](target, Hit) end
+    if add == "AddClick" then L.AddPressUp(target, Hit) end
+    return {
+      subject = target, listener = l, fire = function() Touch("tap") end,
+      clear = function()
+        L.RemovePressDown(target, Hit)
+        L.RemoveClick(target, Hit)
+        L.RemovePressUp(target, Hit)
+      end,
+      rest = add == "AddClick" and function() return hits == 2, "the press-up after the click" end or nil,
+      once = add == "AddClick",
+    }
+  end
+end
+for _, kind in ipairs({"2D", "3D"}) do
+  for _, add in ipairs({"AddPressDown", "AddClick", "AddPressUp"}) do
+    rows["ClickListener" .. kind .. "." .. add] = worldClick(kind, add)
+  end
+end
+
+-- ---------------------------------------------------------------- the script's frame update
+
+rows["LuaHelper.RegisterLuaUpdate"] = function()
+  StartModules()
+  LuaHelper.RegisterLuaUpdate(Hit)
+  return {
+    fire = function() Frames(2) end,
+    clear = function() LuaHelper.RegisterLuaUpdate(nil) end,
+    runner = function() return engine.GameObject.Find("ModuleHost") end,
+  }
+end
