@@ -17,10 +17,10 @@ namespace {
 // `from` (a parent's step, or the frame's scaled or unscaled time) times its
 // speed.
 struct Step {
-  uint32_t slot = 0;
-  uint32_t from = 0;
+  Node* node = nullptr;  // the walk is made again whenever the nodes may move
+  size_t from = 0;
 };
-constexpr uint32_t kScaledDelta = 0, kUnscaledDelta = 1, kFirstStepDelta = 2;
+constexpr size_t kScaledDelta = 0, kUnscaledDelta = 1, kFirstStepDelta = 2;
 
 struct Tables {
   std::vector<Node> nodes;
@@ -136,11 +136,11 @@ void EvaluateGraph(Graph& g, double dt) {
 
 // The walk's steps of a subtree, as Advance moves it: a paused playable and
 // its inputs are left out.
-void AddSteps(Tables& t, uint32_t slot, uint32_t from) {
-  const Node& n = t.nodes[slot];
+void AddSteps(Tables& t, uint32_t slot, size_t from) {
+  Node& n = t.nodes[slot];
   if (!n.playing) return;
-  t.steps.push_back({slot, from});
-  const uint32_t delta = kFirstStepDelta + static_cast<uint32_t>(t.steps.size() - 1);
+  t.steps.push_back({&n, from});
+  const size_t delta = kFirstStepDelta + t.steps.size() - 1;
   for (const Input& in : n.inputs) {
     if (LiveInput(in)) AddSteps(t, in.slot, delta);
   }
@@ -151,7 +151,7 @@ void MakeSteps(Tables& t) {
   for (size_t i = 1; i < t.graphs.size(); ++i) {
     const Graph& g = t.graphs[i];
     if (!g.live || !g.playing || g.mode == DirectorUpdateMode::Manual) continue;
-    const uint32_t from = g.mode == DirectorUpdateMode::UnscaledGameTime ? kUnscaledDelta : kScaledDelta;
+    const size_t from = g.mode == DirectorUpdateMode::UnscaledGameTime ? kUnscaledDelta : kScaledDelta;
     for (const OutputSource& o : g.sources) {
       if (o.slot != 0 && FindNode(o.slot, o.gen)) AddSteps(t, o.slot, from);
     }
@@ -456,14 +456,13 @@ void PlayableGraph::UpdateAll(float deltaTime, float unscaledDeltaTime) {
   if (t.stepsStale) MakeSteps(t);
   // One pass in the order Advance would take: each step's delta is its
   // parent's (or the frame's) times its speed, the same products as there.
-  Node* const nodes = t.nodes.data();
   double* const deltas = t.deltas.data();
   deltas[kScaledDelta] = deltaTime;
   deltas[kUnscaledDelta] = unscaledDeltaTime;
   const Step* const steps = t.steps.data();
   const size_t count = t.steps.size();
   for (size_t k = 0; k < count; ++k) {
-    Node& n = nodes[steps[k].slot];
+    Node& n = *steps[k].node;
     const double d = deltas[steps[k].from] * n.speed;
     n.time += d;
     deltas[kFirstStepDelta + k] = d;

@@ -270,6 +270,35 @@ void CustomAnimatorController::TakeViews() {
   m_currentView = engine::PlayableView::Of(m_currentPlayable);
 }
 
+// Called with current views, and leaves them current. Inline: Update, its
+// one caller, runs it every frame of a fade.
+inline void CustomAnimatorController::StepTransition(float step) {
+  TransitionPlayableInfo* const infos = m_infos.begin();
+  const int count = static_cast<int>(m_infos.size());
+  for (int i = 0; i < count; ++i) {
+    TransitionPlayableInfo& info = infos[i];
+    if (!info.isUsing) continue;
+    info.leftTransitionTime -= step;
+    if (info.leftTransitionTime > 0.0f) {
+      const float share = info.leftTransitionTime / info.transitionTime;
+      m_mixerView.SetInputWeight(i, info.isIncreaseWeight ? 1.0f - share : share);
+    } else {
+      EndFade(i);
+    }
+  }
+}
+
+void CustomAnimatorController::EndFade(int input) {
+  if (m_infos[input].isIncreaseWeight) {
+    m_mixerView.SetInputWeight(input, 1.0f);
+    m_isInTransition = false;
+  } else {
+    DisconnectInput(input);
+    // The disconnection moved the layout.
+    Views();
+  }
+}
+
 void CustomAnimatorController::Update() {
   if (!m_isPlaying || m_isInPause || m_isInvisiblePause) return;
   Views();
@@ -297,34 +326,6 @@ bool CustomAnimatorController::ReachEnd() {
     if (!self) return false;
   }
   return true;
-}
-
-// Called with current views, and leaves them current.
-void CustomAnimatorController::StepTransition(float step) {
-  TransitionPlayableInfo* const infos = m_infos.begin();
-  const int count = static_cast<int>(m_infos.size());
-  for (int i = 0; i < count; ++i) {
-    TransitionPlayableInfo& info = infos[i];
-    if (!info.isUsing) continue;
-    info.leftTransitionTime -= step;
-    if (info.leftTransitionTime > 0.0f) {
-      const float share = info.leftTransitionTime / info.transitionTime;
-      m_mixerView.SetInputWeight(i, info.isIncreaseWeight ? 1.0f - share : share);
-    } else {
-      EndFade(i);
-    }
-  }
-}
-
-void CustomAnimatorController::EndFade(int input) {
-  if (m_infos[input].isIncreaseWeight) {
-    m_mixerView.SetInputWeight(input, 1.0f);
-    m_isInTransition = false;
-  } else {
-    DisconnectInput(input);
-    // The disconnection moved the layout.
-    Views();
-  }
 }
 
 void CustomAnimatorController::CheckEvents() {
