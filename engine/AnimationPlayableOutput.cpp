@@ -47,6 +47,7 @@ AnimationPlayableOutput AnimationPlayableOutput::Create(PlayableGraph graph, std
   o.target = Ref<Animator>(target);
   g->outputs.push_back(std::move(o));
   g->sources.resize(g->outputs.size());
+  PlayChanged();
   return AnimationPlayableOutput(graph, static_cast<int>(g->outputs.size()) - 1);
 }
 
@@ -82,6 +83,7 @@ void AnimationPlayableOutput::SetSourcePlayable(Playable source) {
   if (n && LinksAt(source.m_slot).graph != m_graph.m_slot) return;
   o->slot = n ? source.m_slot : 0;
   o->gen = n ? source.m_gen : 0;
+  PlayChanged();
 }
 
 std::vector<WeightedClip> AnimationPlayableOutput::WeightedClips() const {

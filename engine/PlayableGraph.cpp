@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/PlayableStore.h"
+#include "engine/PlayableView.h"
 
 namespace engine {
 
@@ -12,6 +13,15 @@ namespace {
 // Slot 0 of each table (the null handle) is added with the first entry, so
 // that the tables need no initialisation at run time and every handle
 // lookup is a plain index.
+// One playable of the animation phase's walk: its delta is the one at
+// `from` (a parent's step, or the frame's scaled or unscaled time) times its
+// speed.
+struct Step {
+  Node* node = nullptr;  // the walk is made again whenever the nodes may move
+  size_t from = 0;
+};
+constexpr size_t kScaledDelta = 0, kUnscaledDelta = 1, kFirstStepDelta = 2;
+
 struct Tables {
   std::vector<Node> nodes;
   std::vector<NodeLinks> links;  // beside nodes, slot for slot
@@ -20,6 +30,13 @@ struct Tables {
   std::vector<uint32_t> freeGraphs;
   int liveNodes = 0;
   int liveGraphs = 0;
+  // The walk: every playing playable under the outputs of the playing graphs
+  // on game or unscaled time, each after its parent, in the order the graphs
+  // and then their outputs' trees are met. A source under two outputs is
+  // walked twice. Made again when stale.
+  std::vector<Step> steps;
+  std::vector<double> deltas;  // the two frame times, then one per step
+  bool stepsStale = true;
 };
 
 constinit Tables g_tables;
@@ -41,6 +58,13 @@ Graph* FindGraph(uint32_t slot, uint32_t gen) {
   Graph& g = t.graphs[slot];
   return g.live && g.gen == gen ? &g : nullptr;
 }
+
+void LayoutChanged() {
+  ++g_layoutVersion;
+  T().stepsStale = true;
+}
+
+void PlayChanged() { T().stepsStale = true; }
 
 Node& NodeAt(uint32_t slot) { return T().nodes[slot]; }
 NodeLinks& LinksAt(uint32_t slot) { return T().links[slot]; }
@@ -67,6 +91,7 @@ void DisconnectPort(Node& n, int port) {
     child.parentPort = -1;
   }
   n.inputs[port] = Input{};
+  LayoutChanged();
 }
 
 void FreeNode(uint32_t slot) {
@@ -80,6 +105,7 @@ void FreeNode(uint32_t slot) {
   t.links[slot].clip = nullptr;
   t.freeNodes.push_back(slot);
   --t.liveNodes;
+  LayoutChanged();
 }
 
 // Moves the subtree's time; a paused playable holds its inputs too.
@@ -108,10 +134,49 @@ void EvaluateGraph(Graph& g, double dt) {
   }
 }
 
+// The walk's steps of a subtree, as Advance moves it: a paused playable and
+// its inputs are left out.
+void AddSteps(Tables& t, uint32_t slot, size_t from) {
+  Node& n = t.nodes[slot];
+  if (!n.playing) return;
+  t.steps.push_back({&n, from});
+  const size_t delta = kFirstStepDelta + t.steps.size() - 1;
+  for (const Input& in : n.inputs) {
+    if (LiveInput(in)) AddSteps(t, in.slot, delta);
+  }
+}
+
+void MakeSteps(Tables& t) {
+  t.steps.clear();
+  for (size_t i = 1; i < t.graphs.size(); ++i) {
+    const Graph& g = t.graphs[i];
+    if (!g.live || !g.playing || g.mode == DirectorUpdateMode::Manual) continue;
+    const size_t from = g.mode == DirectorUpdateMode::UnscaledGameTime ? kUnscaledDelta : kScaledDelta;
+    for (const OutputSource& o : g.sources) {
+      if (o.slot != 0 && FindNode(o.slot, o.gen)) AddSteps(t, o.slot, from);
+    }
+  }
+  t.deltas.resize(kFirstStepDelta + t.steps.size());
+  t.stepsStale = false;
+}
+
 }  // namespace
 }  // namespace playable_store
 
 using namespace playable_store;
+
+// --- PlayableView -----------------------------------------------------------
+
+PlayableView PlayableView::Of(Playable playable) {
+  PlayableView view;
+  view.m_node = FindNode(playable.m_slot, playable.m_gen);
+  if (view.m_node) {
+    view.m_inputs = view.m_node->inputs.begin();
+    view.m_inputCount = static_cast<uint32_t>(view.m_node->inputs.size());
+  }
+  view.m_version = g_layoutVersion;
+  return view;
+}
 
 // --- Playable ---------------------------------------------------------------
 
@@ -140,6 +205,7 @@ Playable Playable::CreateNode(PlayableGraph graph, PlayableKind kind, int inputC
   n.inputs.resize(static_cast<size_t>(std::max(inputCount, 0)));
   ++t.liveNodes;
   t.graphs[graph.m_slot].nodes.push_back(slot);
+  LayoutChanged();
   return Playable(slot, gen);
 }
 
@@ -188,12 +254,22 @@ void Playable::SetSpeed(double speed) {
   if (Node* n = FindNode(m_slot, m_gen)) n->speed = speed;
 }
 
+namespace {
+
+void SetPlaying(bool& playing, bool value) {
+  if (playing == value) return;
+  playing = value;
+  PlayChanged();
+}
+
+}  // namespace
+
 void Playable::Play() {
-  if (Node* n = FindNode(m_slot, m_gen)) n->playing = true;
+  if (Node* n = FindNode(m_slot, m_gen)) SetPlaying(n->playing, true);
 }
 
 void Playable::Pause() {
-  if (Node* n = FindNode(m_slot, m_gen)) n->playing = false;
+  if (Node* n = FindNode(m_slot, m_gen)) SetPlaying(n->playing, false);
 }
 
 bool Playable::IsPlaying() const {
@@ -212,6 +288,7 @@ void Playable::SetInputCount(int count) {
   count = std::max(count, 0);
   for (int i = count; i < static_cast<int>(n->inputs.size()); ++i) DisconnectPort(*n, i);
   n->inputs.resize(static_cast<size_t>(count));
+  LayoutChanged();
 }
 
 Playable Playable::GetInput(int port) const {
@@ -281,6 +358,7 @@ void PlayableGraph::Destroy() {
   live.live = false;
   live.playing = false;
   ++live.gen;
+  PlayChanged();
   t.freeGraphs.push_back(m_slot);
   --t.liveGraphs;
 }
@@ -292,11 +370,11 @@ const std::string& PlayableGraph::GetName() const {
 }
 
 void PlayableGraph::Play() {
-  if (Graph* g = FindGraph(m_slot, m_gen)) g->playing = true;
+  if (Graph* g = FindGraph(m_slot, m_gen)) SetPlaying(g->playing, true);
 }
 
 void PlayableGraph::Stop() {
-  if (Graph* g = FindGraph(m_slot, m_gen)) g->playing = false;
+  if (Graph* g = FindGraph(m_slot, m_gen)) SetPlaying(g->playing, false);
 }
 
 bool PlayableGraph::IsPlaying() const {
@@ -310,7 +388,10 @@ DirectorUpdateMode PlayableGraph::GetTimeUpdateMode() const {
 }
 
 void PlayableGraph::SetTimeUpdateMode(DirectorUpdateMode mode) {
-  if (Graph* g = FindGraph(m_slot, m_gen)) g->mode = mode;
+  Graph* g = FindGraph(m_slot, m_gen);
+  if (!g || g->mode == mode) return;
+  g->mode = mode;
+  PlayChanged();
 }
 
 void PlayableGraph::Evaluate(float dt) {
@@ -334,6 +415,7 @@ bool PlayableGraph::Connect(Playable source, int /*sourcePort*/, Playable destin
   in = Input{source.m_slot, source.m_gen, 0.0f};
   srcLinks.parent = destination.m_slot;
   srcLinks.parentPort = dstPort;
+  LayoutChanged();
   return true;
 }
 
@@ -371,31 +453,19 @@ int PlayableGraph::GetOutputCount() const {
 
 void PlayableGraph::UpdateAll(float deltaTime, float unscaledDeltaTime) {
   Tables& t = T();
-  const size_t count = t.graphs.size();
-  // Each graph reaches its nodes through its output's source, then the
-  // source's inputs: fetch the sources well ahead, their inputs less far.
-  constexpr size_t kSourceAhead = 8, kInputsAhead = 4;
-  const size_t nodeCount = t.nodes.size();
-  auto source = [&](size_t graph) -> const Node* {
-    const Graph& g = t.graphs[graph];
-    if (g.sources.empty() || g.sources[0].slot >= nodeCount) return nullptr;
-    return &t.nodes[g.sources[0].slot];
-  };
-  for (size_t i = 1; i < count; ++i) {
-    if (i + kSourceAhead < count) {
-      if (const Node* n = source(i + kSourceAhead)) __builtin_prefetch(n);
-    }
-    if (i + kInputsAhead < count) {
-      if (const Node* n = source(i + kInputsAhead)) {
-        for (const Input& in : n->inputs) {
-          if (in.slot != 0 && in.slot < nodeCount) __builtin_prefetch(&t.nodes[in.slot]);
-        }
-      }
-    }
-    Graph& g = t.graphs[i];
-    if (!g.live || !g.playing) continue;
-    if (g.mode == DirectorUpdateMode::Manual) continue;
-    EvaluateGraph(g, g.mode == DirectorUpdateMode::UnscaledGameTime ? unscaledDeltaTime : deltaTime);
+  if (t.stepsStale) MakeSteps(t);
+  // One pass in the order Advance would take: each step's delta is its
+  // parent's (or the frame's) times its speed, the same products as there.
+  double* const deltas = t.deltas.data();
+  deltas[kScaledDelta] = deltaTime;
+  deltas[kUnscaledDelta] = unscaledDeltaTime;
+  const Step* const steps = t.steps.data();
+  const size_t count = t.steps.size();
+  for (size_t k = 0; k < count; ++k) {
+    Node& n = *steps[k].node;
+    const double d = deltas[steps[k].from] * n.speed;
+    n.time += d;
+    deltas[kFirstStepDelta + k] = d;
   }
 }
 

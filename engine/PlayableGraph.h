@@ -2,7 +2,10 @@
 // weighted inputs, plain ones) feeding named outputs. A playing graph is
 // advanced in the animation phase: every playable reachable from an output
 // moves its time by the frame time times its own speed and its parents'
-// speeds (a paused playable holds its whole subtree). Graphs and playables
+// speeds (a paused playable holds its whole subtree). The phase walks one
+// list of those playables, made again only after the graphs changed (a
+// playable or graph created, destroyed, connected, played or paused, an
+// output's source or a graph's update mode set). Graphs and playables
 // are small value handles (slot + generation); one that was destroyed reads
 // as invalid, and destroying it again does nothing. Destroying a graph
 // destroys its playables and outputs. The graph owns what it creates; the
@@ -63,6 +66,7 @@ class Playable {
  protected:
   friend class PlayableGraph;
   friend class AnimationPlayableOutput;
+  friend class PlayableView;
   Playable(uint32_t slot, uint32_t gen) : m_slot(slot), m_gen(gen) {}
   static Playable CreateNode(PlayableGraph graph, PlayableKind kind, int inputCount, const AnimationClip* clip);
   const AnimationClip* clip() const;

@@ -1,5 +1,6 @@
-// Internal to the playable graph: the slot tables behind the graph, playable
-// and output handles. Slot 0 of each table is never used (the null handle).
+// Internal to the playable graph (and its views, engine/PlayableView.h): the
+// slot tables behind the graph, playable and output handles. Slot 0 of each
+// table is never used (the null handle).
 #pragma once
 
 #include <cstdint>
@@ -67,6 +68,16 @@ struct alignas(64) Graph {
   std::vector<uint32_t> nodes;  // in the order created
   std::string name;
 };
+
+// Moves whenever a playable is created or destroyed, connected or
+// disconnected, or its inputs are resized: what a view took of the tables
+// before then may have moved. It only grows (a new engine does not reset it).
+inline constinit uint64_t g_layoutVersion = 1;
+
+// The layout moved (views and the animation phase's walk are out of date),
+// or only what plays did (the walk is).
+void LayoutChanged();
+void PlayChanged();
 
 // Null when the handle is not live.
 Node* FindNode(uint32_t slot, uint32_t gen);

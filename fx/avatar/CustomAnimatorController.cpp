@@ -144,7 +144,8 @@ void CustomAnimatorController::Awake() {
   auto output = engine::AnimationPlayableOutput::Create(m_graph, "Output", animator.Get());
   m_maxMixerInputCount = isEnableTransition ? std::max(maxTransitionCount, 2) : 1;
   m_mixer = engine::AnimationMixerPlayable::Create(m_graph, m_maxMixerInputCount);
-  m_mixer.SetSpeed(globalSpeed * speed);
+  m_mixerRate = globalSpeed * speed;
+  m_mixer.SetSpeed(m_mixerRate);
   output.SetSourcePlayable(m_mixer);
   if (isEnableTransition) m_infos.assign(static_cast<size_t>(m_maxMixerInputCount), TransitionPlayableInfo{});
 
@@ -264,42 +265,67 @@ void CustomAnimatorController::RemoveAllClip() {
 
 // --- the frame ------------------------------------------------------------------------
 
-void CustomAnimatorController::Update() {
-  if (!m_isPlaying || m_isInPause || m_isInvisiblePause) return;
-  const float rate = globalSpeed * speed;
-  m_mixer.SetSpeed(rate);
-  if (m_isInTransition) StepTransition(rate * engine::Time::DeltaTime());
-
-  if (!m_isCurrentClipPlayEnd && m_currentPlayable.IsValid() && m_currentPlayable.GetTime() >= m_currentClipLength) {
-    m_isCurrentClipPlayEnd = true;
-    // Through a copy: the script may clear or replace it, or destroy this
-    // player, whose events then go unchecked.
-    if (const auto call = onClipPlayEnd; call && (!m_isCurrentClipLooping || isLoopingEndNotify)) {
-      const engine::Ref<CustomAnimatorController> self(this);
-      call(m_currentClipName);
-      if (!self) return;
-    }
-  }
-  if (m_isCheckCurrentEvent) CheckEvents();
+void CustomAnimatorController::TakeViews() {
+  m_mixerView = engine::PlayableView::Of(m_mixer);
+  m_currentView = engine::PlayableView::Of(m_currentPlayable);
 }
 
-void CustomAnimatorController::StepTransition(float step) {
-  bool ended = false;
-  for (int i = 0; i < static_cast<int>(m_infos.size()); ++i) {
-    TransitionPlayableInfo& info = m_infos[i];
+// Called with current views, and leaves them current. Inline: Update, its
+// one caller, runs it every frame of a fade.
+inline void CustomAnimatorController::StepTransition(float step) {
+  TransitionPlayableInfo* const infos = m_infos.begin();
+  const int count = static_cast<int>(m_infos.size());
+  for (int i = 0; i < count; ++i) {
+    TransitionPlayableInfo& info = infos[i];
     if (!info.isUsing) continue;
     info.leftTransitionTime -= step;
     if (info.leftTransitionTime > 0.0f) {
       const float share = info.leftTransitionTime / info.transitionTime;
-      m_mixer.SetInputWeight(i, info.isIncreaseWeight ? 1.0f - share : share);
-    } else if (info.isIncreaseWeight) {
-      m_mixer.SetInputWeight(i, 1.0f);
-      ended = true;
+      m_mixerView.SetInputWeight(i, info.isIncreaseWeight ? 1.0f - share : share);
     } else {
-      DisconnectInput(i);
+      EndFade(i);
     }
   }
-  if (ended) m_isInTransition = false;
+}
+
+void CustomAnimatorController::EndFade(int input) {
+  if (m_infos[input].isIncreaseWeight) {
+    m_mixerView.SetInputWeight(input, 1.0f);
+    m_isInTransition = false;
+  } else {
+    DisconnectInput(input);
+    // The disconnection moved the layout.
+    Views();
+  }
+}
+
+void CustomAnimatorController::Update() {
+  if (!m_isPlaying || m_isInPause || m_isInvisiblePause) return;
+  Views();
+  const float rate = globalSpeed * speed;
+  if (rate != m_mixerRate) {
+    m_mixerView.SetSpeed(rate);
+    m_mixerRate = rate;
+  }
+  if (m_isInTransition) StepTransition(rate * engine::Time::DeltaTime());
+
+  if (!m_isCurrentClipPlayEnd && !m_currentView.IsNull() && m_currentView.GetTime() >= m_currentClipLength &&
+      !ReachEnd()) {
+    return;
+  }
+  if (m_isCheckCurrentEvent) CheckEvents();
+}
+
+bool CustomAnimatorController::ReachEnd() {
+  m_isCurrentClipPlayEnd = true;
+  // Through a copy: the script may clear or replace it, or destroy this
+  // player, whose events then go unchecked.
+  if (const auto call = onClipPlayEnd; call && (!m_isCurrentClipLooping || isLoopingEndNotify)) {
+    const engine::Ref<CustomAnimatorController> self(this);
+    call(m_currentClipName);
+    if (!self) return false;
+  }
+  return true;
 }
 
 void CustomAnimatorController::CheckEvents() {
@@ -422,6 +448,7 @@ int CustomAnimatorController::TakeClipPlayable(const AnimationClip* clip) {
 void CustomAnimatorController::MakeCurrent(const AnimationClip* clip, int playableIndex) {
   m_isCurrentClipPlayEnd = false;
   m_currentPlayable = m_clipPlayables[playableIndex];
+  m_mixerView = {};  // both views are taken again
   m_currentClipName = clip->name();
   m_isCurrentClipLooping = clip->loop();
   m_currentClipLength = clip->length();

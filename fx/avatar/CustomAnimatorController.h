@@ -22,6 +22,7 @@
 #include "engine/Component.h"
 #include "engine/InlineVector.h"
 #include "engine/PlayableGraph.h"
+#include "engine/PlayableView.h"
 #include "engine/Renderer.h"
 
 namespace Lumora::GameFramework {
@@ -60,6 +61,12 @@ class CustomAnimatorController : public engine::Behaviour {
   engine::AnimationMixerPlayable m_mixer;
   engine::AnimationClipPlayable m_currentPlayable;
   double m_currentClipLength = 0.0;
+  // The rate last given to the mixer: it is set again only when it changes.
+  float m_mixerRate = 1.0f;
+  // The mixer and the current clip, reached once while the graphs keep
+  // their layout (Views() takes them again after a change).
+  engine::PlayableView m_mixerView;
+  engine::PlayableView m_currentView;
   // One record per mixer input, kept in the object for the usual two.
   engine::InlineVector<TransitionPlayableInfo, 2> m_infos;
 
@@ -166,7 +173,18 @@ class CustomAnimatorController : public engine::Behaviour {
   void MakeCurrent(const engine::AnimationClip* clip, int playableIndex);
   void DisconnectInput(int input);
   void PlayGraph();
+  // Takes the views again when the layout moved since (both are taken
+  // together, so the mixer's tells for both).
+  void Views() {
+    if (!m_mixerView.IsCurrent()) TakeViews();
+  }
+  void TakeViews();
+  // The current clip reached its end: reports it; false when the report
+  // destroyed the player.
+  bool ReachEnd();
   void StepTransition(float step);
+  // A fade in that ended takes the whole weight; a fade out frees its input.
+  void EndFade(int input);
   void CheckEvents();
   bool AnyMeshVisible() const;
 

@@ -1,9 +1,12 @@
 // The playable graph: handles that read invalid once destroyed, time moved
-// through speeds on game time while playing, mixer weights, the animation
-// output's blended clips, and destruction of a graph's playables.
+// through speeds on game time while playing (the frame's walk following every
+// change), mixer weights, the animation output's blended clips, destruction
+// of a graph's playables, and the views a per-frame owner reaches them by.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/PlayableGraph.h"
+#include "engine/PlayableView.h"
 #include "engine/Time.h"
 
 namespace {
@@ -27,6 +31,7 @@ using engine::Animator;
 using engine::DirectorUpdateMode;
 using engine::Playable;
 using engine::PlayableGraph;
+using engine::PlayableView;
 
 class PlayableGraphTest : public testing_support::EngineTest {
  protected:
@@ -274,6 +279,163 @@ TEST_F(PlayableGraphTest, InputsKeepTheirConnectionsAndWeightsAcrossResizes) {
   EXPECT_TRUE(mixer.GetInput(1).IsNull());
   EXPECT_FLOAT_EQ(mixer.GetInputWeight(1), 0.0f);
   graph.Destroy();
+}
+
+// The animation phase walks a list of what it moves, made again after a
+// change. Two copies of one tree take the same changes, one on game time
+// and one evaluated by hand with the same frame time: after each change
+// every playable's time is the same to the bit. The changes build on each
+// other; a second output on a playable under the first walks it twice.
+TEST_F(PlayableGraphTest, TheFrameWalkFollowsEveryChangeAsAManualEvaluationDoes) {
+  struct Tree {
+    PlayableGraph graph;
+    AnimationPlayableOutput output, second;
+    AnimationMixerPlayable mixer;
+    Playable plain;  // the mixer's port 2, feeding on c
+    AnimationClipPlayable a, b, c, loose;
+    std::vector<Playable> all() const { return {mixer, plain, a, b, c, loose}; }
+  };
+  auto build = [this](DirectorUpdateMode mode) {
+    Tree t;
+    t.graph = PlayableGraph::Create();
+    t.graph.SetTimeUpdateMode(mode);
+    t.output = AnimationPlayableOutput::Create(t.graph, "Output", nullptr);
+    t.second = AnimationPlayableOutput::Create(t.graph, "Second", nullptr);
+    t.mixer = AnimationMixerPlayable::Create(t.graph, 2);
+    t.output.SetSourcePlayable(t.mixer);
+    std::tie(t.a, t.b) = FeedTwo(t.graph, t.mixer);
+    t.plain = Playable::Create(t.graph, 1);
+    t.c = AnimationClipPlayable::Create(t.graph, &idle);
+    EXPECT_TRUE(t.graph.Connect(t.c, 0, t.plain, 0));
+    EXPECT_TRUE(t.graph.Connect(t.plain, 0, t.mixer, 2));
+    t.loose = AnimationClipPlayable::Create(t.graph, &walk);
+    t.mixer.SetSpeed(1.5);
+    t.b.SetSpeed(0.3);
+    t.plain.SetSpeed(0.7);
+    t.c.SetSpeed(1.1);
+    t.graph.Play();
+    return t;
+  };
+  Tree live = build(DirectorUpdateMode::GameTime);
+  Tree manual = build(DirectorUpdateMode::Manual);
+  struct Case {
+    const char* name;
+    std::function<void(Tree&)> change;
+  } cases[] = {
+      {"as built", [](Tree&) {}},
+      {"a clip paused", [](Tree& t) { t.b.Pause(); }},
+      {"the plain one paused", [](Tree& t) { t.plain.Pause(); }},
+      {"both played again", [](Tree& t) { t.b.Play(); t.plain.Play(); }},
+      {"an input disconnected", [](Tree& t) { t.graph.Disconnect(t.mixer, 0); }},
+      {"the loose clip connected", [](Tree& t) { EXPECT_TRUE(t.graph.Connect(t.loose, 0, t.mixer, 0)); }},
+      {"a second output under the first", [](Tree& t) { t.second.SetSourcePlayable(t.c); }},
+      {"speeds", [](Tree& t) { t.mixer.SetSpeed(0.25); t.c.SetSpeed(3.0); }},
+      {"the plain one destroyed", [](Tree& t) { t.plain.Destroy(); }},
+      {"a new clip connected", [this](Tree& t) {
+         EXPECT_TRUE(t.graph.Connect(AnimationClipPlayable::Create(t.graph, &idle), 0, t.mixer, 4));
+       }},
+      {"the mixer's inputs cut to one", [](Tree& t) { t.mixer.SetInputCount(1); }},
+      {"the first output cleared", [](Tree& t) { t.output.SetSourcePlayable(Playable::Null()); }},
+      {"the mixer is the second's source", [](Tree& t) { t.second.SetSourcePlayable(t.mixer); }},
+  };
+  constexpr float kDt = 0.1f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change(live);
+    c.change(manual);
+    Step(1, kDt);
+    manual.graph.Evaluate(kDt);
+    const std::vector<Playable> got = live.all(), want = manual.all();
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].IsValid(), want[i].IsValid()) << "playable " << i;
+      EXPECT_EQ(got[i].GetTime(), want[i].GetTime()) << "playable " << i;
+    }
+  }
+  EXPECT_GT(live.a.GetTime(), 0.0);
+
+  // What plays, not the layout: the graph stopped and played, its mode set.
+  // The mixer is the second output's source, at speed 0.25.
+  const double before = live.mixer.GetTime();
+  live.graph.Stop();
+  Step(1, kDt);
+  EXPECT_EQ(live.mixer.GetTime(), before);
+  live.graph.Play();
+  live.graph.SetTimeUpdateMode(DirectorUpdateMode::Manual);
+  Step(1, kDt);
+  EXPECT_EQ(live.mixer.GetTime(), before);
+  live.graph.SetTimeUpdateMode(DirectorUpdateMode::UnscaledGameTime);
+  engine::Time::SetTimeScale(0.5f);
+  Step(1, kDt);
+  engine::Time::SetTimeScale(1.0f);
+  EXPECT_EQ(live.mixer.GetTime(), before + static_cast<double>(kDt) * 0.25) << "on the unscaled time";
+  live.graph.Destroy();
+  manual.graph.Destroy();
+}
+
+// A view reaches a playable's fields without the handle check while it is
+// current: any playable created or destroyed, connected or disconnected, or
+// an input count set makes it stale; times, speeds, weights and play state
+// do not. A view of an invalid playable is null: it reads 0 and ignores
+// writes.
+TEST_F(PlayableGraphTest, AViewIsCurrentUntilTheLayoutMoves) {
+  PlayableGraph graph = PlayableGraph::Create();
+  auto mixer = AnimationMixerPlayable::Create(graph, 2);
+  auto [a, b] = FeedTwo(graph, mixer);
+  auto spare = AnimationClipPlayable::Create(graph, &idle);
+  PlayableGraph other = PlayableGraph::Create();
+  Playable::Create(other);
+
+  PlayableView view = PlayableView::Of(mixer);
+  ASSERT_FALSE(view.IsNull());
+  view.SetInputWeight(1, 0.5f);
+  view.SetInputWeight(2, 0.5f);  // out of range
+  view.SetInputWeight(-1, 0.5f);
+  view.SetSpeed(3.0);
+  mixer.SetTime(1.25);
+  EXPECT_FLOAT_EQ(mixer.GetInputWeight(0), 0.25f);
+  EXPECT_FLOAT_EQ(mixer.GetInputWeight(1), 0.5f);
+  EXPECT_EQ(mixer.GetInputCount(), 2);
+  EXPECT_DOUBLE_EQ(mixer.GetSpeed(), 3.0);
+  EXPECT_DOUBLE_EQ(view.GetTime(), 1.25);
+  a.SetSpeed(2.0);
+  a.SetTime(1.0);
+  mixer.SetInputWeight(0, 0.1f);
+  mixer.Pause();
+  mixer.Play();
+  graph.Play();
+  graph.Stop();
+  EXPECT_TRUE(view.IsCurrent()) << "times, speeds, weights and play state leave the layout";
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  } cases[] = {
+      {"a playable created", [&] { Playable::Create(graph); }},
+      {"a graph's playable created", [&] { AnimationClipPlayable::Create(PlayableGraph::Create(), &walk); }},
+      {"an input disconnected", [&] { graph.Disconnect(mixer, 1); }},
+      {"an input connected", [&] { EXPECT_TRUE(graph.Connect(spare, 0, mixer, 1)); }},
+      {"the input count set", [&] { mixer.SetInputCount(4); }},
+      {"a playable destroyed", [&] { b.Destroy(); }},
+      {"another graph destroyed with its playable", [&] { other.Destroy(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view = PlayableView::Of(mixer);
+    ASSERT_TRUE(view.IsCurrent());
+    c.change();
+    EXPECT_FALSE(view.IsCurrent());
+  }
+
+  const PlayableView null = PlayableView::Of(Playable::Null());
+  EXPECT_TRUE(null.IsNull());
+  EXPECT_TRUE(null.IsCurrent());
+  PlayableView gone = PlayableView::Of(b);  // destroyed above
+  EXPECT_TRUE(gone.IsNull());
+  EXPECT_DOUBLE_EQ(gone.GetTime(), 0.0);
+  gone.SetSpeed(2.0);
+  gone.SetInputWeight(0, 1.0f);
+  EXPECT_FALSE(PlayableView().IsCurrent()) << "a default view is never current";
+  PlayableGraph::DestroyAll();
 }
 
 }  // namespace

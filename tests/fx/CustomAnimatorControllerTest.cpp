@@ -10,8 +10,10 @@
 
 #include "common/EngineFixture.h"
 #include "engine/Animation.h"
+#include "engine/AnimationClipPlayable.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "engine/PlayableGraph.h"
 #include "engine/Renderer.h"
 #include "fx/avatar/CustomAnimatorController.h"
 #include "fx/avatar/CustomAnimatorControllerEngineEvent.h"
@@ -459,6 +461,49 @@ TEST_F(CustomAnimatorControllerTest, AnEndOrEventCallbackMayDestroyThePlayerOrCl
     EXPECT_EQ(ref.Get() != nullptr, c.act == Act::ClearItself);
     if (ref) engine::Object::DestroyImmediate(go);
   }
+}
+
+// A player reaches its mixer and clip through views taken once while the
+// playables keep their layout. An end report that destroys another player
+// and fills a new graph (the playable tables grow and move) in the middle of
+// the update pass leaves the players after it stepping their own playables:
+// a fade there keeps its trace, its speed lands on its mixer.
+TEST_F(CustomAnimatorControllerTest, AReportThatMovesThePlayablesLeavesTheOthersSteppingTheirOwn) {
+  auto* reporter = Make([](CustomAnimatorController&, GameObject*) {});  // updated first
+  GameObject* victimObject = nullptr;
+  auto* victim = MakeFading();
+  victimObject = victim->gameObject();
+  auto* watcher = MakeFading();
+  int reportedAt = -1;
+  int frame = 0;
+  engine::PlayableGraph filled;
+  reporter->onClipPlayEnd = [&](std::string) {
+    reportedAt = frame;
+    GameObject::DestroyImmediate(victimObject);
+    filled = engine::PlayableGraph::Create("filled");
+    for (int i = 0; i < 4096; ++i) engine::AnimationClipPlayable::Create(filled, &idle);
+  };
+  reporter->Play("once", 0.0f, false);
+  victim->Play("idle", 0.0f, false);
+  watcher->Play("idle", 0.0f, false);
+  Step(7, kDt);
+  watcher->Play("walk", 0.25f, false);
+  Step(1, kDt);
+  ASSERT_TRUE(watcher->isInTransition());
+  std::vector<float> trace;
+  for (frame = 0; frame < 4; ++frame) {
+    Step(1, kDt);
+    trace.push_back(Weight(watcher, 1));
+  }
+  EXPECT_EQ(reportedAt, 1) << "the report comes in the middle of the fade";
+  EXPECT_EQ(trace, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+  EXPECT_FALSE(Connected(watcher, 0));
+  EXPECT_DOUBLE_EQ(watcher->currentPlayable().GetTime(), 4 * kDt);
+  watcher->SetSpeed(2.0f);
+  Step(1, kDt);
+  EXPECT_DOUBLE_EQ(watcher->mixerPlayable().GetSpeed(), 2.0);
+  EXPECT_DOUBLE_EQ(watcher->currentPlayable().GetTime(), 6 * kDt);
+  filled.Destroy();
 }
 
 // The engine-event companion chains onto the handler set before it: that
