@@ -15,6 +15,8 @@
 #include "engine/Transform.h"
 #include "engine/Utf.h"
 
+#include <fmt/format.h>
+
 namespace Lumora::GameFramework {
 
 ResourceModule::ResourceModule() {
@@ -165,10 +167,14 @@ void ResourceModule::PopInstance(const std::string& path, ResourceCache* entry, 
     entry->Increment();
   }
   if (!onLoaded) return;
+  // The caller's failure is its own (the module's state is already
+  // consistent), but it is reported: a script's error here is otherwise lost.
   try {
     onLoaded(go, param);
+  } catch (const std::exception& e) {
+    Debuger::LogError(fmt::format("load callback of {} failed: {}", path, e.what()));
   } catch (...) {
-    // The caller's failure is its own; the module's state is already consistent.
+    Debuger::LogError(fmt::format("load callback of {} failed", path));
   }
 }
 

@@ -356,6 +356,7 @@ TEST_F(ResourceModuleTest, ACallbackThatThrowsLeavesTheModuleConsistent) {
   EXPECT_EQ(served.tags, (std::vector<int>{2}));
   EXPECT_EQ(Entry(0)->Reference(), 3);
   EXPECT_EQ(Entry(0)->WaitCount, 0);
+  EXPECT_TRUE(m_log.Contains("caller")) << "the callback's error is reported";
 }
 
 TEST_F(ResourceModuleTest, AForcedClearDropsEverythingAndLaterReleasesDestroy) {
