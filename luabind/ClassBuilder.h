@@ -41,6 +41,7 @@
 
 #include "luabind/Convert.h"
 #include "luabind/Delegate.h"
+#include "luabind/EntryPoint.h"
 #include "luabind/Error.h"
 #include "luabind/Registry.h"
 
@@ -454,11 +455,14 @@ struct MethodThunk {
   }
   static constexpr auto kExactChecks = ExactChecksOf(static_cast<Params*>(nullptr));
 
+  static int Direct(lua_State* L) { return Invoke(L, nullptr); }
+
   static Overload Make(const void* defaults) {
     const auto [lo, hi] = Arity(static_cast<Params*>(nullptr));
     Overload ov;
     ov.invoke = &Invoke;
     ov.data = defaults;
+    if constexpr (std::is_same_v<Def, NoDefaults>) ov.direct = &EntryPoint<&Direct>;
     ov.minArgs = lo;
     ov.maxArgs = hi;
     ov.accepts = kChecks.data();

@@ -100,9 +100,14 @@ int InstanceNewIndex(lua_State* L) {
 // Class tables. Reads find the member table through __index (a table, so
 // the VM follows it without a call) and then, through the member table's
 // own metatable (set in Flatten when there are any), the static getters.
-// Only writes run code.
+// Only writes run code. Upvalue: the class, whose staticGetters hold what
+// its static getters' table holds, by interned name.
 int StaticIndex(lua_State* L) {
-  if (int n; CallAccessor(L, 1, 1, &n)) return n;
+  if (lua_type(L, 2) == LUA_TSTRING) {
+    const auto* cls = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
+    // Static getters read nothing from the stack: their results go on top.
+    if (lua_CFunction getter = cls->staticGetters.Find(lua_tostring(L, 2))) return getter(L);
+  }
   lua_pushnil(L);
   return 1;
 }
@@ -541,6 +546,25 @@ const char* ClassKindName(ClassKind kind) {
       return "enum";
   }
   return "?";
+}
+
+void InternedIndex::Build(const std::vector<std::pair<const char*, lua_CFunction>>& entries) {
+  m_slots.clear();
+  if (entries.empty()) return;
+  size_t capacity = 4;
+  int bits = 2;
+  while (capacity < 2 * entries.size()) {
+    capacity *= 2;
+    ++bits;
+  }
+  m_shift = 64 - bits;
+  m_slots.assign(capacity, {nullptr, nullptr});
+  const size_t mask = capacity - 1;
+  for (const auto& [name, f] : entries) {
+    size_t i = Home(name);
+    while (m_slots[i].first) i = (i + 1) & mask;
+    m_slots[i] = {name, f};
+  }
 }
 
 const MemberRecord* ClassInfo::FindMember(std::string_view member) const {
@@ -1017,7 +1041,9 @@ const void* Registry::Keep(std::shared_ptr<const void> value) {
 }
 
 void Registry::PushMethodFunction(lua_State* L, const MethodSet& set) {
-  if (set.overloads.size() == 1) {
+  if (set.overloads.size() == 1 && set.overloads.front()->direct) {
+    lua_pushcfunction(L, set.overloads.front()->direct);
+  } else if (set.overloads.size() == 1) {
     lua_pushlightuserdata(L, const_cast<Overload*>(set.overloads.front()));
     lua_pushcclosure(L, &EntryPoint<&CallSingle>, 1);
   } else {
@@ -1101,12 +1127,21 @@ void Registry::Flatten(lua_State* L, ClassInfo& cls) {
   }
   // Static getters (own and inherited) answer through the member table's
   // metatable; most classes have none and need none.
+  std::vector<std::pair<const char*, lua_CFunction>> staticGetters;
   PushRef(L, cls.staticGetRef);
   lua_pushnil(L);
-  if (lua_next(L, -2) != 0) {
+  while (lua_next(L, -2) != 0) {
+    if (lua_type(L, -2) == LUA_TSTRING && lua_iscfunction(L, -1)) {
+      staticGetters.emplace_back(lua_tostring(L, -2), lua_tocfunction(L, -1));
+    }
+    lua_pop(L, 1);
+  }
+  lua_settop(L, top);
+  if (!staticGetters.empty()) {
+    cls.staticGetters.Build(staticGetters);
     PushRef(L, cls.membersRef);
     lua_createtable(L, 0, 1);
-    lua_pushvalue(L, -5);
+    lua_pushlightuserdata(L, &cls);
     lua_pushcclosure(L, &EntryPoint<&StaticIndex>, 1);
     lua_setfield(L, -2, "__index");
     lua_setmetatable(L, -2);
