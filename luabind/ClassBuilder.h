@@ -748,7 +748,7 @@ template <typename X>
 void BindClassNative(Registry& r, ClassInfo& cls, ClassKind kind) {
   cls.kind = kind;
   r.BindNative(cls, TypeSlot<X>(), typeid(X));
-  cls.throwPointer = [] { throw static_cast<X*>(nullptr); };
+  cls.pointerType = &typeid(X*);
   if constexpr (kIsObject<X>) {
     cls.isInstance = [](engine::Object* o) { return dynamic_cast<X*>(o) != nullptr; };
     cls.toAny = [](const BoxHeader* h) { return std::any(dynamic_cast<X*>(static_cast<const ObjectBox*>(h)->ptr)); };
@@ -990,15 +990,14 @@ class BinderTable {
         if (!only || cls == only) r.AddOverload(*cls, name, ov, MemberKind::Extension);
         return;
       }
+      // What `catch (SelfT*)` decides for a thrown null pointer of the class's
+      // native type, asked of the type information the way the exception
+      // runtime asks it, without throwing (a throw each cost microseconds,
+      // thousands of them a Bind).
       const auto derives = [](const ClassInfo& c) {
-        if (!c.throwPointer) return false;
-        try {
-          c.throwPointer();
-        } catch (SelfT*) {
-          return true;
-        } catch (...) {
-        }
-        return false;
+        if (!c.pointerType) return false;
+        void* thrown = nullptr;
+        return typeid(SelfT*).__do_catch(c.pointerType, &thrown, 1);
       };
       if (only) {
         if (derives(*only)) r.AddOverload(*only, name, ov, MemberKind::Extension);

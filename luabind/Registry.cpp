@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <typeinfo>
+#include <unordered_set>
 
 #include "engine/Object.h"
 #include "luabind/Delegate.h"
@@ -1076,7 +1077,8 @@ void Registry::FinalizeClass(lua_State* L, ClassInfo& cls) {
 void Registry::Flatten(lua_State* L, ClassInfo& cls) {
   const int top = lua_gettop(L);
   cls.methods.clear();
-  std::vector<std::string> inherited;  // unchanged from the base: its function is shared
+  // Unchanged from the base: its function is shared. Views of the base's keys.
+  std::unordered_set<std::string_view> inherited;
   for (const auto& [name, set] : cls.ownMethods) cls.methods[name] = set;
   if (ClassInfo* base = cls.base) {
     const std::pair<int, int> tables[] = {{cls.gettersRef, base->gettersRef},
@@ -1112,7 +1114,7 @@ void Registry::Flatten(lua_State* L, ClassInfo& cls) {
       auto own = cls.methods.find(name);
       if (own == cls.methods.end()) {
         cls.methods[name] = baseSet;
-        inherited.push_back(name);
+        inherited.insert(name);
         continue;
       }
       MethodSet* merged = NewMethodSet(name);
@@ -1150,7 +1152,7 @@ void Registry::Flatten(lua_State* L, ClassInfo& cls) {
   PushRef(L, cls.membersRef);
   for (const auto& [name, set] : cls.methods) {
     lua_pushlstring(L, name.data(), name.size());
-    if (std::find(inherited.begin(), inherited.end(), name) != inherited.end()) {
+    if (inherited.count(name) != 0) {
       PushRef(L, cls.base->membersRef);
       lua_pushlstring(L, name.data(), name.size());
       lua_rawget(L, -2);

@@ -268,8 +268,8 @@ struct ClassInfo {
   bool (*isInstance)(engine::Object*) = nullptr;
   // Reference and value kinds: a pointer to the native type as the base's.
   void* (*toBase)(void*) = nullptr;
-  // Throws a null pointer of the native type (derivation tests for extensions).
-  void (*throwPointer)() = nullptr;
+  // typeid of a pointer to the native type (derivation tests for extensions).
+  const std::type_info* pointerType = nullptr;
   // The value at a box as a dynamic value of the native type (T* for objects
   // and references, T for values and enumerations).
   std::any (*toAny)(const BoxHeader*) = nullptr;
