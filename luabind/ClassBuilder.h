@@ -41,6 +41,7 @@
 
 #include "luabind/Convert.h"
 #include "luabind/Delegate.h"
+#include "luabind/EntryPoint.h"
 #include "luabind/Error.h"
 #include "luabind/Registry.h"
 
@@ -454,11 +455,14 @@ struct MethodThunk {
   }
   static constexpr auto kExactChecks = ExactChecksOf(static_cast<Params*>(nullptr));
 
+  static int Direct(lua_State* L) { return Invoke(L, nullptr); }
+
   static Overload Make(const void* defaults) {
     const auto [lo, hi] = Arity(static_cast<Params*>(nullptr));
     Overload ov;
     ov.invoke = &Invoke;
     ov.data = defaults;
+    if constexpr (std::is_same_v<Def, NoDefaults>) ov.direct = &EntryPoint<&Direct>;
     ov.minArgs = lo;
     ov.maxArgs = hi;
     ov.accepts = kChecks.data();
@@ -744,7 +748,7 @@ template <typename X>
 void BindClassNative(Registry& r, ClassInfo& cls, ClassKind kind) {
   cls.kind = kind;
   r.BindNative(cls, TypeSlot<X>(), typeid(X));
-  cls.throwPointer = [] { throw static_cast<X*>(nullptr); };
+  cls.pointerType = &typeid(X*);
   if constexpr (kIsObject<X>) {
     cls.isInstance = [](engine::Object* o) { return dynamic_cast<X*>(o) != nullptr; };
     cls.toAny = [](const BoxHeader* h) { return std::any(dynamic_cast<X*>(static_cast<const ObjectBox*>(h)->ptr)); };
@@ -986,15 +990,14 @@ class BinderTable {
         if (!only || cls == only) r.AddOverload(*cls, name, ov, MemberKind::Extension);
         return;
       }
+      // What `catch (SelfT*)` decides for a thrown null pointer of the class's
+      // native type, asked of the type information the way the exception
+      // runtime asks it, without throwing (a throw each cost microseconds,
+      // thousands of them a Bind).
       const auto derives = [](const ClassInfo& c) {
-        if (!c.throwPointer) return false;
-        try {
-          c.throwPointer();
-        } catch (SelfT*) {
-          return true;
-        } catch (...) {
-        }
-        return false;
+        if (!c.pointerType) return false;
+        void* thrown = nullptr;
+        return typeid(SelfT*).__do_catch(c.pointerType, &thrown, 1);
       };
       if (only) {
         if (derives(*only)) r.AddOverload(*only, name, ov, MemberKind::Extension);

@@ -276,14 +276,26 @@ int Guard(lua_State* L, Body&& body) {
 }
 }  // namespace detail
 
-// Reads argument index; errors name the argument.
+namespace detail {
 template <typename T>
-T ReadArgument(lua_State* L, int index) {
+T ReadArgumentChecked(lua_State* L, int index) {
   try {
     return Convert<T>::Get(L, index);
   } catch (const ArgumentError& e) {
     detail::RethrowArgument(index, e);
   }
+}
+}  // namespace detail
+
+// Reads argument index; errors name the argument. A floating-point argument
+// that reads as non-zero (a number, or a numeric string) needs no checks: the
+// one call is made here, in the caller.
+template <typename T>
+T ReadArgument(lua_State* L, int index) {
+  if constexpr (std::is_floating_point_v<T>) {
+    if (const double d = lua_tonumber(L, index); d != 0) return static_cast<T>(d);
+  }
+  return detail::ReadArgumentChecked<T>(L, index);
 }
 
 namespace detail {
@@ -451,6 +463,11 @@ template <typename T>
 requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) struct Convert<T> {
   static void Push(lua_State* L, T v) { Marshal<T>::Push(L, v); }
   static T Get(lua_State* L, int index) {
+    if constexpr (std::is_floating_point_v<T>) {
+      // Only a number or a numeric string reads as non-zero, and the rest
+      // would read those the same: one call for the common case.
+      if (const double d = lua_tonumber(L, index); d != 0) return static_cast<T>(d);
+    }
     if (auto* box = ToBoxOf<EnumBox>(L, index, BoxKind::Enum)) return static_cast<T>(box->value);
     return Marshal<T>::Get(L, index);
   }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <typeinfo>
+#include <unordered_set>
 
 #include "engine/Object.h"
 #include "luabind/Delegate.h"
@@ -100,9 +101,14 @@ int InstanceNewIndex(lua_State* L) {
 // Class tables. Reads find the member table through __index (a table, so
 // the VM follows it without a call) and then, through the member table's
 // own metatable (set in Flatten when there are any), the static getters.
-// Only writes run code.
+// Only writes run code. Upvalue: the class, whose staticGetters hold what
+// its static getters' table holds, by interned name.
 int StaticIndex(lua_State* L) {
-  if (int n; CallAccessor(L, 1, 1, &n)) return n;
+  if (lua_type(L, 2) == LUA_TSTRING) {
+    const auto* cls = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
+    // Static getters read nothing from the stack: their results go on top.
+    if (lua_CFunction getter = cls->staticGetters.Find(lua_tostring(L, 2))) return getter(L);
+  }
   lua_pushnil(L);
   return 1;
 }
@@ -541,6 +547,25 @@ const char* ClassKindName(ClassKind kind) {
       return "enum";
   }
   return "?";
+}
+
+void InternedIndex::Build(const std::vector<std::pair<const char*, lua_CFunction>>& entries) {
+  m_slots.clear();
+  if (entries.empty()) return;
+  size_t capacity = 4;
+  int bits = 2;
+  while (capacity < 2 * entries.size()) {
+    capacity *= 2;
+    ++bits;
+  }
+  m_shift = 64 - bits;
+  m_slots.assign(capacity, {nullptr, nullptr});
+  const size_t mask = capacity - 1;
+  for (const auto& [name, f] : entries) {
+    size_t i = Home(name);
+    while (m_slots[i].first) i = (i + 1) & mask;
+    m_slots[i] = {name, f};
+  }
 }
 
 const MemberRecord* ClassInfo::FindMember(std::string_view member) const {
@@ -1017,7 +1042,9 @@ const void* Registry::Keep(std::shared_ptr<const void> value) {
 }
 
 void Registry::PushMethodFunction(lua_State* L, const MethodSet& set) {
-  if (set.overloads.size() == 1) {
+  if (set.overloads.size() == 1 && set.overloads.front()->direct) {
+    lua_pushcfunction(L, set.overloads.front()->direct);
+  } else if (set.overloads.size() == 1) {
     lua_pushlightuserdata(L, const_cast<Overload*>(set.overloads.front()));
     lua_pushcclosure(L, &EntryPoint<&CallSingle>, 1);
   } else {
@@ -1050,7 +1077,8 @@ void Registry::FinalizeClass(lua_State* L, ClassInfo& cls) {
 void Registry::Flatten(lua_State* L, ClassInfo& cls) {
   const int top = lua_gettop(L);
   cls.methods.clear();
-  std::vector<std::string> inherited;  // unchanged from the base: its function is shared
+  // Unchanged from the base: its function is shared. Views of the base's keys.
+  std::unordered_set<std::string_view> inherited;
   for (const auto& [name, set] : cls.ownMethods) cls.methods[name] = set;
   if (ClassInfo* base = cls.base) {
     const std::pair<int, int> tables[] = {{cls.gettersRef, base->gettersRef},
@@ -1086,7 +1114,7 @@ void Registry::Flatten(lua_State* L, ClassInfo& cls) {
       auto own = cls.methods.find(name);
       if (own == cls.methods.end()) {
         cls.methods[name] = baseSet;
-        inherited.push_back(name);
+        inherited.insert(name);
         continue;
       }
       MethodSet* merged = NewMethodSet(name);
@@ -1101,12 +1129,21 @@ void Registry::Flatten(lua_State* L, ClassInfo& cls) {
   }
   // Static getters (own and inherited) answer through the member table's
   // metatable; most classes have none and need none.
+  std::vector<std::pair<const char*, lua_CFunction>> staticGetters;
   PushRef(L, cls.staticGetRef);
   lua_pushnil(L);
-  if (lua_next(L, -2) != 0) {
+  while (lua_next(L, -2) != 0) {
+    if (lua_type(L, -2) == LUA_TSTRING && lua_iscfunction(L, -1)) {
+      staticGetters.emplace_back(lua_tostring(L, -2), lua_tocfunction(L, -1));
+    }
+    lua_pop(L, 1);
+  }
+  lua_settop(L, top);
+  if (!staticGetters.empty()) {
+    cls.staticGetters.Build(staticGetters);
     PushRef(L, cls.membersRef);
     lua_createtable(L, 0, 1);
-    lua_pushvalue(L, -5);
+    lua_pushlightuserdata(L, &cls);
     lua_pushcclosure(L, &EntryPoint<&StaticIndex>, 1);
     lua_setfield(L, -2, "__index");
     lua_setmetatable(L, -2);
@@ -1115,7 +1152,7 @@ void Registry::Flatten(lua_State* L, ClassInfo& cls) {
   PushRef(L, cls.membersRef);
   for (const auto& [name, set] : cls.methods) {
     lua_pushlstring(L, name.data(), name.size());
-    if (std::find(inherited.begin(), inherited.end(), name) != inherited.end()) {
+    if (inherited.count(name) != 0) {
       PushRef(L, cls.base->membersRef);
       lua_pushlstring(L, name.data(), name.size());
       lua_rawget(L, -2);

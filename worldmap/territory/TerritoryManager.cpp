@@ -46,10 +46,7 @@ TerritoryManager::TerritoryManager() {
                     {static_cast<int32_t>(TerritoryState::Inactive), 3}};
 }
 
-TerritoryManager::~TerritoryManager() {
-  for (auto& [kid, kingdom] : m_kingdoms) ClearKingdom(*kingdom);
-  m_pool.Clear(true);
-}
+TerritoryManager::~TerritoryManager() = default;
 
 void TerritoryManager::Transfer(engine::Serializer& s) {
   Behaviour::Transfer(s);
@@ -386,35 +383,40 @@ void TerritoryManager::OnAllianceChange() {
 
 // --- buildings ------------------------------------------------------------------------
 
+// Constant time: the maps and the store forget their contents, not their room.
 void TerritoryManager::ClearKingdom(KingdomData& kingdom) {
-  for (auto& [bid, building] : kingdom.buildingIds) m_pool.Release(building);
   kingdom.buildingIds.clear();
   kingdom.buildingPositions.clear();
+  kingdom.store.Clear();
 }
 
 void TerritoryManager::TakeOut(KingdomData& kingdom, BuildingData* building) {
   kingdom.buildingIds.erase(building->bid);
   kingdom.buildingPositions.erase(GetGridID(building->x, building->z));
-  m_pool.Release(building);
+  kingdom.store.Release(building);
 }
 
-void TerritoryManager::PutBuilding(KingdomData& kingdom, BuildingData* building) {
-  // A repeated cell or id replaces the earlier building in both maps.
-  if (auto it = kingdom.buildingPositions.find(GetGridID(building->x, building->z));
-      it != kingdom.buildingPositions.end()) {
-    TakeOut(kingdom, it->second);
+void TerritoryManager::PutBuilding(KingdomData& kingdom, const BuildingData& data) {
+  // A repeated cell or id replaces the earlier building in both maps. One
+  // probe a map: the cell's and the id's places are claimed, then filled.
+  BuildingData*& atCell = kingdom.buildingPositions.Claim(GetGridID(data.x, data.z));
+  if (atCell) {
+    kingdom.buildingIds.erase(atCell->bid);
+    kingdom.store.Release(atCell);
   }
-  if (auto it = kingdom.buildingIds.find(building->bid); it != kingdom.buildingIds.end()) TakeOut(kingdom, it->second);
-  kingdom.buildingIds[building->bid] = building;
-  kingdom.buildingPositions[GetGridID(building->x, building->z)] = building;
+  BuildingData* building = kingdom.store.Get(data);
+  atCell = building;
+  BuildingData*& atId = kingdom.buildingIds.Claim(data.bid);
+  if (atId) {
+    // Another cell's building with this id; taking its cell out may move this
+    // one's slot, value and all, so nothing refers to that slot after.
+    kingdom.buildingPositions.erase(GetGridID(atId->x, atId->z));
+    kingdom.store.Release(atId);
+  }
+  atId = building;
 }
 
-void TerritoryManager::ApplyAdd(int32_t kid, const BuildingData& data) {
-  KingdomData& kingdom = GetOrCreateKingdom(kid);
-  BuildingData* b = m_pool.Get();
-  *b = data;
-  PutBuilding(kingdom, b);
-}
+void TerritoryManager::ApplyAdd(int32_t kid, const BuildingData& data) { PutBuilding(GetOrCreateKingdom(kid), data); }
 
 bool TerritoryManager::ApplyRemove(int32_t kid, int32_t x, int32_t z) {
   KingdomData* kingdom = FindKingdom(kid);
@@ -504,13 +506,13 @@ engine::Routine TerritoryManager::ParseRoutine() {
             ended = true;
             break;
           }
-          BuildingData* b = m_pool.Get();
-          b->aid = aid;
-          b->bid = static_cast<uint32_t>(bid);
-          b->buildingType = type;
-          b->x = static_cast<int16_t>(x);
-          b->z = static_cast<int16_t>(z);
-          b->state = static_cast<uint8_t>(state);
+          BuildingData b;
+          b.aid = aid;
+          b.bid = static_cast<uint32_t>(bid);
+          b.buildingType = type;
+          b.x = static_cast<int16_t>(x);
+          b.z = static_cast<int16_t>(z);
+          b.state = static_cast<uint8_t>(state);
           PutBuilding(kingdom, b);
           if (++m_filledCount >= FillCountPreBatch) {
             m_filledCount = 0;

@@ -22,11 +22,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/ObjectPool.h"
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/Vector.h"
+#include "worldmap/territory/BuildingIndex.h"
 #include "worldmap/territory/TerritoryState.h"
 
 namespace Lumora::GameFramework {
@@ -58,10 +58,13 @@ class TerritoryManager : public engine::Behaviour {
     int32_t kid = 0;
     std::vector<uint8_t> bytes;
   };
-  // Both maps always hold the same buildings: an id and a cell each name at most one.
+  // Both maps always hold the same buildings: an id and a cell each name at
+  // most one. The buildings live in `store`; a new block clears all three
+  // and keeps their capacity.
   struct KingdomData {
-    std::unordered_map<uint32_t, BuildingData*> buildingIds;
-    std::unordered_map<int32_t, BuildingData*> buildingPositions;  // x + z × map width
+    PointerIndex<uint32_t, BuildingData> buildingIds;
+    PointerIndex<int32_t, BuildingData> buildingPositions;  // x + z × map width
+    BuildingStore<BuildingData> store;
   };
   // Byte widths of the block's fields; 0 or less reads 0 and consumes nothing.
   struct DataFieldSize {
@@ -181,8 +184,8 @@ class TerritoryManager : public engine::Behaviour {
   KingdomData& GetOrCreateKingdom(int32_t kid);
   KingdomData* FindKingdom(int32_t kid);
   void ClearKingdom(KingdomData& kingdom);
-  // Adds it under its id and its cell, first taking out whatever either names.
-  void PutBuilding(KingdomData& kingdom, BuildingData* building);
+  // Adds a copy under its id and its cell, first taking out whatever either names.
+  void PutBuilding(KingdomData& kingdom, const BuildingData& data);
   void TakeOut(KingdomData& kingdom, BuildingData* building);
   void ApplyAdd(int32_t kid, const BuildingData& data);
   bool ApplyRemove(int32_t kid, int32_t x, int32_t z);
@@ -205,7 +208,6 @@ class TerritoryManager : public engine::Behaviour {
   DataFieldSize m_fieldSize;
   std::deque<WaitFillData> m_waits;
   std::map<int32_t, std::deque<WaitBuildingData>> m_waitBuildings;
-  ObjectPool<BuildingData> m_pool;
   engine::RoutineHandle m_parseRoutine;
   bool m_parsing = false;
   int32_t m_currentFillKid = 0;
