@@ -17,6 +17,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -61,6 +62,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "lua/LuaEventMgr.h"
+#include "platform/sdk/headless/HeadlessSdk.h"
 #include "tools/CobaltPack.h"
 #include "tools/DevServer.h"
 
@@ -107,15 +109,22 @@ void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
 void ResetProcess() { testing_support::ResetClientProcess(); }
 
 // One start of the client as the executable makes it, on a fresh persistent
-// folder, ticked in real time until the game starts; false after 60 s.
-bool LaunchOnce(const fs::path& packaged, const fs::path& persistent, const std::string& serviceBase) {
+// folder, ticked in real time until the game starts; false after 60 s, with
+// the launch's last error or exception line in *lastError.
+bool LaunchOnce(const fs::path& packaged, const fs::path& persistent, const std::string& serviceBase,
+                std::string* lastError) {
   ResetProcess();
   std::error_code ec;
   fs::remove_all(persistent, ec);
   fs::create_directories(persistent);
   std::atomic<bool> started{false};
-  const int listener = engine::Logger::AddListener([&started](const engine::LogEntry& e) {
+  std::mutex errorMutex;
+  const int listener = engine::Logger::AddListener([&](const engine::LogEntry& e) {
     if (e.message == "[Module] StartGame") started = true;
+    if (e.type == engine::LogType::Error || e.type == engine::LogType::Exception) {
+      std::lock_guard lock(errorMutex);
+      *lastError = e.message;
+    }
   });
   bool ok = false;
   {
@@ -123,6 +132,10 @@ bool LaunchOnce(const fs::path& packaged, const fs::path& persistent, const std:
     options.persistentDataPath = persistent.string();
     options.packagedPath = packaged.string();
     engine::Engine engine(options);
+    // The platform SDK's Java side, headless, as the client executable has it:
+    // the launch panels ask it for the country and the network, and the reset
+    // before each launch removes it.
+    qbgame::Headless::HeadlessSdk::Install();
     if (HotFixConfig::OverrideBaseAddresses(serviceBase).empty()) {
       engine::SceneManager::RegisterScene("Main", [](engine::Scene&) {
         engine::GameObject* go = engine::GameObject::Create("GameMain");
@@ -168,8 +181,9 @@ void RunLaunches(benchmark::State& state, const fs::path& packaged, const fs::pa
   long peak = 0;
   for (auto _ : state) {
     ResetPeakRss();
-    if (!LaunchOnce(packaged, persistent, server.Base())) {
-      state.SkipWithError("the launch did not reach StartGame");
+    std::string lastError;
+    if (!LaunchOnce(packaged, persistent, server.Base(), &lastError)) {
+      state.SkipWithError(("the launch did not reach StartGame; last error: " + lastError).c_str());
       break;
     }
     peak = std::max(peak, PeakRssKiB());
