@@ -29,6 +29,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BenchSupport.h"
+#include "SmokeRun.h"
 #include "assets/AssemblyPatch.h"
 #include "assets/AssetBundleMgr.h"
 #include "assets/AssetHelper.h"
@@ -455,7 +456,7 @@ void BM_ColdLaunchOfTheClient(benchmark::State& state) {
   state.counters["fetches"] = static_cast<double>(fetches);
   state.counters["ratio"] = median(launches) / referenceMs;
 }
-BENCHMARK(BM_ColdLaunchOfTheClient)->Arg(60)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_ColdLaunchOfTheClient)->Arg(60)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(bench_support::Iterations(9));
 
 // The same fresh install in this process, ticked as fast as frames come
 // (wall time, peak memory): version check, the demo's signed hot update (two
@@ -469,7 +470,7 @@ void BM_ColdLaunchToStartGame(benchmark::State& state) {
   CopyDemo(root.Path() / "packaged", true);
   RunLaunches(state, root.Path() / "packaged", BuildDir() / "contentnet", root.Path() / "persistent");
 }
-BENCHMARK(BM_ColdLaunchToStartGame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ColdLaunchToStartGame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench_support::Iterations(5));
 
 // The demo with a patch of 1,000 files of 64 KiB, signed with the demo key.
 void BM_HotUpdateThousandFiles(benchmark::State& state) {
@@ -527,6 +528,6 @@ void BM_HotUpdateThousandFiles(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kFiles);
   state.SetBytesProcessed(state.iterations() * kFiles * static_cast<int64_t>(kFileSize));
 }
-BENCHMARK(BM_HotUpdateThousandFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_HotUpdateThousandFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench_support::Iterations(3));
 
 }  // namespace
