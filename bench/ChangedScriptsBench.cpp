@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "SmokeRun.h"
 #include "facade/LuaHelper.h"
 
 namespace {
@@ -77,6 +78,6 @@ void BM_FindAllFilesVsSerialWalk(benchmark::State& state) {
   state.counters["files"] = kFiles;
   state.counters["speed_vs_serial"] = serial / ours;
 }
-BENCHMARK(BM_FindAllFilesVsSerialWalk)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAllFilesVsSerialWalk)->Iterations(bench_support::Iterations(5))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

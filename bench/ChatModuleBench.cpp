@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "SmokeRun.h"
 #include "boot/ModuleManager.h"
 #include "common/ProcessReset.h"
 #include "facade/LuaBinder.h"
@@ -78,7 +79,7 @@ void BM_HistoryAnswerBuiltVsItsMapDecodedAlone(benchmark::State& state) {
   state.counters["decoded_us"] = decoded / n * 1e6;
   state.counters["ratio"] = built / decoded;
 }
-BENCHMARK(BM_HistoryAnswerBuiltVsItsMapDecodedAlone)->Iterations(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HistoryAnswerBuiltVsItsMapDecodedAlone)->Iterations(bench_support::Iterations(3))->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 constexpr const char* kHandler = R"(
   seen = 0
@@ -132,6 +133,6 @@ void BM_UpdateCallbackVsDirectEventCalls(benchmark::State& state) {
   }
   testing_support::ResetClientProcess();
 }
-BENCHMARK(BM_UpdateCallbackVsDirectEventCalls)->Iterations(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateCallbackVsDirectEventCalls)->Iterations(bench_support::Iterations(3))->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "SmokeRun.h"
 #include "net/chat/DuplicatedMessageFilter.h"
 #include "net/chat/RTMCallbackQueue.h"
 #include "net/chat/RTMMasterProcessor.h"
@@ -92,7 +93,7 @@ void BM_PushesThroughTheMasterProcessorVsDecodingAlone(benchmark::State& state) 
   state.counters["decoded_ms"] = decoded / n * 1000.0;
   state.counters["ratio"] = handled / decoded;
 }
-BENCHMARK(BM_PushesThroughTheMasterProcessorVsDecodingAlone)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PushesThroughTheMasterProcessorVsDecodingAlone)->Iterations(bench_support::Iterations(3))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Nanoseconds per new message with `live` entries already cached (all in the window).
 double FilterCost(int64_t live) {
@@ -118,6 +119,6 @@ void BM_DuplicateFilterWithAMillionEntriesVsAThousand(benchmark::State& state) {
   state.counters["ns_per_new_1K"] = small / n;
   state.counters["ratio"] = large / small;
 }
-BENCHMARK(BM_DuplicateFilterWithAMillionEntriesVsAThousand)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DuplicateFilterWithAMillionEntriesVsAThousand)->Iterations(bench_support::Iterations(3))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

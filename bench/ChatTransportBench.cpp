@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "SmokeRun.h"
 #include "engine/WebSocket.h"
 #include "net/rpc/ClientEngine.h"
 #include "net/rpc/WebSocketClient.h"
@@ -103,6 +104,6 @@ void BM_ChatAnswersThroughTheTransportVsTheReceiver(benchmark::State& state) {
   state.counters["receiver_ms"] = receiver / n * 1000.0;
   state.counters["ratio"] = transport / receiver;
 }
-BENCHMARK(BM_ChatAnswersThroughTheTransportVsTheReceiver)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChatAnswersThroughTheTransportVsTheReceiver)->Iterations(bench_support::Iterations(3))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

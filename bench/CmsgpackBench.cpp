@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SmokeRun.h"
 #include "TurnRatio.h"
 #include "lua/modules/LuaCModules.h"
 #include "net/rpc/MsgPacker.h"
@@ -92,6 +93,6 @@ void BM_CmsgpackUnpackRatio(benchmark::State& state) {
       "cmsgpack_us", "decoder_and_table_us", 1e6);
   lua_close(L);
 }
-BENCHMARK(BM_CmsgpackUnpackRatio)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+BENCHMARK(BM_CmsgpackUnpackRatio)->Unit(benchmark::kMicrosecond)->MinTime(bench_support::MinTime(0.5));
 
 }  // namespace

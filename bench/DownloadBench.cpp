@@ -50,6 +50,7 @@
 
 #include <simdjson.h>
 
+#include "SmokeRun.h"
 #include "assets/AssetHelper.h"
 #include "assets/CDNConfig.h"
 #include "assets/DownloadScheduler.h"
@@ -96,8 +97,9 @@ void WriteRandomFile(const fs::path& file, size_t bytes, uint64_t seed) {
   }
 }
 
-constexpr size_t kBigBytes = size_t{256} << 20;
-constexpr double kBigMiB = 256.0;
+// 16 MiB in a smoke run.
+const size_t kBigBytes = bench_support::Size(size_t{256} << 20, size_t{16} << 20);
+const double kBigMiB = static_cast<double>(kBigBytes) / (1 << 20);
 
 // The big downloads need room for their files and copies: on a nearly full
 // disk they would fail, and leave nothing to the rest of the machine while
@@ -376,7 +378,7 @@ void BM_LoopbackDownload256MiBVsCurl(benchmark::State& state) {
   state.counters["limit_MiBps"] = std::min(limit, disk);
   state.counters["fraction_of_limit"] = mib / ours / std::min(limit, disk);
 }
-BENCHMARK(BM_LoopbackDownload256MiBVsCurl)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoopbackDownload256MiBVsCurl)->Iterations(bench_support::Iterations(3))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 class CountingTask : public DownloadTask {
  public:
@@ -481,7 +483,7 @@ void BM_FiveLoopbackDownloads256MiB(benchmark::State& state) {
   // sum of their times.
   state.counters["fraction_of_cores_busy"] = ours * (1.0 / net + 1.0 / md5AtOnce + 1.0 / disk);
 }
-BENCHMARK(BM_FiveLoopbackDownloads256MiB)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiveLoopbackDownloads256MiB)->Iterations(bench_support::Iterations(5))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_SchedulerThousandSmallFiles(benchmark::State& state) {
   constexpr int kFiles = 1000;
@@ -522,7 +524,7 @@ void BM_SchedulerThousandSmallFiles(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(kFiles) * state.iterations());
   state.counters["files_per_s"] = kFiles * static_cast<double>(state.iterations()) / seconds;
 }
-BENCHMARK(BM_SchedulerThousandSmallFiles)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SchedulerThousandSmallFiles)->Iterations(bench_support::Iterations(3))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // 50,000 files in 100 sub-paths, as the content tool writes them.
 std::string FiftyThousandEntryManifest() {
@@ -686,7 +688,7 @@ void BM_ManifestReaderVsSimdjson(benchmark::State& state) {
   if (ours != reference) state.SkipWithError("the readers disagree on the count");
   state.counters["entries"] = static_cast<double>(ours);
 }
-BENCHMARK(BM_ManifestReaderVsSimdjson)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManifestReaderVsSimdjson)->Iterations(bench_support::Iterations(30))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ManifestTableVsSimdjson(benchmark::State& state) {
   const ManifestLimitLifted lifted;
@@ -738,6 +740,6 @@ void BM_ManifestTableVsSimdjson(benchmark::State& state) {
   if (ours.size() != reference.size()) state.SkipWithError("the tables differ in size");
   state.counters["entries"] = static_cast<double>(ours.size());
 }
-BENCHMARK(BM_ManifestTableVsSimdjson)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManifestTableVsSimdjson)->Iterations(bench_support::Iterations(15))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

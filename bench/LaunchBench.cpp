@@ -17,6 +17,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -28,6 +29,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BenchSupport.h"
+#include "SmokeRun.h"
 #include "assets/AssemblyPatch.h"
 #include "assets/AssetBundleMgr.h"
 #include "assets/AssetHelper.h"
@@ -61,6 +63,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "lua/LuaEventMgr.h"
+#include "platform/sdk/headless/HeadlessSdk.h"
 #include "tools/CobaltPack.h"
 #include "tools/DevServer.h"
 
@@ -107,15 +110,22 @@ void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
 void ResetProcess() { testing_support::ResetClientProcess(); }
 
 // One start of the client as the executable makes it, on a fresh persistent
-// folder, ticked in real time until the game starts; false after 60 s.
-bool LaunchOnce(const fs::path& packaged, const fs::path& persistent, const std::string& serviceBase) {
+// folder, ticked in real time until the game starts; false after 60 s, with
+// the launch's last error or exception line in *lastError.
+bool LaunchOnce(const fs::path& packaged, const fs::path& persistent, const std::string& serviceBase,
+                std::string* lastError) {
   ResetProcess();
   std::error_code ec;
   fs::remove_all(persistent, ec);
   fs::create_directories(persistent);
   std::atomic<bool> started{false};
-  const int listener = engine::Logger::AddListener([&started](const engine::LogEntry& e) {
+  std::mutex errorMutex;
+  const int listener = engine::Logger::AddListener([&](const engine::LogEntry& e) {
     if (e.message == "[Module] StartGame") started = true;
+    if (e.type == engine::LogType::Error || e.type == engine::LogType::Exception) {
+      std::lock_guard lock(errorMutex);
+      *lastError = e.message;
+    }
   });
   bool ok = false;
   {
@@ -123,6 +133,10 @@ bool LaunchOnce(const fs::path& packaged, const fs::path& persistent, const std:
     options.persistentDataPath = persistent.string();
     options.packagedPath = packaged.string();
     engine::Engine engine(options);
+    // The platform SDK's Java side, headless, as the client executable has it:
+    // the launch panels ask it for the country and the network, and the reset
+    // before each launch removes it.
+    qbgame::Headless::HeadlessSdk::Install();
     if (HotFixConfig::OverrideBaseAddresses(serviceBase).empty()) {
       engine::SceneManager::RegisterScene("Main", [](engine::Scene&) {
         engine::GameObject* go = engine::GameObject::Create("GameMain");
@@ -168,8 +182,9 @@ void RunLaunches(benchmark::State& state, const fs::path& packaged, const fs::pa
   long peak = 0;
   for (auto _ : state) {
     ResetPeakRss();
-    if (!LaunchOnce(packaged, persistent, server.Base())) {
-      state.SkipWithError("the launch did not reach StartGame");
+    std::string lastError;
+    if (!LaunchOnce(packaged, persistent, server.Base(), &lastError)) {
+      state.SkipWithError(("the launch did not reach StartGame; last error: " + lastError).c_str());
       break;
     }
     peak = std::max(peak, PeakRssKiB());
@@ -441,7 +456,7 @@ void BM_ColdLaunchOfTheClient(benchmark::State& state) {
   state.counters["fetches"] = static_cast<double>(fetches);
   state.counters["ratio"] = median(launches) / referenceMs;
 }
-BENCHMARK(BM_ColdLaunchOfTheClient)->Arg(60)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_ColdLaunchOfTheClient)->Arg(60)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(bench_support::Iterations(9));
 
 // The same fresh install in this process, ticked as fast as frames come
 // (wall time, peak memory): version check, the demo's signed hot update (two
@@ -455,7 +470,7 @@ void BM_ColdLaunchToStartGame(benchmark::State& state) {
   CopyDemo(root.Path() / "packaged", true);
   RunLaunches(state, root.Path() / "packaged", BuildDir() / "contentnet", root.Path() / "persistent");
 }
-BENCHMARK(BM_ColdLaunchToStartGame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ColdLaunchToStartGame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench_support::Iterations(5));
 
 // The demo with a patch of 1,000 files of 64 KiB, signed with the demo key.
 void BM_HotUpdateThousandFiles(benchmark::State& state) {
@@ -513,6 +528,6 @@ void BM_HotUpdateThousandFiles(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kFiles);
   state.SetBytesProcessed(state.iterations() * kFiles * static_cast<int64_t>(kFileSize));
 }
-BENCHMARK(BM_HotUpdateThousandFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_HotUpdateThousandFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench_support::Iterations(3));
 
 }  // namespace

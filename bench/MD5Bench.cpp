@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "SmokeRun.h"
 #include "core/MD5Helper.h"
 
 extern char** environ;
@@ -116,6 +117,6 @@ void BM_FileMd5VsMd5sum(benchmark::State& state) {
   state.counters["md5sum_MiBps"] = bytes / theirs / (1 << 20);
   state.counters["speed_vs_md5sum"] = theirs / ours;
 }
-BENCHMARK(BM_FileMd5VsMd5sum)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileMd5VsMd5sum)->Iterations(bench_support::Iterations(3))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -28,6 +28,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "SmokeRun.h"
 #include "assets/AssetDownloadMgr.h"
 #include "assets/AssetHelper.h"
 #include "assets/AssetsChecker.h"
@@ -161,8 +162,9 @@ class ManifestServer {
 
 // Runs a program without a shell; true when it exits with 0.
 void BM_CheckTenThousandFiles1GiBVsMd5sum(benchmark::State& state) {
-  constexpr int kFiles = 10000;
-  constexpr size_t kBytes = (size_t{1} << 30) / kFiles;
+  // A smoke run checks 1,000 files of the same size.
+  const int kFiles = bench_support::Size(10000, 1000);
+  constexpr size_t kBytes = (size_t{1} << 30) / 10000;
   TempFolder dir("checker");
   BenchEngine engine(dir.Path(), kSplitConfig);
   const fs::path persistent = dir.Path() / "persistent";
@@ -190,6 +192,9 @@ void BM_CheckTenThousandFiles1GiBVsMd5sum(benchmark::State& state) {
   }
   const fs::path listPath = dir.Path() / "files";
   std::ofstream(listPath, std::ios::binary) << fileList;
+  // The files reach the disk before the timing: their writeback would run
+  // beside the first rounds, as long as the disk takes for a GiB.
+  ::sync();
   const nlohmann::ordered_json split{{"assets", listed}, {"depends", nlohmann::ordered_json::object()}};
   ManifestServer server({{"/split/" + AssetHelper::GetVersionManifestName("split", 1), split.dump()},
                          {"/patch/" + AssetHelper::GetVersionManifestName("patch", 1), "{}"}});
@@ -235,6 +240,6 @@ void BM_CheckTenThousandFiles1GiBVsMd5sum(benchmark::State& state) {
   state.counters["ratio_vs_md5sum"] = theirs / ours;
   state.counters["goal_ratio"] = workers / 2.0;
 }
-BENCHMARK(BM_CheckTenThousandFiles1GiBVsMd5sum)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckTenThousandFiles1GiBVsMd5sum)->Iterations(bench_support::Iterations(3))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "BenchSupport.h"
+#include "SmokeRun.h"
 #include "core/TaskManager.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -112,7 +113,7 @@ void BM_ProxyTextToLuaVsBareBeast(benchmark::State& state) {
   state.counters["beast_ms"] = direct / n * 1000.0;
   state.counters["ratio"] = proxied / direct;
 }
-BENCHMARK(BM_ProxyTextToLuaVsBareBeast)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProxyTextToLuaVsBareBeast)->Iterations(bench_support::Iterations(3))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 class TaskHost final : public engine::Behaviour {
  public:
@@ -177,6 +178,6 @@ void BM_HttpGetRoutinesVsDirectGet(benchmark::State& state) {
   state.counters["direct_ms"] = direct / n * 1000.0;
   state.counters["ratio"] = routines / direct;
 }
-BENCHMARK(BM_HttpGetRoutinesVsDirectGet)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HttpGetRoutinesVsDirectGet)->Iterations(bench_support::Iterations(3))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "SmokeRun.h"
 #include "boot/ModuleManager.h"
 #include "common/ProcessReset.h"
 #include "core/ConfigData.h"
@@ -78,6 +79,6 @@ void BM_SoundPositionalPlayFromThePool(benchmark::State& state) {
   }
 }
 // The headless middleware keeps every playback: a bounded run.
-BENCHMARK(BM_SoundPositionalPlayFromThePool)->Iterations(200000);
+BENCHMARK(BM_SoundPositionalPlayFromThePool)->Iterations(bench_support::Iterations(200000));
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "SmokeRun.h"
 #include "TurnRatio.h"
 #include "core/BytePackHelper.h"
 #include "core/ColorExtension.h"
@@ -116,7 +117,7 @@ void BM_TerritoryParseRatio(benchmark::State& state) {
   bench_support::TurnRatio(
       state, [&] { return Parse(w, bytes); }, [&] { return ReadFields(bytes); }, "ours_ms", "plain_ms", 1e3);
 }
-BENCHMARK(BM_TerritoryParseRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TerritoryParseRatio)->Unit(benchmark::kMillisecond)->Iterations(bench_support::Iterations(10));
 
 // --- filling -----------------------------------------------------------------------------
 
@@ -160,7 +161,7 @@ void BM_TerritoryFillRatio(benchmark::State& state) {
       state, [&] { return Fill(w, engine); }, [&] { return WriteRects(buffer, rects, 1200); }, "ours_ms", "plain_ms",
       1e3);
 }
-BENCHMARK(BM_TerritoryFillRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TerritoryFillRatio)->Unit(benchmark::kMillisecond)->Iterations(bench_support::Iterations(10));
 
 // --- fog processors --------------------------------------------------------------------------
 
@@ -205,6 +206,6 @@ void BM_FogProcessorRatio(benchmark::State& state) {
       "ours_ms", "plain_ms", 1e3);
   FogComputeShaderProcessor::loadShader = nullptr;
 }
-BENCHMARK(BM_FogProcessorRatio)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_FogProcessorRatio)->Unit(benchmark::kMillisecond)->Iterations(bench_support::Iterations(6));
 
 }  // namespace

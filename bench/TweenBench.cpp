@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "SmokeRun.h"
 #include "engine/AnimationCurve.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -118,7 +119,7 @@ void BM_EvaluateEaseVsDirect(benchmark::State& state) {
   state.counters["direct_ms"] = referenceTime / n * 1e3;
   state.counters["ratio"] = oursTime / referenceTime;
 }
-BENCHMARK(BM_EvaluateEaseVsDirect)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EvaluateEaseVsDirect)->Unit(benchmark::kMillisecond)->Iterations(bench_support::Iterations(3));
 
 constexpr int kLive = 10000;
 

@@ -12,6 +12,7 @@
 #include <numbers>
 #include <vector>
 
+#include "SmokeRun.h"
 #include "engine/audio/AudioClip.h"
 #include "net/chat/AudioConvert.h"
 #include "net/chat/AudioRecorder.h"
@@ -94,6 +95,6 @@ void BM_VoiceConvert60s(benchmark::State& state) {
   state.counters["direct_ms"] = direct / n;
   state.counters["overhead_ratio"] = direct > 0 ? through / direct : 0;
 }
-BENCHMARK(BM_VoiceConvert60s)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_VoiceConvert60s)->Unit(benchmark::kMillisecond)->Iterations(bench_support::Iterations(4));
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <vector>
@@ -23,6 +25,7 @@ using Ctx = std::unique_ptr<EVP_MD_CTX, CtxDeleter>;
 
 // Large enough that the read calls cost little next to the hashing.
 constexpr size_t kBlockSize = 1 << 20;
+constexpr size_t kSmallestBlock = 4096;
 
 Ctx NewMd5() {
   Ctx ctx(EVP_MD_CTX_new());
@@ -72,15 +75,21 @@ std::string MD5Helper::GetFileMd5(std::string_view path) {
   ::posix_fadvise(file.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   Ctx ctx = NewMd5();
   if (!ctx) return {};
-  std::vector<uint8_t> block(kBlockSize);
+  // A buffer no larger than the file, and not zeroed: the checks hash
+  // thousands of small files, and a zeroed MiB for each cost more than the
+  // hashing (and page faults whenever the allocator gave the MiB back).
+  struct stat info {};
+  const size_t size = ::fstat(file.fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : kBlockSize;
+  const size_t blockSize = std::min(kBlockSize, std::max(size, kSmallestBlock));
+  const auto block = std::make_unique_for_overwrite<uint8_t[]>(blockSize);
   for (;;) {
-    const ssize_t n = ::read(file.fd, block.data(), block.size());
+    const ssize_t n = ::read(file.fd, block.get(), blockSize);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
       return {};  // a folder, or a read error part-way
     }
-    if (EVP_DigestUpdate(ctx.get(), block.data(), static_cast<size_t>(n)) != 1) return {};
+    if (EVP_DigestUpdate(ctx.get(), block.get(), static_cast<size_t>(n)) != 1) return {};
   }
   return Finish(ctx.get());
 }
