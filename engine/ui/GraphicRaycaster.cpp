@@ -1,6 +1,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 #include <utility>
 
@@ -36,6 +37,18 @@ class ComponentKinds {
  private:
   std::vector<std::pair<const std::type_info*, Kind>> m_seen;
 };
+
+// RectangleContainsScreenPoint in the same steps, for a ray made once for
+// every graphic of the cast.
+bool RectangleContainsRay(const RectTransform* rt, const Ray& ray, const Camera* camera) {
+  const Rect rect = rt->rect();  // brings the placement up to date
+  const Vector3 normal = rt->Rotation() * Vector3::Back();
+  const float denom = Vector3::Dot(normal, ray.direction);
+  if (std::fabs(denom) < 1e-6f) return false;
+  const float t = Vector3::Dot(rt->Position() - ray.origin, normal) / denom;
+  if (camera && t < 0.0f) return false;
+  return rect.Contains(Vector2(rt->InverseTransformPoint(ray.GetPoint(t))));
+}
 
 std::vector<GraphicRaycaster*>& Active() {
   static std::vector<GraphicRaycaster*> active;
@@ -84,6 +97,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
   const Vector2 point = eventData.position;
   const Camera* camera = eventCamera();
   const Vector3 viewAxis = camera ? camera->transform()->Forward() : Vector3::Forward();
+  const Ray ray = RectTransformUtility::ScreenPointToRay(camera, point);
   // Depth is draw order: every drawn graphic below the root canvas, in hierarchy order.
   // Each entry carries the nearest enabled canvas above it, so a graphic's
   // canvas is known without walking up from every graphic.
@@ -113,7 +127,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
       const int graphicDepth = depth++;
       if (!g->raycastTarget() || nearest != own) continue;
       const RectTransform* rt = AsRectTransform(t);
-      if (!rt || !RectTransformUtility::RectangleContainsScreenPoint(rt, point, camera)) continue;
+      if (!rt || !RectangleContainsRay(rt, ray, camera)) continue;
       const Vector3 facing = t->Rotation() * Vector3::Forward();
       if (m_ignoreReversedGraphics && Vector3::Dot(viewAxis, facing) <= 0.0f) continue;
       if (!g->Raycast(point, camera)) continue;
