@@ -235,16 +235,22 @@ void WorldDataHelper::SetChunkMask(int32_t x, int32_t z, int32_t mask, FogLayer 
     // sets every chunk of the world this way.
     if (n <= 0) return;
     if (countsClear) m_fogCount += n * n;
+    if (!Data.FogMasksCreated) return;
+    // The part of the group inside the grid; sizes held in locals, as the
+    // word stores could otherwise alias them.
     const uint32_t layerBits = static_cast<uint32_t>(layer) & 7u;
-    for (int32_t i = 0; i < n; ++i) {
-      const int32_t cx = x + i;
-      for (int32_t j = 0; j < n; ++j) {
-        const int32_t cz = z + j;
-        if (!Data.InGrid(cx, cz)) continue;
-        const int64_t bit = static_cast<int64_t>(j) + static_cast<int64_t>(i) * n;
+    const int64_t line = Data.FogLineCount;
+    uint32_t* const words = Data.FogMasks.data();
+    const int64_t i0 = std::max<int64_t>(0, -static_cast<int64_t>(x));
+    const int64_t i1 = std::min<int64_t>(n, line - x);
+    const int64_t j0 = std::max<int64_t>(0, -static_cast<int64_t>(z));
+    const int64_t j1 = std::min<int64_t>(n, line - z);
+    for (int64_t i = i0; i < i1; ++i) {
+      for (int64_t j = j0; j < j1; ++j) {
+        const int64_t bit = j + i * n;
         const bool explored = bit < 32 && ((bits >> bit) & 1u) != 0;
-        const int64_t k = static_cast<int64_t>(cx) + static_cast<int64_t>(cz) * Data.FogLineCount;
-        uint32_t& word = Data.FogMasks[static_cast<size_t>(k / 8)];
+        const auto k = static_cast<uint64_t>((x + i) + (z + j) * line);
+        uint32_t& word = words[k / 8];
         const uint32_t b = layerBits << static_cast<uint32_t>(4 * (k % 8));
         word = explored ? (word & ~b) : (word | b);
       }
@@ -255,14 +261,8 @@ void WorldDataHelper::SetChunkMask(int32_t x, int32_t z, int32_t mask, FogLayer 
     for (int32_t j = 0; j < n; ++j) {
       const int64_t bit = static_cast<int64_t>(j) + static_cast<int64_t>(i) * n;
       const bool explored = bit < 32 && ((bits >> bit) & 1u) != 0;
-      if (countsClear) {
-        if (isInit) {
-          ++m_fogCount;
-        } else if ((Data.ChunkValue(x + i, z + j) & static_cast<uint32_t>(FogLayer::Clear)) != 0) {
-          --m_fogCount;
-        }
-      }
-      SetFog(x + i, z + j, !explored, layer, isInit);
+      if (countsClear && (Data.ChunkValue(x + i, z + j) & static_cast<uint32_t>(FogLayer::Clear)) != 0) --m_fogCount;
+      SetFog(x + i, z + j, !explored, layer, false);
     }
   }
 }
