@@ -150,8 +150,18 @@ const Matrix4x4& Transform::LocalToWorldMatrix() const {
     const Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
     m_localToWorld = m_parent ? m_parent->LocalToWorldMatrix() * local : local;
     m_dirty = false;
+    ++m_changeMark;
   }
   return m_localToWorld;
+}
+
+const Matrix4x4& Transform::WorldToLocalMatrix() const {
+  const uint64_t mark = ChangeMark();
+  if (m_worldToLocalMark != mark) {
+    m_worldToLocal = m_localToWorld.Inverse();
+    m_worldToLocalMark = mark;
+  }
+  return m_worldToLocal;
 }
 
 Vector3 Transform::Position() const {
@@ -187,11 +197,11 @@ Vector3 Transform::LossyScale() const {
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-  return LocalToWorldMatrix().Inverse().MultiplyPoint3x4(p);
+  return WorldToLocalMatrix().MultiplyPoint3x4(p);
 }
 
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
-  return LocalToWorldMatrix().Inverse().MultiplyVector(v);
+  return WorldToLocalMatrix().MultiplyVector(v);
 }
 
 void Transform::Translate(const Vector3& delta, Space relativeTo) {

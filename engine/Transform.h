@@ -3,6 +3,7 @@
 // value up the chain changes.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -66,7 +67,17 @@ class Transform : public Component {
   Vector3 Right() const { return Rotation() * Vector3::Right(); }
 
   const Matrix4x4& LocalToWorldMatrix() const;
-  Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+  // The inverse of LocalToWorldMatrix, kept until the world matrix changes.
+  const Matrix4x4& WorldToLocalMatrix() const;
+  // Changes whenever the world matrix is worked out anew (this transform or
+  // one above it moved): a cache of something derived from the world matrix
+  // is valid while the mark it was made with is still the mark.
+  uint64_t ChangeMark() const {
+    LocalToWorldMatrix();
+    return m_changeMark;
+  }
+  // Set for a RectTransform: rectangles ask it of their parents on every read.
+  bool IsRectTransform() const { return m_isRectTransform; }
   Vector3 TransformPoint(const Vector3& p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
   Vector3 InverseTransformPoint(const Vector3& p) const;
   Vector3 TransformDirection(const Vector3& d) const { return Rotation() * d; }
@@ -81,6 +92,7 @@ class Transform : public Component {
 
  protected:
   void DestroyNow() override;
+  bool m_isRectTransform = false;
 
  private:
   friend class GameObject;
@@ -96,6 +108,9 @@ class Transform : public Component {
   Transform* m_parent = nullptr;
   std::vector<Transform*> m_children;
   mutable Matrix4x4 m_localToWorld = Matrix4x4::Identity();
+  mutable uint64_t m_changeMark = 0;
+  mutable Matrix4x4 m_worldToLocal = Matrix4x4::Identity();
+  mutable uint64_t m_worldToLocalMark = 0;  // the change mark m_worldToLocal was made at; 0: never
 };
 
 }  // namespace engine

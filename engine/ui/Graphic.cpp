@@ -49,7 +49,7 @@ void Graphic::SetColor(const Color& color) {
   SetVerticesDirty();
 }
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const { return AsRectTransform(transform()); }
 
 Canvas* Graphic::canvas() const {
   for (const Transform* t = transform(); t; t = t->Parent()) {

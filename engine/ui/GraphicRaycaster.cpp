@@ -1,6 +1,9 @@
 #include "engine/ui/GraphicRaycaster.h"
 
 #include <algorithm>
+#include <cmath>
+#include <typeinfo>
+#include <utility>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -11,6 +14,41 @@
 
 namespace engine {
 namespace {
+
+// What each concrete component type is, decided by dynamic_cast once per
+// type in one raycast rather than for every component: a dynamic_cast that
+// fails walks the class tree comparing type names.
+class ComponentKinds {
+ public:
+  struct Kind {
+    bool graphic = false;
+    bool canvas = false;
+  };
+  Kind Of(const Component* c) {
+    const std::type_info* type = &typeid(*c);
+    for (const auto& [seen, kind] : m_seen) {
+      if (seen == type) return kind;
+    }
+    const Kind kind{dynamic_cast<const Graphic*>(c) != nullptr, dynamic_cast<const Canvas*>(c) != nullptr};
+    m_seen.emplace_back(type, kind);
+    return kind;
+  }
+
+ private:
+  std::vector<std::pair<const std::type_info*, Kind>> m_seen;
+};
+
+// RectangleContainsScreenPoint in the same steps, for a ray made once for
+// every graphic of the cast.
+bool RectangleContainsRay(const RectTransform* rt, const Ray& ray, const Camera* camera) {
+  const Rect rect = rt->rect();  // brings the placement up to date
+  const Vector3 normal = rt->Rotation() * Vector3::Back();
+  const float denom = Vector3::Dot(normal, ray.direction);
+  if (std::fabs(denom) < 1e-6f) return false;
+  const float t = Vector3::Dot(rt->Position() - ray.origin, normal) / denom;
+  if (camera && t < 0.0f) return false;
+  return rect.Contains(Vector2(rt->InverseTransformPoint(ray.GetPoint(t))));
+}
 
 std::vector<GraphicRaycaster*>& Active() {
   static std::vector<GraphicRaycaster*> active;
@@ -59,24 +97,38 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
   const Vector2 point = eventData.position;
   const Camera* camera = eventCamera();
   const Vector3 viewAxis = camera ? camera->transform()->Forward() : Vector3::Forward();
+  const Ray ray = RectTransformUtility::ScreenPointToRay(camera, point);
   // Depth is draw order: every drawn graphic below the root canvas, in hierarchy order.
+  // Each entry carries the nearest enabled canvas above it, so a graphic's
+  // canvas is known without walking up from every graphic.
   int depth = 0;
-  std::vector<Transform*> stack{root->transform()};
+  ComponentKinds kinds;
+  std::vector<std::pair<Transform*, const Canvas*>> stack{{root->transform(), nullptr}};
   std::vector<Graphic*> graphics;
   while (!stack.empty()) {
-    Transform* t = stack.back();
+    const auto [t, above] = stack.back();
     stack.pop_back();
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy() || go->IsDestroying()) continue;
+    // As Graphic::canvas(): the first enabled canvas on the object, else the one above.
+    const Canvas* nearest = nullptr;
     graphics.clear();
-    go->GetComponents(graphics);
+    for (const auto& c : go->Components()) {
+      if (c->IsDestroying()) continue;
+      const ComponentKinds::Kind kind = kinds.Of(c.get());
+      if (kind.graphic) graphics.push_back(static_cast<Graphic*>(c.get()));
+      if (kind.canvas && !nearest && static_cast<const Canvas*>(c.get())->isActiveAndEnabled()) {
+        nearest = static_cast<const Canvas*>(c.get());
+      }
+    }
+    if (!nearest) nearest = above;
     for (Graphic* g : graphics) {
       if (!g->isActiveAndEnabled()) continue;
       const int graphicDepth = depth++;
-      if (!g->raycastTarget() || g->canvas() != own) continue;
-      const RectTransform* rt = g->rectTransform();
-      if (!rt || !RectTransformUtility::RectangleContainsScreenPoint(rt, point, camera)) continue;
-      const Vector3 facing = g->transform()->Rotation() * Vector3::Forward();
+      if (!g->raycastTarget() || nearest != own) continue;
+      const RectTransform* rt = AsRectTransform(t);
+      if (!rt || !RectangleContainsRay(rt, ray, camera)) continue;
+      const Vector3 facing = t->Rotation() * Vector3::Forward();
       if (m_ignoreReversedGraphics && Vector3::Dot(viewAxis, facing) <= 0.0f) continue;
       if (!g->Raycast(point, camera)) continue;
       Vector3 hit;
@@ -93,7 +145,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
       results.push_back(r);
     }
     const auto& children = t->Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back(*it, nearest);
   }
 }
 

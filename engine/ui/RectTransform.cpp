@@ -18,7 +18,7 @@ ObjectId IdOf(const Transform* t) { return t ? t->Id() : ObjectId{}; }
 // --- keeping up with the outside --------------------------------------------
 
 Rect RectTransform::ParentRect() const {
-  if (const auto* parent = dynamic_cast<const RectTransform*>(Parent())) return parent->rect();
+  if (const RectTransform* parent = AsRectTransform(Parent())) return parent->rect();
   return Rect();
 }
 
@@ -27,7 +27,17 @@ Vector2 RectTransform::AnchorReference(const Rect& parentRect) const {
   return parentRect.Min() + Vector2::Scale(parentRect.Size(), anchor);
 }
 
-void RectTransform::Sync() const { const_cast<RectTransform*>(this)->SyncMutable(); }
+void RectTransform::Sync() const {
+  // What a sync absorbs moves the change mark: a move through the plain
+  // transform interface, a new parent, a move or new parent above. A
+  // parent's new size does not, but it reaches the children at once
+  // (PropagateToChildren), as does the anchored position read from data.
+  const uint64_t mark = ChangeMark();
+  if (mark == m_syncedMark) return;
+  const_cast<RectTransform*>(this)->SyncMutable();
+  // A sync that moved the rectangle is checked again on the next read.
+  if (ChangeMark() == mark) m_syncedMark = mark;
+}
 
 void RectTransform::SyncMutable() {
   const Rect parentRect = ParentRect();  // brings the parent chain up to date first
@@ -66,7 +76,7 @@ void RectTransform::WriteLocalPosition(const Vector3& p) {
 
 void RectTransform::PropagateToChildren() {
   for (Transform* child : Children()) {
-    if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->SyncMutable();
+    if (RectTransform* rt = AsRectTransform(child)) rt->SyncMutable();
   }
 }
 
@@ -91,7 +101,7 @@ void RectTransform::NotifyIfResized() {
 void RectTransform::ForceUpdateRectTransforms() {
   SyncMutable();
   for (Transform* child : Children()) {
-    if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->ForceUpdateRectTransforms();
+    if (RectTransform* rt = AsRectTransform(child)) rt->ForceUpdateRectTransforms();
   }
 }
 

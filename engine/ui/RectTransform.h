@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/Ray.h"
 #include "engine/Rect.h"
@@ -35,7 +36,7 @@ class RectTransform : public Transform {
   enum class Axis { Horizontal = 0, Vertical = 1 };
   enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 
-  RectTransform() = default;
+  RectTransform() { m_isRectTransform = true; }
 
   std::string TypeName() const override { return "RectTransform"; }
   void Transfer(Serializer& s) override;
@@ -77,7 +78,8 @@ class RectTransform : public Transform {
   void ForceUpdateRectTransforms();
 
  private:
-  // Absorbs outside changes (local position, parent, parent rectangle).
+  // Absorbs outside changes (local position, parent, parent rectangle);
+  // nothing while the transform's change mark stands.
   void Sync() const;
   void SyncMutable();
   // The parent's rectangle in the parent's local space; zero without a RectTransform parent.
@@ -102,8 +104,17 @@ class RectTransform : public Transform {
   ObjectId m_syncedParent;
   Rect m_syncedParentRect;
   bool m_needsApply = false;  // set after reading data: the anchored position wins
+  mutable uint64_t m_syncedMark = 0;  // the change mark of the last sync that found nothing moving
   Vector2 m_toldSize{100.0f, 100.0f};  // the size the listeners last heard of
 };
+
+// The transform as a RectTransform, or null: a dynamic_cast without the walk of the class tree.
+inline RectTransform* AsRectTransform(Transform* t) {
+  return t && t->IsRectTransform() ? static_cast<RectTransform*>(t) : nullptr;
+}
+inline const RectTransform* AsRectTransform(const Transform* t) {
+  return t && t->IsRectTransform() ? static_cast<const RectTransform*>(t) : nullptr;
+}
 
 // Screen points and rectangles. Without a camera screen space is the overlay
 // canvas's world space (pixels, origin bottom-left) and a screen point is

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "common/EngineFixture.h"
 #include "engine/GameObject.h"
@@ -39,6 +42,49 @@ TEST_F(TransformTest, WorldValuesFollowTheParentChain) {
   parent->transform()->SetPosition(Vector3(0, 5, 0));
   ExpectNear(child->transform()->Position(), Vector3(2, 5, 0));
   ExpectNear(child->transform()->InverseTransformPoint(Vector3(2, 5, 0)), Vector3(0, 0, 0));
+}
+
+// The inverse is kept with the change mark: after each kind of move (of the
+// transform, of a parent, of the chain above) it is made again, and it is
+// always exactly the inverse of the world matrix of the moment.
+TEST_F(TransformTest, TheKeptInverseFollowsEveryMove) {
+  GameObject* root = GameObject::Create("root");
+  GameObject* parent = GameObject::Create("p", root->transform());
+  GameObject* other = GameObject::Create("other");
+  other->transform()->SetPosition(Vector3(-7, 1, 0));
+  engine::Transform* t = GameObject::Create("t", parent->transform())->transform();
+  t->SetLocalPosition(Vector3(1, 2, 3));
+  const Vector3 probe(4, -5, 6);
+  struct Move {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const std::vector<Move> moves = {
+      {"own position", [&] { t->SetLocalPosition(Vector3(3, 0, -1)); }},
+      {"own rotation", [&] { t->SetLocalRotation(Quaternion::Euler(10, 20, 30)); }},
+      {"own scale", [&] { t->SetLocalScale(Vector3(2, 0.5f, 3)); }},
+      {"world position", [&] { t->SetPosition(Vector3(9, 9, 9)); }},
+      {"parent position", [&] { parent->transform()->SetLocalPosition(Vector3(0, 4, 0)); }},
+      {"root rotation", [&] { root->transform()->SetLocalRotation(Quaternion::Euler(0, 90, 0)); }},
+      {"root scale", [&] { root->transform()->SetLocalScale(Vector3(4, 4, 4)); }},
+      {"new parent", [&] { t->SetParent(other->transform(), false); }},
+      {"no parent", [&] { t->SetParent(nullptr, false); }},
+  };
+  for (const Move& move : moves) {
+    SCOPED_TRACE(move.what);
+    const Vector3 before = t->InverseTransformPoint(probe);  // makes the inverse
+    const uint64_t mark = t->ChangeMark();
+    EXPECT_EQ(t->ChangeMark(), mark) << "reading moves nothing";
+    move.apply();
+    EXPECT_NE(t->ChangeMark(), mark);
+    const engine::Matrix4x4 fresh = t->LocalToWorldMatrix().Inverse();
+    const engine::Matrix4x4& kept = t->WorldToLocalMatrix();
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(kept[i], fresh[i]) << i;
+    const Vector3 after = t->InverseTransformPoint(probe);
+    ExpectNear(after, fresh.MultiplyPoint3x4(probe));
+    ExpectNear(t->TransformPoint(after), probe);
+    EXPECT_FALSE(after == before);
+  }
 }
 
 TEST_F(TransformTest, SetParentKeepsWorldPositionOrLocalValues) {

@@ -1,7 +1,10 @@
 #include "worldmap/fog/FogProcessor.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "assets/LoadModule.h"
 
@@ -44,26 +47,58 @@ void FogTextureProcessor::SetChunkMask(int32_t cx, int32_t cz, bool dissolve) {
 
 // --- FogComputeShaderProcessor -----------------------------------------------------------
 
+namespace {
+
+// The fog kernel for every thread of a dispatch at once: bindings and
+// integers looked up once, each chunk's run of texels written at a time.
+// Each thread would write texel id (255 where its chunk's 4 bits are all
+// set, else 0); threads past the mask (whole groups reach beyond its last
+// columns and rows) write nothing, and every z slice writes the same.
+void ExpandFog(const engine::ComputeKernelContext& c, std::array<int, 3> threads) {
+  engine::RenderTexture* out = c.GetTexture("OutMask");
+  if (!out) return;
+  const engine::ComputeBuffer* in = c.GetBuffer("InData");
+  const int g = c.GetInt("FogGridLine"), line = c.GetInt("BufferSizeX");
+  const int width = out->width();
+  const int w = std::min(threads[0], width), h = std::min(threads[1], out->height());
+  if (w <= 0 || h <= 0) return;
+  const std::span<engine::Color32> pixels = out->PixelBuffer();
+  const std::span<const uint8_t> bytes = in ? in->bytes() : std::span<const uint8_t>();
+  const size_t words = bytes.size() / sizeof(uint32_t);  // a word past the end reads 0
+  const bool expands = in && g > 0 && line > 0;
+  const engine::Color32 fogged(255, 0, 0, 255), clear(0, 0, 0, 255);
+  for (int y = 0; y < h; ++y) {
+    engine::Color32* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    const int cz = expands ? y / g : 0;
+    if (!expands || cz >= line) {
+      std::fill(row, row + w, clear);
+      continue;
+    }
+    if (y > 0 && (y - 1) / g == cz) {  // a later texel row of the same chunks
+      std::memcpy(row, row - width, static_cast<size_t>(w) * sizeof(engine::Color32));
+      continue;
+    }
+    // The chunks of the row that the grid line holds; texels past them read 0.
+    const int chunks = static_cast<int>(std::min<int64_t>(line, (static_cast<int64_t>(w) + g - 1) / g));
+    const size_t rowChunk = static_cast<size_t>(cz) * static_cast<size_t>(line);
+    int x = 0;
+    for (int cx = 0; cx < chunks; ++cx) {
+      const int end = static_cast<int>(std::min<int64_t>(w, static_cast<int64_t>(x) + g));
+      const size_t k = static_cast<size_t>(cx) + rowChunk;
+      uint32_t word = 0;
+      if (k / 8 < words) std::memcpy(&word, bytes.data() + (k / 8) * sizeof(uint32_t), sizeof(word));
+      std::fill(row + x, row + end, ((word >> (4 * (k % 8))) & 15u) == 15u ? fogged : clear);
+      x = end;
+    }
+    std::fill(row + x, row + w, clear);
+  }
+}
+
+}  // namespace
+
 void FogComputeShaderProcessor::RegisterKernel() {
   if (engine::ComputeShader::HasRegisteredKernel(kShaderPath, kKernel)) return;
-  engine::ComputeShader::RegisterKernel(
-      kShaderPath, kKernel, {8, 8, 1}, [](const engine::ComputeKernelContext& c, std::array<int, 3> id) {
-        engine::RenderTexture* out = c.GetTexture("OutMask");
-        // Whole groups cover the mask's last columns and rows: texels past it are skipped.
-        if (!out || id[0] >= out->width() || id[1] >= out->height()) return;
-        const engine::ComputeBuffer* in = c.GetBuffer("InData");
-        const int g = c.GetInt("FogGridLine"), line = c.GetInt("BufferSizeX");
-        uint8_t value = 0;
-        if (in && g > 0 && line > 0) {
-          const int cx = id[0] / g, cz = id[1] / g;
-          if (cx < line && cz < line) {
-            const auto k = static_cast<size_t>(cx) + static_cast<size_t>(cz) * static_cast<size_t>(line);
-            const uint32_t word = in->Get<uint32_t>(k / 8);
-            value = ((word >> (4 * (k % 8))) & 15u) == 15u ? 255 : 0;
-          }
-        }
-        out->SetPixel(id[0], id[1], engine::Color32(value, 0, 0, 255));
-      });
+  engine::ComputeShader::RegisterKernelRange(kShaderPath, kKernel, {8, 8, 1}, ExpandFog);
 }
 
 void FogComputeShaderProcessor::Init(int32_t width, int32_t gridPreLine, const std::vector<uint32_t>& datas) {

@@ -28,15 +28,18 @@ bool ReadBool(const std::any& v) {
   return b && *b;
 }
 
+// A Lua number cut to 32 bits; false when it is not finite or beyond 64 bits.
+bool CutNumber(double d, int32_t& out) {
+  if (!std::isfinite(d)) return false;
+  const double t = std::trunc(d);
+  if (t >= 9.2e18 || t <= -9.2e18) return false;
+  out = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(t)));
+  return true;
+}
+
 // Lua numbers arrive as doubles, boxed integers as int64; both are cut to 32 bits.
 bool ReadInt32(const std::any& v, int32_t& out) {
-  if (const double* d = std::any_cast<double>(&v)) {
-    if (!std::isfinite(*d)) return false;
-    const double t = std::trunc(*d);
-    if (t >= 9.2e18 || t <= -9.2e18) return false;
-    out = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(t)));
-    return true;
-  }
+  if (const double* d = std::any_cast<double>(&v)) return CutNumber(*d, out);
   if (const int64_t* i = std::any_cast<int64_t>(&v)) {
     out = static_cast<int32_t>(static_cast<uint32_t>(*i));
     return true;
@@ -44,9 +47,44 @@ bool ReadInt32(const std::any& v, int32_t& out) {
   return false;
 }
 
-std::shared_ptr<LuaTable> ReadTable(const std::any& v) {
-  const auto* t = std::any_cast<std::shared_ptr<LuaTable>>(&v);
-  return t ? *t : nullptr;
+// The fog table is read where it lies on the Lua stack, as LuaTable::Get
+// would read each field (raw, no metamethods) but without a handle (a
+// registry reference) per node. Values of the plain kinds are told apart
+// by their type; any other kind goes through the same conversion as
+// LuaTable::Get, so that what it rejects is rejected alike.
+bool PlainKind(int type) {
+  return type == LUA_TNIL || type == LUA_TBOOLEAN || type == LUA_TNUMBER || type == LUA_TSTRING ||
+         type == LUA_TTABLE || type == LUA_TFUNCTION;
+}
+
+// The value on top of L, popped.
+bool PopBool(lua_State* L) {
+  const int type = lua_type(L, -1);
+  const bool value = PlainKind(type) ? type == LUA_TBOOLEAN && lua_toboolean(L, -1) != 0
+                                     : ReadBool(cobalt::lua::Marshal<std::any>::Get(L, -1));
+  lua_pop(L, 1);
+  return value;
+}
+
+bool PopInt32(lua_State* L, int32_t& out) {
+  const int type = lua_type(L, -1);
+  bool read = false;
+  if (type == LUA_TNUMBER) {
+    read = CutNumber(lua_tonumber(L, -1), out);
+  } else if (!PlainKind(type)) {
+    read = ReadInt32(cobalt::lua::Marshal<std::any>::Get(L, -1), out);
+  }
+  lua_pop(L, 1);
+  return read;
+}
+
+// Whether the value on top of L is a table; one that is not is popped.
+bool KeepTable(lua_State* L) {
+  const int type = lua_type(L, -1);
+  if (type == LUA_TTABLE) return true;
+  if (!PlainKind(type)) cobalt::lua::Marshal<std::any>::Get(L, -1);
+  lua_pop(L, 1);
+  return false;
 }
 
 }  // namespace
@@ -125,7 +163,7 @@ void WorldDataHelper::SetFogData(int32_t gridPreLine, int32_t countPreLine, cons
   if (rootAllClear) m_isFogAllClear = true;
   if (!m_isFogAllClear) {
     InitData(gridPreLine, countPreLine);
-    if (data) ParseNode(data, 0, 0, 0);
+    ParseFogTable(data);
     for (const auto& [type, cells] : Data.Buildings) {
       for (const int32_t id : cells) SetAreaLayer(CellFogArea(type, id), false, FogLayer::Alliance, true);
     }
@@ -133,46 +171,98 @@ void WorldDataHelper::SetFogData(int32_t gridPreLine, int32_t countPreLine, cons
   WorldDataDefine::onFogInit.Invoke();
 }
 
-void WorldDataHelper::ParseNode(const std::shared_ptr<LuaTable>& node, int32_t depth, int32_t x, int32_t z) {
+void WorldDataHelper::ParseFogTable(const std::shared_ptr<LuaTable>& data) {
+  if (!data || !data->IsAlive()) return;
+  lua_State* L = data->Thread();
+  const int top = lua_gettop(L);
+  struct Restore {
+    lua_State* L;
+    int top;
+    ~Restore() { lua_settop(L, top); }
+  } restore{L, top};
+  // The keys, the root and three slots a level down to the deepest node read.
+  if (!lua_checkstack(L, 4 + 3 * (kMaxDepth + 1))) {
+    throw std::runtime_error("WorldDataHelper.SetFogData: Lua stack overflow");
+  }
+  const FogKeys keys{top + 1, top + 2, top + 3};
+  lua_pushliteral(L, "all_clear");
+  lua_pushliteral(L, "grids");
+  lua_pushliteral(L, "nodes");
+  data->PushValue(L);
+  ParseNode(L, keys, top + 4, 0, 0, 0);
+}
+
+void WorldDataHelper::ParseNode(lua_State* L, const FogKeys& keys, int node, int32_t depth, int32_t x, int32_t z) {
   const int32_t span = kRootSpan >> depth;
-  if (ReadBool(node->Get<std::any>("all_clear"))) {
+  lua_pushvalue(L, keys.allClear);
+  lua_rawget(L, node);
+  if (PopBool(L)) {
     for (int32_t i = 0; i < span; ++i) {
       for (int32_t j = 0; j < span; ++j) SetFog(x + i, z + j, false, FogLayer::Clear, true);
     }
     return;
   }
   int32_t mask = 0;
-  if (ReadInt32(node->Get<std::any>("grids"), mask)) {
+  lua_pushvalue(L, keys.grids);
+  lua_rawget(L, node);
+  if (PopInt32(L, mask)) {
     SetChunkMask(x, z, mask, FogLayer::Clear, true);
     return;
   }
-  const std::shared_ptr<LuaTable> nodes = ReadTable(node->Get<std::any>("nodes"));
-  if (!nodes || depth >= kMaxDepth) return;
-  const int32_t childSpan = kRootSpan >> (depth + 1);
-  for (int32_t key = 1; key <= 4; ++key) {
-    const std::shared_ptr<LuaTable> child = ReadTable(nodes->Get<std::any>(key));
-    if (!child) continue;
-    const auto& offset = WorldDataDefine::DataOffSet[key - 1];
-    ParseNode(child, depth + 1, x + offset[0] * childSpan, z + offset[1] * childSpan);
+  lua_pushvalue(L, keys.nodes);
+  lua_rawget(L, node);
+  if (!KeepTable(L)) return;
+  const int nodes = lua_gettop(L);
+  if (depth < kMaxDepth) {
+    const int32_t childSpan = kRootSpan >> (depth + 1);
+    for (int32_t key = 1; key <= 4; ++key) {
+      lua_rawgeti(L, nodes, key);
+      if (!KeepTable(L)) continue;
+      const auto& offset = WorldDataDefine::DataOffSet[key - 1];
+      ParseNode(L, keys, lua_gettop(L), depth + 1, x + offset[0] * childSpan, z + offset[1] * childSpan);
+      lua_pop(L, 1);
+    }
   }
+  lua_pop(L, 1);
 }
 
 void WorldDataHelper::SetChunkMask(int32_t x, int32_t z, int32_t mask, FogLayer layer, bool isInit) {
   const int32_t n = Data.FogCountPreLine;
   const auto bits = static_cast<uint32_t>(mask);
   const bool countsClear = (static_cast<int32_t>(layer) & static_cast<int32_t>(FogLayer::Clear)) != 0;
+  if (isInit) {
+    // What SetFog does at init (no events), a group at a time: a fog table
+    // sets every chunk of the world this way.
+    if (n <= 0) return;
+    if (countsClear) m_fogCount += n * n;
+    if (!Data.FogMasksCreated) return;
+    // The part of the group inside the grid; sizes held in locals, as the
+    // word stores could otherwise alias them.
+    const uint32_t layerBits = static_cast<uint32_t>(layer) & 7u;
+    const int64_t line = Data.FogLineCount;
+    uint32_t* const words = Data.FogMasks.data();
+    const int64_t i0 = std::max<int64_t>(0, -static_cast<int64_t>(x));
+    const int64_t i1 = std::min<int64_t>(n, line - x);
+    const int64_t j0 = std::max<int64_t>(0, -static_cast<int64_t>(z));
+    const int64_t j1 = std::min<int64_t>(n, line - z);
+    for (int64_t i = i0; i < i1; ++i) {
+      for (int64_t j = j0; j < j1; ++j) {
+        const int64_t bit = j + i * n;
+        const bool explored = bit < 32 && ((bits >> bit) & 1u) != 0;
+        const auto k = static_cast<uint64_t>((x + i) + (z + j) * line);
+        uint32_t& word = words[k / 8];
+        const uint32_t b = layerBits << static_cast<uint32_t>(4 * (k % 8));
+        word = explored ? (word & ~b) : (word | b);
+      }
+    }
+    return;
+  }
   for (int32_t i = 0; i < n; ++i) {
     for (int32_t j = 0; j < n; ++j) {
       const int64_t bit = static_cast<int64_t>(j) + static_cast<int64_t>(i) * n;
       const bool explored = bit < 32 && ((bits >> bit) & 1u) != 0;
-      if (countsClear) {
-        if (isInit) {
-          ++m_fogCount;
-        } else if ((Data.ChunkValue(x + i, z + j) & static_cast<uint32_t>(FogLayer::Clear)) != 0) {
-          --m_fogCount;
-        }
-      }
-      SetFog(x + i, z + j, !explored, layer, isInit);
+      if (countsClear && (Data.ChunkValue(x + i, z + j) & static_cast<uint32_t>(FogLayer::Clear)) != 0) --m_fogCount;
+      SetFog(x + i, z + j, !explored, layer, false);
     }
   }
 }

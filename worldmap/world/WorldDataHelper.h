@@ -112,7 +112,12 @@ class WorldDataHelper {
   static void Reset();
 
  private:
-  static void ParseNode(const std::shared_ptr<LuaTable>& node, int32_t depth, int32_t x, int32_t z);
+  // Stack slots of the field names the fog table's nodes are read by.
+  struct FogKeys {
+    int allClear, grids, nodes;
+  };
+  static void ParseFogTable(const std::shared_ptr<LuaTable>& data);
+  static void ParseNode(lua_State* L, const FogKeys& keys, int node, int32_t depth, int32_t x, int32_t z);
   static void SetAreaLayer(const FogChunkRange& range, bool hasFog, FogLayer layer, bool isInit);
   static void SetTypeFog(int32_t buildingType, bool hasFog, bool isInit);
   static std::set<int32_t> CollectOwnChunks(int32_t buildingType);

@@ -139,6 +139,47 @@ TEST_F(EventSystemTest, AMaskBehindAPopupTakesOnlyWhatItsButtonsDoNot) {
   EXPECT_EQ(m_clicks, (std::vector<std::string>{"Red", "Yellow", "Mask"}));
 }
 
+// A graphic is hit through the raycaster of its nearest enabled canvas (one
+// on its own object counts, also when added after the graphic), whatever
+// canvases are enabled at the moment of the cast.
+TEST_F(EventSystemTest, EachGraphicIsHitThroughItsNearestEnabledCanvas) {
+  Image* inner = NewImage("Inner", Vector2(200, 200), Vector2(0, 0));
+  auto* innerCanvas = inner->gameObject()->AddComponent<engine::Canvas>();
+  auto* innerRaycaster = inner->gameObject()->AddComponent<engine::GraphicRaycaster>();
+  Image* deep = NewImage("Deep", Vector2(100, 100), Vector2(0, 0), inner->transform());
+  Image* outer = NewImage("Outer", Vector2(400, 400), Vector2(0, 0));
+  Step();
+  PointerEventData data(m_events);
+  data.position = Vector2(400, 300);
+  std::vector<engine::RaycastResult> results;
+  auto moduleOf = [&results](const Image* image) -> const engine::GraphicRaycaster* {
+    for (const auto& r : results) {
+      if (r.gameObject == image->gameObject()) return r.module.Get();
+    }
+    return nullptr;
+  };
+  struct Case {
+    const char* what;
+    bool innerCanvasOn;
+    const engine::GraphicRaycaster* innerModule;
+  };
+  const Case cases[] = {
+      {"nested canvas on", true, innerRaycaster},
+      {"nested canvas off", false, m_canvas.raycaster},
+      {"nested canvas on again", true, innerRaycaster},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    innerCanvas->SetEnabled(c.innerCanvasOn);
+    m_events->RaycastAll(data, results);
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(moduleOf(inner), c.innerModule);
+    EXPECT_EQ(moduleOf(deep), c.innerModule);
+    EXPECT_EQ(moduleOf(outer), m_canvas.raycaster);
+    for (const Image* image : {inner, deep, outer}) EXPECT_EQ(moduleOf(image)->canvas(), image->canvas());
+  }
+}
+
 TEST_F(EventSystemTest, AHigherSortingOrderWinsOverHierarchyOrder) {
   auto top = ui_test::NewCanvas("Top", 5);
   top.rect->SetAsFirstSibling();

@@ -122,6 +122,35 @@ TEST_F(RectTransformTest, ChildrenFollowTheParentsRectangle) {
   ExpectVec(Vector2(corner->LocalPosition()), Vector2(390, 290), "local position after the resize");
 }
 
+// Each read leaves the rectangles synced, so a change from outside that a
+// skipped sync would miss shows at the next read.
+TEST_F(RectTransformTest, ReadsBetweenOutsideChangesSeeEachChange) {
+  RectTransform* parent = Parent();
+  RectTransform* other = NewRect("Other");
+  other->SetSizeDelta(Vector2(100, 50));
+  RectTransform* child = NewRect("Child", parent);
+  child->SetAnchorMin(Vector2(0, 0));
+  child->SetAnchorMax(Vector2(1, 1));
+  child->SetSizeDelta(Vector2(-20, -20));
+  ExpectRect(child->rect(), Rect(-190, -140, 380, 280));
+  // The parent resized without moving: the child does not move either.
+  parent->SetSizeDelta(Vector2(200, 100));
+  ExpectRect(child->rect(), Rect(-90, -40, 180, 80));
+  // Moved through the plain transform: the anchored position takes the move.
+  child->SetLocalPosition(Vector3(5, 6, 0));
+  ExpectVec(child->anchoredPosition(), Vector2(5, 6), "anchored position after the move");
+  ExpectRect(child->rect(), Rect(-90, -40, 180, 80));
+  // A parent of another size, keeping the anchored position.
+  child->SetParent(other, false);
+  ExpectRect(child->rect(), Rect(-40, -15, 80, 30));
+  ExpectVec(child->anchoredPosition(), Vector2(5, 6), "anchored position after the new parent");
+  // The parent moved through the plain transform: the child goes along.
+  other->SetLocalPosition(Vector3(100, 0, 0));
+  ExpectVec(Vector2(child->Position()), Vector2(105, 6), "world position after the parent moved");
+  ExpectVec(other->anchoredPosition(), Vector2(100, 0), "the parent's anchored position");
+  ExpectRect(child->rect(), Rect(-40, -15, 80, 30));
+}
+
 TEST_F(RectTransformTest, WorldCornersFollowScaleAndPosition) {
   RectTransform* parent = Parent();
   parent->SetLocalScale(Vector3(2, 2, 1));

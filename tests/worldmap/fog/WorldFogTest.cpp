@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <vector>
 
 #include "engine/SystemInfo.h"
@@ -108,6 +109,57 @@ TEST_F(WorldFogTest, BothProcessorsGiveTheSameMaskForRandomFog) {
     EXPECT_LT(fogged, width * width);
     EXPECT_EQ(compute.Shader()->GetInt("FogGridLine"), 4);
     EXPECT_EQ(compute.Shader()->GetInt("BufferSizeX"), n);
+  }
+}
+
+// The fog kernel against what each of its threads would write, for
+// bindings the processor never makes: chunks beyond the words, a grid line
+// shorter or longer than the mask, partial groups, a missing buffer, no grid.
+TEST_F(WorldFogTest, TheFogKernelWritesWhatEachThreadWould) {
+  FogComputeShaderProcessor::RegisterKernel();
+  struct Case {
+    const char* what;
+    int width, height, grid, line, words, groupsX, groupsY;
+    bool buffer;
+  };
+  const Case cases[] = {
+      {"words end early", 40, 40, 2, 20, 30, 5, 5, true},
+      {"line shorter than the mask", 37, 21, 3, 7, 40, 5, 3, true},
+      {"line longer than the mask", 16, 16, 1, 30, 120, 2, 2, true},
+      {"groups short of the mask", 50, 50, 4, 13, 30, 3, 2, true},
+      {"no buffer", 9, 9, 1, 9, 11, 2, 2, false},
+      {"no grid", 9, 9, 0, 9, 11, 2, 2, true},
+  };
+  std::mt19937 random(11);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint32_t> words(static_cast<size_t>(c.words));
+    for (uint32_t& w : words) w = random() | random();
+    engine::ComputeShader* shader = engine::ComputeShader::Create(FogComputeShaderProcessor::kShaderPath, {"CSMain"});
+    auto* buffer = engine::ComputeBuffer::Create(c.words, 4);
+    buffer->SetData(std::span<const uint32_t>(words));
+    auto* out = engine::RenderTexture::New(c.width, c.height, 0, engine::RenderTextureFormat::R8,
+                                           engine::RenderTextureReadWrite::Linear);
+    out->Fill(engine::Color32(7, 7, 7, 7));  // what no thread reaches keeps this
+    shader->SetInt("FogGridLine", c.grid);
+    shader->SetInt("BufferSizeX", c.line);
+    if (c.buffer) shader->SetBuffer(0, "InData", buffer);
+    shader->SetTexture(0, "OutMask", out);
+    ASSERT_TRUE(shader->Dispatch(0, c.groupsX, c.groupsY, 1));
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        uint8_t want = 7;
+        if (x < c.groupsX * 8 && y < c.groupsY * 8) {
+          want = 0;
+          if (c.buffer && c.grid > 0 && x / c.grid < c.line && y / c.grid < c.line) {
+            const auto k = static_cast<size_t>(x / c.grid + (y / c.grid) * c.line);
+            const uint32_t word = k / 8 < words.size() ? words[k / 8] : 0;
+            want = ((word >> (4 * (k % 8))) & 15u) == 15u ? 255 : 0;
+          }
+        }
+        ASSERT_EQ(out->GetPixel(x, y).r, want) << x << "," << y;
+      }
+    }
   }
 }
 

@@ -173,6 +173,43 @@ TEST_F(WorldDataTest, FogTableGroupsLandWhereTheirKeysPlaceThem) {
   EXPECT_EQ(fogInits, static_cast<int>(cases.size()));
 }
 
+// Fields of other kinds read as a table handle reads them: boxed integers
+// are masks, other non-numbers are not, only true clears, and a value with
+// no native form stops the table where it lies (what came before stays) and
+// leaves the Lua stack as it was.
+TEST_F(WorldDataTest, FogTableFieldsOfOtherKinds) {
+  World(640);
+  struct Case {
+    const char* table;
+    bool originExplored;  // chunk (0, 0), bit 0 of the group at the origin
+    bool throws;
+  };
+  const Case cases[] = {
+      {"{ grids = 1LL }", true, false},
+      {"{ grids = '1' }", false, false},
+      {"{ grids = true, nodes = { [3] = { grids = 1 } } }", true, false},
+      {"{ all_clear = 1, grids = 1 }", true, false},
+      {"{ all_clear = 'true' }", false, false},
+      {"{ nodes = { [3] = { all_clear = 0, nodes = { [3] = { grids = 1.9 } } } } }", true, false},
+      {"{ nodes = { [3] = { grids = 1 }, [4] = coroutine.create(print) } }", true, true},
+      {"{ grids = coroutine.create(print) }", false, true},
+  };
+  lua_State* L = lua.L();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    const auto table = Table(c.table);
+    const int top = lua_gettop(L);
+    if (c.throws) {
+      EXPECT_THROW(WorldDataHelper::SetFogData(1, 5, table), cobalt::lua::ArgumentError);
+    } else {
+      WorldDataHelper::SetFogData(1, 5, table);
+    }
+    EXPECT_EQ(lua_gettop(L), top);
+    EXPECT_EQ(WorldDataHelper::HasFog(0, 0), !c.originExplored);
+    EXPECT_TRUE(WorldDataHelper::HasFog(1, 0));
+  }
+}
+
 TEST_F(WorldDataTest, AllClearNodesAndRoot) {
   World(640);
   WorldDataHelper::SetFogData(1, 5, Table("{ nodes = { [3] = { nodes = { [3] = { all_clear = true } } } } }"));
