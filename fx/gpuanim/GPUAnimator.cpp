@@ -251,15 +251,24 @@ void GPUAnimator::SetKeywordEnableOnCurMeshRenderer(const std::string& keyword, 
 // --- values -------------------------------------------------------------------------
 
 MultiMatInstanceRegister* GPUAnimator::FindRegister(engine::MeshRenderer* mr) {
+  if (mr == m_lastRegisterMr) {
+    if (MultiMatInstanceRegister* reg = m_lastRegister.Get()) return reg;
+  }
   auto it = mr2register.find(mr);
   if (it != mr2register.end()) {
-    if (MultiMatInstanceRegister* reg = it->second.Get()) return reg;
+    if (MultiMatInstanceRegister* reg = it->second.Get()) {
+      m_lastRegisterMr = mr;
+      m_lastRegister = it->second;
+      return reg;
+    }
     mr2register.erase(it);
   }
   auto* reg = mr->GetComponent<MultiMatInstanceRegister>();
   if (reg) {
     reg->Join();
     mr2register.emplace(mr, engine::Ref<MultiMatInstanceRegister>(reg));
+    m_lastRegisterMr = mr;
+    m_lastRegister = engine::Ref<MultiMatInstanceRegister>(reg);
   }
   return reg;
 }

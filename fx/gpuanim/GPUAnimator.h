@@ -154,6 +154,9 @@ class GPUAnimator : public engine::Behaviour {
   std::function<void(const std::string&)> mClipPlayEndCallback;
   std::function<void(const std::string&, float, float)> mClipPlayTimeCallback;
   std::unordered_map<engine::MeshRenderer*, engine::Ref<MultiMatInstanceRegister>> mr2register;
+  // The map's last answer: most animators drive one renderer, asked every frame.
+  engine::MeshRenderer* m_lastRegisterMr = nullptr;
+  engine::Ref<MultiMatInstanceRegister> m_lastRegister;
   MultiMatInstanceRegister* curRegister = nullptr;
   std::shared_ptr<const GPUBakedAnimConfig> mConfig;
   GPURuntimeAnimConfig_Prefab* mPrefabAnimConfig = nullptr;
