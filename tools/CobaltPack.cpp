@@ -233,7 +233,7 @@ constexpr const char* kUsage = R"(usage: cobalt-pack <command> ...
   garden-mask <description.json> <out.png>
       a garden's cell mask as an RGB image
   video-clip <out> <seconds> [fps]
-      a solid-colour test clip (.mp4 and .avi MPEG-4 part 2, .webm VP8);
+      a solid-colour test clip (.mp4 and .avi MPEG-4 Visual, .webm VP8);
       the command line's own (tools/VideoClipMaker.h)
 )";
 

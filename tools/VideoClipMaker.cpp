@@ -61,12 +61,12 @@ struct Writer {
 
 }  // namespace
 
-bool MakeSolidClip(const std::string& path, const ClipSpec& spec, std::string& error) {
+bool MakeSolidClip(const std::string& path, const SolidClip& clip, std::string& error) {
   const auto fail = [&](const std::string& what, int rc) {
     error = rc != 0 ? fmt::format("{}: {}", what, AvError(rc)) : what;
     return false;
   };
-  if (spec.frames.empty() || spec.width < 2 || spec.height < 2 || spec.frameRate < 1) {
+  if (clip.frames.empty() || clip.width < 2 || clip.height < 2 || clip.frameRate < 1) {
     return fail("a clip needs frames, a size of at least 2 x 2 and a frame rate", 0);
   }
   // The encoders' own chatter stays off the output; the level is put back after.
@@ -85,12 +85,12 @@ bool MakeSolidClip(const std::string& path, const ClipSpec& spec, std::string& e
   w.stream = avformat_new_stream(w.format, nullptr);
   w.codec = avcodec_alloc_context3(codec);
   if (!w.stream || !w.codec) return fail("out of memory", 0);
-  w.codec->width = spec.width;
-  w.codec->height = spec.height;
+  w.codec->width = clip.width;
+  w.codec->height = clip.height;
   w.codec->pix_fmt = AV_PIX_FMT_YUV420P;
-  w.codec->time_base = AVRational{1, spec.frameRate};
-  w.codec->framerate = AVRational{spec.frameRate, 1};
-  w.codec->gop_size = spec.frameRate;
+  w.codec->time_base = AVRational{1, clip.frameRate};
+  w.codec->framerate = AVRational{clip.frameRate, 1};
+  w.codec->gop_size = clip.frameRate;
   w.codec->max_b_frames = 0;
   if (webm) {
     w.codec->bit_rate = 2000000;
@@ -117,20 +117,20 @@ bool MakeSolidClip(const std::string& path, const ClipSpec& spec, std::string& e
   w.packet = av_packet_alloc();
   if (!w.frame || !w.packet) return fail("out of memory", 0);
   w.frame->format = w.codec->pix_fmt;
-  w.frame->width = spec.width;
-  w.frame->height = spec.height;
+  w.frame->width = clip.width;
+  w.frame->height = clip.height;
   rc = av_frame_get_buffer(w.frame, 0);
   if (rc < 0) return fail("frame buffer", rc);
-  w.scaler = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGBA, spec.width, spec.height, AV_PIX_FMT_YUV420P,
+  w.scaler = sws_getContext(clip.width, clip.height, AV_PIX_FMT_RGBA, clip.width, clip.height, AV_PIX_FMT_YUV420P,
                             SWS_POINT, nullptr, nullptr, nullptr);
   if (!w.scaler) return fail("no colour conversion", 0);
   // Rows of aligned length with room after them: swscale reads whole vector blocks.
-  const int stride = (spec.width * 4 + 63) / 64 * 64;
-  std::vector<uint8_t> rgba(static_cast<size_t>(stride) * static_cast<size_t>(spec.height) + 64);
-  for (size_t i = 0; i < spec.frames.size(); ++i) {
-    for (int y = 0; y < spec.height; ++y) {
-      const engine::Color32 c = spec.split.a != 0 && y >= spec.height / 2 ? spec.split : spec.frames[i];
-      for (int x = 0; x < spec.width; ++x) {
+  const int stride = (clip.width * 4 + 63) / 64 * 64;
+  std::vector<uint8_t> rgba(static_cast<size_t>(stride) * static_cast<size_t>(clip.height) + 64);
+  for (size_t i = 0; i < clip.frames.size(); ++i) {
+    for (int y = 0; y < clip.height; ++y) {
+      const engine::Color32 c = clip.split.a != 0 && y >= clip.height / 2 ? clip.split : clip.frames[i];
+      for (int x = 0; x < clip.width; ++x) {
         uint8_t* p = &rgba[static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x) * 4];
         p[0] = c.r;
         p[1] = c.g;
@@ -142,7 +142,7 @@ bool MakeSolidClip(const std::string& path, const ClipSpec& spec, std::string& e
     if (rc < 0) return fail("frame buffer", rc);
     const uint8_t* src[4] = {rgba.data(), nullptr, nullptr, nullptr};
     const int srcStride[4] = {stride, 0, 0, 0};
-    sws_scale(w.scaler, src, srcStride, 0, spec.height, w.frame->data, w.frame->linesize);
+    sws_scale(w.scaler, src, srcStride, 0, clip.height, w.frame->data, w.frame->linesize);
     w.frame->pts = static_cast<int64_t>(i);
     rc = w.Encode(w.frame);
     if (rc < 0) return fail("encoding", rc);
@@ -173,14 +173,14 @@ int VideoClipCommand(const std::vector<std::string>& args, std::ostream& out, st
     return 2;
   }
   static const engine::Color32 kColours[] = {{200, 40, 40, 255}, {40, 180, 70, 255}, {40, 60, 200, 255}};
-  ClipSpec spec;
-  spec.width = 96;
-  spec.height = 64;
-  spec.frameRate = fps;
+  SolidClip clip;
+  clip.width = 96;
+  clip.height = 64;
+  clip.frameRate = fps;
   // Frame i starts at i / fps seconds; the colour turns at 0.5 s, 1.5 s, 2.5 s...
-  for (int i = 0; i < seconds * fps; ++i) spec.frames.push_back(kColours[((2 * i + fps) / (2 * fps)) % 3]);
+  for (int i = 0; i < seconds * fps; ++i) clip.frames.push_back(kColours[((2 * i + fps) / (2 * fps)) % 3]);
   std::string error;
-  if (!MakeSolidClip(args[1], spec, error)) {
+  if (!MakeSolidClip(args[1], clip, error)) {
     err << "cobalt-pack video-clip: " << error << "\n";
     return 1;
   }

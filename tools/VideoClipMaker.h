@@ -1,7 +1,7 @@
 // Makes short video clips of solid colours with Debian's FFmpeg libraries:
 // the demo's clip (cobalt-pack video-clip) and the clips the video tests
 // play. The container follows the file's extension: ".mp4" and ".avi" hold
-// MPEG-4 part 2, ".webm" VP8.
+// MPEG-4 Visual, ".webm" VP8.
 #pragma once
 
 #include <iosfwd>
@@ -12,7 +12,7 @@
 
 namespace cobaltpack {
 
-struct ClipSpec {
+struct SolidClip {
   int width = 64;
   int height = 48;
   int frameRate = 10;
@@ -23,7 +23,7 @@ struct ClipSpec {
 };
 
 // Writes the clip to `path`; false with `error` set otherwise.
-bool MakeSolidClip(const std::string& path, const ClipSpec& spec, std::string& error);
+bool MakeSolidClip(const std::string& path, const SolidClip& clip, std::string& error);
 
 // cobalt-pack video-clip OUT SECONDS [FPS] (10 unless given): a 96 x 64 clip
 // of that many seconds, red until 0.5 s, then green, blue from 1.5 s, and

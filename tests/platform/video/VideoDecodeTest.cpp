@@ -67,15 +67,15 @@ class VideoDecodeTest : public testing_support::EngineTest {
   }
 
   std::string MakeClip(const std::string& name, bool split = false) {
-    cobaltpack::ClipSpec spec;
-    spec.width = 32;
-    spec.height = 24;
-    spec.frameRate = kRate;
-    spec.frames = kColours;
-    if (split) spec.split = kLowerHalf;
+    cobaltpack::SolidClip clip;
+    clip.width = 32;
+    clip.height = 24;
+    clip.frameRate = kRate;
+    clip.frames = kColours;
+    if (split) clip.split = kLowerHalf;
     const std::string path = (m_dir / name).string();
     std::string error;
-    EXPECT_TRUE(cobaltpack::MakeSolidClip(path, spec, error)) << error;
+    EXPECT_TRUE(cobaltpack::MakeSolidClip(path, clip, error)) << error;
     return path;
   }
 
@@ -253,7 +253,7 @@ TEST_F(VideoDecodeTest, BrokenClipsAreErrorsAndNeverStallTheFrame) {
   }
 
   // A real clip wider than the cap is refused before any frame is decoded.
-  cobaltpack::ClipSpec wide;
+  cobaltpack::SolidClip wide;
   wide.width = engine::kMaxVideoSide + 8;
   wide.height = 16;
   wide.frames = {kColours[0]};
@@ -351,14 +351,14 @@ class BundledVideoTest : public loading_testing::LoadingTest {
     LoadingTest::SetUp();
     engine::InstallFfmpegVideoDecoder();
     engine::VideoDecodeSession::SetInline(true);
-    cobaltpack::ClipSpec spec;
-    spec.width = 40;
-    spec.height = 20;
-    spec.frameRate = kRate;
-    spec.frames = kColours;
+    cobaltpack::SolidClip clip;
+    clip.width = 40;
+    clip.height = 20;
+    clip.frameRate = kRate;
+    clip.frames = kColours;
     const std::string path = (m_dir / "bundled.mp4").string();
     std::string error;
-    ASSERT_TRUE(cobaltpack::MakeSolidClip(path, spec, error)) << error;
+    ASSERT_TRUE(cobaltpack::MakeSolidClip(path, clip, error)) << error;
     const std::vector<uint8_t> bytes = ReadFile(path);
     AddBundle("video_harbor", {{"art/video/harbor.mp4", std::string(bytes.begin(), bytes.end())}});
     Publish();

@@ -35,14 +35,14 @@ TEST(VideoFuzzReplayTest, TheCorpusHolds) {
 TEST(VideoFuzzReplayTest, CutAndFlippedClipsHold) {
   testing_support::TempDir dir;
   for (const char* extension : {".mp4", ".avi", ".webm"}) {
-    cobaltpack::ClipSpec spec;
-    spec.width = 24;
-    spec.height = 16;
-    spec.frameRate = 5;
-    spec.frames = {{200, 0, 0, 255}, {0, 200, 0, 255}, {0, 0, 200, 255}, {200, 200, 0, 255}, {0, 200, 200, 255}};
+    cobaltpack::SolidClip recipe;
+    recipe.width = 24;
+    recipe.height = 16;
+    recipe.frameRate = 5;
+    recipe.frames = {{200, 0, 0, 255}, {0, 200, 0, 255}, {0, 0, 200, 255}, {200, 200, 0, 255}, {0, 200, 200, 255}};
     const std::string path = (dir / (std::string("clip") + extension)).string();
     std::string error;
-    ASSERT_TRUE(cobaltpack::MakeSolidClip(path, spec, error)) << error;
+    ASSERT_TRUE(cobaltpack::MakeSolidClip(path, recipe, error)) << error;
     const std::vector<uint8_t> clip = ReadFile(path);
     ASSERT_FALSE(clip.empty());
     EXPECT_EQ(video_fuzz::CheckVideoBytes(clip.data(), clip.size()), "") << extension;
