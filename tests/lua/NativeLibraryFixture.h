@@ -21,8 +21,21 @@ class NativeLibraryTest : public ::testing::Test {
     Preload(&luaopen_crypt, "crypt");
     Preload(&luaopen_pb, "pb");  // also the global "pb"
     Preload(&luaopen_protoc, "protoc");
+    // The scripts' shared checks load with require.
+    const std::string scripts = (ScriptsDir() / "?.lua;").string();
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "path");
+    lua_pushstring(L, scripts.c_str());
+    lua_insert(L, -2);
+    lua_concat(L, 2);
+    lua_setfield(L, -2, "path");
+    lua_pop(L, 1);
   }
   void TearDown() override { lua_close(L); }
+
+  static std::filesystem::path ScriptsDir() {
+    return std::filesystem::path(COBALT_SOURCE_DIR) / "tests" / "lua" / "scripts";
+  }
 
   void Preload(lua_CFunction open, const char* name) {
     lua_getglobal(L, "package");
@@ -45,7 +58,7 @@ class NativeLibraryTest : public ::testing::Test {
   }
 
   std::string RunScript(const std::string& name) {
-    const auto path = std::filesystem::path(COBALT_SOURCE_DIR) / "tests" / "lua" / "scripts" / name;
+    const auto path = ScriptsDir() / name;
     const int top = lua_gettop(L);
     std::string error;
     if (luaL_loadfile(L, path.c_str()) != 0 || lua_pcall(L, 0, 0, 0) != 0) {

@@ -3,27 +3,8 @@
 local cmsgpack = require "cmsgpack"
 local safe = require "cmsgpack.safe"
 
-local function hex(s)
-  return (s:gsub(".", function(c) return string.format("%02x", c:byte()) end))
-end
-local function unhex(h)
-  return (h:gsub("%s", ""):gsub("..", function(b) return string.char(tonumber(b, 16)) end))
-end
-
-local function same(a, b)
-  if type(a) ~= type(b) then return false end
-  if type(a) ~= "table" then return a == b or (a ~= a and b ~= b) end
-  for k, v in pairs(a) do if not same(v, b[k]) then return false end end
-  for k in pairs(b) do if a[k] == nil then return false end end
-  return true
-end
-
-local function describe(v)
-  if type(v) ~= "table" then return tostring(v) end
-  local parts = {}
-  for k, x in pairs(v) do parts[#parts + 1] = describe(k) .. "=" .. describe(x) end
-  return "{" .. table.concat(parts, ",") .. "}"
-end
+local checks = require "checks"
+local hex, unhex, same, describe = checks.hex, checks.unhex, checks.same, checks.describe
 
 -- What single values pack to.
 local long31, long32 = string.rep("x", 31), string.rep("y", 32)

@@ -2,27 +2,8 @@
 -- the type queries, options, defaults, hooks, the hex helpers and the errors.
 local protoc = require "protoc"
 
-local function hex(s)
-  return (s:gsub(".", function(c) return string.format("%02x", c:byte()) end))
-end
-
-local function same(a, b)
-  if type(a) ~= type(b) then return false end
-  if type(a) ~= "table" then return a == b or (a ~= a and b ~= b) end
-  for k, v in pairs(a) do if not same(v, b[k]) then return false end end
-  for k in pairs(b) do if a[k] == nil then return false end end
-  return true
-end
-
-local function describe(v)
-  if type(v) ~= "table" then return tostring(v) end
-  local keys = {}
-  for k in pairs(v) do keys[#keys + 1] = k end
-  table.sort(keys, function(x, y) return tostring(x) < tostring(y) end)
-  local parts = {}
-  for _, k in ipairs(keys) do parts[#parts + 1] = describe(k) .. "=" .. describe(v[k]) end
-  return "{" .. table.concat(parts, ",") .. "}"
-end
+local checks = require "checks"
+local hex, same, describe = checks.hex, checks.same, checks.describe
 
 assert(protoc:load([[
   syntax = "proto3";
