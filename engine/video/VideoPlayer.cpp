@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "engine/Time.h"
 #include "engine/video/MoviePlayer.h"
@@ -13,6 +14,15 @@ namespace engine {
 namespace {
 
 bool IsUrl(const std::string& path) { return path.rfind("http://", 0) == 0 || path.rfind("https://", 0) == 0; }
+
+// The handler runs from a copy: the script behind it may destroy the player,
+// and the handler with it, while it runs.
+template <typename Handler, typename... Args>
+void Raise(const Handler& handler, Args&&... args) {
+  if (!handler) return;
+  Handler copy = handler;
+  copy(std::forward<Args>(args)...);
+}
 
 }  // namespace
 
@@ -130,7 +140,7 @@ void VideoPlayer::StepDecoding() {
     m_prepared = false;
     m_playing = false;
     m_paused = false;
-    if (errorReceived) errorReceived(this, error);
+    Raise(errorReceived, this, error);
     return;
   }
   if (!m_prepared) {
@@ -143,7 +153,7 @@ void VideoPlayer::StepDecoding() {
     m_time = 0;
     ShowWantedFrame();  // the first frame, decoded with the opening
     m_prepared = true;
-    if (prepareCompleted) prepareCompleted(this);
+    Raise(prepareCompleted, this);
     return;
   }
   bool loopPoint = false;
@@ -160,7 +170,7 @@ void VideoPlayer::StepDecoding() {
     }
   }
   ShowWantedFrame();
-  if (loopPoint && loopPointReached) loopPointReached(this);
+  if (loopPoint) Raise(loopPointReached, this);
 }
 
 void VideoPlayer::Update() {
@@ -173,7 +183,7 @@ void VideoPlayer::Update() {
     if (source == VideoSource::VideoClip) {
       const VideoClip* c = clip.Get();
       if (!c) {
-        if (errorReceived) errorReceived(this, "no clip");
+        Raise(errorReceived, this, "no clip");
         return;
       }
       m_width = c->width();
@@ -182,7 +192,7 @@ void VideoPlayer::Update() {
     } else {
       std::error_code ec;
       if (!IsUrl(url) && !std::filesystem::is_regular_file(url, ec)) {
-        if (errorReceived) errorReceived(this, "no such file: " + url);
+        Raise(errorReceived, this, "no such file: " + url);
         return;
       }
       const MoviePlayer::Info info = MoviePlayer::InfoOf(url);
@@ -194,7 +204,7 @@ void VideoPlayer::Update() {
     MakeTexture();
     m_prepared = true;
     m_time = 0;
-    if (prepareCompleted) prepareCompleted(this);
+    Raise(prepareCompleted, this);
     return;
   }
   if (!m_playing || m_paused) return;
@@ -202,7 +212,7 @@ void VideoPlayer::Update() {
   if (m_time < m_duration) return;
   m_time = 0;
   if (!isLooping) m_playing = false;
-  if (loopPointReached) loopPointReached(this);
+  Raise(loopPointReached, this);
 }
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 // while its decode job runs is left alone by the job.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -210,6 +212,35 @@ TEST_F(VideoDecodeTest, AClipsBytesPlayInPlaceAndANonLoopingClipEndsOnItsLastFra
   EXPECT_FALSE(player->isPrepared());
   EXPECT_FALSE(player->isDecoding());
   engine::Object::DestroyImmediate(clip);
+}
+
+// A handler may destroy its player, and the handler with it: the frame goes on.
+TEST_F(VideoDecodeTest, AHandlerThatDestroysItsPlayerEndsTheCallQuietly) {
+  const std::string path = MakeClip("doomed.mp4");
+  for (const char* event : {"prepared", "loop point", "error"}) {
+    engine::VideoPlayer* player = NewPlayer();
+    player->source = engine::VideoSource::Url;
+    player->url = std::string(event) == "error" ? (m_dir / "missing.mp4").string() : path;
+    const engine::Ref<engine::GameObject> go(player->gameObject());
+    // The handler reads its own state after the player is gone.
+    auto calls = std::make_shared<int>(0);
+    auto destroy = [&go, calls](engine::VideoPlayer*) {
+      engine::Object::DestroyImmediate(go.Get());
+      ++*calls;
+    };
+    if (std::string(event) == "prepared") player->prepareCompleted = destroy;
+    if (std::string(event) == "loop point") player->loopPointReached = destroy;
+    if (std::string(event) == "error") {
+      player->errorReceived = [destroy](engine::VideoPlayer* p, const std::string&) { destroy(p); };
+    }
+    player->Prepare();
+    Step();
+    if (go.Get()) player->Play();
+    for (int i = 0; i < 20 && go.Get(); ++i) Step(1, 0.3f);
+    EXPECT_EQ(go.Get(), nullptr) << event;
+    EXPECT_EQ(*calls, 1) << event;
+    Step(2, 0.3f);
+  }
 }
 
 TEST_F(VideoDecodeTest, BrokenClipsAreErrorsAndNeverStallTheFrame) {
