@@ -155,7 +155,7 @@ class TweenRtPosObj final : public TweenObjectBase {
   // Advance without the virtual call; the local position inline.
   StepResult Step(float dt);
 
-  // What every step reads comes first, within the object's first cache line.
+  // What every step reads comes first, up to the start and target.
   float _time = 0.0f;
   MoveType _moveType = MoveType::Position;
   engine::Ref<engine::Transform> _transform;
