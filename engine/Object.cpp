@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/MainThread.h"
+#include "engine/ObjectTableEpoch.h"
 
 namespace engine {
 
@@ -58,6 +59,7 @@ void ObjectTable::Unregister(ObjectId id) {
   ++slot.generation;
   t.free.push_back(id.index);
   --t.live;
+  ++ObjectTableEpoch::s_epoch;
 }
 
 Object* ObjectTable::Resolve(ObjectId id) {

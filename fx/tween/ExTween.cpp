@@ -58,28 +58,18 @@ void TweenRtPosObj::Destroy() {
   if (_owner) _owner->TweenRtPosPool.Recycle(this);
 }
 
-bool TweenRtPosObj::DrivesTransform() const {
-  switch (_moveType) {
-    case MoveType::Position:
-    case MoveType::LocalPosition:
-    case MoveType::LocalPositionLookAt:
-    case MoveType::Scale:
-    case MoveType::Rotate:
-    case MoveType::LocalRotate: return true;
-    default: return false;
-  }
-}
-
 bool TweenRtPosObj::IsDestroy() const {
   if (!DrivesTransform()) return !gameObject;
-  m_live = _transform.Get();
-  return m_live == nullptr;
+  return LiveTransform() == nullptr;
 }
 
 bool TweenRtPosObj::Excute(float dt) {
   _dt += dt;
-  engine::Transform* tr = m_live ? m_live : (DrivesTransform() ? _transform.Get() : nullptr);
-  m_live = nullptr;
+  Apply(DrivesTransform() ? LiveTransform() : nullptr);
+  return _dt >= _time;
+}
+
+void TweenRtPosObj::Apply(engine::Transform* tr) {
   switch (_moveType) {
     case MoveType::Anchored:
       if (engine::RectTransform* rt = _rectTransform.Get()) {
@@ -136,7 +126,6 @@ bool TweenRtPosObj::Excute(float dt) {
       break;
     default: break;
   }
-  return _dt >= _time;
 }
 
 void TweenRtPosObj::DoPingPong() {
@@ -248,6 +237,12 @@ TweenInterface& TweenInterface::Pause() {
 TweenInterface& TweenInterface::Resume() {
   m_pause = false;
   return *this;
+}
+
+void TweenInterface::ExcuteHeld(float dt) {
+  const std::shared_ptr<TweenObjectBase> keep = _owned;
+  TweenObjectBase* const tween = _tween;
+  Finish(tween->Advance(dt), tween);
 }
 
 void TweenInterface::SDCancel() {

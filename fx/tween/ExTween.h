@@ -36,6 +36,10 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Lifetime.h"
+#include "engine/Object.h"
+#include "engine/ObjectTableEpoch.h"
+#include "engine/Transform.h"
+#include "engine/TweenMath.h"
 #include "engine/Vector.h"
 
 namespace engine {
@@ -77,6 +81,11 @@ float StepFactor(float dt, float time);
 
 class TweenObjectBase {
  public:
+  // What a runner's step found: the driven object gone (nothing applied),
+  // the run going on, or the run complete.
+  enum class StepResult : uint8_t { Gone, Running, Done };
+
+  TweenObjectBase() = default;
   virtual ~TweenObjectBase() = default;
 
   // True once the driven object is gone.
@@ -86,6 +95,11 @@ class TweenObjectBase {
   // Advances by dt and applies the value; true when the run is complete.
   virtual bool Excute(float dt) = 0;
   virtual void DoPingPong() {}
+  // The runner's step: IsDestroy, then Excute when the object is there.
+  virtual StepResult Advance(float dt) {
+    if (IsDestroy()) return StepResult::Gone;
+    return Excute(dt) ? StepResult::Done : StepResult::Running;
+  }
 
   void LoopInit() { _dt = 0.0f; }
   void PingPongInit() {
@@ -93,8 +107,18 @@ class TweenObjectBase {
     _dt = 0.0f;
   }
 
+  // The pooled transform kind, which the runner steps without a virtual call.
+  bool IsRtPos() const { return m_rtPos; }
+
   engine::Ref<engine::GameObject> gameObject;
   float _dt = 0.0f;
+
+ protected:
+  struct RtPosKind {};
+  explicit TweenObjectBase(RtPosKind) : m_rtPos(true) {}
+
+ private:
+  bool m_rtPos = false;
 };
 
 class ExTween;
@@ -117,23 +141,32 @@ class TweenFuncPosObj : public TweenObjectBase {
 };
 
 // Positions, scales, turns, sizes and colours (pooled).
-class TweenRtPosObj : public TweenObjectBase {
+class TweenRtPosObj final : public TweenObjectBase {
  public:
+  TweenRtPosObj() : TweenObjectBase(RtPosKind{}) {}
+
   // The transform kinds check their transform (it lives exactly as long as
-  // its object, or until the object's transform is replaced) and keep it for
-  // the step that follows in the same frame, so that a step resolves it once.
+  // its object, or until the object's transform is replaced).
   bool IsDestroy() const override;
   void Destroy() override;
   bool Excute(float dt) override;
   void DoPingPong() override;
+  StepResult Advance(float dt) override { return Step(dt); }
+  // Advance without the virtual call; the local position inline.
+  StepResult Step(float dt);
 
-  // What every step reads comes first, within the object's first cache line.
+  // What every step reads comes first, up to the start and target.
   float _time = 0.0f;
   MoveType _moveType = MoveType::Position;
   engine::Ref<engine::Transform> _transform;
 
  private:
-  mutable engine::Transform* m_live = nullptr;  // from IsDestroy, used once by the next Excute
+  // The transform as last resolved, for the reference and the table's
+  // destroy epoch it was resolved under: until either changes it needs no
+  // look-up, so a frame in which nothing was destroyed resolves nothing.
+  mutable engine::Transform* m_live = nullptr;
+  mutable uint64_t m_liveAt = ~uint64_t{0};
+  mutable uint64_t m_liveFor = 0;
 
  public:
   engine::Vector3 _startV3;
@@ -147,7 +180,23 @@ class TweenRtPosObj : public TweenObjectBase {
   ExTween* _owner = nullptr;
 
  private:
-  bool DrivesTransform() const;
+  bool DrivesTransform() const {
+    // Position .. LocalRotate.
+    return static_cast<uint32_t>(_moveType) - 1u < 6u;
+  }
+  static uint64_t Key(engine::ObjectId id) { return (uint64_t{id.generation} << 32) | id.index; }
+  engine::Transform* LiveTransform() const {
+    const uint64_t at = engine::ObjectTableEpoch::Current();
+    const uint64_t key = Key(_transform.Id());
+    if (m_liveAt != at || m_liveFor != key) {
+      m_live = _transform.Get();
+      m_liveAt = at;
+      m_liveFor = key;
+    }
+    return m_live;
+  }
+  // The value of the kind at _dt onto its target.
+  void Apply(engine::Transform* tr);
 };
 
 // A number rolled in a text, with thousands separators (made new).
@@ -277,6 +326,11 @@ class TweenInterface {
  private:
   friend class ExTween;
 
+  // The step of a kind made for this handle, which it keeps meanwhile.
+  void ExcuteHeld(float dt);
+  // What a step's result does to the handle.
+  void Finish(TweenObjectBase::StepResult result, TweenObjectBase* stepped);
+
   // What the runner's walk reads comes first.
   TweenObjectBase* _tween = nullptr;
   bool m_isDestroy = false;
@@ -299,17 +353,50 @@ struct TweenStore {
 };
 
 // Inline: the runner's walk calls it for every live tween each frame.
+inline TweenObjectBase::StepResult TweenRtPosObj::Step(float dt) {
+  engine::Transform* tr = nullptr;
+  if (DrivesTransform()) {
+    tr = LiveTransform();
+    if (!tr) return StepResult::Gone;
+  } else if (!gameObject) {
+    return StepResult::Gone;
+  }
+  _dt += dt;
+  if (_moveType == MoveType::LocalPosition) {
+    tr->SetLocalPosition(engine::TweenMath::Lerp(_startV3, _targetV3, _dt, _time));
+  } else {
+    Apply(tr);
+  }
+  return _dt >= _time ? StepResult::Done : StepResult::Running;
+}
+
 inline void TweenInterface::Excute(float dt) {
-  if (!_tween || _tween->IsDestroy()) {
+  TweenObjectBase* const tween = _tween;
+  if (!tween) {
     m_isDestroy = true;
     return;
   }
-  if (m_pause) return;
-  // A kind made for this handle stays alive through its own step, and a
-  // handle removed meanwhile (its runner destroyed) is left as it is.
-  const std::shared_ptr<TweenObjectBase> keep = _owned;
-  TweenObjectBase* const tween = _tween;
-  if (!tween->Excute(dt) || _tween != tween) return;
+  if (m_pause) {
+    if (tween->IsDestroy()) m_isDestroy = true;
+    return;
+  }
+  // A kind made for this handle has to stay alive through its own step; the
+  // pooled kinds live in the store the walk holds.
+  if (_owned) {
+    ExcuteHeld(dt);
+    return;
+  }
+  Finish(tween->IsRtPos() ? static_cast<TweenRtPosObj*>(tween)->Step(dt) : tween->Advance(dt), tween);
+}
+
+inline void TweenInterface::Finish(TweenObjectBase::StepResult result, TweenObjectBase* stepped) {
+  using StepResult = TweenObjectBase::StepResult;
+  if (result == StepResult::Gone) {
+    m_isDestroy = true;
+    return;
+  }
+  // A handle removed meanwhile (its runner destroyed) is left as it is.
+  if (result == StepResult::Running || _tween != stepped) return;
   switch (_loopMode) {
     case LoopMode::PingPong: _tween->PingPongInit(); break;
     case LoopMode::Loop: _tween->LoopInit(); break;

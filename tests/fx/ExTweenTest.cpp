@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -398,6 +399,77 @@ TEST_F(ExTweenTest, WarmPoolsHandOutTheSameObjects) {
     Step(2);
   }
   EXPECT_EQ(runner->TweenRtPosPool.MadeCount() + runner->ImplementPool.MadeCount(), made);
+}
+
+// A tween keeps the transform it resolved until something is destroyed. Its
+// target destroyed, and a new object made at once (likely in the freed slot
+// and memory): between frames, by the completion of a tween walked earlier in
+// the same frame, by a step delegate walked earlier, or while paused. The new
+// object is never moved, and the tween ends without calling back.
+TEST_F(ExTweenTest, ATargetDestroyedAndReplacedIsNeverWrittenThrough) {
+  enum class When { BetweenFrames, EarlierCompletion, EarlierDelegate, WhilePaused };
+  for (const When when : {When::BetweenFrames, When::EarlierCompletion, When::EarlierDelegate, When::WhilePaused}) {
+    SCOPED_TRACE(static_cast<int>(when));
+    GameObject* victim = NewObject("victim");
+    int victimDone = 0;
+    TweenInterface* h = ExTween::MoveLocal(victim, Vector3(8, 0, 0), 1.0f);
+    h->SetOnComplete([&] { ++victimDone; });
+    Step(1, kQuarter);
+    ExpectNear(Local(victim), Vector3(2, 0, 0));
+    GameObject* replacement = nullptr;
+    auto replace = [&] {
+      if (replacement) return;
+      engine::Object::DestroyImmediate(victim);
+      replacement = NewObject("replacement");
+    };
+    switch (when) {
+      case When::BetweenFrames: replace(); break;
+      case When::EarlierCompletion:
+        // Made later, so walked first: it completes now and calls back at the next update.
+        ExTween::MoveLocal(NewObject("trigger"), Vector3(1, 0, 0), 0.0f)->SetOnComplete(replace);
+        Step(1, kQuarter);
+        ExpectNear(Local(victim), Vector3(4, 0, 0));
+        break;
+      case When::EarlierDelegate:
+        ExTween::FuncMove(
+            static_cast<engine::RectTransform*>(NewUi()->transform()), 10.0f, 1.0f,
+            [&](float y) {
+              replace();
+              return Vector2(0, y);
+            },
+            nullptr);
+        break;
+      case When::WhilePaused:
+        h->Pause();
+        Step(1, kQuarter);
+        replace();
+        break;
+    }
+    Step(1, kQuarter);
+    ASSERT_NE(replacement, nullptr);
+    Step(4, kQuarter);
+    ExpectNear(Local(replacement), Vector3::Zero());
+    EXPECT_EQ(victimDone, 0);
+    const std::vector<TweenInterface*>& live = ExTween::Instance()->tweens();
+    EXPECT_EQ(std::find(live.begin(), live.end(), h), live.end()) << "the victim's tween was removed";
+    for (TweenInterface* other : live) other->SDCancel();
+    Step();
+  }
+}
+
+// A pooled tween handed out again drives its new object, also when nothing
+// was destroyed in between.
+TEST_F(ExTweenTest, ARecycledTweenDrivesItsNewTarget) {
+  GameObject* first = NewObject("first");
+  GameObject* second = NewObject("second");
+  TweenEx::TweenObjectBase* used = ExTween::MoveLocal(first, Vector3(1, 0, 0), 0.0f)->tween();
+  Step(2);  // stepped, then removed and recycled
+  ExpectNear(Local(first), Vector3(1, 0, 0));
+  TweenInterface* again = ExTween::MoveLocal(second, Vector3(4, 0, 0), 1.0f);
+  ASSERT_EQ(again->tween(), used);
+  Step(1, kQuarter);
+  ExpectNear(Local(first), Vector3(1, 0, 0));
+  ExpectNear(Local(second), Vector3(1, 0, 0));
 }
 
 }  // namespace
