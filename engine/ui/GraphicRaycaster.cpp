@@ -1,7 +1,9 @@
 #include "engine/ui/GraphicRaycaster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <typeinfo>
 #include <utility>
 
@@ -17,7 +19,8 @@ namespace {
 
 // What each concrete component type is, decided by dynamic_cast once per
 // type in one raycast rather than for every component: a dynamic_cast that
-// fails walks the class tree comparing type names.
+// fails walks the class tree comparing type names. A small table keyed on
+// the type answers the repeats without a search.
 class ComponentKinds {
  public:
   struct Kind {
@@ -26,26 +29,30 @@ class ComponentKinds {
   };
   Kind Of(const Component* c) {
     const std::type_info* type = &typeid(*c);
-    for (const auto& [seen, kind] : m_seen) {
-      if (seen == type) return kind;
-    }
-    const Kind kind{dynamic_cast<const Graphic*>(c) != nullptr, dynamic_cast<const Canvas*>(c) != nullptr};
-    m_seen.emplace_back(type, kind);
-    return kind;
+    Slot& slot = m_slots[(reinterpret_cast<uintptr_t>(type) >> 4) % kSlots];
+    if (slot.type == type) return slot.kind;
+    slot.type = type;
+    slot.kind = Kind{dynamic_cast<const Graphic*>(c) != nullptr, dynamic_cast<const Canvas*>(c) != nullptr};
+    return slot.kind;
   }
 
  private:
-  std::vector<std::pair<const std::type_info*, Kind>> m_seen;
+  static constexpr size_t kSlots = 16;
+  struct Slot {
+    const std::type_info* type = nullptr;
+    Kind kind;
+  };
+  std::array<Slot, kSlots> m_slots{};
 };
 
 // RectangleContainsScreenPoint in the same steps, for a ray made once for
 // every graphic of the cast.
 bool RectangleContainsRay(const RectTransform* rt, const Ray& ray, const Camera* camera) {
   const Rect rect = rt->rect();  // brings the placement up to date
-  const Vector3 normal = rt->Rotation() * Vector3::Back();
-  const float denom = Vector3::Dot(normal, ray.direction);
+  const RectTransform::WorldPlane& plane = rt->worldPlane();
+  const float denom = Vector3::Dot(plane.normal, ray.direction);
   if (std::fabs(denom) < 1e-6f) return false;
-  const float t = Vector3::Dot(rt->Position() - ray.origin, normal) / denom;
+  const float t = Vector3::Dot(plane.position - ray.origin, plane.normal) / denom;
   if (camera && t < 0.0f) return false;
   return rect.Contains(Vector2(rt->InverseTransformPoint(ray.GetPoint(t))));
 }
@@ -103,7 +110,10 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
   // canvas is known without walking up from every graphic.
   int depth = 0;
   ComponentKinds kinds;
-  std::vector<std::pair<Transform*, const Canvas*>> stack{{root->transform(), nullptr}};
+  std::vector<std::pair<Transform*, const Canvas*>> stack;
+  // Room for a flat canvas at once: a wide one would otherwise grow the stack step by step.
+  stack.reserve(static_cast<size_t>(root->transform()->ChildCount()) + 16);
+  stack.emplace_back(root->transform(), nullptr);
   std::vector<Graphic*> graphics;
   while (!stack.empty()) {
     const auto [t, above] = stack.back();
@@ -114,7 +124,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     const Canvas* nearest = nullptr;
     graphics.clear();
     for (const auto& c : go->Components()) {
-      if (c->IsDestroying()) continue;
+      // The transform is neither a graphic nor a canvas.
+      if (c.get() == t || c->IsDestroying()) continue;
       const ComponentKinds::Kind kind = kinds.Of(c.get());
       if (kind.graphic) graphics.push_back(static_cast<Graphic*>(c.get()));
       if (kind.canvas && !nearest && static_cast<const Canvas*>(c.get())->isActiveAndEnabled()) {
@@ -123,13 +134,13 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     }
     if (!nearest) nearest = above;
     for (Graphic* g : graphics) {
-      if (!g->isActiveAndEnabled()) continue;
+      // isActiveAndEnabled, without the call: the graphic is on this object.
+      if (!g->enabled() || !go->activeInHierarchy()) continue;
       const int graphicDepth = depth++;
       if (!g->raycastTarget() || nearest != own) continue;
       const RectTransform* rt = AsRectTransform(t);
       if (!rt || !RectangleContainsRay(rt, ray, camera)) continue;
-      const Vector3 facing = t->Rotation() * Vector3::Forward();
-      if (m_ignoreReversedGraphics && Vector3::Dot(viewAxis, facing) <= 0.0f) continue;
+      if (m_ignoreReversedGraphics && Vector3::Dot(viewAxis, rt->worldPlane().facing) <= 0.0f) continue;
       if (!g->Raycast(point, camera)) continue;
       Vector3 hit;
       RectTransformUtility::ScreenPointToWorldPointInRectangle(rt, point, camera, hit);

@@ -27,13 +27,12 @@ Vector2 RectTransform::AnchorReference(const Rect& parentRect) const {
   return parentRect.Min() + Vector2::Scale(parentRect.Size(), anchor);
 }
 
-void RectTransform::Sync() const {
+void RectTransform::SyncChanged() const {
   // What a sync absorbs moves the change mark: a move through the plain
   // transform interface, a new parent, a move or new parent above. A
   // parent's new size does not, but it reaches the children at once
   // (PropagateToChildren), as does the anchored position read from data.
   const uint64_t mark = ChangeMark();
-  if (mark == m_syncedMark) return;
   const_cast<RectTransform*>(this)->SyncMutable();
   // A sync that moved the rectangle is checked again on the next read.
   if (ChangeMark() == mark) m_syncedMark = mark;
@@ -211,12 +210,6 @@ void RectTransform::SetOffsetMax(const Vector2& v) {
   NotifyIfResized();
 }
 
-Rect RectTransform::rect() const {
-  Sync();
-  const Vector2 size = Vector2::Scale(m_syncedParentRect.Size(), m_anchorMax - m_anchorMin) + m_sizeDelta;
-  return Rect(-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y);
-}
-
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
   const Rect r = rect();
   return {Vector3(r.XMin(), r.YMin(), 0.0f), Vector3(r.XMin(), r.YMax(), 0.0f), Vector3(r.XMax(), r.YMax(), 0.0f),
@@ -228,6 +221,14 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
   const Matrix4x4& m = LocalToWorldMatrix();
   for (Vector3& c : corners) c = m.MultiplyPoint3x4(c);
   return corners;
+}
+
+const RectTransform::WorldPlane& RectTransform::UpdateWorldPlane() const {
+  const uint64_t mark = ChangeMark();
+  const Quaternion rotation = Rotation();
+  m_plane = {Position(), rotation * Vector3::Back(), rotation * Vector3::Forward()};
+  m_planeMark = mark;
+  return m_plane;
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -292,10 +293,10 @@ bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransfor
   if (!rect) return false;
   rect->rect();  // brings the placement up to date
   const Ray ray = ScreenPointToRay(camera, screenPoint);
-  const Vector3 normal = rect->Rotation() * Vector3::Back();
-  const float denom = Vector3::Dot(normal, ray.direction);
+  const RectTransform::WorldPlane& plane = rect->worldPlane();
+  const float denom = Vector3::Dot(plane.normal, ray.direction);
   if (std::fabs(denom) < 1e-6f) return false;
-  const float t = Vector3::Dot(rect->Position() - ray.origin, normal) / denom;
+  const float t = Vector3::Dot(plane.position - ray.origin, plane.normal) / denom;
   // A camera sees only what lies in front of it.
   if (camera && t < 0.0f) return false;
   worldPoint = ray.GetPoint(t);

@@ -62,11 +62,26 @@ class RectTransform : public Transform {
   void SetOffsetMax(const Vector2& v);
 
   // The rectangle in local space, relative to the pivot.
-  Rect rect() const;
+  Rect rect() const {
+    Sync();
+    const Vector2 size = Vector2::Scale(m_syncedParentRect.Size(), m_anchorMax - m_anchorMin) + m_sizeDelta;
+    return Rect(-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y);
+  }
 
   // Corners in local and world space: bottom-left, top-left, top-right, bottom-right.
   std::array<Vector3, 4> GetLocalCorners() const;
   std::array<Vector3, 4> GetWorldCorners() const;
+
+  // The rectangle's plane in world space, for ray tests: the world position,
+  // the normal (rotation * back) and the way the face looks (rotation *
+  // forward). Kept while the transform's change mark stands, since every
+  // change of a rotation or position here or above moves the mark.
+  struct WorldPlane {
+    Vector3 position;
+    Vector3 normal;
+    Vector3 facing;
+  };
+  const WorldPlane& worldPlane() const { return ChangeMark() == m_planeMark ? m_plane : UpdateWorldPlane(); }
 
   // Sets the size along an axis, keeping the anchors.
   void SetSizeWithCurrentAnchors(Axis axis, float size);
@@ -80,7 +95,11 @@ class RectTransform : public Transform {
  private:
   // Absorbs outside changes (local position, parent, parent rectangle);
   // nothing while the transform's change mark stands.
-  void Sync() const;
+  void Sync() const {
+    if (ChangeMark() != m_syncedMark) SyncChanged();
+  }
+  void SyncChanged() const;
+  const WorldPlane& UpdateWorldPlane() const;
   void SyncMutable();
   // The parent's rectangle in the parent's local space; zero without a RectTransform parent.
   Rect ParentRect() const;
@@ -106,6 +125,8 @@ class RectTransform : public Transform {
   bool m_needsApply = false;  // set after reading data: the anchored position wins
   mutable uint64_t m_syncedMark = 0;  // the change mark of the last sync that found nothing moving
   Vector2 m_toldSize{100.0f, 100.0f};  // the size the listeners last heard of
+  mutable WorldPlane m_plane;
+  mutable uint64_t m_planeMark = 0;  // the change mark m_plane was made at; 0: never
 };
 
 // The transform as a RectTransform, or null: a dynamic_cast without the walk of the class tree.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,77 @@ TEST_F(CanvasCameraTest, AWorldCanvasIsHitThroughTheMainCamera) {
   engine::EventSystem::InjectClick(Vector2(400, 300));  // the board is 50 units left of this camera's view
   Step();
   EXPECT_EQ(m_clicks.size(), 1u);
+}
+
+// A world canvas's hits follow the camera and the canvas between casts:
+// the camera's place, turn and field of view, the canvas's place and turn,
+// another camera for the canvas and back.
+TEST_F(CanvasCameraTest, HitsFollowTheCameraAndTheCanvasBetweenCasts) {
+  auto* events = ui_test::NewEventSystem();
+  Camera* main = NewCamera(Vector3(0, 0, -10), Vector3::Zero());
+  main->gameObject()->SetTag("MainCamera");
+  main->SetFieldOfView(60.0f);
+  Camera* side = NewCamera(Vector3(50, 0, -10), Vector3::Zero());
+  auto world = ui_test::NewCanvas("World");
+  world.canvas->SetRenderMode(RenderMode::WorldSpace);
+  world.rect->SetPosition(Vector3(0, 0, 0));
+  world.rect->SetSizeDelta(Vector2(4, 4));
+  Pressed* target = NewTarget("board", world.rect, Vector2(2, 2), Vector2::Zero());
+  Step();
+  std::vector<engine::RaycastResult> results;
+  // The distance of the board's hit; -1 without one.
+  auto cast = [&](const Vector2& point) {
+    PointerEventData data(events);
+    data.position = point;
+    events->RaycastAll(data, results);
+    for (const auto& r : results) {
+      if (r.gameObject == target->gameObject()) return r.distance;
+    }
+    return -1.0f;
+  };
+  struct Probe {
+    Vector2 point;
+    float distance;  // -1: no hit
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::vector<Probe> probes;
+  };
+  const Vector2 centre(400, 300);
+  // 200 pixels above the centre: 0.58 up at 10 ahead through 10 degrees, 3.85 through 60.
+  const Vector2 high(400, 500);
+  const std::vector<Case> cases = {
+      {"as built", [] {}, {{centre, 10.0f}, {high, -1.0f}}},
+      {"camera back", [&] { main->transform()->SetPosition(Vector3(0, 0, -20)); }, {{centre, 20.0f}}},
+      {"camera aside", [&] { main->transform()->SetPosition(Vector3(5, 0, -10)); }, {{centre, -1.0f}}},
+      {"camera turned round",
+       [&] {
+         main->transform()->SetPosition(Vector3(0, 0, -10));
+         main->transform()->SetEulerAngles(Vector3(0, 180, 0));
+       },
+       {{centre, -1.0f}}},
+      {"camera turned back", [&] { main->transform()->SetEulerAngles(Vector3::Zero()); }, {{centre, 10.0f}}},
+      {"narrow view", [&] { main->SetFieldOfView(10.0f); }, {{high, 10.02f}}},
+      {"wide view", [&] { main->SetFieldOfView(60.0f); }, {{high, -1.0f}, {centre, 10.0f}}},
+      {"canvas nearer", [&] { world.rect->SetPosition(Vector3(0, 0, -5)); }, {{centre, 5.0f}}},
+      {"canvas turned away", [&] { world.rect->SetEulerAngles(Vector3(0, 180, 0)); }, {{centre, -1.0f}}},
+      {"canvas turned back", [&] { world.rect->SetEulerAngles(Vector3::Zero()); }, {{centre, 5.0f}}},
+      {"own camera", [&] { world.canvas->SetWorldCamera(side); }, {{centre, -1.0f}}},
+      {"main camera again", [&] { world.canvas->SetWorldCamera(nullptr); }, {{centre, 5.0f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    for (const Probe& p : c.probes) {
+      const float got = cast(p.point);
+      if (p.distance < 0.0f) {
+        EXPECT_LT(got, 0.0f) << p.point.x << ", " << p.point.y;
+      } else {
+        EXPECT_NEAR(got, p.distance, 0.05f) << p.point.x << ", " << p.point.y;
+      }
+    }
+  }
 }
 
 TEST_F(CanvasCameraTest, RectangleConversionsTakeACamera) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -177,6 +178,70 @@ TEST_F(EventSystemTest, EachGraphicIsHitThroughItsNearestEnabledCanvas) {
     EXPECT_EQ(moduleOf(deep), c.innerModule);
     EXPECT_EQ(moduleOf(outer), m_canvas.raycaster);
     for (const Image* image : {inner, deep, outer}) EXPECT_EQ(moduleOf(image)->canvas(), image->canvas());
+  }
+}
+
+// What a cast keeps of a graphic's placement between casts follows every
+// change in between: moves, turns and scales of the object above, a new
+// parent, its own size and pivot, the parent's rectangle, switching the
+// graphic or an object above off and on. Each step casts at a point the
+// last step hit and one it did not.
+TEST_F(EventSystemTest, HitsFollowEveryChangeBetweenCasts) {
+  RectTransform* parent = ui_test::NewRect("Parent", m_canvas.rect, Vector2(300, 300), Vector2::Zero());
+  RectTransform* other = ui_test::NewRect("Other", m_canvas.rect, Vector2(100, 100), Vector2(-250, -200));
+  Image* image = NewImage("Target", Vector2(100, 100), Vector2(100, 0), parent);
+  RectTransform* rt = image->rectTransform();
+  Step();
+  std::vector<engine::RaycastResult> results;
+  auto hits = [&](const Vector2& point) {
+    PointerEventData data(m_events);
+    data.position = point;
+    m_events->RaycastAll(data, results);
+    for (const auto& r : results) {
+      if (r.gameObject == image->gameObject()) return true;
+    }
+    return false;
+  };
+  struct Probe {
+    Vector2 point;
+    bool hit;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::vector<Probe> probes;
+  };
+  const std::vector<Case> cases = {
+      {"as built", [] {}, {{{500, 300}, true}, {{400, 300}, false}}},
+      {"parent moved", [&] { parent->SetAnchoredPosition(Vector2(200, 0)); }, {{{700, 300}, true}, {{500, 300}, false}}},
+      {"parent turned", [&] { parent->SetLocalRotation(engine::Quaternion::Euler(0, 0, 90)); },
+       {{{600, 400}, true}, {{700, 300}, false}}},
+      {"parent scaled", [&] { parent->SetLocalScale(engine::Vector3(2, 2, 1)); },
+       {{{600, 590}, true}, {{600, 380}, false}}},
+      {"parent turned away", [&] { parent->SetLocalRotation(engine::Quaternion::Euler(0, 180, 0)); },
+       {{{400, 300}, false}, {{600, 590}, false}}},
+      {"reversed graphics taken", [&] { m_canvas.raycaster->SetIgnoreReversedGraphics(false); },
+       {{{400, 300}, true}, {{600, 590}, false}}},
+      {"parent turned back",
+       [&] {
+         m_canvas.raycaster->SetIgnoreReversedGraphics(true);
+         parent->SetLocalRotation(engine::Quaternion::Identity());
+         parent->SetLocalScale(engine::Vector3(1, 1, 1));
+       },
+       {{{700, 300}, true}, {{400, 300}, false}}},
+      {"new parent", [&] { rt->SetParent(other, false); }, {{{250, 100}, true}, {{700, 300}, false}}},
+      {"own size", [&] { rt->SetSizeDelta(Vector2(300, 100)); }, {{{120, 100}, true}, {{90, 100}, false}}},
+      {"own pivot", [&] { rt->SetPivot(Vector2(0, 0)); }, {{{500, 150}, true}, {{120, 100}, false}}},
+      {"graphic off", [&] { image->SetEnabled(false); }, {{{500, 150}, false}}},
+      {"graphic on", [&] { image->SetEnabled(true); }, {{{500, 150}, true}}},
+      {"parent inactive", [&] { other->gameObject()->SetActive(false); }, {{{500, 150}, false}}},
+      {"parent active", [&] { other->gameObject()->SetActive(true); }, {{{500, 150}, true}}},
+      {"parent's rectangle", [&] { other->SetPivot(Vector2(0, 0)); }, {{{580, 240}, true}, {{260, 110}, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    for (const Probe& p : c.probes) EXPECT_EQ(hits(p.point), p.hit) << p.point.x << ", " << p.point.y;
   }
 }
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "common/EngineFixture.h"
 #include "engine/GameObject.h"
+#include "engine/Quaternion.h"
 #include "UiTestUtil.h"
 
 namespace {
@@ -17,6 +21,13 @@ using ui_test::NewRect;
 void ExpectVec(const Vector2& actual, const Vector2& expected, const char* what) {
   EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
   EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
+}
+
+// Vector3's == allows a small distance; a kept value must be the very same.
+void ExpectSameBits(const Vector3& actual, const Vector3& expected, const char* what) {
+  EXPECT_EQ(actual.x, expected.x) << what;
+  EXPECT_EQ(actual.y, expected.y) << what;
+  EXPECT_EQ(actual.z, expected.z) << what;
 }
 
 void ExpectRect(const Rect& actual, const Rect& expected) {
@@ -161,6 +172,50 @@ TEST_F(RectTransformTest, WorldCornersFollowScaleAndPosition) {
   ExpectVec(Vector2(c[1]), Vector2(100 + 2 * (10 - 50), 50 + 2 * 20), "top-left");
   ExpectVec(Vector2(c[2]), Vector2(100 + 2 * (10 + 50), 50 + 2 * 20), "top-right");
   ExpectVec(Vector2(c[3]), Vector2(100 + 2 * (10 + 50), 50 + 2 * -20), "bottom-right");
+}
+
+// The kept world plane is, after every kind of change, exactly what the
+// transform's world position and rotation give at that moment.
+TEST_F(RectTransformTest, TheKeptWorldPlaneFollowsEveryChange) {
+  RectTransform* root = Parent();
+  RectTransform* parent = NewRect("Mid", root, Vector2(200, 200), Vector2(10, 20));
+  RectTransform* other = NewRect("Other", nullptr, Vector2(50, 50), Vector2(-300, 40));
+  RectTransform* rt = NewRect("Child", parent, Vector2(40, 30), Vector2(5, -5));
+  const auto fresh = [rt] {
+    const engine::Quaternion q = rt->Rotation();
+    return RectTransform::WorldPlane{rt->Position(), q * Vector3::Back(), q * Vector3::Forward()};
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    bool moves;  // false: the world place is kept
+  };
+  const std::vector<Change> changes = {
+      {"own anchored position", [&] { rt->SetAnchoredPosition(Vector2(-30, 12)); }, true},
+      {"own rotation", [&] { rt->SetLocalRotation(engine::Quaternion::Euler(0, 30, 0)); }, true},
+      {"parent rotation", [&] { parent->SetLocalRotation(engine::Quaternion::Euler(20, 0, 45)); }, true},
+      {"root position", [&] { root->SetLocalPosition(Vector3(7, -3, 11)); }, true},
+      {"root rotation", [&] { root->SetRotation(engine::Quaternion::Euler(0, 0, -60)); }, true},
+      {"parent's rectangle", [&] { parent->SetPivot(Vector2(0, 1)); }, true},
+      {"root's rectangle", [&] { root->SetPivot(Vector2(1, 0)); }, true},
+      {"new parent, world kept", [&] { rt->SetParent(other, true); }, false},
+      {"new parent, anchored kept", [&] { rt->SetParent(parent, false); }, true},
+      {"plain transform move", [&] { static_cast<engine::Transform*>(rt)->SetLocalPosition(Vector3(1, 2, 3)); }, true},
+      {"no parent, world kept", [&] { rt->SetParent(nullptr, true); }, false},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    const RectTransform::WorldPlane before = rt->worldPlane();
+    change.apply();
+    const RectTransform::WorldPlane& kept = rt->worldPlane();
+    const RectTransform::WorldPlane want = fresh();
+    ExpectSameBits(kept.position, want.position, "position");
+    ExpectSameBits(kept.normal, want.normal, "normal");
+    ExpectSameBits(kept.facing, want.facing, "facing");
+    if (change.moves) {
+      EXPECT_FALSE(kept.position == before.position && kept.normal == before.normal);
+    }
+  }
 }
 
 TEST_F(RectTransformTest, ReparentingKeepsTheAnchoredPositionOrTheWorldPosition) {
