@@ -44,6 +44,19 @@ std::string KeyText(lua_State* L, int index) {
   return std::string("(") + luaL_typename(L, index) + ")";
 }
 
+// ---- stand-ins until a class is built
+
+// Builds the class if it is not built yet; a failure becomes a Lua error.
+// The caller then goes on with its own access, in its own frame, so errors
+// keep the script's position.
+inline void EnsureBuilt(lua_State* L, ClassInfo* cls) {
+  if (cls->built) return;
+  detail::Protect(L, [L, cls] {
+    cls->registry->Build(L, *cls);
+    return 0;
+  });
+}
+
 // ---- instances
 
 // Looks the key (stack slot 2) up in the accessor table at upvalue `table`: a
@@ -63,7 +76,10 @@ inline bool CallAccessor(lua_State* L, int table, int top, int* results) {
 }
 
 // __index(self, key): getters, then the member table, then the indexer.
+// Lazy: the stand-in, which builds the class first (and is then replaced).
+template <bool kLazy>
 int InstanceIndex(lua_State* L) {
+  if constexpr (kLazy) EnsureBuilt(L, static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(3))));
   if (int n; CallAccessor(L, 1, 1, &n)) return n;
   lua_pushvalue(L, 2);
   lua_rawget(L, lua_upvalueindex(2));
@@ -87,7 +103,9 @@ bool Holds(lua_State* L, int ref, int keyIndex) {
 }
 
 // __newindex(self, key, value): setters, then the indexer; anything else fails.
+template <bool kLazy>
 int InstanceNewIndex(lua_State* L) {
+  if constexpr (kLazy) EnsureBuilt(L, static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(2))));
   if (int n; CallAccessor(L, 1, 3, &n)) return n;
   auto* cls = static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(2)));
   if (cls->indexSet && (cls->indexByString || lua_type(L, 2) != LUA_TSTRING)) {
@@ -134,6 +152,23 @@ int StaticIndex(lua_State* L) {
   std::abort();  // lua_error does not return
 }
 
+// The class table's __index until the class is built: a function where the
+// built class has its member table. Upvalues: the member table, the class.
+int LazyClassIndex(lua_State* L) {
+  auto* cls = static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(2)));
+  EnsureBuilt(L, cls);
+  lua_settop(L, 2);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, lua_upvalueindex(1));
+  if (!lua_isnil(L, -1) || lua_type(L, 2) != LUA_TSTRING) return 1;
+  // What the member table's metatable answers (StaticIndex).
+  if (lua_CFunction getter = cls->staticGetters.Find(lua_tostring(L, 2))) {
+    lua_settop(L, 2);
+    return getter(L);
+  }
+  return 1;
+}
+
 // Refuses a write (class, key, value) that would replace an exported member;
 // otherwise the name is the script's own and goes into the class table.
 int SetOwnName(lua_State* L, const ClassInfo* cls, int membersUpvalue) {
@@ -148,7 +183,9 @@ int SetOwnName(lua_State* L, const ClassInfo* cls, int membersUpvalue) {
 // __newindex(class, key, value): a static setter, a refusal for a getter
 // without one or for what the class exports, else the script's own name.
 // Upvalues: static setters, static getters, the member table, the class.
+template <bool kLazy>
 int ClassNewIndex(lua_State* L) {
+  if constexpr (kLazy) EnsureBuilt(L, static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(4))));
   if (int n; CallAccessor(L, 1, 3, &n)) return n;
   auto* cls = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(4)));
   lua_pushvalue(L, 2);
@@ -727,7 +764,10 @@ Registry::~Registry() {
   }
 }
 
-Registry::Registry(lua_State* L) {
+Registry::Registry(lua_State* L) : m_mainL(L) {
+  // Classes() builds on this thread; a coroutine is kept from collection.
+  lua_pushthread(L);
+  m_mainRef = luaL_ref(L, LUA_REGISTRYINDEX);
   // Object handles, one per live object (weak values).
   lua_newtable(L);
   lua_createtable(L, 0, 1);
@@ -861,6 +901,7 @@ ClassInfo& Registry::BeginClass(lua_State* L, std::string_view name, std::string
   const int classIndex = lua_gettop(L);
 
   ClassInfo& cls = m_classes.emplace_back();
+  cls.index = m_classes.size() - 1;
   cls.name = std::string(name);
   cls.fullName = fullName;
   cls.baseName = std::string(baseFullName);
@@ -905,36 +946,18 @@ ClassInfo& Registry::BeginClass(lua_State* L, std::string_view name, std::string
     cls.staticGetRef = NewTable(L);
     cls.staticSetRef = NewTable(L);
 
-    // The class table's metatable: the members, and writes through the
-    // static setters or refused.
+    // The class table's metatable and the instances': stand-ins that build
+    // the class on its first touch (InstallAccessors puts the real ones).
     lua_createtable(L, 0, 2);
-    lua_pushvalue(L, membersIndex);
-    lua_setfield(L, -2, "__index");
-    PushRef(L, cls.staticSetRef);
-    PushRef(L, cls.staticGetRef);
-    lua_pushvalue(L, membersIndex);
-    lua_pushlightuserdata(L, &cls);
-    lua_pushcclosure(L, &EntryPoint<&ClassNewIndex>, 4);
-    lua_setfield(L, -2, "__newindex");
     lua_setmetatable(L, classIndex);
-
-    // The instances' metatable.
     lua_newtable(L);
-    PushRef(L, cls.gettersRef);
-    lua_pushvalue(L, membersIndex);
-    lua_pushlightuserdata(L, &cls);
-    lua_pushcclosure(L, &EntryPoint<&InstanceIndex>, 3);
-    lua_setfield(L, -2, "__index");
-    PushRef(L, cls.settersRef);
-    lua_pushlightuserdata(L, &cls);
-    lua_pushcclosure(L, &EntryPoint<&InstanceNewIndex>, 2);
-    lua_setfield(L, -2, "__newindex");
     SetFunctionField<&InstanceToString>(L, "__tostring");
     SetFunctionField<&InstanceEq>(L, "__eq");
     SetFinalizer<&detail::BoxGc>(L);
     lua_pushlstring(L, fullName.data(), fullName.size());
     lua_setfield(L, -2, "__name");
     cls.metaRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    SetAccessors(L, cls, true);
   }
   lua_settop(L, top);
   m_current = fullName;
@@ -1060,6 +1083,7 @@ void Registry::Finalize(lua_State* L) {
 void Registry::FinalizeClass(lua_State* L, ClassInfo& cls) {
   if (cls.finalized) return;
   cls.finalized = true;
+  cls.horizon = m_classes.size();
   if (!cls.baseName.empty()) {
     cls.base = ByFullName(cls.baseName);
     if (!cls.base) throw LuaException(fmt::format("base type {} of {} is not registered", cls.baseName, cls.fullName));
@@ -1068,8 +1092,102 @@ void Registry::FinalizeClass(lua_State* L, ClassInfo& cls) {
     FinalizeClass(L, *cls.base);
     cls.depth = cls.base->depth + 1;
   }
-  if (cls.kind == ClassKind::Enum) return;
+  // Enumerations have their values from the start and nothing to flatten.
+  if (cls.kind == ClassKind::Enum) cls.built = true;
+}
+
+const std::deque<ClassInfo>& Registry::Classes() {
+  for (ClassInfo& cls : m_classes) {
+    if (cls.addMembers) AddPendingMembers(m_mainL, cls);
+  }
+  return m_classes;
+}
+
+// The pending members are run once: a failure is kept as the class's and
+// not retried, since what the binder added before failing stays.
+void Registry::AddPendingMembers(lua_State* L, ClassInfo& cls) {
+  if (!cls.addMembers) return;
+  const auto add = std::move(cls.addMembers);
+  cls.addMembers = nullptr;
+  const std::string current = std::exchange(m_current, cls.fullName);
+  const int top = lua_gettop(L);
+  try {
+    add(*this, L, cls);
+  } catch (const std::exception& e) {
+    cls.buildError = fmt::format("building {} failed: {}", cls.fullName, e.what());
+    m_current = current;
+    lua_settop(L, top);
+    throw LuaException(cls.buildError);
+  } catch (...) {
+    // A Lua error unwinding through the binder: the state resets its stack.
+    cls.buildError = fmt::format("building {} failed", cls.fullName);
+    m_current = current;
+    throw;
+  }
+  m_current = current;
+  lua_settop(L, top);
+}
+
+void Registry::Build(lua_State* L, ClassInfo& cls) {
+  if (cls.built || !cls.finalized) return;
+  if (!cls.buildError.empty()) throw LuaException(cls.buildError);
+  if (cls.building) throw LuaException(fmt::format("{} is used while it is being built", cls.fullName));
+  if (!lua_checkstack(L, 16)) throw LuaException(fmt::format("no stack left to build {}", cls.fullName));
+  struct Building {
+    ClassInfo& c;
+    explicit Building(ClassInfo& cls) : c(cls) { c.building = true; }
+    ~Building() { c.building = false; }
+  } building(cls);
+  const int top = lua_gettop(L);
+  if (cls.base) {
+    try {
+      Build(L, *cls.base);
+    } catch (const LuaException& e) {
+      if (cls.buildError.empty()) cls.buildError = fmt::format("building {} failed: {}", cls.fullName, e.what());
+      throw;
+    } catch (...) {
+      if (cls.buildError.empty()) cls.buildError = fmt::format("building {} failed with its base", cls.fullName);
+      throw;
+    }
+  }
+  AddPendingMembers(L, cls);
   Flatten(L, cls);
+  SetAccessors(L, cls, false);
+  lua_settop(L, top);
+  cls.built = true;
+}
+
+// The access metamethods of the class table and of the instances: the
+// stand-ins (lazy) or, once built, the real ones, whose class-table reads go
+// to the member table (a table, so the VM follows it without a call).
+void Registry::SetAccessors(lua_State* L, ClassInfo& cls, bool lazy) {
+  const int top = lua_gettop(L);
+  PushRef(L, cls.classRef);
+  if (lua_getmetatable(L, -1)) {
+    PushRef(L, cls.membersRef);
+    if (lazy) {
+      lua_pushlightuserdata(L, &cls);
+      lua_pushcclosure(L, &EntryPoint<&LazyClassIndex>, 2);
+    }
+    lua_setfield(L, -2, "__index");
+    PushRef(L, cls.staticSetRef);
+    PushRef(L, cls.staticGetRef);
+    PushRef(L, cls.membersRef);
+    lua_pushlightuserdata(L, &cls);
+    lua_pushcclosure(L, lazy ? &EntryPoint<&ClassNewIndex<true>> : &EntryPoint<&ClassNewIndex<false>>, 4);
+    lua_setfield(L, -2, "__newindex");
+  }
+  PushRef(L, cls.metaRef);
+  PushRef(L, cls.gettersRef);
+  PushRef(L, cls.membersRef);
+  lua_pushlightuserdata(L, &cls);
+  lua_pushcclosure(L, lazy ? &EntryPoint<&InstanceIndex<true>> : &EntryPoint<&InstanceIndex<false>>, 3);
+  lua_setfield(L, -2, "__index");
+  PushRef(L, cls.settersRef);
+  lua_pushlightuserdata(L, &cls);
+  lua_pushcclosure(L, lazy ? &EntryPoint<&InstanceNewIndex<true>> : &EntryPoint<&InstanceNewIndex<false>>, 2);
+  lua_setfield(L, -2, "__newindex");
+  lua_settop(L, top);
 }
 
 // Own members first; what the base has and the class lacks is copied. Methods
