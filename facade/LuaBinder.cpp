@@ -55,9 +55,11 @@ cobalt::lua::ClassInfo& RegisterType(Registry& r, lua_State* L, const BinderTabl
     if (withExtensions) binders.AttachExtensionsTo(r, L, cls);
   } else if (binder) {
     binder->native(r, L, cls);
-    cls.addMembers = [binder, &binders, withExtensions](Registry& reg, lua_State* S, cobalt::lua::ClassInfo& c) {
+    // Two pointers, which std::function keeps without allocating.
+    const BinderTable* helpers = withExtensions ? &binders : nullptr;
+    cls.addMembers = [binder, helpers](Registry& reg, lua_State* S, cobalt::lua::ClassInfo& c) {
       binder->members(reg, S, c);
-      if (withExtensions) binders.AttachExtensionsTo(reg, S, c);
+      if (helpers) helpers->AttachExtensionsTo(reg, S, c);
     };
   }
   r.EndClass(L, cls);

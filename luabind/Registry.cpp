@@ -44,27 +44,15 @@ std::string KeyText(lua_State* L, int index) {
   return std::string("(") + luaL_typename(L, index) + ")";
 }
 
-// ---- stand-ins until a class is built
-
-// Builds the class if it is not built yet; a failure becomes a Lua error.
-// The caller then goes on with its own access, in its own frame, so errors
-// keep the script's position.
-inline void EnsureBuilt(lua_State* L, ClassInfo* cls) {
-  if (cls->built) return;
-  detail::Protect(L, [L, cls] {
-    cls->registry->Build(L, *cls);
-    return 0;
-  });
-}
-
 // ---- instances
 
-// Looks the key (stack slot 2) up in the accessor table at upvalue `table`: a
-// C function found there is called on the stack cut to `top`, its result
-// count in *results. False, with the stack as it was, when there is none.
+// Looks the key (stack slot 2) up in the accessor table at `table` (an
+// upvalue or stack index): a C function found there is called on the stack
+// cut to `top`, its result count in *results. False, with the stack as it
+// was, when there is none.
 inline bool CallAccessor(lua_State* L, int table, int top, int* results) {
   lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(table));
+  lua_rawget(L, table);
   if (!lua_iscfunction(L, -1)) {
     lua_pop(L, 1);
     return false;
@@ -75,21 +63,23 @@ inline bool CallAccessor(lua_State* L, int table, int top, int* results) {
   return true;
 }
 
-// __index(self, key): getters, then the member table, then the indexer.
-// Lazy: the stand-in, which builds the class first (and is then replaced).
-template <bool kLazy>
-int InstanceIndex(lua_State* L) {
-  if constexpr (kLazy) EnsureBuilt(L, static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(3))));
-  if (int n; CallAccessor(L, 1, 1, &n)) return n;
+// (self, key): getters, then the member table, then the indexer.
+inline int IndexInstance(lua_State* L, const ClassInfo* cls, int getters, int members) {
+  if (int n; CallAccessor(L, getters, 1, &n)) return n;
   lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(2));
+  lua_rawget(L, members);
   if (!lua_isnil(L, -1)) return 1;
-  auto* cls = static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(3)));
   if (cls->indexGet && (cls->indexByString || lua_type(L, 2) != LUA_TSTRING)) {
     lua_settop(L, 2);
     return cls->indexGet(L);
   }
   return 1;
+}
+
+// __index of a built class. Upvalues: getters, the member table, the class.
+int InstanceIndex(lua_State* L) {
+  return IndexInstance(L, static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(3))), lua_upvalueindex(1),
+                       lua_upvalueindex(2));
 }
 
 // Whether the table at registry reference ref holds the key at keyIndex.
@@ -102,18 +92,21 @@ bool Holds(lua_State* L, int ref, int keyIndex) {
   return held;
 }
 
-// __newindex(self, key, value): setters, then the indexer; anything else fails.
-template <bool kLazy>
-int InstanceNewIndex(lua_State* L) {
-  if constexpr (kLazy) EnsureBuilt(L, static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(2))));
-  if (int n; CallAccessor(L, 1, 3, &n)) return n;
-  auto* cls = static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(2)));
+// (self, key, value): setters, then the indexer; anything else fails.
+inline int NewIndexInstance(lua_State* L, const ClassInfo* cls, int setters) {
+  if (int n; CallAccessor(L, setters, 3, &n)) return n;
   if (cls->indexSet && (cls->indexByString || lua_type(L, 2) != LUA_TSTRING)) {
     lua_settop(L, 3);
     return cls->indexSet(L);
   }
   if (Holds(L, cls->gettersRef, 2)) detail::ThrowReadOnly(cls, L, 2);
   detail::ThrowNoMember(cls, L, 2, true);
+}
+
+// __newindex of a built class. Upvalues: setters, the class.
+int InstanceNewIndex(lua_State* L) {
+  return NewIndexInstance(L, static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(2))),
+                          lua_upvalueindex(1));
 }
 
 // Class tables. Reads find the member table through __index (a table, so
@@ -152,15 +145,72 @@ int StaticIndex(lua_State* L) {
   std::abort();  // lua_error does not return
 }
 
-// The class table's __index until the class is built: a function where the
-// built class has its member table. Upvalues: the member table, the class.
-int LazyClassIndex(lua_State* L) {
-  auto* cls = static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(2)));
-  EnsureBuilt(L, cls);
-  lua_settop(L, 2);
+// Refuses a write (class, key, value) that would replace an exported member
+// (the member table at `members`); otherwise the name is the script's own
+// and goes into the class table.
+int SetOwnName(lua_State* L, const ClassInfo* cls, int members) {
   lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(1));
-  if (!lua_isnil(L, -1) || lua_type(L, 2) != LUA_TSTRING) return 1;
+  lua_rawget(L, members);
+  if (!lua_isnil(L, -1)) ThrowReplace(cls, L, 2, -1);
+  lua_settop(L, 3);
+  lua_rawset(L, 1);
+  return 0;
+}
+
+// (class, key, value): a static setter, a refusal for a getter without one
+// or for what the class exports, else the script's own name.
+inline int NewIndexClass(lua_State* L, const ClassInfo* cls, int setters, int getters, int members) {
+  if (int n; CallAccessor(L, setters, 3, &n)) return n;
+  lua_pushvalue(L, 2);
+  lua_rawget(L, getters);
+  if (!lua_isnil(L, -1)) detail::ThrowReadOnly(cls, L, 2);
+  lua_pop(L, 1);
+  return SetOwnName(L, cls, members);
+}
+
+// __newindex of a built class table. Upvalues: static setters, static
+// getters, the member table, the class.
+int ClassNewIndex(lua_State* L) {
+  return NewIndexClass(L, static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(4))), lua_upvalueindex(1),
+                       lua_upvalueindex(2), lua_upvalueindex(3));
+}
+
+// ---- stand-ins until a class is built: one function each, shared by every
+// class, which builds the class of its table or instance and then does what
+// the built class's metamethod does, in its own frame, so errors keep the
+// script's position. Only a class not finalized yet stays unbuilt.
+
+// Builds the class; a failure becomes a Lua error. Whether it is built.
+bool EnsureBuilt(lua_State* L, ClassInfo* cls) {
+  detail::Protect(L, [L, cls] {
+    cls->registry->Build(L, *cls);
+    return 0;
+  });
+  return cls->built;
+}
+
+ClassInfo* ClassOfTable(lua_State* L) {
+  Registry* r = Registry::Find(L);
+  return r ? r->ClassOfToken(L, 1) : nullptr;
+}
+
+ClassInfo* ClassOfInstance(lua_State* L) {
+  BoxHeader* h = ToBox(L, 1);
+  return h ? h->cls : nullptr;
+}
+
+int LazyClassIndex(lua_State* L) {
+  ClassInfo* cls = ClassOfTable(L);
+  if (!cls) {
+    lua_pushnil(L);
+    return 1;
+  }
+  const bool built = EnsureBuilt(L, cls);
+  lua_settop(L, 2);
+  PushRef(L, cls->membersRef);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, -2);
+  if (!built || !lua_isnil(L, -1) || lua_type(L, 2) != LUA_TSTRING) return 1;
   // What the member table's metatable answers (StaticIndex).
   if (lua_CFunction getter = cls->staticGetters.Find(lua_tostring(L, 2))) {
     lua_settop(L, 2);
@@ -169,36 +219,43 @@ int LazyClassIndex(lua_State* L) {
   return 1;
 }
 
-// Refuses a write (class, key, value) that would replace an exported member;
-// otherwise the name is the script's own and goes into the class table.
-int SetOwnName(lua_State* L, const ClassInfo* cls, int membersUpvalue) {
-  lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(membersUpvalue));
-  if (!lua_isnil(L, -1)) ThrowReplace(cls, L, 2, -1);
-  lua_pop(L, 1);
-  lua_rawset(L, 1);
-  return 0;
+int LazyClassNewIndex(lua_State* L) {
+  ClassInfo* cls = ClassOfTable(L);
+  lua_settop(L, 3);
+  if (!cls || !EnsureBuilt(L, cls)) {
+    lua_rawset(L, 1);
+    return 0;
+  }
+  PushRef(L, cls->staticSetRef);
+  PushRef(L, cls->staticGetRef);
+  PushRef(L, cls->membersRef);
+  return NewIndexClass(L, cls, 4, 5, 6);
 }
 
-// __newindex(class, key, value): a static setter, a refusal for a getter
-// without one or for what the class exports, else the script's own name.
-// Upvalues: static setters, static getters, the member table, the class.
-template <bool kLazy>
-int ClassNewIndex(lua_State* L) {
-  if constexpr (kLazy) EnsureBuilt(L, static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(4))));
-  if (int n; CallAccessor(L, 1, 3, &n)) return n;
-  auto* cls = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(4)));
-  lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(2));
-  if (!lua_isnil(L, -1)) detail::ThrowReadOnly(cls, L, 2);
-  lua_pop(L, 1);
-  return SetOwnName(L, cls, 3);
+int LazyInstanceIndex(lua_State* L) {
+  ClassInfo* cls = ClassOfInstance(L);
+  lua_settop(L, 2);
+  if (!cls || !EnsureBuilt(L, cls)) {
+    lua_pushnil(L);
+    return 1;
+  }
+  PushRef(L, cls->gettersRef);
+  PushRef(L, cls->membersRef);
+  return IndexInstance(L, cls, 3, 4);
+}
+
+int LazyInstanceNewIndex(lua_State* L) {
+  ClassInfo* cls = ClassOfInstance(L);
+  lua_settop(L, 3);
+  if (!cls || !EnsureBuilt(L, cls)) detail::ThrowNoMember(cls, L, 2, true);
+  PushRef(L, cls->settersRef);
+  return NewIndexInstance(L, cls, 4);
 }
 
 // The same for enumerations, which have no statics. Upvalues: the member
 // table, the class.
 int EnumClassNewIndex(lua_State* L) {
-  return SetOwnName(L, static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(2))), 1);
+  return SetOwnName(L, static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(2))), lua_upvalueindex(1));
 }
 
 const char* ObjectName(const ObjectBox* box) { return box->IsAlive() ? box->ptr->Name().c_str() : nullptr; }
@@ -768,6 +825,18 @@ Registry::Registry(lua_State* L) : m_mainL(L) {
   // Classes() builds on this thread; a coroutine is kept from collection.
   lua_pushthread(L);
   m_mainRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  // Metamethods every class shares.
+  const auto keep = [L](lua_CFunction f) {
+    lua_pushcfunction(L, f);
+    return luaL_ref(L, LUA_REGISTRYINDEX);
+  };
+  m_lazyClassIndexRef = keep(&EntryPoint<&LazyClassIndex>);
+  m_lazyClassNewIndexRef = keep(&EntryPoint<&LazyClassNewIndex>);
+  m_lazyInstanceIndexRef = keep(&EntryPoint<&LazyInstanceIndex>);
+  m_lazyInstanceNewIndexRef = keep(&EntryPoint<&LazyInstanceNewIndex>);
+  m_instanceToStringRef = keep(&EntryPoint<&InstanceToString>);
+  m_instanceEqRef = keep(&EntryPoint<&InstanceEq>);
+  m_boxGcRef = keep(&GcEntryPoint<&detail::BoxGc>);
   // Object handles, one per live object (weak values).
   lua_newtable(L);
   lua_createtable(L, 0, 1);
@@ -941,23 +1010,29 @@ ClassInfo& Registry::BeginClass(lua_State* L, std::string_view name, std::string
     SetFunctionField<&InstanceEq>(L, "__eq");
     cls.metaRef = luaL_ref(L, LUA_REGISTRYINDEX);
   } else {
-    cls.gettersRef = NewTable(L);
-    cls.settersRef = NewTable(L);
-    cls.staticGetRef = NewTable(L);
-    cls.staticSetRef = NewTable(L);
-
-    // The class table's metatable and the instances': stand-ins that build
-    // the class on its first touch (InstallAccessors puts the real ones).
+    // The class table's metatable and the instances': the shared stand-ins
+    // until the class is built (SetAccessors), the accessor tables made when
+    // members are added (EnsureTables).
     lua_createtable(L, 0, 2);
+    PushRef(L, m_lazyClassIndexRef);
+    lua_setfield(L, -2, "__index");
+    PushRef(L, m_lazyClassNewIndexRef);
+    lua_setfield(L, -2, "__newindex");
     lua_setmetatable(L, classIndex);
-    lua_newtable(L);
-    SetFunctionField<&InstanceToString>(L, "__tostring");
-    SetFunctionField<&InstanceEq>(L, "__eq");
-    SetFinalizer<&detail::BoxGc>(L);
+    lua_createtable(L, 0, 6);
+    PushRef(L, m_lazyInstanceIndexRef);
+    lua_setfield(L, -2, "__index");
+    PushRef(L, m_lazyInstanceNewIndexRef);
+    lua_setfield(L, -2, "__newindex");
+    PushRef(L, m_instanceToStringRef);
+    lua_setfield(L, -2, "__tostring");
+    PushRef(L, m_instanceEqRef);
+    lua_setfield(L, -2, "__eq");
+    PushRef(L, m_boxGcRef);
+    lua_setfield(L, -2, "__gc");
     lua_pushlstring(L, fullName.data(), fullName.size());
     lua_setfield(L, -2, "__name");
     cls.metaRef = luaL_ref(L, LUA_REGISTRYINDEX);
-    SetAccessors(L, cls, true);
   }
   lua_settop(L, top);
   m_current = fullName;
@@ -1030,6 +1105,7 @@ void Registry::AddMemberRecord(ClassInfo& cls, std::string_view name, MemberKind
 }
 
 void Registry::AddGetter(lua_State* L, ClassInfo& cls, std::string_view name, lua_CFunction getter, bool isStatic) {
+  EnsureTables(L, cls);
   PushRef(L, isStatic ? cls.staticGetRef : cls.gettersRef);
   lua_pushlstring(L, name.data(), name.size());
   lua_pushcfunction(L, getter);
@@ -1038,6 +1114,7 @@ void Registry::AddGetter(lua_State* L, ClassInfo& cls, std::string_view name, lu
 }
 
 void Registry::AddSetter(lua_State* L, ClassInfo& cls, std::string_view name, lua_CFunction setter, bool isStatic) {
+  EnsureTables(L, cls);
   PushRef(L, isStatic ? cls.staticSetRef : cls.settersRef);
   lua_pushlstring(L, name.data(), name.size());
   lua_pushcfunction(L, setter);
@@ -1151,43 +1228,48 @@ void Registry::Build(lua_State* L, ClassInfo& cls) {
     }
   }
   AddPendingMembers(L, cls);
+  EnsureTables(L, cls);
   Flatten(L, cls);
-  SetAccessors(L, cls, false);
+  SetAccessors(L, cls);
   lua_settop(L, top);
   cls.built = true;
 }
 
-// The access metamethods of the class table and of the instances: the
-// stand-ins (lazy) or, once built, the real ones, whose class-table reads go
-// to the member table (a table, so the VM follows it without a call).
-void Registry::SetAccessors(lua_State* L, ClassInfo& cls, bool lazy) {
+// The real access metamethods in place of the stand-ins: class-table reads
+// go to the member table (a table, so the VM follows it without a call).
+void Registry::SetAccessors(lua_State* L, ClassInfo& cls) {
   const int top = lua_gettop(L);
   PushRef(L, cls.classRef);
   if (lua_getmetatable(L, -1)) {
     PushRef(L, cls.membersRef);
-    if (lazy) {
-      lua_pushlightuserdata(L, &cls);
-      lua_pushcclosure(L, &EntryPoint<&LazyClassIndex>, 2);
-    }
     lua_setfield(L, -2, "__index");
     PushRef(L, cls.staticSetRef);
     PushRef(L, cls.staticGetRef);
     PushRef(L, cls.membersRef);
     lua_pushlightuserdata(L, &cls);
-    lua_pushcclosure(L, lazy ? &EntryPoint<&ClassNewIndex<true>> : &EntryPoint<&ClassNewIndex<false>>, 4);
+    lua_pushcclosure(L, &EntryPoint<&ClassNewIndex>, 4);
     lua_setfield(L, -2, "__newindex");
   }
   PushRef(L, cls.metaRef);
   PushRef(L, cls.gettersRef);
   PushRef(L, cls.membersRef);
   lua_pushlightuserdata(L, &cls);
-  lua_pushcclosure(L, lazy ? &EntryPoint<&InstanceIndex<true>> : &EntryPoint<&InstanceIndex<false>>, 3);
+  lua_pushcclosure(L, &EntryPoint<&InstanceIndex>, 3);
   lua_setfield(L, -2, "__index");
   PushRef(L, cls.settersRef);
   lua_pushlightuserdata(L, &cls);
-  lua_pushcclosure(L, lazy ? &EntryPoint<&InstanceNewIndex<true>> : &EntryPoint<&InstanceNewIndex<false>>, 2);
+  lua_pushcclosure(L, &EntryPoint<&InstanceNewIndex>, 2);
   lua_setfield(L, -2, "__newindex");
   lua_settop(L, top);
+}
+
+// Getters and setters, instance and static, each a table; all four at once.
+void Registry::EnsureTables(lua_State* L, ClassInfo& cls) {
+  if (cls.gettersRef != LUA_NOREF) return;
+  cls.gettersRef = NewTable(L);
+  cls.settersRef = NewTable(L);
+  cls.staticGetRef = NewTable(L);
+  cls.staticSetRef = NewTable(L);
 }
 
 // Own members first; what the base has and the class lacks is copied. Methods

@@ -442,7 +442,8 @@ class Registry {
 
   void FinalizeClass(lua_State* L, ClassInfo& cls);
   void AddPendingMembers(lua_State* L, ClassInfo& cls);
-  void SetAccessors(lua_State* L, ClassInfo& cls, bool lazy);
+  void SetAccessors(lua_State* L, ClassInfo& cls);
+  void EnsureTables(lua_State* L, ClassInfo& cls);
   void Flatten(lua_State* L, ClassInfo& cls);
   void PushMethodFunction(lua_State* L, const MethodSet& set);
   void RawSetClassField(lua_State* L, ClassInfo& cls, std::string_view name);
@@ -478,6 +479,13 @@ class Registry {
   int m_preloadTableRef = LUA_NOREF;
   lua_State* m_mainL = nullptr;  // the thread the registry was made on, kept alive
   int m_mainRef = LUA_NOREF;
+  int m_lazyClassIndexRef = LUA_NOREF;  // the stand-ins of classes not built yet
+  int m_lazyClassNewIndexRef = LUA_NOREF;
+  int m_lazyInstanceIndexRef = LUA_NOREF;
+  int m_lazyInstanceNewIndexRef = LUA_NOREF;
+  int m_instanceToStringRef = LUA_NOREF;
+  int m_instanceEqRef = LUA_NOREF;
+  int m_boxGcRef = LUA_NOREF;
 
   int m_objectCacheRef = LUA_NOREF;  // weak: lightuserdata(object) -> box
   int m_objectMetaRef = LUA_NOREF;   // objects without an exported class
