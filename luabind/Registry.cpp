@@ -189,6 +189,12 @@ bool EnsureBuilt(lua_State* L, ClassInfo* cls) {
   return cls->built;
 }
 
+// Drops what a stand-in pushed below its n results, above its args.
+int KeepResults(lua_State* L, int n, int args) {
+  for (int extra = lua_gettop(L) - n - args; extra > 0; --extra) lua_remove(L, args + 1);
+  return n;
+}
+
 ClassInfo* ClassOfTable(lua_State* L) {
   Registry* r = Registry::Find(L);
   return r ? r->ClassOfToken(L, 1) : nullptr;
@@ -210,13 +216,13 @@ int LazyClassIndex(lua_State* L) {
   PushRef(L, cls->membersRef);
   lua_pushvalue(L, 2);
   lua_rawget(L, -2);
-  if (!built || !lua_isnil(L, -1) || lua_type(L, 2) != LUA_TSTRING) return 1;
+  if (!built || !lua_isnil(L, -1) || lua_type(L, 2) != LUA_TSTRING) return KeepResults(L, 1, 2);
   // What the member table's metatable answers (StaticIndex).
   if (lua_CFunction getter = cls->staticGetters.Find(lua_tostring(L, 2))) {
     lua_settop(L, 2);
-    return getter(L);
+    return KeepResults(L, getter(L), 2);
   }
-  return 1;
+  return KeepResults(L, 1, 2);
 }
 
 int LazyClassNewIndex(lua_State* L) {
@@ -229,7 +235,7 @@ int LazyClassNewIndex(lua_State* L) {
   PushRef(L, cls->staticSetRef);
   PushRef(L, cls->staticGetRef);
   PushRef(L, cls->membersRef);
-  return NewIndexClass(L, cls, 4, 5, 6);
+  return KeepResults(L, NewIndexClass(L, cls, 4, 5, 6), 3);
 }
 
 int LazyInstanceIndex(lua_State* L) {
@@ -241,7 +247,7 @@ int LazyInstanceIndex(lua_State* L) {
   }
   PushRef(L, cls->gettersRef);
   PushRef(L, cls->membersRef);
-  return IndexInstance(L, cls, 3, 4);
+  return KeepResults(L, IndexInstance(L, cls, 3, 4), 2);
 }
 
 int LazyInstanceNewIndex(lua_State* L) {
@@ -249,7 +255,7 @@ int LazyInstanceNewIndex(lua_State* L) {
   lua_settop(L, 3);
   if (!cls || !EnsureBuilt(L, cls)) detail::ThrowNoMember(cls, L, 2, true);
   PushRef(L, cls->settersRef);
-  return NewIndexInstance(L, cls, 4);
+  return KeepResults(L, NewIndexInstance(L, cls, 4), 3);
 }
 
 // The same for enumerations, which have no statics. Upvalues: the member
