@@ -50,7 +50,7 @@ std::string KeyText(lua_State* L, int index) {
 // upvalue or stack index): a C function found there is called on the stack
 // cut to `top`, its result count in *results. False, with the stack as it
 // was, when there is none.
-inline bool CallAccessor(lua_State* L, int table, int top, int* results) {
+[[gnu::always_inline]] inline bool CallAccessor(lua_State* L, int table, int top, int* results) {
   lua_pushvalue(L, 2);
   lua_rawget(L, table);
   if (!lua_iscfunction(L, -1)) {
@@ -63,12 +63,15 @@ inline bool CallAccessor(lua_State* L, int table, int top, int* results) {
   return true;
 }
 
-// (self, key): getters, then the member table, then the indexer.
-inline int IndexInstance(lua_State* L, const ClassInfo* cls, int getters, int members) {
+// (self, key): getters, then the member table, then the indexer. classOf()
+// gives the class, asked only past the accessors (the hot path).
+template <typename ClassOf>
+[[gnu::always_inline]] inline int IndexInstance(lua_State* L, ClassOf classOf, int getters, int members) {
   if (int n; CallAccessor(L, getters, 1, &n)) return n;
   lua_pushvalue(L, 2);
   lua_rawget(L, members);
   if (!lua_isnil(L, -1)) return 1;
+  const ClassInfo* cls = classOf();
   if (cls->indexGet && (cls->indexByString || lua_type(L, 2) != LUA_TSTRING)) {
     lua_settop(L, 2);
     return cls->indexGet(L);
@@ -78,8 +81,9 @@ inline int IndexInstance(lua_State* L, const ClassInfo* cls, int getters, int me
 
 // __index of a built class. Upvalues: getters, the member table, the class.
 int InstanceIndex(lua_State* L) {
-  return IndexInstance(L, static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(3))), lua_upvalueindex(1),
-                       lua_upvalueindex(2));
+  return IndexInstance(
+      L, [L] { return static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(3))); }, lua_upvalueindex(1),
+      lua_upvalueindex(2));
 }
 
 // Whether the table at registry reference ref holds the key at keyIndex.
@@ -93,8 +97,10 @@ bool Holds(lua_State* L, int ref, int keyIndex) {
 }
 
 // (self, key, value): setters, then the indexer; anything else fails.
-inline int NewIndexInstance(lua_State* L, const ClassInfo* cls, int setters) {
+template <typename ClassOf>
+[[gnu::always_inline]] inline int NewIndexInstance(lua_State* L, ClassOf classOf, int setters) {
   if (int n; CallAccessor(L, setters, 3, &n)) return n;
+  const ClassInfo* cls = classOf();
   if (cls->indexSet && (cls->indexByString || lua_type(L, 2) != LUA_TSTRING)) {
     lua_settop(L, 3);
     return cls->indexSet(L);
@@ -105,8 +111,8 @@ inline int NewIndexInstance(lua_State* L, const ClassInfo* cls, int setters) {
 
 // __newindex of a built class. Upvalues: setters, the class.
 int InstanceNewIndex(lua_State* L) {
-  return NewIndexInstance(L, static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(2))),
-                          lua_upvalueindex(1));
+  return NewIndexInstance(
+      L, [L] { return static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(2))); }, lua_upvalueindex(1));
 }
 
 // Class tables. Reads find the member table through __index (a table, so
@@ -159,8 +165,11 @@ int SetOwnName(lua_State* L, const ClassInfo* cls, int members) {
 
 // (class, key, value): a static setter, a refusal for a getter without one
 // or for what the class exports, else the script's own name.
-inline int NewIndexClass(lua_State* L, const ClassInfo* cls, int setters, int getters, int members) {
+template <typename ClassOf>
+[[gnu::always_inline]] inline int NewIndexClass(lua_State* L, ClassOf classOf, int setters, int getters,
+                                                int members) {
   if (int n; CallAccessor(L, setters, 3, &n)) return n;
+  const ClassInfo* cls = classOf();
   lua_pushvalue(L, 2);
   lua_rawget(L, getters);
   if (!lua_isnil(L, -1)) detail::ThrowReadOnly(cls, L, 2);
@@ -171,8 +180,9 @@ inline int NewIndexClass(lua_State* L, const ClassInfo* cls, int setters, int ge
 // __newindex of a built class table. Upvalues: static setters, static
 // getters, the member table, the class.
 int ClassNewIndex(lua_State* L) {
-  return NewIndexClass(L, static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(4))), lua_upvalueindex(1),
-                       lua_upvalueindex(2), lua_upvalueindex(3));
+  return NewIndexClass(
+      L, [L] { return static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(4))); }, lua_upvalueindex(1),
+      lua_upvalueindex(2), lua_upvalueindex(3));
 }
 
 // ---- stand-ins until a class is built: one function each, shared by every
@@ -235,7 +245,7 @@ int LazyClassNewIndex(lua_State* L) {
   PushRef(L, cls->staticSetRef);
   PushRef(L, cls->staticGetRef);
   PushRef(L, cls->membersRef);
-  return KeepResults(L, NewIndexClass(L, cls, 4, 5, 6), 3);
+  return KeepResults(L, NewIndexClass(L, [cls] { return cls; }, 4, 5, 6), 3);
 }
 
 int LazyInstanceIndex(lua_State* L) {
@@ -247,7 +257,7 @@ int LazyInstanceIndex(lua_State* L) {
   }
   PushRef(L, cls->gettersRef);
   PushRef(L, cls->membersRef);
-  return KeepResults(L, IndexInstance(L, cls, 3, 4), 2);
+  return KeepResults(L, IndexInstance(L, [cls] { return cls; }, 3, 4), 2);
 }
 
 int LazyInstanceNewIndex(lua_State* L) {
@@ -255,7 +265,7 @@ int LazyInstanceNewIndex(lua_State* L) {
   lua_settop(L, 3);
   if (!cls || !EnsureBuilt(L, cls)) detail::ThrowNoMember(cls, L, 2, true);
   PushRef(L, cls->settersRef);
-  return KeepResults(L, NewIndexInstance(L, cls, 4), 3);
+  return KeepResults(L, NewIndexInstance(L, [cls] { return cls; }, 4), 3);
 }
 
 // The same for enumerations, which have no statics. Upvalues: the member
