@@ -32,9 +32,12 @@ std::string FullName(const Registry& r, std::string_view name) {
   return r.ModulePath().empty() ? std::string(name) : r.ModulePath() + "." + std::string(name);
 }
 
-// One listed type in the current module: bound by its binder, or empty.
+// One listed type in the current module: bound by its binder, or empty. A
+// class's members (and the extension helpers it takes, when withExtensions)
+// wait for its first touch; an enumeration has its values at once.
 cobalt::lua::ClassInfo& RegisterType(Registry& r, lua_State* L, const BinderTable& binders, std::string_view name,
-                                     std::string_view base, cobalt::lua::Origin origin, bool isEnum) {
+                                     std::string_view base, cobalt::lua::Origin origin, bool isEnum,
+                                     bool withExtensions) {
   const std::string full = FullName(r, name);
   r.SetCurrent(full);
   const BinderTable::TypeBinder* binder = binders.FindType(full);
@@ -47,7 +50,18 @@ cobalt::lua::ClassInfo& RegisterType(Registry& r, lua_State* L, const BinderTabl
     kind = binder->kind;
   }
   cobalt::lua::ClassInfo& cls = r.BeginClass(L, name, base, origin, kind);
-  if (binder) binder->bind(r, L, cls);
+  if (binder && isEnum) {
+    binder->bind(r, L, cls);
+    if (withExtensions) binders.AttachExtensionsTo(r, L, cls);
+  } else if (binder) {
+    binder->native(r, L, cls);
+    // Two pointers, which std::function keeps without allocating.
+    const BinderTable* helpers = withExtensions ? &binders : nullptr;
+    cls.addMembers = [binder, helpers](Registry& reg, lua_State* S, cobalt::lua::ClassInfo& c) {
+      binder->members(reg, S, c);
+      if (helpers) helpers->AttachExtensionsTo(reg, S, c);
+    };
+  }
   r.EndClass(L, cls);
   return cls;
 }
@@ -90,7 +104,7 @@ void RegisterTree(Registry& r, lua_State* L, const BinderTable& binders) {
         break;
       case EntryKind::Class:
       case EntryKind::Enum:
-        RegisterType(r, L, binders, e.name, e.base, e.origin, e.kind == EntryKind::Enum);
+        RegisterType(r, L, binders, e.name, e.base, e.origin, e.kind == EntryKind::Enum, true);
         break;
       case EntryKind::Delegate: {
         const std::string full = FullName(r, e.name);
@@ -106,10 +120,8 @@ void RegisterTree(Registry& r, lua_State* L, const BinderTable& binders) {
   }
   // Types outside the manifest, which keeps its entries and counts as listed.
   r.BeginModule(L, "");
-  RegisterType(r, L, binders, "LuaValueInfo", {}, cobalt::lua::Origin::Own, false);
+  RegisterType(r, L, binders, "LuaValueInfo", {}, cobalt::lua::Origin::Own, false, true);
   r.EndModule(L);
-  r.SetCurrent("the extension helpers");
-  binders.AttachExtensions(r, L);
   r.SetCurrent("the class links");
   r.Finalize(L);
 }
@@ -126,9 +138,8 @@ void RegisterPreloads(Registry& r, lua_State* L, const BinderTable& binders) {
       const std::string_view module = dot == std::string_view::npos ? std::string_view() : entry.name.substr(0, dot);
       const std::string_view name = dot == std::string_view::npos ? entry.name : entry.name.substr(dot + 1);
       const int opened = reg.OpenModulePath(S, module);
-      cobalt::lua::ClassInfo& cls =
-          RegisterType(reg, S, binders, name, entry.base, entry.origin, entry.kind == EntryKind::PreloadEnum);
-      if (entry.kind == EntryKind::Preload) binders.AttachExtensionsTo(reg, S, cls);
+      RegisterType(reg, S, binders, name, entry.base, entry.origin, entry.kind == EntryKind::PreloadEnum,
+                   entry.kind == EntryKind::Preload);
       reg.Finalize(S);
       for (int i = 0; i < opened; ++i) reg.EndModule(S);
     });

@@ -778,18 +778,23 @@ void BindClassNative(Registry& r, ClassInfo& cls, ClassKind kind) {
 template <typename X>
 class ClassBuilder {
  public:
-  ClassBuilder(Registry& r, lua_State* L, ClassInfo& cls) : m_r(r), m_L(L), m_cls(cls) {}
+  // nativeOnly: a pass that takes only what ties the class to its C++ type
+  // (NativeBase), so that members can wait for the class's first touch.
+  ClassBuilder(Registry& r, lua_State* L, ClassInfo& cls, bool nativeOnly = false)
+      : m_r(r), m_L(L), m_cls(cls), m_nativeOnly(nativeOnly) {}
 
   ClassInfo& Info() { return m_cls; }
 
   template <auto G>
   ClassBuilder& Getter(std::string_view name) {
+    if (m_nativeOnly) return *this;
     m_r.AddGetter(m_L, m_cls, name, &detail::GetterThunk<X, G>, false);
     m_r.AddMemberRecord(m_cls, name, MemberKind::Property, true, false);
     return *this;
   }
   template <auto G, auto S>
   ClassBuilder& Property(std::string_view name) {
+    if (m_nativeOnly) return *this;
     m_r.AddGetter(m_L, m_cls, name, &detail::GetterThunk<X, G>, false);
     m_r.AddSetter(m_L, m_cls, name, &detail::SetterThunk<X, S>, false);
     m_r.AddMemberRecord(m_cls, name, MemberKind::Property, true, true);
@@ -798,6 +803,7 @@ class ClassBuilder {
   // A data member: read and written (read-only when const).
   template <auto M>
   ClassBuilder& Field(std::string_view name) {
+    if (m_nativeOnly) return *this;
     m_r.AddGetter(m_L, m_cls, name, &detail::GetterThunk<X, M>, false);
     constexpr bool writable = !std::is_const_v<std::remove_reference_t<decltype(std::declval<X&>().*M)>>;
     if constexpr (writable) m_r.AddSetter(m_L, m_cls, name, &detail::SetterThunk<X, M>, false);
@@ -807,6 +813,7 @@ class ClassBuilder {
   // A static variable (its address).
   template <auto P>
   ClassBuilder& StaticField(std::string_view name) {
+    if (m_nativeOnly) return *this;
     m_r.AddGetter(m_L, m_cls, name, &detail::StaticGetterThunk<P>, true);
     constexpr bool writable = !std::is_const_v<std::remove_pointer_t<decltype(P)>>;
     if constexpr (writable) m_r.AddSetter(m_L, m_cls, name, &detail::StaticSetterThunk<P>, true);
@@ -816,6 +823,7 @@ class ClassBuilder {
   // A field of the record that accessor A returns, as a static field.
   template <auto A, auto M>
   ClassBuilder& StaticMember(std::string_view name) {
+    if (m_nativeOnly) return *this;
     m_r.AddGetter(m_L, m_cls, name, &detail::StaticMemberGetThunk<A, M>, true);
     m_r.AddSetter(m_L, m_cls, name, &detail::StaticMemberSetThunk<A, M>, true);
     m_r.AddMemberRecord(m_cls, name, MemberKind::StaticField, true, true);
@@ -823,12 +831,14 @@ class ClassBuilder {
   }
   template <auto G>
   ClassBuilder& StaticGetter(std::string_view name) {
+    if (m_nativeOnly) return *this;
     m_r.AddGetter(m_L, m_cls, name, &detail::StaticGetterThunk<G>, true);
     m_r.AddMemberRecord(m_cls, name, MemberKind::StaticProperty, true, false);
     return *this;
   }
   template <auto G, auto S>
   ClassBuilder& StaticProperty(std::string_view name) {
+    if (m_nativeOnly) return *this;
     m_r.AddGetter(m_L, m_cls, name, &detail::StaticGetterThunk<G>, true);
     m_r.AddSetter(m_L, m_cls, name, &detail::StaticSetterThunk<S>, true);
     m_r.AddMemberRecord(m_cls, name, MemberKind::StaticProperty, true, true);
@@ -836,12 +846,14 @@ class ClassBuilder {
   }
   template <auto F>
   ClassBuilder& Method(std::string_view name) {
+    if (m_nativeOnly) return *this;
     using T = detail::MethodThunk<X, F, NoDefaults, false>;
     m_r.AddOverload(m_cls, name, T::Make(nullptr), T::kMember ? MemberKind::Method : MemberKind::StaticMethod);
     return *this;
   }
   template <auto F, typename... D>
   ClassBuilder& Method(std::string_view name, DefaultArgs<D...> defaults) {
+    if (m_nativeOnly) return *this;
     using Def = DefaultArgs<D...>;
     using T = detail::MethodThunk<X, F, Def, false>;
     const void* data = m_r.Keep(std::make_shared<const Def>(std::move(defaults)));
@@ -851,12 +863,14 @@ class ClassBuilder {
   // A free function whose first parameter (X&, const X& or X*) is the instance.
   template <auto F>
   ClassBuilder& SelfMethod(std::string_view name) {
+    if (m_nativeOnly) return *this;
     using T = detail::MethodThunk<X, F, NoDefaults, true>;
     m_r.AddOverload(m_cls, name, T::Make(nullptr), MemberKind::Method);
     return *this;
   }
   template <auto F, typename... D>
   ClassBuilder& SelfMethod(std::string_view name, DefaultArgs<D...> defaults) {
+    if (m_nativeOnly) return *this;
     using Def = DefaultArgs<D...>;
     using T = detail::MethodThunk<X, F, Def, true>;
     const void* data = m_r.Keep(std::make_shared<const Def>(std::move(defaults)));
@@ -866,6 +880,7 @@ class ClassBuilder {
   // "New" from a factory (returning X, X*, shared_ptr<X> or unique_ptr<X>).
   template <auto F>
   ClassBuilder& Constructor() {
+    if (m_nativeOnly) return *this;
     using T = detail::MethodThunk<X, F, NoDefaults, false>;
     m_r.AddOverload(m_cls, "New", T::Make(nullptr), MemberKind::Constructor);
     return *this;
@@ -873,10 +888,12 @@ class ClassBuilder {
   // "New" from X's constructor taking A...; the value is shared with Lua.
   template <typename... A>
   ClassBuilder& Constructor() {
+    if (m_nativeOnly) return *this;
     return Constructor<&detail::MakeShared<X, A...>>();
   }
   template <auto G, auto S = nullptr>
   ClassBuilder& Indexer() {
+    if (m_nativeOnly) return *this;
     m_cls.indexGet = &detail::IndexGetThunk<X, G>;
     m_cls.indexByString = detail::kStringKey<G>;
     if constexpr (!std::is_null_pointer_v<decltype(S)>) m_cls.indexSet = &detail::IndexSetThunk<X, S>;
@@ -887,6 +904,7 @@ class ClassBuilder {
   // obj.ev + f, obj.ev - f, obj.ev:Add(f), ...
   template <auto M>
   ClassBuilder& Event(std::string_view name) {
+    if (m_nativeOnly) return *this;
     m_r.AddGetter(m_L, m_cls, name, &detail::EventGetThunk<X, M>, false);
     m_r.AddSetter(m_L, m_cls, name, &detail::EventSetThunk<X, M>, false);
     m_r.AddMemberRecord(m_cls, name, MemberKind::Event, true, true);
@@ -895,12 +913,14 @@ class ClassBuilder {
   // A std::vector data member that scripts see as its exported list class.
   template <auto M>
   ClassBuilder& ListField(std::string_view name) {
+    if (m_nativeOnly) return *this;
     m_r.AddGetter(m_L, m_cls, name, &detail::ListGetThunk<X, M>, false);
     m_r.AddSetter(m_L, m_cls, name, &detail::ListSetThunk<X, M>, false);
     m_r.AddMemberRecord(m_cls, name, MemberKind::Field, true, true);
     return *this;
   }
   ClassBuilder& Raw(std::string_view name, lua_CFunction f, MemberKind kind = MemberKind::Method) {
+    if (m_nativeOnly) return *this;
     Overload ov;
     ov.invoke = &detail::RawInvoke;
     ov.data = m_r.Keep(std::make_shared<const lua_CFunction>(f));
@@ -922,6 +942,7 @@ class ClassBuilder {
   Registry& m_r;
   lua_State* m_L;
   ClassInfo& m_cls;
+  bool m_nativeOnly;
 };
 
 template <typename E>
@@ -944,9 +965,14 @@ class EnumBuilder {
 class BinderTable {
  public:
   using Bind = std::function<void(Registry& r, lua_State* L, ClassInfo& cls)>;
+  // bind does both halves: native ties the class to its C++ type (what
+  // pushes, type checks and casts need), members adds what scripts call,
+  // which may wait for the class's first touch (ClassInfo::addMembers).
   struct TypeBinder {
     ClassKind kind;
     Bind bind;
+    Bind native;
+    Bind members;
   };
 
   template <typename X, typename F>
@@ -963,13 +989,17 @@ class BinderTable {
   }
   template <typename E, typename F>
   void Enum(std::string fullName, F f) {
-    AddType(std::move(fullName), ClassKind::Enum, [f](Registry& r, lua_State* L, ClassInfo& cls) {
-      r.BindNative(cls, TypeSlot<E>(), typeid(E));
-      cls.toAny = [](const BoxHeader* h) { return std::any(static_cast<E>(static_cast<const EnumBox*>(h)->value)); };
-      r.AddAnyPusher(typeid(E), [](lua_State* S, const std::any& v) { Convert<E>::Push(S, std::any_cast<E>(v)); });
-      EnumBuilder<E> b(r, L, cls);
-      f(b);
-    });
+    AddType(
+        std::move(fullName), ClassKind::Enum,
+        [](Registry& r, lua_State*, ClassInfo& cls) {
+          r.BindNative(cls, TypeSlot<E>(), typeid(E));
+          cls.toAny = [](const BoxHeader* h) { return std::any(static_cast<E>(static_cast<const EnumBox*>(h)->value)); };
+          r.AddAnyPusher(typeid(E), [](lua_State* S, const std::any& v) { Convert<E>::Push(S, std::any_cast<E>(v)); });
+        },
+        [f](Registry& r, lua_State* L, ClassInfo& cls) {
+          EnumBuilder<E> b(r, L, cls);
+          f(b);
+        });
   }
   template <typename Sig>
   void Delegate(std::string fullName) {
@@ -986,7 +1016,11 @@ class BinderTable {
       using SelfT = std::remove_cv_t<std::remove_pointer_t<std::remove_reference_t<P0>>>;
       using T = detail::MethodThunk<SelfT, F, NoDefaults, true>;
       const Overload ov = T::Make(nullptr);
-      if (ClassInfo* cls = r.Find<SelfT>()) {
+      ClassInfo* cls = r.Find<SelfT>();
+      // As things stood when `only` was finalized: a class registered later
+      // (a preload required since) does not take the helper from it.
+      if (cls && only && cls->index >= only->horizon) cls = nullptr;
+      if (cls) {
         if (!only || cls == only) r.AddOverload(*cls, name, ov, MemberKind::Extension);
         return;
       }
@@ -1030,15 +1064,25 @@ class BinderTable {
  private:
   template <typename X, typename F>
   void AddClass(std::string fullName, ClassKind kind, F f) {
-    AddType(std::move(fullName), kind, [f, kind](Registry& r, lua_State* L, ClassInfo& cls) {
-      detail::BindClassNative<X>(r, cls, kind);
-      ClassBuilder<X> b(r, L, cls);
-      f(b);
-    });
+    AddType(
+        std::move(fullName), kind,
+        [f, kind](Registry& r, lua_State* L, ClassInfo& cls) {
+          detail::BindClassNative<X>(r, cls, kind);
+          ClassBuilder<X> b(r, L, cls, true);
+          f(b);
+        },
+        [f](Registry& r, lua_State* L, ClassInfo& cls) {
+          ClassBuilder<X> b(r, L, cls);
+          f(b);
+        });
   }
-  void AddType(std::string fullName, ClassKind kind, Bind bind) {
+  void AddType(std::string fullName, ClassKind kind, Bind native, Bind members) {
     if (m_types.count(fullName)) throw LuaException("binder for " + fullName + " added twice");
-    m_types.emplace(std::move(fullName), TypeBinder{kind, std::move(bind)});
+    Bind both = [native, members](Registry& r, lua_State* L, ClassInfo& cls) {
+      native(r, L, cls);
+      members(r, L, cls);
+    };
+    m_types.emplace(std::move(fullName), TypeBinder{kind, std::move(both), std::move(native), std::move(members)});
   }
   void AddDelegate(std::string fullName, const DelegateType* type) {
     if (m_delegates.count(fullName)) throw LuaException("delegate " + fullName + " added twice");

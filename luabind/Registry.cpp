@@ -46,12 +46,13 @@ std::string KeyText(lua_State* L, int index) {
 
 // ---- instances
 
-// Looks the key (stack slot 2) up in the accessor table at upvalue `table`: a
-// C function found there is called on the stack cut to `top`, its result
-// count in *results. False, with the stack as it was, when there is none.
-inline bool CallAccessor(lua_State* L, int table, int top, int* results) {
+// Looks the key (stack slot 2) up in the accessor table at `table` (an
+// upvalue or stack index): a C function found there is called on the stack
+// cut to `top`, its result count in *results. False, with the stack as it
+// was, when there is none.
+[[gnu::always_inline]] inline bool CallAccessor(lua_State* L, int table, int top, int* results) {
   lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(table));
+  lua_rawget(L, table);
   if (!lua_iscfunction(L, -1)) {
     lua_pop(L, 1);
     return false;
@@ -62,18 +63,27 @@ inline bool CallAccessor(lua_State* L, int table, int top, int* results) {
   return true;
 }
 
-// __index(self, key): getters, then the member table, then the indexer.
-int InstanceIndex(lua_State* L) {
-  if (int n; CallAccessor(L, 1, 1, &n)) return n;
+// (self, key): getters, then the member table, then the indexer. classOf()
+// gives the class, asked only past the accessors (the hot path).
+template <typename ClassOf>
+[[gnu::always_inline]] inline int IndexInstance(lua_State* L, ClassOf classOf, int getters, int members) {
+  if (int n; CallAccessor(L, getters, 1, &n)) return n;
   lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(2));
+  lua_rawget(L, members);
   if (!lua_isnil(L, -1)) return 1;
-  auto* cls = static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(3)));
+  const ClassInfo* cls = classOf();
   if (cls->indexGet && (cls->indexByString || lua_type(L, 2) != LUA_TSTRING)) {
     lua_settop(L, 2);
     return cls->indexGet(L);
   }
   return 1;
+}
+
+// __index of a built class. Upvalues: getters, the member table, the class.
+int InstanceIndex(lua_State* L) {
+  return IndexInstance(
+      L, [L] { return static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(3))); }, lua_upvalueindex(1),
+      lua_upvalueindex(2));
 }
 
 // Whether the table at registry reference ref holds the key at keyIndex.
@@ -86,16 +96,23 @@ bool Holds(lua_State* L, int ref, int keyIndex) {
   return held;
 }
 
-// __newindex(self, key, value): setters, then the indexer; anything else fails.
-int InstanceNewIndex(lua_State* L) {
-  if (int n; CallAccessor(L, 1, 3, &n)) return n;
-  auto* cls = static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(2)));
+// (self, key, value): setters, then the indexer; anything else fails.
+template <typename ClassOf>
+[[gnu::always_inline]] inline int NewIndexInstance(lua_State* L, ClassOf classOf, int setters) {
+  if (int n; CallAccessor(L, setters, 3, &n)) return n;
+  const ClassInfo* cls = classOf();
   if (cls->indexSet && (cls->indexByString || lua_type(L, 2) != LUA_TSTRING)) {
     lua_settop(L, 3);
     return cls->indexSet(L);
   }
   if (Holds(L, cls->gettersRef, 2)) detail::ThrowReadOnly(cls, L, 2);
   detail::ThrowNoMember(cls, L, 2, true);
+}
+
+// __newindex of a built class. Upvalues: setters, the class.
+int InstanceNewIndex(lua_State* L) {
+  return NewIndexInstance(
+      L, [L] { return static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(2))); }, lua_upvalueindex(1));
 }
 
 // Class tables. Reads find the member table through __index (a table, so
@@ -134,34 +151,127 @@ int StaticIndex(lua_State* L) {
   std::abort();  // lua_error does not return
 }
 
-// Refuses a write (class, key, value) that would replace an exported member;
-// otherwise the name is the script's own and goes into the class table.
-int SetOwnName(lua_State* L, const ClassInfo* cls, int membersUpvalue) {
+// Refuses a write (class, key, value) that would replace an exported member
+// (the member table at `members`); otherwise the name is the script's own
+// and goes into the class table.
+int SetOwnName(lua_State* L, const ClassInfo* cls, int members) {
   lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(membersUpvalue));
+  lua_rawget(L, members);
   if (!lua_isnil(L, -1)) ThrowReplace(cls, L, 2, -1);
-  lua_pop(L, 1);
+  lua_settop(L, 3);
   lua_rawset(L, 1);
   return 0;
 }
 
-// __newindex(class, key, value): a static setter, a refusal for a getter
-// without one or for what the class exports, else the script's own name.
-// Upvalues: static setters, static getters, the member table, the class.
-int ClassNewIndex(lua_State* L) {
-  if (int n; CallAccessor(L, 1, 3, &n)) return n;
-  auto* cls = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(4)));
+// (class, key, value): a static setter, a refusal for a getter without one
+// or for what the class exports, else the script's own name.
+template <typename ClassOf>
+[[gnu::always_inline]] inline int NewIndexClass(lua_State* L, ClassOf classOf, int setters, int getters,
+                                                int members) {
+  if (int n; CallAccessor(L, setters, 3, &n)) return n;
+  const ClassInfo* cls = classOf();
   lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(2));
+  lua_rawget(L, getters);
   if (!lua_isnil(L, -1)) detail::ThrowReadOnly(cls, L, 2);
   lua_pop(L, 1);
-  return SetOwnName(L, cls, 3);
+  return SetOwnName(L, cls, members);
+}
+
+// __newindex of a built class table. Upvalues: static setters, static
+// getters, the member table, the class.
+int ClassNewIndex(lua_State* L) {
+  return NewIndexClass(
+      L, [L] { return static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(4))); }, lua_upvalueindex(1),
+      lua_upvalueindex(2), lua_upvalueindex(3));
+}
+
+// ---- stand-ins until a class is built: one function each, shared by every
+// class, which builds the class of its table or instance and then does what
+// the built class's metamethod does, in its own frame, so errors keep the
+// script's position. Only a class not finalized yet stays unbuilt.
+
+// Builds the class; a failure becomes a Lua error. Whether it is built.
+bool EnsureBuilt(lua_State* L, ClassInfo* cls) {
+  detail::Protect(L, [L, cls] {
+    cls->registry->Build(L, *cls);
+    return 0;
+  });
+  return cls->built;
+}
+
+// Drops what a stand-in pushed below its n results, above its args.
+int KeepResults(lua_State* L, int n, int args) {
+  for (int extra = lua_gettop(L) - n - args; extra > 0; --extra) lua_remove(L, args + 1);
+  return n;
+}
+
+ClassInfo* ClassOfTable(lua_State* L) {
+  Registry* r = Registry::Find(L);
+  return r ? r->ClassOfToken(L, 1) : nullptr;
+}
+
+ClassInfo* ClassOfInstance(lua_State* L) {
+  BoxHeader* h = ToBox(L, 1);
+  return h ? h->cls : nullptr;
+}
+
+int LazyClassIndex(lua_State* L) {
+  ClassInfo* cls = ClassOfTable(L);
+  if (!cls) {
+    lua_pushnil(L);
+    return 1;
+  }
+  const bool built = EnsureBuilt(L, cls);
+  lua_settop(L, 2);
+  PushRef(L, cls->membersRef);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, -2);
+  if (!built || !lua_isnil(L, -1) || lua_type(L, 2) != LUA_TSTRING) return KeepResults(L, 1, 2);
+  // What the member table's metatable answers (StaticIndex).
+  if (lua_CFunction getter = cls->staticGetters.Find(lua_tostring(L, 2))) {
+    lua_settop(L, 2);
+    return KeepResults(L, getter(L), 2);
+  }
+  return KeepResults(L, 1, 2);
+}
+
+int LazyClassNewIndex(lua_State* L) {
+  ClassInfo* cls = ClassOfTable(L);
+  lua_settop(L, 3);
+  if (!cls || !EnsureBuilt(L, cls)) {
+    lua_rawset(L, 1);
+    return 0;
+  }
+  PushRef(L, cls->staticSetRef);
+  PushRef(L, cls->staticGetRef);
+  PushRef(L, cls->membersRef);
+  return KeepResults(L, NewIndexClass(L, [cls] { return cls; }, 4, 5, 6), 3);
+}
+
+int LazyInstanceIndex(lua_State* L) {
+  ClassInfo* cls = ClassOfInstance(L);
+  lua_settop(L, 2);
+  if (!cls || !EnsureBuilt(L, cls)) {
+    lua_pushnil(L);
+    return 1;
+  }
+  PushRef(L, cls->gettersRef);
+  PushRef(L, cls->membersRef);
+  return KeepResults(L, IndexInstance(L, [cls] { return cls; }, 3, 4), 2);
+}
+
+int LazyInstanceNewIndex(lua_State* L) {
+  ClassInfo* cls = ClassOfInstance(L);
+  lua_settop(L, 3);
+  if (!cls || !EnsureBuilt(L, cls)) detail::ThrowNoMember(cls, L, 2, true);
+  PushRef(L, cls->settersRef);
+  return KeepResults(L, NewIndexInstance(L, [cls] { return cls; }, 4), 3);
 }
 
 // The same for enumerations, which have no statics. Upvalues: the member
 // table, the class.
 int EnumClassNewIndex(lua_State* L) {
-  return SetOwnName(L, static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(2))), 1);
+  return SetOwnName(L, static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(2))), lua_upvalueindex(1));
 }
 
 const char* ObjectName(const ObjectBox* box) { return box->IsAlive() ? box->ptr->Name().c_str() : nullptr; }
@@ -727,7 +837,22 @@ Registry::~Registry() {
   }
 }
 
-Registry::Registry(lua_State* L) {
+Registry::Registry(lua_State* L) : m_mainL(L) {
+  // Classes() builds on this thread; a coroutine is kept from collection.
+  lua_pushthread(L);
+  m_mainRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  // Metamethods every class shares.
+  const auto keep = [L](lua_CFunction f) {
+    lua_pushcfunction(L, f);
+    return luaL_ref(L, LUA_REGISTRYINDEX);
+  };
+  m_lazyClassIndexRef = keep(&EntryPoint<&LazyClassIndex>);
+  m_lazyClassNewIndexRef = keep(&EntryPoint<&LazyClassNewIndex>);
+  m_lazyInstanceIndexRef = keep(&EntryPoint<&LazyInstanceIndex>);
+  m_lazyInstanceNewIndexRef = keep(&EntryPoint<&LazyInstanceNewIndex>);
+  m_instanceToStringRef = keep(&EntryPoint<&InstanceToString>);
+  m_instanceEqRef = keep(&EntryPoint<&InstanceEq>);
+  m_boxGcRef = keep(&GcEntryPoint<&detail::BoxGc>);
   // Object handles, one per live object (weak values).
   lua_newtable(L);
   lua_createtable(L, 0, 1);
@@ -861,6 +986,7 @@ ClassInfo& Registry::BeginClass(lua_State* L, std::string_view name, std::string
   const int classIndex = lua_gettop(L);
 
   ClassInfo& cls = m_classes.emplace_back();
+  cls.index = m_classes.size() - 1;
   cls.name = std::string(name);
   cls.fullName = fullName;
   cls.baseName = std::string(baseFullName);
@@ -900,38 +1026,26 @@ ClassInfo& Registry::BeginClass(lua_State* L, std::string_view name, std::string
     SetFunctionField<&InstanceEq>(L, "__eq");
     cls.metaRef = luaL_ref(L, LUA_REGISTRYINDEX);
   } else {
-    cls.gettersRef = NewTable(L);
-    cls.settersRef = NewTable(L);
-    cls.staticGetRef = NewTable(L);
-    cls.staticSetRef = NewTable(L);
-
-    // The class table's metatable: the members, and writes through the
-    // static setters or refused.
+    // The class table's metatable and the instances': the shared stand-ins
+    // until the class is built (SetAccessors), the accessor tables made when
+    // members are added (EnsureTables).
     lua_createtable(L, 0, 2);
-    lua_pushvalue(L, membersIndex);
+    PushRef(L, m_lazyClassIndexRef);
     lua_setfield(L, -2, "__index");
-    PushRef(L, cls.staticSetRef);
-    PushRef(L, cls.staticGetRef);
-    lua_pushvalue(L, membersIndex);
-    lua_pushlightuserdata(L, &cls);
-    lua_pushcclosure(L, &EntryPoint<&ClassNewIndex>, 4);
+    PushRef(L, m_lazyClassNewIndexRef);
     lua_setfield(L, -2, "__newindex");
     lua_setmetatable(L, classIndex);
-
-    // The instances' metatable.
-    lua_newtable(L);
-    PushRef(L, cls.gettersRef);
-    lua_pushvalue(L, membersIndex);
-    lua_pushlightuserdata(L, &cls);
-    lua_pushcclosure(L, &EntryPoint<&InstanceIndex>, 3);
+    lua_createtable(L, 0, 6);
+    PushRef(L, m_lazyInstanceIndexRef);
     lua_setfield(L, -2, "__index");
-    PushRef(L, cls.settersRef);
-    lua_pushlightuserdata(L, &cls);
-    lua_pushcclosure(L, &EntryPoint<&InstanceNewIndex>, 2);
+    PushRef(L, m_lazyInstanceNewIndexRef);
     lua_setfield(L, -2, "__newindex");
-    SetFunctionField<&InstanceToString>(L, "__tostring");
-    SetFunctionField<&InstanceEq>(L, "__eq");
-    SetFinalizer<&detail::BoxGc>(L);
+    PushRef(L, m_instanceToStringRef);
+    lua_setfield(L, -2, "__tostring");
+    PushRef(L, m_instanceEqRef);
+    lua_setfield(L, -2, "__eq");
+    PushRef(L, m_boxGcRef);
+    lua_setfield(L, -2, "__gc");
     lua_pushlstring(L, fullName.data(), fullName.size());
     lua_setfield(L, -2, "__name");
     cls.metaRef = luaL_ref(L, LUA_REGISTRYINDEX);
@@ -1007,6 +1121,7 @@ void Registry::AddMemberRecord(ClassInfo& cls, std::string_view name, MemberKind
 }
 
 void Registry::AddGetter(lua_State* L, ClassInfo& cls, std::string_view name, lua_CFunction getter, bool isStatic) {
+  EnsureTables(L, cls);
   PushRef(L, isStatic ? cls.staticGetRef : cls.gettersRef);
   lua_pushlstring(L, name.data(), name.size());
   lua_pushcfunction(L, getter);
@@ -1015,6 +1130,7 @@ void Registry::AddGetter(lua_State* L, ClassInfo& cls, std::string_view name, lu
 }
 
 void Registry::AddSetter(lua_State* L, ClassInfo& cls, std::string_view name, lua_CFunction setter, bool isStatic) {
+  EnsureTables(L, cls);
   PushRef(L, isStatic ? cls.staticSetRef : cls.settersRef);
   lua_pushlstring(L, name.data(), name.size());
   lua_pushcfunction(L, setter);
@@ -1060,6 +1176,7 @@ void Registry::Finalize(lua_State* L) {
 void Registry::FinalizeClass(lua_State* L, ClassInfo& cls) {
   if (cls.finalized) return;
   cls.finalized = true;
+  cls.horizon = m_classes.size();
   if (!cls.baseName.empty()) {
     cls.base = ByFullName(cls.baseName);
     if (!cls.base) throw LuaException(fmt::format("base type {} of {} is not registered", cls.baseName, cls.fullName));
@@ -1068,8 +1185,107 @@ void Registry::FinalizeClass(lua_State* L, ClassInfo& cls) {
     FinalizeClass(L, *cls.base);
     cls.depth = cls.base->depth + 1;
   }
-  if (cls.kind == ClassKind::Enum) return;
+  // Enumerations have their values from the start and nothing to flatten.
+  if (cls.kind == ClassKind::Enum) cls.built = true;
+}
+
+const std::deque<ClassInfo>& Registry::Classes() {
+  for (ClassInfo& cls : m_classes) {
+    if (cls.addMembers) AddPendingMembers(m_mainL, cls);
+  }
+  return m_classes;
+}
+
+// The pending members are run once: a failure is kept as the class's and
+// not retried, since what the binder added before failing stays.
+void Registry::AddPendingMembers(lua_State* L, ClassInfo& cls) {
+  if (!cls.addMembers) return;
+  const auto add = std::move(cls.addMembers);
+  cls.addMembers = nullptr;
+  const std::string current = std::exchange(m_current, cls.fullName);
+  const int top = lua_gettop(L);
+  try {
+    add(*this, L, cls);
+  } catch (const std::exception& e) {
+    cls.buildError = fmt::format("building {} failed: {}", cls.fullName, e.what());
+    m_current = current;
+    lua_settop(L, top);
+    throw LuaException(cls.buildError);
+  } catch (...) {
+    // A Lua error unwinding through the binder: the state resets its stack.
+    cls.buildError = fmt::format("building {} failed", cls.fullName);
+    m_current = current;
+    throw;
+  }
+  m_current = current;
+  lua_settop(L, top);
+}
+
+void Registry::Build(lua_State* L, ClassInfo& cls) {
+  if (cls.built || !cls.finalized) return;
+  if (!cls.buildError.empty()) throw LuaException(cls.buildError);
+  if (cls.building) throw LuaException(fmt::format("{} is used while it is being built", cls.fullName));
+  if (!lua_checkstack(L, 16)) throw LuaException(fmt::format("no stack left to build {}", cls.fullName));
+  struct Building {
+    ClassInfo& c;
+    explicit Building(ClassInfo& cls) : c(cls) { c.building = true; }
+    ~Building() { c.building = false; }
+  } building(cls);
+  const int top = lua_gettop(L);
+  if (cls.base) {
+    try {
+      Build(L, *cls.base);
+    } catch (const LuaException& e) {
+      if (cls.buildError.empty()) cls.buildError = fmt::format("building {} failed: {}", cls.fullName, e.what());
+      throw;
+    } catch (...) {
+      if (cls.buildError.empty()) cls.buildError = fmt::format("building {} failed with its base", cls.fullName);
+      throw;
+    }
+  }
+  AddPendingMembers(L, cls);
+  EnsureTables(L, cls);
   Flatten(L, cls);
+  SetAccessors(L, cls);
+  lua_settop(L, top);
+  cls.built = true;
+}
+
+// The real access metamethods in place of the stand-ins: class-table reads
+// go to the member table (a table, so the VM follows it without a call).
+void Registry::SetAccessors(lua_State* L, ClassInfo& cls) {
+  const int top = lua_gettop(L);
+  PushRef(L, cls.classRef);
+  if (lua_getmetatable(L, -1)) {
+    PushRef(L, cls.membersRef);
+    lua_setfield(L, -2, "__index");
+    PushRef(L, cls.staticSetRef);
+    PushRef(L, cls.staticGetRef);
+    PushRef(L, cls.membersRef);
+    lua_pushlightuserdata(L, &cls);
+    lua_pushcclosure(L, &EntryPoint<&ClassNewIndex>, 4);
+    lua_setfield(L, -2, "__newindex");
+  }
+  PushRef(L, cls.metaRef);
+  PushRef(L, cls.gettersRef);
+  PushRef(L, cls.membersRef);
+  lua_pushlightuserdata(L, &cls);
+  lua_pushcclosure(L, &EntryPoint<&InstanceIndex>, 3);
+  lua_setfield(L, -2, "__index");
+  PushRef(L, cls.settersRef);
+  lua_pushlightuserdata(L, &cls);
+  lua_pushcclosure(L, &EntryPoint<&InstanceNewIndex>, 2);
+  lua_setfield(L, -2, "__newindex");
+  lua_settop(L, top);
+}
+
+// Getters and setters, instance and static, each a table; all four at once.
+void Registry::EnsureTables(lua_State* L, ClassInfo& cls) {
+  if (cls.gettersRef != LUA_NOREF) return;
+  cls.gettersRef = NewTable(L);
+  cls.settersRef = NewTable(L);
+  cls.staticGetRef = NewTable(L);
+  cls.staticSetRef = NewTable(L);
 }
 
 // Own members first; what the base has and the class lacks is copied. Methods

@@ -30,7 +30,13 @@
 // what the class exports (or set a getter-only static) raises an error, and
 // any other name is the script's own and lands in the class table itself.
 // Instances look members up in flattened getter/setter tables and the member
-// table. Flattening runs in Finalize, once every base has been registered.
+// table.
+//
+// Classes are built when first touched: until then the class table's and the
+// instances' metatables hold stand-ins that build the class (its base first,
+// then members left for later by the binder, then the flattening) and redo
+// the access, so a class no script reaches costs only its tables. A build
+// that fails leaves the class raising that failure on every access.
 #pragma once
 
 #include <any>
@@ -260,6 +266,15 @@ struct ClassInfo {
   Registry* registry = nullptr;
   int depth = 0;
   bool finalized = false;
+  bool built = false;     // members complete and flattened (Registry::Build)
+  bool building = false;  // its build is running
+  std::string buildError;  // why its build failed; it raises this from then on
+  // Position in Registry::Classes(), and how many classes were registered when
+  // it was finalized: what its extension helpers may see as their own class.
+  size_t index = 0;
+  size_t horizon = SIZE_MAX;
+  // Members a binder left for the first touch (run by Build, then dropped).
+  std::function<void(Registry& r, lua_State* L, ClassInfo& cls)> addMembers;
 
   // The native type, when one is bound.
   int slot = -1;
@@ -359,9 +374,15 @@ class Registry {
   // A value kept while the registry lives (default arguments of overloads).
   const void* Keep(std::shared_ptr<const void> value);
 
-  // Links bases and flattens every class not finalized yet. Classes
-  // registered later (preloads) are finalized when they are registered.
+  // Links the bases of every class not finalized yet; each is built on its
+  // first touch. Classes registered later (preloads) are finalized when they
+  // are registered.
   void Finalize(lua_State* L);
+  // Builds a finalized class now (nothing for one built already): its base,
+  // its pending members, the flattening. Throws LuaException when that fails
+  // (again on every later call) or when the class is being built already.
+  // Leaves L's stack as it was.
+  void Build(lua_State* L, ClassInfo& cls);
 
   // ---- delegate constructors in the current module.
   void AddDelegate(lua_State* L, std::string_view name, const DelegateType* type, Origin origin);
@@ -386,7 +407,9 @@ class Registry {
   ClassInfo* ClassOfObject(engine::Object* object);
   // The class named by a class table or a type name at index, or null.
   ClassInfo* ClassOfToken(lua_State* L, int index) const;
-  const std::deque<ClassInfo>& Classes() const { return m_classes; }
+  // Every class, with the members its binder left for later added first, so
+  // that member records are complete (the flattening still waits for a touch).
+  const std::deque<ClassInfo>& Classes();
   const std::vector<DumpRecord>& Records() const { return m_records; }
   const std::vector<std::string>& PreloadPaths() const { return m_preloadPaths; }
 
@@ -418,6 +441,9 @@ class Registry {
   static int Gc(lua_State* L);
 
   void FinalizeClass(lua_State* L, ClassInfo& cls);
+  void AddPendingMembers(lua_State* L, ClassInfo& cls);
+  void SetAccessors(lua_State* L, ClassInfo& cls);
+  void EnsureTables(lua_State* L, ClassInfo& cls);
   void Flatten(lua_State* L, ClassInfo& cls);
   void PushMethodFunction(lua_State* L, const MethodSet& set);
   void RawSetClassField(lua_State* L, ClassInfo& cls, std::string_view name);
@@ -451,6 +477,15 @@ class Registry {
   std::vector<DumpRecord> m_records;
   std::string m_current;
   int m_preloadTableRef = LUA_NOREF;
+  lua_State* m_mainL = nullptr;  // the thread the registry was made on, kept alive
+  int m_mainRef = LUA_NOREF;
+  int m_lazyClassIndexRef = LUA_NOREF;  // the stand-ins of classes not built yet
+  int m_lazyClassNewIndexRef = LUA_NOREF;
+  int m_lazyInstanceIndexRef = LUA_NOREF;
+  int m_lazyInstanceNewIndexRef = LUA_NOREF;
+  int m_instanceToStringRef = LUA_NOREF;
+  int m_instanceEqRef = LUA_NOREF;
+  int m_boxGcRef = LUA_NOREF;
 
   int m_objectCacheRef = LUA_NOREF;  // weak: lightuserdata(object) -> box
   int m_objectMetaRef = LUA_NOREF;   // objects without an exported class

@@ -393,6 +393,33 @@ TEST_F(ExportTreeTest, BindLogsTheTimeItTook) {
   EXPECT_TRUE(m_log.Contains("Register lua type cost time: "));
 }
 
+// Bind leaves every class to its first touch; an instance reached first
+// builds its class and the bases it inherits from, with the extension helpers
+// of the base, and the class tables then share the base's functions.
+TEST_F(ExportTreeTest, ClassesAreBuiltOnTheirFirstTouchThroughAnInstanceOrTheirName) {
+  Bind();
+  Registry& r = Registry::Of(state->L());
+  const ClassInfo* rect = r.ByFullName("engine.RectTransform");
+  const ClassInfo* transform = r.ByFullName("engine.Transform");
+  const ClassInfo* component = r.ByFullName("engine.Component");
+  const ClassInfo* camera = r.ByFullName("engine.Camera");
+  for (const ClassInfo* cls : {rect, transform, component, camera}) {
+    ASSERT_NE(cls, nullptr);
+    EXPECT_FALSE(cls->built) << cls->fullName;
+  }
+  auto* rectObject = engine::GameObject::Create("rect", nullptr, std::make_unique<engine::RectTransform>(), true);
+  cobalt::lua::PushValue(state->L(), rectObject->transform());
+  lua_setglobal(state->L(), "rect");
+  EXPECT_FALSE(rect->built) << "pushing an instance builds nothing";
+  EXPECT_TRUE(Eval<bool>("rect.sizeDelta.x == 100 and type(rect.InitTransform) == 'function'"));
+  EXPECT_TRUE(rect->built && transform->built && component->built);
+  EXPECT_FALSE(camera->built);
+  EXPECT_TRUE(Eval<bool>("engine.RectTransform.InitTransform == engine.Component.InitTransform"));
+  EXPECT_TRUE(Eval<bool>("type(engine.Camera.InitTransform) == 'function'"));
+  EXPECT_TRUE(camera->built);
+  engine::Object::DestroyImmediate(rectObject);
+}
+
 TEST_F(ExportTreeTest, ADestroyedSceneObjectReadsAsDestroyed) {
   Bind();
   state->DoString(R"(

@@ -1,0 +1,293 @@
+// Classes built on their first touch: what a script sees does not depend on
+// whether a class was first reached through its name or through an instance,
+// nor on a derived class being touched before its base; a build that fails
+// or comes back to its own class raises cleanly, also inside pcall and
+// coroutines, and leaves the stacks as they were.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "common/EngineFixture.h"
+#include "engine/GameObject.h"
+#include "luabind/ClassBuilder.h"
+#include "luabind/State.h"
+
+namespace lazy_testing {
+
+using cobalt::lua::BinderTable;
+using cobalt::lua::ClassInfo;
+using cobalt::lua::LuaException;
+using cobalt::lua::Registry;
+
+class Shape : public engine::Behaviour {
+ public:
+  std::string TypeName() const override { return "Shape"; }
+  virtual std::string Kind() const { return "shape"; }
+  int sides = 0;
+};
+
+class Square : public Shape {
+ public:
+  std::string TypeName() const override { return "Square"; }
+  std::string Kind() const override { return "square"; }
+};
+
+struct Tools {
+  static inline int level = 0;
+  static int Level() { return level; }
+  static void SetLevel(int v) { level = v; }
+  static int SidesOf(Shape* s) { return s ? s->sides : -1; }
+};
+
+struct Loop {
+  int x = 1;
+};
+struct Broken {
+  int x = 0;
+};
+
+std::string Describe(const Shape& s) { return "a " + s.Kind(); }
+
+BinderTable MakeBinders() {
+  BinderTable b;
+  b.Class<Shape>("t.Shape", [](auto& c) {
+    c.template Field<&Shape::sides>("sides").template Method<&Shape::Kind>("Kind");
+  });
+  b.Class<Square>("t.Square", [](auto& c) { c.template Getter<[](const Square&) { return 4; }>("corners"); });
+  b.StaticClass<Tools>("t.Tools", [](auto& c) {
+    c.template StaticProperty<&Tools::Level, &Tools::SetLevel>("Level").template Method<&Tools::SidesOf>("SidesOf");
+  });
+  b.Class<Loop>("t.Loop", [](auto& c) {
+    c.template Constructor<[] { return std::make_shared<Loop>(); }>().template Field<&Loop::x>("x");
+  });
+  b.Class<Broken>("t.Broken", [](auto& c) {
+    c.template Constructor<[] { return std::make_shared<Broken>(); }>().template Field<&Broken::x>("x");
+  });
+  b.Extension<&Describe>("Describe");
+  return b;
+}
+
+class LazyBuildTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Tools::level = 0;
+    builds.clear();
+    state = std::make_unique<cobalt::lua::State>();
+    binders = MakeBinders();
+    lua_State* L = state->L();
+    Registry& r = Registry::Of(L);
+    r.OpenModulePath(L, "t");
+    const std::pair<const char*, const char*> entries[] = {{"Square", "t.Shape"}, {"Shape", ""}, {"Tools", ""},
+                                                           {"Loop", ""},          {"Broken", ""}, {"Cracked", "t.Broken"}};
+    // Square before its base, as the tree may list them.
+    for (const auto& [name, base] : entries) {
+      const std::string full = std::string("t.") + name;
+      const auto* binder = binders.FindType(full);
+      auto& cls = r.BeginClass(L, name, base, cobalt::lua::Origin::Own,
+                               binder ? binder->kind : cobalt::lua::ClassKind::Placeholder);
+      if (binder) {
+        binder->native(r, L, cls);
+        cls.addMembers = [this, binder](Registry& reg, lua_State* S, ClassInfo& c) {
+          ++builds[c.fullName];
+          if (hooks.count(c.fullName)) hooks[c.fullName](S);
+          binder->members(reg, S, c);
+          binders.AttachExtensionsTo(reg, S, c);
+        };
+      }
+      r.EndClass(L, cls);
+    }
+    r.EndModule(L);
+    r.EndModule(L);
+    r.Finalize(L);
+  }
+  void TearDown() override {
+    state.reset();
+    EngineTest::TearDown();
+  }
+
+  template <typename T>
+  T Eval(const std::string& expr) {
+    state->DoString("__result = " + expr);
+    return state->GetGlobal<T>("__result");
+  }
+  std::string ErrorOf(const std::string& code) {
+    try {
+      state->DoString(code);
+    } catch (const LuaException& e) {
+      return e.what();
+    }
+    return "";
+  }
+  Square* NewSquare(const char* global) {
+    auto* sq = engine::GameObject::Create(global)->AddComponent<Square>();
+    cobalt::lua::PushValue(state->L(), static_cast<engine::Component*>(sq));
+    lua_setglobal(state->L(), global);
+    return sq;
+  }
+  std::set<std::string> Built() {
+    std::set<std::string> out;
+    for (const auto& [name, n] : builds) {
+      EXPECT_EQ(n, 1) << name << " had its members added more than once";
+      out.insert(name);
+    }
+    return out;
+  }
+
+  std::unique_ptr<cobalt::lua::State> state;
+  BinderTable binders;
+  std::map<std::string, int> builds;
+  std::map<std::string, std::function<void(lua_State*)>> hooks;
+};
+
+// Whichever way a script first reaches a class, it sees every member: read
+// or written, through the class table or through an instance.
+TEST_F(LazyBuildTest, AClassFirstTouchedThroughAnInstanceOrItsNameSeesItsMembers) {
+  struct Case {
+    const char* first;  // the first statement that touches a class
+    const char* check;  // true afterwards
+    std::set<std::string> built;
+  };
+  const Case cases[] = {
+      {"k = sq:Kind()", "k == 'square' and sq.corners == 4 and sq.sides == 0", {"t.Shape", "t.Square"}},
+      {"sq.sides = 5", "sq.sides == 5 and t.Tools.SidesOf(sq) == 5", {"t.Shape", "t.Square", "t.Tools"}},
+      {"d = sq:Describe()", "d == 'a square'", {"t.Shape", "t.Square"}},
+      {"k = t.Square.Kind", "k == t.Shape.Kind and sq:Kind() == 'square'", {"t.Shape", "t.Square"}},
+      {"t.Tools.Level = 7", "t.Tools.Level == 7", {"t.Tools"}},
+      {"n = t.Tools.Level", "n == 0", {"t.Tools"}},
+      {"l = t.Loop.New()", "l.x == 1", {"t.Loop"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    TearDown();
+    SetUp();
+    NewSquare("sq");
+    EXPECT_TRUE(Built().empty()) << "pushing an instance builds nothing";
+    state->DoString(c.first);
+    EXPECT_TRUE(Eval<bool>(c.check));
+    EXPECT_EQ(Built(), c.built);
+  }
+}
+
+// What is refused stays refused on the first touch, with the writer's position.
+TEST_F(LazyBuildTest, TheFirstTouchRefusesWhatABuiltClassRefuses) {
+  const std::pair<const char*, const char*> refusals[] = {
+      {"t.Square.Kind = nil", "t.Square.Kind is a method and cannot be replaced"},
+      {"sq.corners = 5", "t.Square.corners is read-only"},
+      {"sq.nothing = 5", "t.Square has no writable member 'nothing'"},
+  };
+  for (const auto& [code, error] : refusals) {
+    SCOPED_TRACE(code);
+    TearDown();
+    SetUp();
+    NewSquare("sq");
+    const std::string got = ErrorOf(code);
+    EXPECT_NE(got.find(error), std::string::npos) << got;
+    EXPECT_EQ(got.rfind("(string):1:", 0), 0u) << got;
+  }
+}
+
+TEST_F(LazyBuildTest, ADerivedClassTouchedBeforeItsBaseBuildsTheBaseOnceAndSharesItsMethods) {
+  Square* sq = NewSquare("sq");
+  // Type checks and casts need no build.
+  EXPECT_EQ(Eval<int>("t.Tools.SidesOf(sq)"), 0);
+  EXPECT_EQ(Built(), std::set<std::string>{"t.Tools"});
+  state->DoString("sq.sides = 3");
+  EXPECT_EQ(sq->sides, 3);
+  EXPECT_EQ(Built(), (std::set<std::string>{"t.Shape", "t.Square", "t.Tools"}));
+  EXPECT_TRUE(Eval<bool>("t.Square.Kind == t.Shape.Kind"));
+  EXPECT_TRUE(Eval<bool>("t.Shape.Describe ~= nil and t.Square.Describe ~= nil"));
+  EXPECT_EQ(Eval<std::string>("t.Shape.Kind(sq)"), "square");
+  EXPECT_TRUE(Eval<bool>("t.Shape.corners == nil")) << "the base does not take the derived class's members";
+  // The records of every class are complete once listed.
+  Registry& r = Registry::Of(state->L());
+  r.Classes();
+  EXPECT_NE(r.ByFullName("t.Loop")->FindMember("x"), nullptr);
+  EXPECT_EQ(builds["t.Loop"], 1);
+  EXPECT_TRUE(Eval<bool>("t.Loop.New().x == 1"));
+  EXPECT_EQ(builds["t.Loop"], 1);
+}
+
+// A failed build raises the same error on every touch, through the class and
+// through instances and derived classes; the state goes on working.
+TEST_F(LazyBuildTest, AFailingBuildRaisesOnEveryTouchAndLeavesTheStacksBalanced) {
+  hooks["t.Broken"] = [](lua_State*) { throw std::runtime_error("no members today"); };
+  lua_State* L = state->L();
+  const int top = lua_gettop(L);
+  state->DoString(R"(
+    ok1, e1 = pcall(function() return t.Broken.New() end)
+    ok2, e2 = pcall(function() return t.Broken.New end)
+    ok3, e3 = pcall(function() return t.Cracked.x end)
+    ok4, e4 = pcall(function() t.Broken.y = 1 end)
+  )");
+  EXPECT_EQ(lua_gettop(L), top);
+  for (const char* n : {"1", "2", "3", "4"}) {
+    SCOPED_TRACE(n);
+    EXPECT_FALSE(Eval<bool>(std::string("ok") + n));
+    const std::string e = Eval<std::string>(std::string("e") + n);
+    EXPECT_NE(e.find("building t.Broken failed: no members today"), std::string::npos) << e;
+  }
+  EXPECT_EQ(builds["t.Broken"], 1) << "a failed build is not retried";
+  EXPECT_NE(ErrorOf("local x = t.Broken.x").find("no members today"), std::string::npos);
+  EXPECT_TRUE(Eval<bool>("t.Loop.New().x == 1")) << "other classes still build";
+  EXPECT_EQ(lua_gettop(L), top);
+}
+
+// A build that reaches its own class again gets an error there; the outer
+// build goes on and completes.
+TEST_F(LazyBuildTest, ABuildThatTouchesItsOwnClassIsToldSoAndStillCompletes) {
+  std::string inner;
+  hooks["t.Loop"] = [&inner](lua_State* S) {
+    const int top = lua_gettop(S);
+    if (luaL_dostring(S, "return t.Loop.New") != 0) inner = lua_tostring(S, -1);
+    lua_settop(S, top);
+  };
+  EXPECT_TRUE(Eval<bool>("t.Loop.New().x == 1"));
+  EXPECT_NE(inner.find("t.Loop is used while it is being built"), std::string::npos) << inner;
+  EXPECT_EQ(builds["t.Loop"], 1);
+
+  // The same from a native build call: the class fails as a whole.
+  hooks["t.Broken"] = [](lua_State* S) {
+    Registry& r = Registry::Of(S);
+    r.Build(S, *r.ByFullName("t.Broken"));
+  };
+  const std::string e = ErrorOf("local b = t.Broken.New()");
+  EXPECT_NE(e.find("t.Broken is used while it is being built"), std::string::npos) << e;
+}
+
+// First touches inside coroutines, inside pcall, with yields around them:
+// the coroutine's stack carries the build and the main stack is untouched.
+TEST_F(LazyBuildTest, ClassesBuildInsideCoroutinesAndPcall) {
+  hooks["t.Broken"] = [](lua_State*) { throw std::runtime_error("no members today"); };
+  NewSquare("sq");
+  lua_State* L = state->L();
+  const int top = lua_gettop(L);
+  state->DoString(R"(
+    co = coroutine.create(function()
+      coroutine.yield(sq:Kind())
+      local ok, e = pcall(function() return t.Broken.New() end)
+      coroutine.yield(ok, e)
+      local inner = coroutine.wrap(function() coroutine.yield(t.Loop.New().x) end)
+      coroutine.yield(inner())
+      return t.Tools.Level
+    end)
+    r1 = { coroutine.resume(co) }
+    r2 = { coroutine.resume(co) }
+    r3 = { coroutine.resume(co) }
+    r4 = { coroutine.resume(co) }
+  )");
+  EXPECT_EQ(lua_gettop(L), top);
+  EXPECT_TRUE(Eval<bool>("r1[1] and r1[2] == 'square'"));
+  EXPECT_TRUE(Eval<bool>("r2[1] and r2[2] == false"));
+  EXPECT_NE(Eval<std::string>("r2[3]").find("no members today"), std::string::npos);
+  EXPECT_TRUE(Eval<bool>("r3[1] and r3[2] == 1"));
+  EXPECT_TRUE(Eval<bool>("r4[1] and r4[2] == 0 and coroutine.status(co) == 'dead'"));
+  EXPECT_EQ(Built(), (std::set<std::string>{"t.Broken", "t.Loop", "t.Shape", "t.Square", "t.Tools"}));
+}
+
+}  // namespace lazy_testing
