@@ -170,27 +170,33 @@ void Engine::RunStarts() {
 }
 
 void Engine::AddToPasses(Behaviour* b) {
+  const auto entry = reinterpret_cast<uintptr_t>(b);
   if ((b->m_callbacks & kCallbackUpdate) && b->m_updateSlot < 0) {
     b->m_updateSlot = static_cast<int32_t>(m_update.items.size());
-    m_update.items.push_back(b);
+    m_update.items.push_back(entry);
   }
   if ((b->m_callbacks & kCallbackLateUpdate) && b->m_lateUpdateSlot < 0) {
     b->m_lateUpdateSlot = static_cast<int32_t>(m_lateUpdate.items.size());
-    m_lateUpdate.items.push_back(b);
+    m_lateUpdate.items.push_back(entry);
   }
 }
 
 void Engine::RemoveFromPasses(Behaviour* b) {
   if (b->m_updateSlot >= 0) {
-    m_update.items[static_cast<size_t>(b->m_updateSlot)] = nullptr;
+    m_update.items[static_cast<size_t>(b->m_updateSlot)] = 0;
     ++m_update.holes;
     b->m_updateSlot = -1;
   }
   if (b->m_lateUpdateSlot >= 0) {
-    m_lateUpdate.items[static_cast<size_t>(b->m_lateUpdateSlot)] = nullptr;
+    m_lateUpdate.items[static_cast<size_t>(b->m_lateUpdateSlot)] = 0;
     ++m_lateUpdate.holes;
     b->m_lateUpdateSlot = -1;
   }
+}
+
+void Engine::SetLateUpdateIdle(Behaviour* b, bool idle) {
+  if (!b || b->m_lateUpdateSlot < 0) return;
+  m_lateUpdate.items[static_cast<size_t>(b->m_lateUpdateSlot)] = reinterpret_cast<uintptr_t>(b) | (idle ? kIdleEntry : 0);
 }
 
 void Engine::RunPass(PassList& list, bool late) {
@@ -199,18 +205,20 @@ void Engine::RunPass(PassList& list, bool late) {
   m_inPass = true;
   constexpr size_t kAhead = 8;  // behaviours live apart in memory; fetch ahead of the calls
   for (size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) __builtin_prefetch(list.items[i + kAhead]);
-    Behaviour* b = list.items[i];
-    if (!b) continue;
+    if (i + kAhead < count) __builtin_prefetch(reinterpret_cast<const void*>(list.items[i + kAhead]));
+    const uintptr_t entry = list.items[i];
+    // Holes and idle behaviours are passed over without touching them.
+    if (entry == 0 || (entry & kIdleEntry)) continue;
+    auto* b = reinterpret_cast<Behaviour*>(entry);
     if (late) {
       b->Invoke("LateUpdate", [b] { b->LateUpdate(); });
     } else {
       b->Invoke("Update", [b] { b->Update(); });
     }
-    // The callback may have destroyed b; its slot is then empty.
-    if (list.items[i] != b) continue;
+    // The callback may have destroyed b (its slot is then empty) or made it idle.
+    if (list.items[i] != entry) continue;
     if (!(b->m_callbacks & bit)) {
-      list.items[i] = nullptr;
+      list.items[i] = 0;
       ++list.holes;
       (late ? b->m_lateUpdateSlot : b->m_updateSlot) = -1;
     }
@@ -222,9 +230,10 @@ void Engine::RunPass(PassList& list, bool late) {
 void Engine::Compact(PassList& list, bool late) {
   size_t out = 0;
   for (size_t i = 0; i < list.items.size(); ++i) {
-    Behaviour* b = list.items[i];
-    if (!b) continue;
-    list.items[out] = b;
+    const uintptr_t entry = list.items[i];
+    if (entry == 0) continue;
+    auto* b = reinterpret_cast<Behaviour*>(entry & ~kIdleEntry);
+    list.items[out] = entry;
     (late ? b->m_lateUpdateSlot : b->m_updateSlot) = static_cast<int32_t>(out);
     ++out;
   }

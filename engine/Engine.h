@@ -91,6 +91,13 @@ class Engine {
   int AddFrameEndHook(std::function<void()> hook, std::string owner = {});
   void RemoveFrameEndHook(int id);
 
+  // For a behaviour about itself: while idle, its LateUpdate is not called,
+  // but it keeps its place in the late pass, so that leaving idle (at any
+  // time, even inside the pass) calls it again in the same order as before.
+  // Ignored for a behaviour not in the pass (disabled, or not yet started);
+  // one that joins the pass again joins it busy.
+  void SetLateUpdateIdle(Behaviour* b, bool idle);
+
  private:
   friend class Object;
   friend class GameObject;
@@ -112,8 +119,11 @@ class Engine {
     std::function<void(Scene&)> onLoaded;
     bool unload = false;
   };
+  // A pass entry is a behaviour's address, with kIdleEntry set while it is
+  // idle; 0 is a hole.
+  static constexpr uintptr_t kIdleEntry = 1;
   struct PassList {
-    std::vector<Behaviour*> items;
+    std::vector<uintptr_t> items;
     size_t holes = 0;
   };
   // Shared so that a frame's pass keeps a hook alive while it runs, even

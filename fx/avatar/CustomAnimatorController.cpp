@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/Animation.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Mathf.h"
 #include "engine/Time.h"
@@ -13,10 +14,13 @@ namespace Lumora::GameFramework {
 
 using engine::AnimationClip;
 
-bool CustomAnimatorController::isGlobalPause = false;
+constinit CustomAnimatorController::GlobalPause CustomAnimatorController::isGlobalPause;
 float CustomAnimatorController::globalSpeed = 1.0f;
 
 namespace {
+// The players whose late update is idle, each knowing its index.
+std::vector<CustomAnimatorController*> g_lateIdle;
+
 // The input chosen when all are used is the one with the least time left
 // below this.
 constexpr float kRunningMinimumStart = 9999.0f;
@@ -163,11 +167,14 @@ void CustomAnimatorController::OnEnable() {
 }
 
 void CustomAnimatorController::OnDisable() {
+  // Out of the engine's passes already; enabled again, it joins them busy.
+  WakeLate();
   m_isPlayBeforeDisable = m_isPlaying;
   m_graph.Stop();
 }
 
 void CustomAnimatorController::OnDestroy() {
+  WakeLate();
   // The graph takes its playables with it; destroying them again is harmless.
   m_graph.Destroy();
   for (engine::AnimationClipPlayable& p : m_clipPlayables) p.Destroy();
@@ -190,6 +197,7 @@ const AnimationClip* CustomAnimatorController::FindClip(const std::string& name)
 
 void CustomAnimatorController::Request(const AnimationClip* clip, bool force, float transitionTime, bool normalized) {
   if (!clip) return;
+  WakeLate();
   m_isWaitPlayClip = true;
   m_waitPlayClip = clip;
   m_waitIsForcePlay = force;
@@ -237,6 +245,39 @@ void CustomAnimatorController::Resume() {
     m_isPlaying = true;
     m_graph.Play();
   }
+}
+
+void CustomAnimatorController::SetIsIgnoreGlobalPause(bool value) {
+  if (value == isIgnoreGlobalPause) return;
+  isIgnoreGlobalPause = value;
+  WakeLate();
+}
+
+CustomAnimatorController::GlobalPause& CustomAnimatorController::GlobalPause::operator=(bool on) {
+  if (on == m_on) return *this;
+  m_on = on;
+  // Waking takes each player off the list.
+  while (!g_lateIdle.empty()) g_lateIdle.back()->WakeLate();
+  return *this;
+}
+
+void CustomAnimatorController::GoLateIdle() {
+  if (m_lateIdleIndex >= 0) return;
+  engine::Engine* engine = engine::Engine::Current();
+  if (!engine) return;
+  engine->SetLateUpdateIdle(this, true);
+  m_lateIdleIndex = static_cast<int>(g_lateIdle.size());
+  g_lateIdle.push_back(this);
+}
+
+void CustomAnimatorController::WakeLate() {
+  if (m_lateIdleIndex < 0) return;
+  CustomAnimatorController* moved = g_lateIdle.back();
+  g_lateIdle[static_cast<size_t>(m_lateIdleIndex)] = moved;
+  moved->m_lateIdleIndex = m_lateIdleIndex;
+  g_lateIdle.pop_back();
+  m_lateIdleIndex = -1;
+  if (engine::Engine* engine = engine::Engine::Current()) engine->SetLateUpdateIdle(this, false);
 }
 
 void CustomAnimatorController::PlayGraph() {
@@ -387,7 +428,11 @@ void CustomAnimatorController::LateUpdate() {
       Resume();
     }
   }
-  if (m_isInPause) return;
+  if (m_isInPause) {
+    // Only a pause switch or a request changes that.
+    GoLateIdle();
+    return;
+  }
 
   if (isPauseOnInvisible) {
     if (AnyMeshVisible()) {
@@ -403,6 +448,9 @@ void CustomAnimatorController::LateUpdate() {
   }
 
   if (m_isWaitPlayClip) CarryOut();
+  // Nothing more to do until a request or a pause switch, which wake it (a
+  // player polling its meshes stays).
+  if (!isPauseOnInvisible && !m_isWaitPlayClip) GoLateIdle();
 }
 
 void CustomAnimatorController::CarryOut() {

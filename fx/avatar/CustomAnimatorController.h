@@ -129,14 +129,24 @@ class CustomAnimatorController : public engine::Behaviour {
   float Speed() const { return speed; }
   void SetSpeed(float value) { speed = value; }
   bool IsIgnoreGlobalPause() const { return isIgnoreGlobalPause; }
-  void SetIsIgnoreGlobalPause(bool value) { isIgnoreGlobalPause = value; }
+  void SetIsIgnoreGlobalPause(bool value);
   int ClipCount() const { return clipCount; }
   static bool IsGlobalPause() { return isGlobalPause; }
   static void SetIsGlobalPause(bool value) { isGlobalPause = value; }
   static float GlobalSpeed() { return globalSpeed; }
   static void SetGlobalSpeed(float value) { globalSpeed = value; }
 
-  static bool isGlobalPause;
+  // The global pause reads and assigns as a bool; a change wakes the players
+  // whose late update went idle, as every player's late update reacts to it.
+  class GlobalPause {
+   public:
+    operator bool() const { return m_on; }
+    GlobalPause& operator=(bool on);
+
+   private:
+    bool m_on = false;
+  };
+  static GlobalPause isGlobalPause;
   static float globalSpeed;
 
   // State, read by tests and the timeline's animation track.
@@ -187,6 +197,10 @@ class CustomAnimatorController : public engine::Behaviour {
   void EndFade(int input);
   void CheckEvents();
   bool AnyMeshVisible() const;
+  // A late update with nothing to do leaves the engine's late pass until a
+  // request, a pause switch or disabling brings it back.
+  void GoLateIdle();
+  void WakeLate();
 
   std::vector<std::string> m_clipNames;  // from Transfer, resolved at creation
 
@@ -204,6 +218,7 @@ class CustomAnimatorController : public engine::Behaviour {
   float m_waitTransitionTime = 0.0f;
   bool m_waitIsUseNormalizeTime = false;
   std::vector<engine::Ref<engine::SkinnedMeshRenderer>> m_skinnedMeshRenderers;
+  int m_lateIdleIndex = -1;  // into the idle players, -1 while the late update runs
 };
 
 }  // namespace Lumora::GameFramework
