@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <type_traits>
 
 #include "engine/AnimationPhase.h"
 #include "engine/Asset.h"
@@ -183,12 +184,14 @@ void Engine::AddToPasses(Behaviour* b) {
 
 void Engine::RemoveFromPasses(Behaviour* b) {
   if (b->m_updateSlot >= 0) {
-    m_update.items[static_cast<size_t>(b->m_updateSlot)] = 0;
+    m_update.items[static_cast<size_t>(b->m_updateSlot)] = kHole;
     ++m_update.holes;
     b->m_updateSlot = -1;
   }
   if (b->m_lateUpdateSlot >= 0) {
-    m_lateUpdate.items[static_cast<size_t>(b->m_lateUpdateSlot)] = 0;
+    uintptr_t& entry = m_lateUpdate.items[static_cast<size_t>(b->m_lateUpdateSlot)];
+    if (entry & kIdleEntry) --m_lateUpdate.idle;
+    entry = kHole;
     ++m_lateUpdate.holes;
     b->m_lateUpdateSlot = -1;
   }
@@ -196,31 +199,56 @@ void Engine::RemoveFromPasses(Behaviour* b) {
 
 void Engine::SetLateUpdateIdle(Behaviour* b, bool idle) {
   if (!b || b->m_lateUpdateSlot < 0) return;
-  m_lateUpdate.items[static_cast<size_t>(b->m_lateUpdateSlot)] = reinterpret_cast<uintptr_t>(b) | (idle ? kIdleEntry : 0);
+  uintptr_t& entry = m_lateUpdate.items[static_cast<size_t>(b->m_lateUpdateSlot)];
+  if (((entry & kIdleEntry) != 0) == idle) return;
+  entry = reinterpret_cast<uintptr_t>(b) | (idle ? kIdleEntry : 0);
+  if (idle) {
+    ++m_lateUpdate.idle;
+  } else {
+    --m_lateUpdate.idle;
+  }
 }
 
 void Engine::RunPass(PassList& list, bool late) {
-  const uint32_t bit = late ? kCallbackLateUpdate : kCallbackUpdate;
   const size_t count = list.items.size();  // behaviours added during the pass run next frame
   m_inPass = true;
-  constexpr size_t kAhead = 8;  // behaviours live apart in memory; fetch ahead of the calls
-  for (size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) __builtin_prefetch(reinterpret_cast<const void*>(list.items[i + kAhead]));
-    const uintptr_t entry = list.items[i];
+  // One loop per pass, so that neither tests which pass it is per behaviour.
+  auto run = [&list, count](auto lateTag) {
+    constexpr bool kLate = decltype(lateTag)::value;
+    constexpr uint32_t kBit = kLate ? kCallbackLateUpdate : kCallbackUpdate;
     // Holes and idle behaviours are passed over without touching them.
-    if (entry == 0 || (entry & kIdleEntry)) continue;
-    auto* b = reinterpret_cast<Behaviour*>(entry);
-    if (late) {
-      b->Invoke("LateUpdate", [b] { b->LateUpdate(); });
-    } else {
-      b->Invoke("Update", [b] { b->Update(); });
+    auto one = [&list](size_t i) {
+      const uintptr_t entry = list.items[i];
+      if (entry & kIdleEntry) return;
+      auto* b = reinterpret_cast<Behaviour*>(entry);
+      if constexpr (kLate) {
+        b->Invoke("LateUpdate", [b] { b->LateUpdate(); });
+      } else {
+        b->Invoke("Update", [b] { b->Update(); });
+      }
+      // The callback may have destroyed b (its slot is then a hole) or made it idle.
+      if (list.items[i] != entry) return;
+      if (!(b->m_callbacks & kBit)) {
+        list.items[i] = kHole;
+        ++list.holes;
+        (kLate ? b->m_lateUpdateSlot : b->m_updateSlot) = -1;
+      }
+    };
+    // Behaviours live apart in memory: fetch ahead of the calls.
+    constexpr size_t kAhead = 8;
+    size_t i = 0;
+    for (; i + kAhead < count; ++i) {
+      __builtin_prefetch(reinterpret_cast<const void*>(list.items[i + kAhead]));
+      one(i);
     }
-    // The callback may have destroyed b (its slot is then empty) or made it idle.
-    if (list.items[i] != entry) continue;
-    if (!(b->m_callbacks & bit)) {
-      list.items[i] = 0;
-      ++list.holes;
-      (late ? b->m_lateUpdateSlot : b->m_updateSlot) = -1;
+    for (; i < count; ++i) one(i);
+  };
+  // A pass of only idle behaviours and holes has nothing to call.
+  if (list.idle + list.holes < count) {
+    if (late) {
+      run(std::true_type{});
+    } else {
+      run(std::false_type{});
     }
   }
   m_inPass = false;
@@ -231,7 +259,7 @@ void Engine::Compact(PassList& list, bool late) {
   size_t out = 0;
   for (size_t i = 0; i < list.items.size(); ++i) {
     const uintptr_t entry = list.items[i];
-    if (entry == 0) continue;
+    if (entry == kHole) continue;
     auto* b = reinterpret_cast<Behaviour*>(entry & ~kIdleEntry);
     list.items[out] = entry;
     (late ? b->m_lateUpdateSlot : b->m_updateSlot) = static_cast<int32_t>(out);

@@ -119,12 +119,14 @@ class Engine {
     std::function<void(Scene&)> onLoaded;
     bool unload = false;
   };
-  // A pass entry is a behaviour's address, with kIdleEntry set while it is
-  // idle; 0 is a hole.
+  // A pass entry is a behaviour's address. One with kIdleEntry set is passed
+  // over: an idle behaviour's, or a hole (kIdleEntry alone).
   static constexpr uintptr_t kIdleEntry = 1;
+  static constexpr uintptr_t kHole = kIdleEntry;
   struct PassList {
     std::vector<uintptr_t> items;
     size_t holes = 0;
+    size_t idle = 0;  // entries of idle behaviours
   };
   // Shared so that a frame's pass keeps a hook alive while it runs, even
   // when the hook removes itself.

@@ -362,6 +362,22 @@ TEST_F(LifecycleTest, AnIdleLateUpdateKeepsItsPlaceInThePass) {
   trace.clear();
   Step(1);
   EXPECT_EQ(trace, (Strings{"a", "b", "c"}));
+
+  // All idle, twice over (counted once), with a hole beside them: nothing is
+  // called until one is woken.
+  auto* gone = GameObject::Create("gone")->AddComponent<LateTracer>("g");
+  Step(1);
+  for (LateTracer* each : t) {
+    engine->SetLateUpdateIdle(each, true);
+    engine->SetLateUpdateIdle(each, true);
+  }
+  Object::DestroyImmediate(gone->gameObject());
+  trace.clear();
+  Step(2);
+  EXPECT_TRUE(trace.empty());
+  engine->SetLateUpdateIdle(t[2], false);
+  Step(1);
+  EXPECT_EQ(trace, (Strings{"c"}));
 }
 
 TEST_F(LifecycleTest, AnIdleBehaviourDisabledOrDestroyedLeavesThePassAndComesBackBusy) {
