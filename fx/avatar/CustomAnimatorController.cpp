@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "engine/Animation.h"
 #include "engine/Engine.h"
@@ -25,6 +26,8 @@ std::vector<CustomAnimatorController*> g_lateIdle;
 // below this.
 constexpr float kRunningMinimumStart = 9999.0f;
 constexpr float kMinimumFade = 0.1f;
+// No clip time is at or past it.
+constexpr double kNeverEnds = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
 // --- records ------------------------------------------------------------------
@@ -309,6 +312,9 @@ void CustomAnimatorController::RemoveAllClip() {
 void CustomAnimatorController::TakeViews() {
   m_mixerView = engine::PlayableView::Of(m_mixer);
   m_currentView = engine::PlayableView::Of(m_currentPlayable);
+  m_isWeightsInRange = m_mixerView.InputCount() >= m_infos.size();
+  m_currentTime = m_currentView.TimeAddress();
+  m_endTime = !m_isCurrentClipPlayEnd && !m_currentView.IsNull() ? m_currentClipLength : kNeverEnds;
 }
 
 // Called with current views, and leaves them current. Inline: Update, its
@@ -316,16 +322,30 @@ void CustomAnimatorController::TakeViews() {
 inline void CustomAnimatorController::StepTransition(float step) {
   TransitionPlayableInfo* const infos = m_infos.begin();
   const int count = static_cast<int>(m_infos.size());
-  for (int i = 0; i < count; ++i) {
-    TransitionPlayableInfo& info = infos[i];
-    if (!info.isUsing) continue;
-    info.leftTransitionTime -= step;
-    if (info.leftTransitionTime > 0.0f) {
-      const float share = info.leftTransitionTime / info.transitionTime;
-      m_mixerView.SetInputWeight(i, info.isIncreaseWeight ? 1.0f - share : share);
-    } else {
-      EndFade(i);
+  // One loop for the usual view that holds every input, one that checks.
+  auto run = [this, infos, count, step](auto inRange) {
+    for (int i = 0; i < count; ++i) {
+      TransitionPlayableInfo& info = infos[i];
+      if (!info.isUsing) continue;
+      info.leftTransitionTime -= step;
+      if (info.leftTransitionTime > 0.0f) {
+        const float share = info.leftTransitionTime / info.transitionTime;
+        const float weight = info.isIncreaseWeight ? 1.0f - share : share;
+        if constexpr (decltype(inRange)::value) {
+          m_mixerView.SetInputWeightInRange(i, weight);
+        } else {
+          m_mixerView.SetInputWeight(i, weight);
+        }
+      } else {
+        // Leaves the views current, and the count of inputs as it was.
+        EndFade(i);
+      }
     }
+  };
+  if (m_isWeightsInRange) {
+    run(std::true_type{});
+  } else {
+    run(std::false_type{});
   }
 }
 
@@ -350,15 +370,13 @@ void CustomAnimatorController::Update() {
   }
   if (m_isInTransition) StepTransition(rate * engine::Time::DeltaTime());
 
-  if (!m_isCurrentClipPlayEnd && !m_currentView.IsNull() && m_currentView.GetTime() >= m_currentClipLength &&
-      !ReachEnd()) {
-    return;
-  }
+  if (*m_currentTime >= m_endTime && !ReachEnd()) return;
   if (m_isCheckCurrentEvent) CheckEvents();
 }
 
 bool CustomAnimatorController::ReachEnd() {
   m_isCurrentClipPlayEnd = true;
+  m_endTime = kNeverEnds;
   // Through a copy: the script may clear or replace it, or destroy this
   // player, whose events then go unchecked.
   if (const auto call = onClipPlayEnd; call && (!m_isCurrentClipLooping || isLoopingEndNotify)) {

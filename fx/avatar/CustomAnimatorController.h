@@ -58,9 +58,15 @@ class CustomAnimatorController : public engine::Behaviour {
   bool m_isCurrentClipLooping = false;
   bool m_isCheckCurrentEvent = false;
   bool m_isWaitPlayClip = false;
+  // The mixer view reaches every input a fade record steps.
+  bool m_isWeightsInRange = false;
   engine::AnimationMixerPlayable m_mixer;
   engine::AnimationClipPlayable m_currentPlayable;
   double m_currentClipLength = 0.0;
+  // The current clip's time, through its view, and the time at which its
+  // end is reported: NaN (never) once reported or without a clip.
+  const double* m_currentTime = nullptr;
+  double m_endTime = 0.0;
   // The rate last given to the mixer: it is set again only when it changes.
   float m_mixerRate = 1.0f;
   // The mixer and the current clip, reached once while the graphs keep
