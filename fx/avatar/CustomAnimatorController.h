@@ -40,8 +40,9 @@ class CustomAnimatorController : public engine::Behaviour {
     void Clear();
   };
 
-  // A field like those below, but read in every late update, so it sits
-  // with the per-frame state.
+  // A field like those below (set before activation: a player without it
+  // leaves the late pass while it has nothing to do), but read in every late
+  // update, so it sits with the per-frame state.
   bool isPauseOnInvisible = true;
 
  private:
