@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <type_traits>
 
 #include "engine/AnimationPhase.h"
 #include "engine/Asset.h"
@@ -170,49 +171,84 @@ void Engine::RunStarts() {
 }
 
 void Engine::AddToPasses(Behaviour* b) {
+  const auto entry = reinterpret_cast<uintptr_t>(b);
   if ((b->m_callbacks & kCallbackUpdate) && b->m_updateSlot < 0) {
     b->m_updateSlot = static_cast<int32_t>(m_update.items.size());
-    m_update.items.push_back(b);
+    m_update.items.push_back(entry);
   }
   if ((b->m_callbacks & kCallbackLateUpdate) && b->m_lateUpdateSlot < 0) {
     b->m_lateUpdateSlot = static_cast<int32_t>(m_lateUpdate.items.size());
-    m_lateUpdate.items.push_back(b);
+    m_lateUpdate.items.push_back(entry);
   }
 }
 
 void Engine::RemoveFromPasses(Behaviour* b) {
   if (b->m_updateSlot >= 0) {
-    m_update.items[static_cast<size_t>(b->m_updateSlot)] = nullptr;
+    m_update.items[static_cast<size_t>(b->m_updateSlot)] = kHole;
     ++m_update.holes;
     b->m_updateSlot = -1;
   }
   if (b->m_lateUpdateSlot >= 0) {
-    m_lateUpdate.items[static_cast<size_t>(b->m_lateUpdateSlot)] = nullptr;
+    uintptr_t& entry = m_lateUpdate.items[static_cast<size_t>(b->m_lateUpdateSlot)];
+    if (entry & kIdleEntry) --m_lateUpdate.idle;
+    entry = kHole;
     ++m_lateUpdate.holes;
     b->m_lateUpdateSlot = -1;
   }
 }
 
+void Engine::SetLateUpdateIdle(Behaviour* b, bool idle) {
+  if (!b || b->m_lateUpdateSlot < 0) return;
+  uintptr_t& entry = m_lateUpdate.items[static_cast<size_t>(b->m_lateUpdateSlot)];
+  if (((entry & kIdleEntry) != 0) == idle) return;
+  entry = reinterpret_cast<uintptr_t>(b) | (idle ? kIdleEntry : 0);
+  if (idle) {
+    ++m_lateUpdate.idle;
+  } else {
+    --m_lateUpdate.idle;
+  }
+}
+
 void Engine::RunPass(PassList& list, bool late) {
-  const uint32_t bit = late ? kCallbackLateUpdate : kCallbackUpdate;
   const size_t count = list.items.size();  // behaviours added during the pass run next frame
   m_inPass = true;
-  constexpr size_t kAhead = 8;  // behaviours live apart in memory; fetch ahead of the calls
-  for (size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) __builtin_prefetch(list.items[i + kAhead]);
-    Behaviour* b = list.items[i];
-    if (!b) continue;
-    if (late) {
-      b->Invoke("LateUpdate", [b] { b->LateUpdate(); });
-    } else {
-      b->Invoke("Update", [b] { b->Update(); });
+  // One loop per pass, so that neither tests which pass it is per behaviour.
+  auto run = [&list, count](auto lateTag) {
+    constexpr bool kLate = decltype(lateTag)::value;
+    constexpr uint32_t kBit = kLate ? kCallbackLateUpdate : kCallbackUpdate;
+    // Holes and idle behaviours are passed over without touching them.
+    auto one = [&list](size_t i) {
+      const uintptr_t entry = list.items[i];
+      if (entry & kIdleEntry) return;
+      auto* b = reinterpret_cast<Behaviour*>(entry);
+      if constexpr (kLate) {
+        b->Invoke("LateUpdate", [b] { b->LateUpdate(); });
+      } else {
+        b->Invoke("Update", [b] { b->Update(); });
+      }
+      // The callback may have destroyed b (its slot is then a hole) or made it idle.
+      if (list.items[i] != entry) return;
+      if (!(b->m_callbacks & kBit)) {
+        list.items[i] = kHole;
+        ++list.holes;
+        (kLate ? b->m_lateUpdateSlot : b->m_updateSlot) = -1;
+      }
+    };
+    // Behaviours live apart in memory: fetch ahead of the calls.
+    constexpr size_t kAhead = 8;
+    size_t i = 0;
+    for (; i + kAhead < count; ++i) {
+      __builtin_prefetch(reinterpret_cast<const void*>(list.items[i + kAhead]));
+      one(i);
     }
-    // The callback may have destroyed b; its slot is then empty.
-    if (list.items[i] != b) continue;
-    if (!(b->m_callbacks & bit)) {
-      list.items[i] = nullptr;
-      ++list.holes;
-      (late ? b->m_lateUpdateSlot : b->m_updateSlot) = -1;
+    for (; i < count; ++i) one(i);
+  };
+  // A pass of only idle behaviours and holes has nothing to call.
+  if (list.idle + list.holes < count) {
+    if (late) {
+      run(std::true_type{});
+    } else {
+      run(std::false_type{});
     }
   }
   m_inPass = false;
@@ -222,9 +258,10 @@ void Engine::RunPass(PassList& list, bool late) {
 void Engine::Compact(PassList& list, bool late) {
   size_t out = 0;
   for (size_t i = 0; i < list.items.size(); ++i) {
-    Behaviour* b = list.items[i];
-    if (!b) continue;
-    list.items[out] = b;
+    const uintptr_t entry = list.items[i];
+    if (entry == kHole) continue;
+    auto* b = reinterpret_cast<Behaviour*>(entry & ~kIdleEntry);
+    list.items[out] = entry;
     (late ? b->m_lateUpdateSlot : b->m_updateSlot) = static_cast<int32_t>(out);
     ++out;
   }

@@ -91,6 +91,13 @@ class Engine {
   int AddFrameEndHook(std::function<void()> hook, std::string owner = {});
   void RemoveFrameEndHook(int id);
 
+  // For a behaviour about itself: while idle, its LateUpdate is not called,
+  // but it keeps its place in the late pass, so that leaving idle (at any
+  // time, even inside the pass) calls it again in the same order as before.
+  // Ignored for a behaviour not in the pass (disabled, or not yet started);
+  // one that joins the pass again joins it busy.
+  void SetLateUpdateIdle(Behaviour* b, bool idle);
+
  private:
   friend class Object;
   friend class GameObject;
@@ -112,9 +119,14 @@ class Engine {
     std::function<void(Scene&)> onLoaded;
     bool unload = false;
   };
+  // A pass entry is a behaviour's address. One with kIdleEntry set is passed
+  // over: an idle behaviour's, or a hole (kIdleEntry alone).
+  static constexpr uintptr_t kIdleEntry = 1;
+  static constexpr uintptr_t kHole = kIdleEntry;
   struct PassList {
-    std::vector<Behaviour*> items;
+    std::vector<uintptr_t> items;
     size_t holes = 0;
+    size_t idle = 0;  // entries of idle behaviours
   };
   // Shared so that a frame's pass keeps a hook alive while it runs, even
   // when the hook removes itself.

@@ -32,8 +32,16 @@ class PlayableView {
   void SetInputWeight(int port, float weight) {
     if (static_cast<uint32_t>(port) < m_inputCount) m_inputs[port].weight = weight;
   }
+  uint32_t InputCount() const { return m_inputCount; }
+  // For a port below InputCount().
+  void SetInputWeightInRange(int port, float weight) { m_inputs[port].weight = weight; }
+  // Where the time is, to read each frame while the view is current (a null
+  // view's stays 0).
+  const double* TimeAddress() const { return m_node ? &m_node->time : &kNoTime; }
 
  private:
+  static constexpr double kNoTime = 0.0;
+
   playable_store::Node* m_node = nullptr;
   playable_store::Input* m_inputs = nullptr;  // the node's, which stay in place while the view is current
   uint32_t m_inputCount = 0;

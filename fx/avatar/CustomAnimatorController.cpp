@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "engine/Animation.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Mathf.h"
 #include "engine/Time.h"
@@ -13,14 +15,19 @@ namespace Lumora::GameFramework {
 
 using engine::AnimationClip;
 
-bool CustomAnimatorController::isGlobalPause = false;
+constinit CustomAnimatorController::GlobalPause CustomAnimatorController::isGlobalPause;
 float CustomAnimatorController::globalSpeed = 1.0f;
 
 namespace {
+// The players whose late update is idle, each knowing its index.
+std::vector<CustomAnimatorController*> g_lateIdle;
+
 // The input chosen when all are used is the one with the least time left
 // below this.
 constexpr float kRunningMinimumStart = 9999.0f;
 constexpr float kMinimumFade = 0.1f;
+// No clip time is at or past it.
+constexpr double kNeverEnds = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
 // --- records ------------------------------------------------------------------
@@ -163,11 +170,14 @@ void CustomAnimatorController::OnEnable() {
 }
 
 void CustomAnimatorController::OnDisable() {
+  // Out of the engine's passes already; enabled again, it joins them busy.
+  WakeLate();
   m_isPlayBeforeDisable = m_isPlaying;
   m_graph.Stop();
 }
 
 void CustomAnimatorController::OnDestroy() {
+  WakeLate();
   // The graph takes its playables with it; destroying them again is harmless.
   m_graph.Destroy();
   for (engine::AnimationClipPlayable& p : m_clipPlayables) p.Destroy();
@@ -190,6 +200,7 @@ const AnimationClip* CustomAnimatorController::FindClip(const std::string& name)
 
 void CustomAnimatorController::Request(const AnimationClip* clip, bool force, float transitionTime, bool normalized) {
   if (!clip) return;
+  WakeLate();
   m_isWaitPlayClip = true;
   m_waitPlayClip = clip;
   m_waitIsForcePlay = force;
@@ -239,6 +250,39 @@ void CustomAnimatorController::Resume() {
   }
 }
 
+void CustomAnimatorController::SetIsIgnoreGlobalPause(bool value) {
+  if (value == isIgnoreGlobalPause) return;
+  isIgnoreGlobalPause = value;
+  WakeLate();
+}
+
+CustomAnimatorController::GlobalPause& CustomAnimatorController::GlobalPause::operator=(bool on) {
+  if (on == m_on) return *this;
+  m_on = on;
+  // Waking takes each player off the list.
+  while (!g_lateIdle.empty()) g_lateIdle.back()->WakeLate();
+  return *this;
+}
+
+void CustomAnimatorController::GoLateIdle() {
+  if (m_lateIdleIndex >= 0) return;
+  engine::Engine* engine = engine::Engine::Current();
+  if (!engine) return;
+  engine->SetLateUpdateIdle(this, true);
+  m_lateIdleIndex = static_cast<int>(g_lateIdle.size());
+  g_lateIdle.push_back(this);
+}
+
+void CustomAnimatorController::WakeLate() {
+  if (m_lateIdleIndex < 0) return;
+  CustomAnimatorController* moved = g_lateIdle.back();
+  g_lateIdle[static_cast<size_t>(m_lateIdleIndex)] = moved;
+  moved->m_lateIdleIndex = m_lateIdleIndex;
+  g_lateIdle.pop_back();
+  m_lateIdleIndex = -1;
+  if (engine::Engine* engine = engine::Engine::Current()) engine->SetLateUpdateIdle(this, false);
+}
+
 void CustomAnimatorController::PlayGraph() {
   m_isPlaying = true;
   m_graph.Play();
@@ -268,6 +312,9 @@ void CustomAnimatorController::RemoveAllClip() {
 void CustomAnimatorController::TakeViews() {
   m_mixerView = engine::PlayableView::Of(m_mixer);
   m_currentView = engine::PlayableView::Of(m_currentPlayable);
+  m_isWeightsInRange = m_mixerView.InputCount() >= m_infos.size();
+  m_currentTime = m_currentView.TimeAddress();
+  m_endTime = !m_isCurrentClipPlayEnd && !m_currentView.IsNull() ? m_currentClipLength : kNeverEnds;
 }
 
 // Called with current views, and leaves them current. Inline: Update, its
@@ -275,16 +322,30 @@ void CustomAnimatorController::TakeViews() {
 inline void CustomAnimatorController::StepTransition(float step) {
   TransitionPlayableInfo* const infos = m_infos.begin();
   const int count = static_cast<int>(m_infos.size());
-  for (int i = 0; i < count; ++i) {
-    TransitionPlayableInfo& info = infos[i];
-    if (!info.isUsing) continue;
-    info.leftTransitionTime -= step;
-    if (info.leftTransitionTime > 0.0f) {
-      const float share = info.leftTransitionTime / info.transitionTime;
-      m_mixerView.SetInputWeight(i, info.isIncreaseWeight ? 1.0f - share : share);
-    } else {
-      EndFade(i);
+  // One loop for the usual view that holds every input, one that checks.
+  auto run = [this, infos, count, step](auto inRange) {
+    for (int i = 0; i < count; ++i) {
+      TransitionPlayableInfo& info = infos[i];
+      if (!info.isUsing) continue;
+      info.leftTransitionTime -= step;
+      if (info.leftTransitionTime > 0.0f) {
+        const float share = info.leftTransitionTime / info.transitionTime;
+        const float weight = info.isIncreaseWeight ? 1.0f - share : share;
+        if constexpr (decltype(inRange)::value) {
+          m_mixerView.SetInputWeightInRange(i, weight);
+        } else {
+          m_mixerView.SetInputWeight(i, weight);
+        }
+      } else {
+        // Leaves the views current, and the count of inputs as it was.
+        EndFade(i);
+      }
     }
+  };
+  if (m_isWeightsInRange) {
+    run(std::true_type{});
+  } else {
+    run(std::false_type{});
   }
 }
 
@@ -309,15 +370,13 @@ void CustomAnimatorController::Update() {
   }
   if (m_isInTransition) StepTransition(rate * engine::Time::DeltaTime());
 
-  if (!m_isCurrentClipPlayEnd && !m_currentView.IsNull() && m_currentView.GetTime() >= m_currentClipLength &&
-      !ReachEnd()) {
-    return;
-  }
+  if (*m_currentTime >= m_endTime && !ReachEnd()) return;
   if (m_isCheckCurrentEvent) CheckEvents();
 }
 
 bool CustomAnimatorController::ReachEnd() {
   m_isCurrentClipPlayEnd = true;
+  m_endTime = kNeverEnds;
   // Through a copy: the script may clear or replace it, or destroy this
   // player, whose events then go unchecked.
   if (const auto call = onClipPlayEnd; call && (!m_isCurrentClipLooping || isLoopingEndNotify)) {
@@ -387,7 +446,11 @@ void CustomAnimatorController::LateUpdate() {
       Resume();
     }
   }
-  if (m_isInPause) return;
+  if (m_isInPause) {
+    // Only a pause switch or a request changes that.
+    GoLateIdle();
+    return;
+  }
 
   if (isPauseOnInvisible) {
     if (AnyMeshVisible()) {
@@ -403,6 +466,9 @@ void CustomAnimatorController::LateUpdate() {
   }
 
   if (m_isWaitPlayClip) CarryOut();
+  // Nothing more to do until a request or a pause switch, which wake it (a
+  // player polling its meshes stays).
+  if (!isPauseOnInvisible && !m_isWaitPlayClip) GoLateIdle();
 }
 
 void CustomAnimatorController::CarryOut() {

@@ -40,8 +40,9 @@ class CustomAnimatorController : public engine::Behaviour {
     void Clear();
   };
 
-  // A field like those below, but read in every late update, so it sits
-  // with the per-frame state.
+  // A field like those below (set before activation: a player without it
+  // leaves the late pass while it has nothing to do), but read in every late
+  // update, so it sits with the per-frame state.
   bool isPauseOnInvisible = true;
 
  private:
@@ -58,9 +59,15 @@ class CustomAnimatorController : public engine::Behaviour {
   bool m_isCurrentClipLooping = false;
   bool m_isCheckCurrentEvent = false;
   bool m_isWaitPlayClip = false;
+  // The mixer view reaches every input a fade record steps.
+  bool m_isWeightsInRange = false;
   engine::AnimationMixerPlayable m_mixer;
   engine::AnimationClipPlayable m_currentPlayable;
   double m_currentClipLength = 0.0;
+  // The current clip's time, through its view, and the time at which its
+  // end is reported: NaN (never) once reported or without a clip.
+  const double* m_currentTime = nullptr;
+  double m_endTime = 0.0;
   // The rate last given to the mixer: it is set again only when it changes.
   float m_mixerRate = 1.0f;
   // The mixer and the current clip, reached once while the graphs keep
@@ -129,14 +136,24 @@ class CustomAnimatorController : public engine::Behaviour {
   float Speed() const { return speed; }
   void SetSpeed(float value) { speed = value; }
   bool IsIgnoreGlobalPause() const { return isIgnoreGlobalPause; }
-  void SetIsIgnoreGlobalPause(bool value) { isIgnoreGlobalPause = value; }
+  void SetIsIgnoreGlobalPause(bool value);
   int ClipCount() const { return clipCount; }
   static bool IsGlobalPause() { return isGlobalPause; }
   static void SetIsGlobalPause(bool value) { isGlobalPause = value; }
   static float GlobalSpeed() { return globalSpeed; }
   static void SetGlobalSpeed(float value) { globalSpeed = value; }
 
-  static bool isGlobalPause;
+  // The global pause reads and assigns as a bool; a change wakes the players
+  // whose late update went idle, as every player's late update reacts to it.
+  class GlobalPause {
+   public:
+    operator bool() const { return m_on; }
+    GlobalPause& operator=(bool on);
+
+   private:
+    bool m_on = false;
+  };
+  static GlobalPause isGlobalPause;
   static float globalSpeed;
 
   // State, read by tests and the timeline's animation track.
@@ -187,6 +204,10 @@ class CustomAnimatorController : public engine::Behaviour {
   void EndFade(int input);
   void CheckEvents();
   bool AnyMeshVisible() const;
+  // A late update with nothing to do leaves the engine's late pass until a
+  // request, a pause switch or disabling brings it back.
+  void GoLateIdle();
+  void WakeLate();
 
   std::vector<std::string> m_clipNames;  // from Transfer, resolved at creation
 
@@ -204,6 +225,7 @@ class CustomAnimatorController : public engine::Behaviour {
   float m_waitTransitionTime = 0.0f;
   bool m_waitIsUseNormalizeTime = false;
   std::vector<engine::Ref<engine::SkinnedMeshRenderer>> m_skinnedMeshRenderers;
+  int m_lateIdleIndex = -1;  // into the idle players, -1 while the late update runs
 };
 
 }  // namespace Lumora::GameFramework

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "common/EngineFixture.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
@@ -298,6 +300,107 @@ TEST_F(LifecycleTest, BehavioursWithoutUpdateLeaveThePass) {
   auto* q = GameObject::Create("q")->AddComponent<Quiet>();
   Step(3);
   EXPECT_TRUE(q->isActiveAndEnabled());  // still alive and enabled, just not ticked
+}
+
+// Traces its late updates; a hook run inside its own late update may make
+// others idle or busy.
+class LateTracer : public engine::Behaviour {
+ public:
+  explicit LateTracer(std::string tag) : m_tag(std::move(tag)) {}
+  std::function<void()> onLate;
+
+ protected:
+  void LateUpdate() override {
+    Trace(m_tag);
+    if (onLate) onLate();
+  }
+
+ private:
+  std::string m_tag;
+};
+
+TEST_F(LifecycleTest, AnIdleLateUpdateKeepsItsPlaceInThePass) {
+  std::vector<LateTracer*> t;
+  for (const char* tag : {"a", "b", "c"}) t.push_back(GameObject::Create(tag)->AddComponent<LateTracer>(tag));
+  engine::Engine* engine = engine::Engine::Current();
+  Step(1);
+  trace.clear();
+  engine->SetLateUpdateIdle(t[1], true);
+  Step(2);
+  EXPECT_EQ(trace, (Strings{"a", "c", "a", "c"}));
+
+  // Woken by one before it in the pass: called in this frame, in its place.
+  trace.clear();
+  t[0]->onLate = [&] { engine->SetLateUpdateIdle(t[1], false); };
+  Step(1);
+  EXPECT_EQ(trace, (Strings{"a", "b", "c"}));
+
+  // Made idle and woken again by one after it: called from the next frame.
+  trace.clear();
+  t[0]->onLate = nullptr;
+  t[2]->onLate = [&] {
+    engine->SetLateUpdateIdle(t[1], true);
+    engine->SetLateUpdateIdle(t[1], false);
+  };
+  Step(1);
+  t[2]->onLate = nullptr;
+  Step(1);
+  EXPECT_EQ(trace, (Strings{"a", "b", "c", "a", "b", "c"}));
+
+  // Idle through a compaction of the pass (most of it destroyed), then woken.
+  engine->SetLateUpdateIdle(t[1], true);
+  std::vector<GameObject*> filler;
+  for (int i = 0; i < 12; ++i) filler.push_back(GameObject::Create("filler"));
+  for (GameObject* go : filler) go->AddComponent<LateTracer>("f");
+  Step(1);
+  for (GameObject* go : filler) Object::DestroyImmediate(go);
+  Step(1);
+  trace.clear();
+  Step(1);
+  EXPECT_EQ(trace, (Strings{"a", "c"}));
+  engine->SetLateUpdateIdle(t[1], false);
+  trace.clear();
+  Step(1);
+  EXPECT_EQ(trace, (Strings{"a", "b", "c"}));
+
+  // All idle, twice over (counted once), with a hole beside them: nothing is
+  // called until one is woken.
+  auto* gone = GameObject::Create("gone")->AddComponent<LateTracer>("g");
+  Step(1);
+  for (LateTracer* each : t) {
+    engine->SetLateUpdateIdle(each, true);
+    engine->SetLateUpdateIdle(each, true);
+  }
+  Object::DestroyImmediate(gone->gameObject());
+  trace.clear();
+  Step(2);
+  EXPECT_TRUE(trace.empty());
+  engine->SetLateUpdateIdle(t[2], false);
+  Step(1);
+  EXPECT_EQ(trace, (Strings{"c"}));
+}
+
+TEST_F(LifecycleTest, AnIdleBehaviourDisabledOrDestroyedLeavesThePassAndComesBackBusy) {
+  auto* a = GameObject::Create("a")->AddComponent<LateTracer>("a");
+  auto* b = GameObject::Create("b")->AddComponent<LateTracer>("b");
+  engine::Engine* engine = engine::Engine::Current();
+  Step(1);
+  engine->SetLateUpdateIdle(b, true);
+  b->SetEnabled(false);
+  engine->SetLateUpdateIdle(b, false);  // not in the pass: ignored
+  trace.clear();
+  Step(1);
+  EXPECT_EQ(trace, (Strings{"a"}));
+  b->SetEnabled(true);
+  trace.clear();
+  Step(1);
+  EXPECT_EQ(trace, (Strings{"a", "b"})) << "enabled again, it joins the pass busy";
+
+  engine->SetLateUpdateIdle(a, true);
+  Object::DestroyImmediate(a->gameObject());
+  trace.clear();
+  Step(1);
+  EXPECT_EQ(trace, (Strings{"b"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -527,6 +528,143 @@ TEST_F(CustomAnimatorControllerTest, AHandlerTheCompanionChainsOntoMayClearIt) {
   EXPECT_EQ(earlier, std::vector<std::string>{"once " + tag});
   EXPECT_EQ(ends, 1);
   EXPECT_FALSE(c->onClipPlayEnd);
+}
+
+// Runs `action` in its late update, before or after a player's in the pass
+// (as it was created before or after it).
+class LateAction : public engine::Behaviour {
+ public:
+  std::string TypeName() const override { return "LateAction"; }
+  std::function<void()> action;
+
+ protected:
+  void LateUpdate() override {
+    if (const auto call = action) call();
+  }
+};
+
+TEST_F(CustomAnimatorControllerTest, APlayerWithNothingWaitingStillTakesRequestsInPassOrder) {
+  auto* before = GameObject::Create("before")->AddComponent<LateAction>();
+  GameObject* go = nullptr;
+  auto* c = Make(
+      [](CustomAnimatorController& p, GameObject*) {
+        p.isEnableTransition = true;
+        p.maxTransitionCount = 2;
+      },
+      &go);
+  auto* after = GameObject::Create("after")->AddComponent<LateAction>();
+  c->Play("idle", 0.0f, false);
+  Step(4, kDt);  // long since idle
+  ASSERT_EQ(c->currentClipName(), "idle");
+
+  c->Play("walk", 0.25f, false);
+  Step(1, kDt);
+  EXPECT_EQ(c->currentClipName(), "walk");
+  EXPECT_TRUE(c->isInTransition());
+  Step(1, kDt);
+  EXPECT_FLOAT_EQ(Weight(c, 1), 0.25f);
+
+  // Asked by one before it in the late pass: carried out in the same frame.
+  before->action = [c] { c->Play("run", 0.0f, false); };
+  Step(1, kDt);
+  before->action = nullptr;
+  EXPECT_EQ(c->currentClipName(), "run");
+  EXPECT_FALSE(c->isWaitPlayClip());
+
+  // By one after it: in the next frame's late update.
+  after->action = [c] { c->Play("idle", 0.0f, false); };
+  Step(1, kDt);
+  after->action = nullptr;
+  EXPECT_EQ(c->currentClipName(), "run");
+  EXPECT_TRUE(c->isWaitPlayClip());
+  Step(1, kDt);
+  EXPECT_EQ(c->currentClipName(), "idle");
+
+  // Deactivated and activated while idle, it takes requests as before.
+  Step(2, kDt);
+  go->SetActive(false);
+  go->SetActive(true);
+  Step(2, kDt);
+  c->Play("walk", 0.0f, false);
+  Step(1, kDt);
+  EXPECT_EQ(c->currentClipName(), "walk");
+  EXPECT_TRUE(c->playableGraph().IsPlaying());
+}
+
+TEST_F(CustomAnimatorControllerTest, PauseSwitchesReachPlayersWithNothingWaiting) {
+  // The setter and the plain assignment of the global switch.
+  const std::vector<std::function<void(bool)>> switches = {
+      [](bool on) { CustomAnimatorController::SetIsGlobalPause(on); },
+      [](bool on) { CustomAnimatorController::isGlobalPause = on; },
+  };
+  for (size_t k = 0; k < switches.size(); ++k) {
+    SCOPED_TRACE(k);
+    auto* a = Make([](CustomAnimatorController&, GameObject*) {});
+    auto* b = Make([](CustomAnimatorController& p, GameObject*) { p.SetIsIgnoreGlobalPause(true); });
+    GameObject* gone = nullptr;
+    auto* doomed = Make([](CustomAnimatorController&, GameObject*) {}, &gone);
+    for (CustomAnimatorController* p : {a, b, doomed}) p->Play("idle", 0.0f, false);
+    Step(3, kDt);
+    engine::Object::DestroyImmediate(gone);  // idle when destroyed
+
+    switches[k](true);
+    Step(1, kDt);
+    EXPECT_TRUE(a->isInPause());
+    EXPECT_FALSE(a->playableGraph().IsPlaying());
+    EXPECT_TRUE(b->playableGraph().IsPlaying());
+    a->Play("walk", 0.0f, false);
+    Step(2, kDt);
+    EXPECT_EQ(a->currentClipName(), "idle") << "the request waits out the pause";
+
+    b->SetIsIgnoreGlobalPause(false);
+    a->SetIsIgnoreGlobalPause(true);
+    Step(1, kDt);
+    EXPECT_TRUE(b->isInPause());
+    EXPECT_FALSE(b->playableGraph().IsPlaying());
+    EXPECT_FALSE(a->isInPause());
+    EXPECT_TRUE(a->playableGraph().IsPlaying());
+    EXPECT_EQ(a->currentClipName(), "walk");
+
+    Step(2, kDt);
+    switches[k](false);
+    Step(1, kDt);
+    EXPECT_FALSE(b->isInPause());
+    EXPECT_TRUE(b->playableGraph().IsPlaying());
+    engine::Object::DestroyImmediate(a->gameObject());
+    engine::Object::DestroyImmediate(b->gameObject());
+  }
+}
+
+TEST_F(CustomAnimatorControllerTest, AFadeStartedStoppedAndRestartedInOneFrameRunsTheLast) {
+  auto* c = MakeFading();
+  c->Play("idle", 0.0f, false);
+  Step(3, kDt);
+  c->Play("walk", 0.25f, false);
+  c->Stop();
+  c->Play("run", 0.25f, false);
+  Step(1, kDt);
+  EXPECT_EQ(c->currentClipName(), "run");
+  EXPECT_TRUE(c->isPlaying());
+  EXPECT_TRUE(c->isInTransition());
+  EXPECT_TRUE(c->playableGraph().IsPlaying());
+  Step(1, kDt);
+  EXPECT_FLOAT_EQ(Weight(c, 1), 0.25f);
+  EXPECT_FLOAT_EQ(Weight(c, 0), 0.75f);
+
+  // Again in the middle of that fade, inside one late pass.
+  auto* late = GameObject::Create("late")->AddComponent<LateAction>();
+  late->action = [c] {
+    c->Play("walk", 0.25f, false);
+    c->Stop();
+    c->Play("idle", 0.25f, false);
+  };
+  Step(1, kDt);
+  late->action = nullptr;
+  EXPECT_EQ(c->currentClipName(), "run") << "asked after its late update";
+  Step(1, kDt);
+  EXPECT_EQ(c->currentClipName(), "idle");
+  EXPECT_TRUE(c->isInTransition());
+  EXPECT_TRUE(c->playableGraph().IsPlaying());
 }
 
 }  // namespace
