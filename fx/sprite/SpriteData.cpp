@@ -2,7 +2,6 @@
 
 #include "core/ConstDefine.h"
 #include "core/Util.h"
-#include "engine/Shader.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "fx/sprite/AnimSprite.h"
 
@@ -84,13 +83,9 @@ void SpriteData::RemoveData(AnimBase& anim) {
 }
 
 void SpriteData::SetProperty(engine::MaterialPropertyBlock& property) {
-  // The names resolved once for every block and frame.
-  static const int index = engine::Shader::PropertyToID(ID_Property_Index);
-  static const int position = engine::Shader::PropertyToID(ID_Property_Position);
-  static const int color = engine::Shader::PropertyToID(ID_Property_Color);
-  property.SetFloatArray(index, indexList.data(), indexList.size());
-  property.SetVectorArray(position, uvList.data(), uvList.size());
-  property.SetVectorArray(color, colorList.data(), colorList.size());
+  property.SetFloatArray(ID_Property_Index, indexList.data(), indexList.size());
+  property.SetVectorArray(ID_Property_Position, uvList.data(), uvList.size());
+  property.SetVectorArray(ID_Property_Color, colorList.data(), colorList.size());
 }
 
 void SpriteData::SetRotate(AnimBase& anim, int index) { WriteSlot(anim, index); }
