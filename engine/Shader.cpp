@@ -457,8 +457,13 @@ int Shader::PropertyToID(std::string_view name) {
 
 const std::string& Shader::IDToProperty(int id) {
   static const std::string none;
+  const std::string* name = FindProperty(id);
+  return name ? *name : none;
+}
+
+const std::string* Shader::FindProperty(int id) {
   const PropertyIds& ids = Ids();
-  return id >= 0 && static_cast<size_t>(id) < ids.names.size() ? ids.names[static_cast<size_t>(id)] : none;
+  return id >= 0 && static_cast<size_t>(id) < ids.names.size() ? &ids.names[static_cast<size_t>(id)] : nullptr;
 }
 
 }  // namespace engine

@@ -98,6 +98,8 @@ class Shader final : public Asset {
   // A process-wide id per property name, the same for every call.
   static int PropertyToID(std::string_view name);
   static const std::string& IDToProperty(int id);
+  // The name of an id PropertyToID gave; null for any other id.
+  static const std::string* FindProperty(int id);
 
   const std::vector<std::string>& properties() const { return m_properties; }
   const std::vector<std::string>& keywords() const { return m_keywords; }

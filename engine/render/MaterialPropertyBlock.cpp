@@ -129,23 +129,50 @@ void MaterialPropertyBlock::Clear() {
   m_renderTextures.clear();
 }
 
-void MaterialPropertyBlock::SetVector(int nameID, const Vector4& value) { SetVector(Shader::IDToProperty(nameID), value); }
-Vector4 MaterialPropertyBlock::GetVector(int nameID) const { return GetVector(Shader::IDToProperty(nameID)); }
-
-void MaterialPropertyBlock::SetFloat(int nameID, float value) { SetFloat(Shader::IDToProperty(nameID), value); }
-float MaterialPropertyBlock::GetFloat(int nameID) const { return GetFloat(Shader::IDToProperty(nameID)); }
-void MaterialPropertyBlock::SetMatrix(int nameID, const Matrix4x4& value) {
-  SetMatrix(Shader::IDToProperty(nameID), value);
+void MaterialPropertyBlock::SetVector(int nameID, const Vector4& value) {
+  if (const std::string* name = Shader::FindProperty(nameID)) SetVector(*name, value);
 }
-Matrix4x4 MaterialPropertyBlock::GetMatrix(int nameID) const { return GetMatrix(Shader::IDToProperty(nameID)); }
+Vector4 MaterialPropertyBlock::GetVector(int nameID) const {
+  const std::string* name = Shader::FindProperty(nameID);
+  return name ? GetVector(*name) : Vector4::Zero();
+}
+void MaterialPropertyBlock::SetFloat(int nameID, float value) {
+  if (const std::string* name = Shader::FindProperty(nameID)) SetFloat(*name, value);
+}
+float MaterialPropertyBlock::GetFloat(int nameID) const {
+  const std::string* name = Shader::FindProperty(nameID);
+  return name ? GetFloat(*name) : 0.0f;
+}
+void MaterialPropertyBlock::SetMatrix(int nameID, const Matrix4x4& value) {
+  if (const std::string* name = Shader::FindProperty(nameID)) SetMatrix(*name, value);
+}
+Matrix4x4 MaterialPropertyBlock::GetMatrix(int nameID) const {
+  const std::string* name = Shader::FindProperty(nameID);
+  return name ? GetMatrix(*name) : Matrix4x4::Identity();
+}
 void MaterialPropertyBlock::SetFloatArray(int nameID, const float* values, size_t count) {
-  SetFloatArray(Shader::IDToProperty(nameID), values, count);
+  if (const std::string* name = Shader::FindProperty(nameID)) SetFloatArray(*name, values, count);
 }
 void MaterialPropertyBlock::SetVectorArray(int nameID, const Vector4* values, size_t count) {
-  SetVectorArray(Shader::IDToProperty(nameID), values, count);
+  if (const std::string* name = Shader::FindProperty(nameID)) SetVectorArray(*name, values, count);
 }
 void MaterialPropertyBlock::SetMatrixArray(int nameID, const Matrix4x4* values, size_t count) {
-  SetMatrixArray(Shader::IDToProperty(nameID), values, count);
+  if (const std::string* name = Shader::FindProperty(nameID)) SetMatrixArray(*name, values, count);
+}
+const std::vector<float>& MaterialPropertyBlock::GetFloatArray(int nameID) const {
+  static const std::vector<float> none;
+  const std::string* name = Shader::FindProperty(nameID);
+  return name ? GetFloatArray(*name) : none;
+}
+const std::vector<Vector4>& MaterialPropertyBlock::GetVectorArray(int nameID) const {
+  static const std::vector<Vector4> none;
+  const std::string* name = Shader::FindProperty(nameID);
+  return name ? GetVectorArray(*name) : none;
+}
+const std::vector<Matrix4x4>& MaterialPropertyBlock::GetMatrixArray(int nameID) const {
+  static const std::vector<Matrix4x4> none;
+  const std::string* name = Shader::FindProperty(nameID);
+  return name ? GetMatrixArray(*name) : none;
 }
 
 }  // namespace engine

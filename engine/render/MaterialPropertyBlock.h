@@ -50,7 +50,9 @@ class MaterialPropertyBlock {
   // Render textures by name, kept apart from the plain textures.
   void SetTexture(std::string_view name, RenderTexture* value);
   RenderTexture* GetRenderTexture(std::string_view name) const;
-  // By property id (Shader::PropertyToID), the same values as by name.
+  // By property id (Shader::PropertyToID), the same values as by name; a
+  // caller setting every frame resolves the name once. An id PropertyToID
+  // never gave is ignored and reads as never set.
   void SetVector(int nameID, const Vector4& value);
   Vector4 GetVector(int nameID) const;
   void SetFloat(int nameID, float value);
@@ -62,6 +64,9 @@ class MaterialPropertyBlock {
   void SetFloatArray(int nameID, const float* values, size_t count);
   void SetVectorArray(int nameID, const Vector4* values, size_t count);
   void SetMatrixArray(int nameID, const Matrix4x4* values, size_t count);
+  const std::vector<float>& GetFloatArray(int nameID) const;
+  const std::vector<Vector4>& GetVectorArray(int nameID) const;
+  const std::vector<Matrix4x4>& GetMatrixArray(int nameID) const;
 
   bool isEmpty() const {
     return m_floats.empty() && m_vectors.empty() && m_matrices.empty() && m_arrays.empty() && m_floatArrays.empty() &&

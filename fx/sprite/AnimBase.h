@@ -67,30 +67,34 @@ class AnimBase {
   bool isColorDirty() const { return m_isColorDirty; }
   void SetColorDirty(bool dirty) { m_isColorDirty = dirty; }
 
-  // Cold members first; what every frame's update and draw read sits
-  // together at the end, next to the derived sprite's own hot members.
+  // Cold members first. From the emptiness word of OnPlayUpdate on, three
+  // cache lines hold what every frame's update and draw and a frame change
+  // read, with the derived sprite's own such members; the line before holds
+  // the emptiness words of OnPlayStart and OnPlayEnd, read at an
+  // animation's end. The aligned block below pins those places (the
+  // callables' storage, which only a call reads, fills the gaps).
   std::string m_animNameDefault;
   std::string m_animName;
-  float m_SpeedFactor = 0.0f;
-  int m_Layer = 0;
   engine::Ref<engine::Transform> m_parent;
   std::function<void(bool)> onChangeVisible;
   std::function<void(int)> onChangeLayer;
-  PlayEvent OnPlay, OnStop, OnPlayStart, OnPlayEnd;
-  // Starts the hot members on a cache line: read every frame with them.
-  alignas(64) PlayEvent OnPlayUpdate;
+  PlayEvent OnStop;
+  alignas(64) PlayEvent OnPlay;
+  float m_SpeedFactor = 0.0f;
+  int m_Layer = 0;
+
+ protected:
+  bool m_isColorDirty = true;
+
+ public:
+  PlayEvent OnPlayStart, OnPlayEnd;
+  PlayEvent OnPlayUpdate;
 
  protected:
   RenderData* _renderData = nullptr;
   int _renderIndex = -1;
-  bool m_isColorDirty = true;
 
  public:
-  bool isPlaying = false;
-  bool isMirror = false;
-  bool isLoop = false;
-  bool hasParent = false;
-  bool IsVisible = true;
   float m_animTime = 0.0f;
   float m_PlaySpeed = 1.0f;
   float PlayTime = 0.0f;
@@ -98,8 +102,14 @@ class AnimBase {
   engine::Vector3 Position;
   engine::Vector3 Scale{1.0f, 1.0f, 1.0f};
   engine::Color m_Color = engine::Color::White();
-  // Read when the frame changes; the last of the base's two hot lines.
+  // Read when the frame changes.
   engine::Vector3 m_Scale{1.0f, 1.0f, 1.0f};
+  // Last, so that the sprite's own first members share their padding.
+  bool isPlaying = false;
+  bool isMirror = false;
+  bool isLoop = false;
+  bool hasParent = false;
+  bool IsVisible = true;
 };
 
 }  // namespace Lumora::GameFramework

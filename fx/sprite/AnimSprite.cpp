@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <stdexcept>
 
 #include "fx/sprite/RenderAnimModule.h"
@@ -10,6 +11,17 @@
 namespace Lumora::GameFramework {
 
 namespace {
+
+// The members a frame and a frame change read lie in the three lines
+// PrefetchFrame asks for; the end-of-animation callbacks' emptiness words
+// share the line before.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+constexpr size_t kHotStart = offsetof(AnimSprite, OnPlayUpdate) + AnimSprite::kHotLineSkip;
+static_assert(kHotStart % 64 == 0);
+static_assert(offsetof(AnimSprite, animItem) + sizeof(void*) <= kHotStart + 192);
+static_assert(offsetof(AnimSprite, OnPlayStart) + 16 >= kHotStart - 64);
+#pragma GCC diagnostic pop
 
 float NormaliseAngle(float angle) {
   float a = std::fmod(angle, AnimSprite::ANGLE_MAX);

@@ -59,14 +59,24 @@ class AnimSprite final : public AnimBase {
   void SetFrameByTime(float time);
   void SetFrameByNormalize(float normalTime);
 
-  // Asks for the three cache lines an update reads (the aligned block from
-  // OnPlayUpdate), for loops that walk many sprites.
+  // Asks for the three cache lines an update and a frame change read (from
+  // OnPlayUpdate's emptiness word on), for loops that walk many sprites.
   void PrefetchFrame() const {
-    const char* first = reinterpret_cast<const char*>(&OnPlayUpdate);
+    const char* first = reinterpret_cast<const char*>(&OnPlayUpdate) + kHotLineSkip;
     __builtin_prefetch(first, 1);
     __builtin_prefetch(first + 64, 1);
     __builtin_prefetch(first + 128, 1);
   }
+  // Asks for the line an animation's end reads (the emptiness words of
+  // OnPlayStart and OnPlayEnd).
+  void PrefetchEnd() const { __builtin_prefetch(reinterpret_cast<const char*>(&OnPlayUpdate) + kHotLineSkip - 64); }
+  // Whether the next Advance(dt) reaches the end of the animation; reads
+  // only the hot lines.
+  bool EndsWithin(float dt) const {
+    return isPlaying && animData && m_animTime + m_PlaySpeed * dt >= animData->length;
+  }
+  // OnPlayUpdate's callable storage, before its emptiness word.
+  static constexpr size_t kHotLineSkip = 16;
 
   void SetAnimData(std::shared_ptr<SpriteAnimData> data) { animItem = std::move(data); }
   const std::shared_ptr<SpriteAnimData>& AnimData() const { return animItem; }
@@ -80,19 +90,21 @@ class AnimSprite final : public AnimBase {
   std::string Skin() const;
   float NormalizedTime() const;
 
-  // Read by every frame's update and draw: kept right after the base's hot members.
+  // Read by every frame's update and draw: the rest of the base's hot
+  // lines, the flags first in the base's tail padding.
+  bool fixSpritePos = false;
+  bool fixZ = false;
+  int animIndex = -1;
   const SpriteAnimData::AnimData* animData = nullptr;
   const SpriteAnimData::AnimClip* animClip = nullptr;
   const SpriteAnimData::SpriteInfo* animSkinInfo = nullptr;
-  int animIndex = -1;
-  bool fixSpritePos = false;
-  bool fixZ = false;
-  float fixZOffset = 0.0f;
-  engine::Vector2 spritePos;
-  // Read when the frame changes.
+  // Read when the frame changes (and with the flags above when they are set).
   SpriteAnimData::SpriteSkinItem* animSkin = nullptr;
   engine::Vector2 spriteScale{1.0f, 1.0f};
   engine::Vector3 sourceScale{1.0f, 1.0f, 0.0f};
+  float fixZOffset = 0.0f;
+  engine::Vector2 spritePos;
+  // Its stored pointer ends the hot lines.
   std::shared_ptr<SpriteAnimData> animItem;
   float mAngle = 0.0f;
   int mDirection = 0;

@@ -22,9 +22,16 @@ void RenderAnimModule::Update(float dt) {
   // as the block's own pass would (nothing else can have changed it since).
   bool outside = false;
   spriteInstRender.DiscardFrames();
-  constexpr size_t kAhead = 8;
+  // The hot lines well ahead; nearer, once they are in, the end line for the
+  // few sprites that will reach their animation's end.
+  constexpr size_t kAhead = 16;
+  constexpr size_t kEndAhead = 8;
   for (size_t i = 0; i < spriteList.size(); ++i) {
     if (i + kAhead < spriteList.size()) spriteList[i + kAhead]->PrefetchFrame();
+    if (i + kEndAhead < spriteList.size()) {
+      const AnimSprite& next = *spriteList[i + kEndAhead];
+      if (next.EndsWithin(dt)) next.PrefetchEnd();
+    }
     AnimSprite& anim = *spriteList[i];
     outside = anim.Advance(dt) || outside;
     if (outside) continue;
