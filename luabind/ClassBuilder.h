@@ -527,8 +527,10 @@ template <auto P>
 inline constexpr bool kIsVariable =
     std::is_pointer_v<decltype(P)> && !std::is_function_v<std::remove_pointer_t<decltype(P)>>;
 
+// Static getters are called by Lua itself (a class's static index hands the
+// read on to them as a tail call), so each is an entry point of its own.
 template <auto G>
-int StaticGetterThunk(lua_State* L) {
+int StaticGetterBody(lua_State* L) {
   return Guard(L, [L] {
     if constexpr (kIsVariable<G>) {
       return PushGot<decltype((*G))>(L, *G, Borrow{});
@@ -536,6 +538,10 @@ int StaticGetterThunk(lua_State* L) {
       return PushGot<decltype(G())>(L, G(), Borrow{});
     }
   });
+}
+template <auto G>
+int StaticGetterThunk(lua_State* L) {
+  return EntryPoint<&StaticGetterBody<G>>(L);
 }
 
 template <auto S>
@@ -554,9 +560,14 @@ int StaticSetterThunk(lua_State* L) {
 }
 
 // A member of the object an accessor returns (a static state record).
+// A static getter too: an entry point of its own.
+template <auto A, auto M>
+int StaticMemberGetBody(lua_State* L) {
+  return Guard(L, [L] { return PushGot<decltype((A().*M))>(L, A().*M, Borrow{}); });
+}
 template <auto A, auto M>
 int StaticMemberGetThunk(lua_State* L) {
-  return Guard(L, [L] { return PushGot<decltype((A().*M))>(L, A().*M, Borrow{}); });
+  return EntryPoint<&StaticMemberGetBody<A, M>>(L);
 }
 
 template <auto A, auto M>

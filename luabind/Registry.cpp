@@ -118,16 +118,35 @@ int InstanceNewIndex(lua_State* L) {
 // Class tables. Reads find the member table through __index (a table, so
 // the VM follows it without a call) and then, through the member table's
 // own metatable (set in Flatten when there are any), the static getters.
-// Only writes run code. Upvalue: the class, whose staticGetters hold what
-// its static getters' table holds, by interned name.
-int StaticIndex(lua_State* L) {
-  if (lua_type(L, 2) == LUA_TSTRING) {
-    const auto* cls = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
-    // Static getters read nothing from the stack: their results go on top.
-    if (lua_CFunction getter = cls->staticGetters.Find(lua_tostring(L, 2))) return getter(L);
+// Only writes run code.
+//
+// That last __index is a Lua function over the class's flattened static
+// getters' table, not a C function: the VM (and the JIT) finds the getter by
+// the key with no call through the C API, and the getter, an entry point of
+// its own, runs as a tail call in the function's place, so its errors carry
+// the reader's position and tracebacks show no frame of ours. Other keys
+// read as nil. One chunk per state makes these functions.
+constexpr const char* kStaticIndexKey = "cobalt.lua.static_index";
+constexpr const char kStaticIndexChunk[] =
+    "local getters = ... "
+    "return function(_, key) local get = getters[key] if get then return get() end return nil end";
+
+// Pushes the __index of a member table whose static getters' table is at
+// registry reference gettersRef.
+void PushStaticIndex(lua_State* L, int gettersRef) {
+  lua_getfield(L, LUA_REGISTRYINDEX, kStaticIndexKey);
+  if (!lua_isfunction(L, -1)) {
+    lua_pop(L, 1);
+    if (luaL_loadbuffer(L, kStaticIndexChunk, sizeof kStaticIndexChunk - 1, "=static getters") != 0) {
+      std::string error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
+      lua_pop(L, 1);
+      throw LuaException("the static getters' index does not load: " + error);
+    }
+    lua_pushvalue(L, -1);
+    lua_setfield(L, LUA_REGISTRYINDEX, kStaticIndexKey);
   }
-  lua_pushnil(L);
-  return 1;
+  PushRef(L, gettersRef);
+  lua_call(L, 1, 1);
 }
 
 // A write of a key the member table holds (the value at valueIndex) would
@@ -227,11 +246,16 @@ int LazyClassIndex(lua_State* L) {
   lua_pushvalue(L, 2);
   lua_rawget(L, -2);
   if (!built || !lua_isnil(L, -1) || lua_type(L, 2) != LUA_TSTRING) return KeepResults(L, 1, 2);
-  // What the member table's metatable answers (StaticIndex).
-  if (lua_CFunction getter = cls->staticGetters.Find(lua_tostring(L, 2))) {
+  // What the member table's metatable answers (PushStaticIndex), in this
+  // frame, so errors keep the reader's position.
+  PushRef(L, cls->staticGetRef);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, -2);
+  if (lua_CFunction getter = lua_tocfunction(L, -1)) {
     lua_settop(L, 2);
     return KeepResults(L, getter(L), 2);
   }
+  lua_pushnil(L);
   return KeepResults(L, 1, 2);
 }
 
@@ -657,25 +681,6 @@ const char* ClassKindName(ClassKind kind) {
       return "enum";
   }
   return "?";
-}
-
-void InternedIndex::Build(const std::vector<std::pair<const char*, lua_CFunction>>& entries) {
-  m_slots.clear();
-  if (entries.empty()) return;
-  size_t capacity = 4;
-  int bits = 2;
-  while (capacity < 2 * entries.size()) {
-    capacity *= 2;
-    ++bits;
-  }
-  m_shift = 64 - bits;
-  m_slots.assign(capacity, {nullptr, nullptr});
-  const size_t mask = capacity - 1;
-  for (const auto& [name, f] : entries) {
-    size_t i = Home(name);
-    while (m_slots[i].first) i = (i + 1) & mask;
-    m_slots[i] = {name, f};
-  }
 }
 
 const MemberRecord* ClassInfo::FindMember(std::string_view member) const {
@@ -1345,22 +1350,14 @@ void Registry::Flatten(lua_State* L, ClassInfo& cls) {
   }
   // Static getters (own and inherited) answer through the member table's
   // metatable; most classes have none and need none.
-  std::vector<std::pair<const char*, lua_CFunction>> staticGetters;
   PushRef(L, cls.staticGetRef);
   lua_pushnil(L);
-  while (lua_next(L, -2) != 0) {
-    if (lua_type(L, -2) == LUA_TSTRING && lua_iscfunction(L, -1)) {
-      staticGetters.emplace_back(lua_tostring(L, -2), lua_tocfunction(L, -1));
-    }
-    lua_pop(L, 1);
-  }
+  const bool hasStaticGetters = lua_next(L, -2) != 0;
   lua_settop(L, top);
-  if (!staticGetters.empty()) {
-    cls.staticGetters.Build(staticGetters);
+  if (hasStaticGetters) {
     PushRef(L, cls.membersRef);
     lua_createtable(L, 0, 1);
-    lua_pushlightuserdata(L, &cls);
-    lua_pushcclosure(L, &EntryPoint<&StaticIndex>, 1);
+    PushStaticIndex(L, cls.staticGetRef);
     lua_setfield(L, -2, "__index");
     lua_setmetatable(L, -2);
   }

@@ -228,32 +228,6 @@ struct MethodSet {
   std::vector<const Overload*> overloads;
 };
 
-// Accessors by name, keyed by the address of the name's interned Lua string
-// (LuaJIT keeps one string per content while any is alive, so the address
-// names the content): a lookup that neither hashes the text nor calls into
-// Lua. Whatever the names came from must keep those strings alive.
-class InternedIndex {
- public:
-  // Replaces the contents; interned names, no repeats.
-  void Build(const std::vector<std::pair<const char*, lua_CFunction>>& entries);
-  bool Empty() const { return m_slots.empty(); }
-  lua_CFunction Find(const char* interned) const {
-    if (m_slots.empty()) return nullptr;
-    const size_t mask = m_slots.size() - 1;
-    for (size_t i = Home(interned); ; i = (i + 1) & mask) {
-      if (m_slots[i].first == interned) return m_slots[i].second;
-      if (!m_slots[i].first) return nullptr;
-    }
-  }
-
- private:
-  size_t Home(const char* p) const {
-    return static_cast<size_t>(((reinterpret_cast<uintptr_t>(p) >> 3) * 0x9E3779B97F4A7C15ull) >> m_shift);
-  }
-  std::vector<std::pair<const char*, lua_CFunction>> m_slots;  // a power of two, at most half used
-  int m_shift = 64;
-};
-
 // ---------------------------------------------------------------- classes
 
 struct ClassInfo {
@@ -298,9 +272,6 @@ struct ClassInfo {
   int staticGetRef = LUA_NOREF;    // static getters (flattened)
   int staticSetRef = LUA_NOREF;    // static setters (flattened)
   int enumByValueRef = LUA_NOREF;  // enumerations: value -> canonical box
-
-  // The static getters' table (staticGetRef) once flattened, which keeps the names alive.
-  InternedIndex staticGetters;
 
   lua_CFunction indexGet = nullptr;  // obj[key] for keys that are no member
   lua_CFunction indexSet = nullptr;

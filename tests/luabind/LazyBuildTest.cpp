@@ -42,6 +42,14 @@ struct Tools {
   static int Level() { return level; }
   static void SetLevel(int v) { level = v; }
   static int SidesOf(Shape* s) { return s ? s->sides : -1; }
+  static int Fragile() {
+    if (level < 0) throw std::runtime_error("level below zero");
+    return level;
+  }
+};
+// A static class on a static base.
+struct MoreTools {
+  static std::string Extra() { return "extra"; }
 };
 
 struct Loop {
@@ -60,8 +68,11 @@ BinderTable MakeBinders() {
   });
   b.Class<Square>("t.Square", [](auto& c) { c.template Getter<[](const Square&) { return 4; }>("corners"); });
   b.StaticClass<Tools>("t.Tools", [](auto& c) {
-    c.template StaticProperty<&Tools::Level, &Tools::SetLevel>("Level").template Method<&Tools::SidesOf>("SidesOf");
+    c.template StaticProperty<&Tools::Level, &Tools::SetLevel>("Level")
+        .template Method<&Tools::SidesOf>("SidesOf")
+        .template StaticGetter<&Tools::Fragile>("Fragile");
   });
+  b.StaticClass<MoreTools>("t.MoreTools", [](auto& c) { c.template StaticGetter<&MoreTools::Extra>("Extra"); });
   b.Class<Loop>("t.Loop", [](auto& c) {
     c.template Constructor<[] { return std::make_shared<Loop>(); }>().template Field<&Loop::x>("x");
   });
@@ -83,8 +94,9 @@ class LazyBuildTest : public testing_support::EngineTest {
     lua_State* L = state->L();
     Registry& r = Registry::Of(L);
     r.OpenModulePath(L, "t");
-    const std::pair<const char*, const char*> entries[] = {{"Square", "t.Shape"}, {"Shape", ""}, {"Tools", ""},
-                                                           {"Loop", ""},          {"Broken", ""}, {"Cracked", "t.Broken"}};
+    const std::pair<const char*, const char*> entries[] = {
+        {"Square", "t.Shape"}, {"Shape", ""},  {"Tools", ""},          {"MoreTools", "t.Tools"},
+        {"Loop", ""},          {"Broken", ""}, {"Cracked", "t.Broken"}};
     // Square before its base, as the tree may list them.
     for (const auto& [name, base] : entries) {
       const std::string full = std::string("t.") + name;
@@ -190,6 +202,57 @@ TEST_F(LazyBuildTest, TheFirstTouchRefusesWhatABuiltClassRefuses) {
     EXPECT_NE(got.find(error), std::string::npos) << got;
     EXPECT_EQ(got.rfind("(string):1:", 0), 0u) << got;
   }
+}
+
+// Static getters, own and inherited, read the same on the first touch and
+// once built, also in loops hot enough to be compiled: fresh values, nil for
+// names that are none, and a failing getter's error at the reader's line,
+// with no frame of ours between the reader and the getter.
+TEST_F(LazyBuildTest, StaticGettersReadTheSameOnTheFirstTouchAndOnceBuilt) {
+  struct Read {
+    int level;
+    const char* code;
+    const char* result;  // the value read, or the start of the error
+  };
+  const Read reads[] = {
+      {5, "return t.MoreTools.Level", "5"},
+      {5, "return t.MoreTools.Extra", "extra"},
+      {5, "return t.Tools.Fragile", "5"},
+      {5, "return tostring(t.MoreTools.Nothing) .. tostring(t.Tools[1]) .. tostring(t.Tools[true])", "nilnilnil"},
+      {-1, "\nreturn t.MoreTools.Fragile", "(string):2: level below zero"},
+  };
+  for (const bool built : {false, true}) {
+    for (const Read& r : reads) {
+      SCOPED_TRACE(std::string(built ? "built: " : "first touch: ") + r.code);
+      TearDown();
+      SetUp();
+      if (built) state->DoString("local _ = t.Tools.SidesOf, t.MoreTools.SidesOf");
+      EXPECT_EQ(Built().empty(), !built);
+      Tools::level = r.level;
+      state->DoString(std::string("ok, got = pcall(function() ") + r.code + " end)");
+      EXPECT_EQ(Eval<std::string>("tostring(got)").rfind(r.result, 0), 0u) << Eval<std::string>("tostring(got)");
+    }
+  }
+
+  Tools::level = 0;
+  EXPECT_EQ(Eval<int>("(function() local s = 0 for i = 1, 300 do t.MoreTools.Level = i s = s + "
+                      "t.MoreTools.Level + t.Tools.Fragile end return s end)()"),
+            300 * 301);
+  EXPECT_NE(ErrorOf("t.MoreTools.Extra = 'x'").find("t.MoreTools.Extra is read-only"), std::string::npos);
+  const std::string error = ErrorOf(
+      "for i = 1, 300 do\n"
+      "  if i == 250 then t.Tools.Level = -1 end\n"
+      "  local x = t.MoreTools.Fragile\n"
+      "end");
+  EXPECT_EQ(error.rfind("(string):3: level below zero", 0), 0u) << error;
+  state->DoString(R"(
+    local function read() return t.Tools.Fragile end
+    ok, trace = xpcall(read, debug.traceback)
+  )");
+  const std::string trace = Eval<std::string>("trace");
+  const size_t getter = trace.find("[C]: in function '__index'\n");
+  ASSERT_NE(getter, std::string::npos) << trace;
+  EXPECT_EQ(trace.find("\t(string):2:", getter), trace.find('\n', getter) + 1) << trace;
 }
 
 TEST_F(LazyBuildTest, ADerivedClassTouchedBeforeItsBaseBuildsTheBaseOnceAndSharesItsMethods) {
