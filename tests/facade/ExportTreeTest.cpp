@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/LuaEval.h"
 #include "core/CoreFixture.h"
 #include "core/GameConfig.h"
 #include "engine/Application.h"
@@ -56,17 +57,9 @@ class ExportTreeTest : public testing_support::CoreTest {
   }
   template <typename T>
   T Eval(const std::string& expr) {
-    state->DoString("__result = " + expr);
-    return state->GetGlobal<T>("__result");
+    return testing_support::LuaEval<T>(*state, expr);
   }
-  std::string ErrorOf(const std::string& code) {
-    try {
-      state->DoString(code);
-    } catch (const LuaException& e) {
-      return e.what();
-    }
-    return "";
-  }
+  std::string ErrorOf(const std::string& code) { return testing_support::LuaErrorOf(*state, code); }
 
   std::unique_ptr<cobalt::lua::State> state;
   std::vector<DumpRecord> records;

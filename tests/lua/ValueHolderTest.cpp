@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/LuaEval.h"
 #include "core/CoreFixture.h"
 #include "engine/AnimationCurve.h"
 #include "engine/GameObject.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-using cobalt::lua::LuaException;
 using Lumora::GameFramework::AnimationCurveList;
 using Lumora::GameFramework::ComponentGatherer;
 using Lumora::GameFramework::CsValueListTransfer;
@@ -41,17 +41,9 @@ class ValueHolderTest : public testing_support::CoreTest {
   }
   template <typename T>
   T Eval(const std::string& expr) {
-    state->DoString("__result = " + expr);
-    return state->GetGlobal<T>("__result");
+    return testing_support::LuaEval<T>(*state, expr);
   }
-  std::string ErrorOf(const std::string& code) {
-    try {
-      state->DoString(code);
-    } catch (const LuaException& e) {
-      return e.what();
-    }
-    return "";
-  }
+  std::string ErrorOf(const std::string& code) { return testing_support::LuaErrorOf(*state, code); }
 
   std::unique_ptr<cobalt::lua::State> state;
   CsValueListTransfer* holder = nullptr;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "common/EngineFixture.h"
+#include "common/LuaEval.h"
 #include "engine/GameObject.h"
 #include "luabind/ClassBuilder.h"
 #include "luabind/State.h"
@@ -21,7 +22,6 @@ namespace lazy_testing {
 
 using cobalt::lua::BinderTable;
 using cobalt::lua::ClassInfo;
-using cobalt::lua::LuaException;
 using cobalt::lua::Registry;
 
 class Shape : public engine::Behaviour {
@@ -125,17 +125,9 @@ class LazyBuildTest : public testing_support::EngineTest {
 
   template <typename T>
   T Eval(const std::string& expr) {
-    state->DoString("__result = " + expr);
-    return state->GetGlobal<T>("__result");
+    return testing_support::LuaEval<T>(*state, expr);
   }
-  std::string ErrorOf(const std::string& code) {
-    try {
-      state->DoString(code);
-    } catch (const LuaException& e) {
-      return e.what();
-    }
-    return "";
-  }
+  std::string ErrorOf(const std::string& code) { return testing_support::LuaErrorOf(*state, code); }
   Square* NewSquare(const char* global) {
     auto* sq = engine::GameObject::Create(global)->AddComponent<Square>();
     cobalt::lua::PushValue(state->L(), static_cast<engine::Component*>(sq));

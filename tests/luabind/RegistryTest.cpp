@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/EngineFixture.h"
+#include "common/LuaEval.h"
 #include "engine/GameObject.h"
 #include "engine/Quaternion.h"
 #include "engine/Vector.h"
@@ -254,18 +255,9 @@ class RegistryTest : public testing_support::EngineTest {
   }
   template <typename T>
   T Eval(const std::string& expr) {
-    state->DoString("__result = " + expr);
-    return state->GetGlobal<T>("__result");
+    return testing_support::LuaEval<T>(*state, expr);
   }
-  // The message of the Lua error the code raises ("" when it raises none).
-  std::string ErrorOf(const std::string& code) {
-    try {
-      state->DoString(code);
-    } catch (const LuaException& e) {
-      return e.what();
-    }
-    return "";
-  }
+  std::string ErrorOf(const std::string& code) { return testing_support::LuaErrorOf(*state, code); }
 
   std::unique_ptr<cobalt::lua::State> state;
   BinderTable binders;
