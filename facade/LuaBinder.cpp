@@ -34,7 +34,8 @@ std::string FullName(const Registry& r, std::string_view name) {
 
 // One listed type in the current module: bound by its binder, or empty. A
 // class's members (and the extension helpers it takes, when withExtensions)
-// wait for its first touch; an enumeration has its values at once.
+// wait for its first touch; an enumeration has its values at once, their
+// boxes and its helpers wait too.
 cobalt::lua::ClassInfo& RegisterType(Registry& r, lua_State* L, const BinderTable& binders, std::string_view name,
                                      std::string_view base, cobalt::lua::Origin origin, bool isEnum,
                                      bool withExtensions) {
@@ -52,7 +53,12 @@ cobalt::lua::ClassInfo& RegisterType(Registry& r, lua_State* L, const BinderTabl
   cobalt::lua::ClassInfo& cls = r.BeginClass(L, name, base, origin, kind);
   if (binder && isEnum) {
     binder->bind(r, L, cls);
-    if (withExtensions) binders.AttachExtensionsTo(r, L, cls);
+    if (withExtensions) {
+      const BinderTable* helpers = &binders;
+      cls.addMembers = [helpers](Registry& reg, lua_State* S, cobalt::lua::ClassInfo& c) {
+        helpers->AttachExtensionsTo(reg, S, c);
+      };
+    }
   } else if (binder) {
     binder->native(r, L, cls);
     // Two pointers, which std::function keeps without allocating.

@@ -36,7 +36,13 @@
 // instances' metatables hold stand-ins that build the class (its base first,
 // then members left for later by the binder, then the flattening) and redo
 // the access, so a class no script reaches costs only its tables. A build
-// that fails leaves the class raising that failure on every access.
+// that fails leaves the class raising that failure on every access. The
+// instances' metatable is made with the first instance pushed.
+//
+// Enumerations too: their values are known at once (enumValues), but their
+// boxes, the values' metatable and IntToEnum are made when a script first
+// touches the class table or native code first pushes one of its values, so
+// a value pushed before any touch is the very box scripts then read.
 #pragma once
 
 #include <any>
@@ -292,7 +298,7 @@ struct ClassInfo {
   // Lua registry references.
   int classRef = LUA_NOREF;        // the class table, as scripts see it
   int membersRef = LUA_NOREF;      // what the class exports, behind it
-  int metaRef = LUA_NOREF;         // metatable of instances
+  int metaRef = LUA_NOREF;         // metatable of instances (or of enumeration values), made on first need
   int gettersRef = LUA_NOREF;      // instance getters (flattened)
   int settersRef = LUA_NOREF;      // instance setters (flattened)
   int staticGetRef = LUA_NOREF;    // static getters (flattened)
@@ -310,6 +316,7 @@ struct ClassInfo {
   std::map<std::string, MethodSet*, std::less<>> ownMethods;
   std::map<std::string, MethodSet*, std::less<>> methods;  // flattened
   std::vector<std::pair<std::string, int64_t>> enumValues;
+  size_t enumBoxed = 0;  // how many of enumValues have their boxes yet
 
   bool IsA(const ClassInfo* other) const {
     for (const ClassInfo* c = this; c; c = c->base) {
@@ -441,6 +448,10 @@ class Registry {
   static int Gc(lua_State* L);
 
   void FinalizeClass(lua_State* L, ClassInfo& cls);
+  void PushInstanceMeta(lua_State* L, ClassInfo& cls);
+  void SetInstanceAccessors(lua_State* L, ClassInfo& cls);
+  void BoxEnumValues(lua_State* L, ClassInfo& cls);
+  void SetEnumAccessors(lua_State* L, ClassInfo& cls);
   void AddPendingMembers(lua_State* L, ClassInfo& cls);
   void SetAccessors(lua_State* L, ClassInfo& cls);
   void EnsureTables(lua_State* L, ClassInfo& cls);
@@ -462,11 +473,12 @@ class Registry {
   std::vector<Module> m_modules;
   std::deque<ClassInfo> m_classes;
   std::vector<ClassInfo*> m_bySlot;
-  std::unordered_map<std::string, ClassInfo*> m_byFullName;
+  // Names are views of the classes' own (m_classes never moves them).
+  std::unordered_map<std::string_view, ClassInfo*> m_byFullName;
   std::unordered_map<std::type_index, ClassInfo*> m_byNative;
   std::unordered_map<std::type_index, ClassInfo*> m_byDynamicType;
   std::unordered_map<const void*, ClassInfo*> m_byTable;      // class table -> class
-  std::unordered_map<std::string, ClassInfo*> m_byShortName;  // first registered wins
+  std::unordered_map<std::string_view, ClassInfo*> m_byShortName;  // first registered wins
   std::unordered_map<std::type_index, AnyPusher> m_anyPushers;
   std::vector<ClassInfo*> m_objectClasses;  // object kinds with a native type
   std::deque<Overload> m_overloads;
