@@ -28,8 +28,14 @@ using cobalt::lua::Registry;
 using LuaExport::EntryKind;
 using LuaExport::ManifestEntry;
 
-std::string FullName(const Registry& r, std::string_view name) {
-  return r.ModulePath().empty() ? std::string(name) : r.ModulePath() + "." + std::string(name);
+// The full name of a type in the current module, made in one buffer that
+// every registration reuses.
+const std::string& FullName(const Registry& r, std::string_view name) {
+  thread_local std::string full;
+  full.assign(r.ModulePath());
+  if (!full.empty()) full += '.';
+  full.append(name.data(), name.size());
+  return full;
 }
 
 // One listed type in the current module: bound by its binder, or empty. A
@@ -39,7 +45,7 @@ std::string FullName(const Registry& r, std::string_view name) {
 cobalt::lua::ClassInfo& RegisterType(Registry& r, lua_State* L, const BinderTable& binders, std::string_view name,
                                      std::string_view base, cobalt::lua::Origin origin, bool isEnum,
                                      bool withExtensions) {
-  const std::string full = FullName(r, name);
+  const std::string& full = FullName(r, name);
   r.SetCurrent(full);
   const BinderTable::TypeBinder* binder = binders.FindType(full);
   ClassKind kind = isEnum ? ClassKind::Enum : ClassKind::Placeholder;
@@ -99,6 +105,7 @@ void RegisterComponentTypes() {
 }
 
 void RegisterTree(Registry& r, lua_State* L, const BinderTable& binders) {
+  r.Reserve(LuaExport::Manifest().size());
   for (const ManifestEntry& e : LuaExport::Manifest()) {
     switch (e.kind) {
       case EntryKind::Module:
@@ -113,7 +120,7 @@ void RegisterTree(Registry& r, lua_State* L, const BinderTable& binders) {
         RegisterType(r, L, binders, e.name, e.base, e.origin, e.kind == EntryKind::Enum, true);
         break;
       case EntryKind::Delegate: {
-        const std::string full = FullName(r, e.name);
+        const std::string& full = FullName(r, e.name);
         r.SetCurrent(full);
         const cobalt::lua::DelegateType* type = binders.FindDelegate(full);
         r.AddDelegate(L, e.name, type ? type : &cobalt::lua::UntypedDelegate(), e.origin);

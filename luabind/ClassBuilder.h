@@ -1064,36 +1064,7 @@ class BinderTable {
   // helper attaches to that class alone, by the same rule.
   template <auto F>
   void Extension(std::string name) {
-    m_extensions.push_back([name](Registry& r, lua_State*, ClassInfo* only) {
-      using P0 = std::tuple_element_t<0, typename detail::Sig<decltype(F)>::Params>;
-      using SelfT = std::remove_cv_t<std::remove_pointer_t<std::remove_reference_t<P0>>>;
-      using T = detail::MethodThunk<SelfT, F, NoDefaults, true>;
-      const Overload ov = T::Make(nullptr);
-      ClassInfo* cls = r.Find<SelfT>();
-      // As things stood when `only` was finalized: a class registered later
-      // (a preload required since) does not take the helper from it.
-      if (cls && only && cls->index >= only->horizon) cls = nullptr;
-      if (cls) {
-        if (!only || cls == only) r.AddOverload(*cls, name, ov, MemberKind::Extension);
-        return;
-      }
-      // What `catch (SelfT*)` decides for a thrown null pointer of the class's
-      // native type, asked of the type information the way the exception
-      // runtime asks it, without throwing (a throw each cost microseconds,
-      // thousands of them a Bind).
-      const auto derives = [](const ClassInfo& c) {
-        if (!c.pointerType) return false;
-        void* thrown = nullptr;
-        return typeid(SelfT*).__do_catch(c.pointerType, &thrown, 1);
-      };
-      if (only) {
-        if (derives(*only)) r.AddOverload(*only, name, ov, MemberKind::Extension);
-        return;
-      }
-      for (const ClassInfo& c : r.Classes()) {
-        if (derives(c)) r.AddOverload(const_cast<ClassInfo&>(c), name, ov, MemberKind::Extension);
-      }
-    });
+    m_extensions.push_back({std::move(name), &AttachExtension<F>});
   }
 
   // Room for this many binders, so that filling the table does not rehash.
@@ -1108,16 +1079,54 @@ class BinderTable {
     return it == m_delegates.end() ? nullptr : it->second;
   }
   void AttachExtensions(Registry& r, lua_State* L) const {
-    for (const auto& attach : m_extensions) attach(r, L, nullptr);
+    for (const ExtensionEntry& e : m_extensions) e.attach(r, L, nullptr, e.name);
   }
   // The helpers of one class registered after the others (a preload).
   void AttachExtensionsTo(Registry& r, lua_State* L, ClassInfo& cls) const {
-    for (const auto& attach : m_extensions) attach(r, L, &cls);
+    for (const ExtensionEntry& e : m_extensions) e.attach(r, L, &cls, e.name);
   }
   const ByName<TypeBinder>& Types() const { return m_types; }
   const ByName<const DelegateType*>& Delegates() const { return m_delegates; }
 
  private:
+  // Attaches one helper, to `only` or to the classes it fits.
+  using Attach = void (*)(Registry& r, lua_State* L, ClassInfo* only, const std::string& name);
+  struct ExtensionEntry {
+    std::string name;
+    Attach attach;
+  };
+  template <auto F>
+  static void AttachExtension(Registry& r, lua_State*, ClassInfo* only, const std::string& name) {
+    using P0 = std::tuple_element_t<0, typename detail::Sig<decltype(F)>::Params>;
+    using SelfT = std::remove_cv_t<std::remove_pointer_t<std::remove_reference_t<P0>>>;
+    using T = detail::MethodThunk<SelfT, F, NoDefaults, true>;
+    const Overload ov = T::Make(nullptr);
+    ClassInfo* cls = r.Find<SelfT>();
+    // As things stood when `only` was finalized: a class registered later
+    // (a preload required since) does not take the helper from it.
+    if (cls && only && cls->index >= only->horizon) cls = nullptr;
+    if (cls) {
+      if (!only || cls == only) r.AddOverload(*cls, name, ov, MemberKind::Extension);
+      return;
+    }
+    // What `catch (SelfT*)` decides for a thrown null pointer of the class's
+    // native type, asked of the type information the way the exception
+    // runtime asks it, without throwing (a throw each cost microseconds,
+    // thousands of them a Bind).
+    const auto derives = [](const ClassInfo& c) {
+      if (!c.pointerType) return false;
+      void* thrown = nullptr;
+      return typeid(SelfT*).__do_catch(c.pointerType, &thrown, 1);
+    };
+    if (only) {
+      if (derives(*only)) r.AddOverload(*only, name, ov, MemberKind::Extension);
+      return;
+    }
+    for (const ClassInfo& c : r.Classes()) {
+      if (derives(c)) r.AddOverload(const_cast<ClassInfo&>(c), name, ov, MemberKind::Extension);
+    }
+  }
+
   template <typename X, ClassKind K, typename B, typename F>
   void AddClass(std::string fullName, F f) {
     using H = detail::ClassHalves<X, K, B, F>;
@@ -1149,7 +1158,7 @@ class BinderTable {
 
   ByName<TypeBinder> m_types;
   ByName<const DelegateType*> m_delegates;
-  std::vector<std::function<void(Registry&, lua_State*, ClassInfo*)>> m_extensions;
+  std::vector<ExtensionEntry> m_extensions;
 };
 
 }  // namespace cobalt::lua

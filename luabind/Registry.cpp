@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <typeinfo>
 #include <unordered_set>
 
@@ -663,6 +664,23 @@ const char* ClassKindName(ClassKind kind) {
   return "?";
 }
 
+size_t TypeHash::operator()(std::type_index type) const noexcept {
+  const char* name = type.name();
+  const size_t n = std::strlen(name);
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, name + i, 8);
+    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 29;
+  }
+  uint64_t rest = 0;
+  std::memcpy(&rest, name + i, n - i);
+  h = (h ^ rest) * 0xC4CEB9FE1A85EC53ull;
+  return static_cast<size_t>(h ^ (h >> 32));
+}
+
 void InternedIndex::Build(const std::vector<std::pair<const char*, lua_CFunction>>& entries) {
   m_slots.clear();
   if (entries.empty()) return;
@@ -834,6 +852,16 @@ int Registry::Gc(lua_State* L) {
   return 0;
 }
 
+void Registry::Reserve(size_t entries) {
+  const size_t classes = m_classes.size() + entries;
+  m_byFullName.reserve(classes);
+  m_byShortName.reserve(classes);
+  m_byTable.reserve(classes);
+  m_byNative.reserve(classes);
+  m_anyPushers.reserve(3 * classes);  // a class's pointer, shared pointer and value
+  m_records.reserve(m_records.size() + entries);
+}
+
 Registry::~Registry() {
   if (t_last == this) {
     t_last = nullptr;
@@ -850,6 +878,10 @@ Registry::Registry(lua_State* L) : m_mainL(L) {
     lua_pushcfunction(L, f);
     return luaL_ref(L, LUA_REGISTRYINDEX);
   };
+  lua_pushliteral(L, "__index");
+  m_indexKeyRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_pushliteral(L, "__newindex");
+  m_newIndexKeyRef = luaL_ref(L, LUA_REGISTRYINDEX);
   m_lazyClassIndexRef = keep(&EntryPoint<&LazyClassIndex>);
   m_lazyClassNewIndexRef = keep(&EntryPoint<&LazyClassNewIndex>);
   m_lazyInstanceIndexRef = keep(&EntryPoint<&LazyInstanceIndex>);
@@ -1009,10 +1041,12 @@ ClassInfo& Registry::BeginClass(lua_State* L, std::string_view name, std::string
   // for the first instance (PushInstanceMeta), an enumeration's values for
   // the first touch (BoxEnumValues).
   lua_createtable(L, 0, 2);
+  PushRef(L, m_indexKeyRef);
   PushRef(L, m_lazyClassIndexRef);
-  lua_setfield(L, -2, "__index");
+  lua_rawset(L, -3);
+  PushRef(L, m_newIndexKeyRef);
   PushRef(L, m_lazyClassNewIndexRef);
-  lua_setfield(L, -2, "__newindex");
+  lua_rawset(L, -3);
   lua_setmetatable(L, classIndex);
   lua_settop(L, top);
   m_current = cls.fullName;

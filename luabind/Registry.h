@@ -260,6 +260,12 @@ class InternedIndex {
   int m_shift = 64;
 };
 
+// Native types as keys, hashed from their names a word at a time: cheaper
+// than std::hash over long mangled names, and equal types have equal names.
+struct TypeHash {
+  size_t operator()(std::type_index type) const noexcept;
+};
+
 // ---------------------------------------------------------------- classes
 
 struct ClassInfo {
@@ -349,6 +355,10 @@ class Registry {
   Registry(const Registry&) = delete;
   Registry& operator=(const Registry&) = delete;
   ~Registry();
+
+  // Room for about this many more registrations (classes, modules,
+  // delegates), so that making them neither rehashes nor regrows a lookup.
+  void Reserve(size_t entries);
 
   // ---- module scopes: a module is a table under its name in the enclosing
   // one; "" is the root (the global table). An existing table is reused (a
@@ -441,7 +451,7 @@ class Registry {
 
   // ---- the registration being made, for failure reports.
   const std::string& Current() const { return m_current; }
-  void SetCurrent(std::string name) { m_current = std::move(name); }
+  void SetCurrent(std::string_view name) { m_current.assign(name.data(), name.size()); }
 
  private:
   explicit Registry(lua_State* L);
@@ -475,11 +485,11 @@ class Registry {
   std::vector<ClassInfo*> m_bySlot;
   // Names are views of the classes' own (m_classes never moves them).
   std::unordered_map<std::string_view, ClassInfo*> m_byFullName;
-  std::unordered_map<std::type_index, ClassInfo*> m_byNative;
-  std::unordered_map<std::type_index, ClassInfo*> m_byDynamicType;
+  std::unordered_map<std::type_index, ClassInfo*, TypeHash> m_byNative;
+  std::unordered_map<std::type_index, ClassInfo*, TypeHash> m_byDynamicType;
   std::unordered_map<const void*, ClassInfo*> m_byTable;      // class table -> class
   std::unordered_map<std::string_view, ClassInfo*> m_byShortName;  // first registered wins
-  std::unordered_map<std::type_index, AnyPusher> m_anyPushers;
+  std::unordered_map<std::type_index, AnyPusher, TypeHash> m_anyPushers;
   std::vector<ClassInfo*> m_objectClasses;  // object kinds with a native type
   std::deque<Overload> m_overloads;
   std::deque<MethodSet> m_methodSets;
@@ -491,6 +501,8 @@ class Registry {
   int m_preloadTableRef = LUA_NOREF;
   lua_State* m_mainL = nullptr;  // the thread the registry was made on, kept alive
   int m_mainRef = LUA_NOREF;
+  int m_indexKeyRef = LUA_NOREF;  // "__index" and "__newindex", interned once
+  int m_newIndexKeyRef = LUA_NOREF;
   int m_lazyClassIndexRef = LUA_NOREF;  // the stand-ins of classes not built yet
   int m_lazyClassNewIndexRef = LUA_NOREF;
   int m_lazyInstanceIndexRef = LUA_NOREF;
