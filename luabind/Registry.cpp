@@ -1004,11 +1004,14 @@ ClassInfo& Registry::BeginClass(lua_State* L, std::string_view name, std::string
   const int top = lua_gettop(L);
 
   // The member table: an existing table under the name is kept (a module of
-  // that name may already hold nested types). EndClass puts the class table
-  // in its place.
+  // that name may already hold nested types). The class table takes its
+  // place below.
   PushRef(L, m_modules.back().ref);
+  const int moduleIndex = lua_gettop(L);
   lua_pushlstring(L, name.data(), name.size());
-  lua_rawget(L, -2);
+  const int nameIndex = moduleIndex + 1;
+  lua_pushvalue(L, nameIndex);
+  lua_rawget(L, moduleIndex);
   if (lua_isnil(L, -1)) {
     lua_pop(L, 1);
     lua_newtable(L);
@@ -1048,19 +1051,17 @@ ClassInfo& Registry::BeginClass(lua_State* L, std::string_view name, std::string
   PushRef(L, m_lazyClassNewIndexRef);
   lua_rawset(L, -3);
   lua_setmetatable(L, classIndex);
+
+  lua_pushvalue(L, nameIndex);
+  lua_pushvalue(L, classIndex);
+  lua_rawset(L, moduleIndex);
+  m_byTable[lua_topointer(L, classIndex)] = &cls;
   lua_settop(L, top);
   m_current = cls.fullName;
   return cls;
 }
 
-void Registry::EndClass(lua_State* L, ClassInfo& cls) {
-  const int top = lua_gettop(L);
-  PushRef(L, m_modules.back().ref);
-  lua_pushlstring(L, cls.name.data(), cls.name.size());
-  PushRef(L, cls.classRef);
-  m_byTable[lua_topointer(L, -1)] = &cls;
-  lua_rawset(L, -3);
-  lua_settop(L, top);
+void Registry::EndClass(lua_State*, ClassInfo& cls) {
   m_byShortName.try_emplace(cls.name, &cls);
   m_records.push_back({DumpRecord::Kind::Class, cls.fullName, cls.origin, &cls, nullptr});
 }
@@ -1475,7 +1476,7 @@ void Registry::Flatten(lua_State* L, ClassInfo& cls) {
 
 void Registry::AddDelegate(lua_State* L, std::string_view name, const DelegateType* type, Origin origin) {
   if (m_modules.empty()) BeginModule(L, "");
-  const std::string fullName = ModulePath().empty() ? std::string(name) : ModulePath() + "." + std::string(name);
+  std::string fullName = ModulePath().empty() ? std::string(name) : ModulePath() + "." + std::string(name);
   m_current = fullName;
   const int top = lua_gettop(L);
   PushRef(L, m_modules.back().ref);
@@ -1483,7 +1484,7 @@ void Registry::AddDelegate(lua_State* L, std::string_view name, const DelegateTy
   detail::PushDelegateConstructor(L, type, fullName);
   lua_rawset(L, -3);
   lua_settop(L, top);
-  m_records.push_back({DumpRecord::Kind::Delegate, fullName, origin, nullptr, type});
+  m_records.push_back({DumpRecord::Kind::Delegate, std::move(fullName), origin, nullptr, type});
 }
 
 // ---- preloads

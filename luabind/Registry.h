@@ -370,8 +370,9 @@ class Registry {
   const std::string& ModulePath() const;
   bool InModule() const { return !m_modules.empty(); }
 
-  // ---- classes and enumerations in the current module. EndClass puts the
-  // class table in place; a name held by a value other than a table fails.
+  // ---- classes and enumerations in the current module. BeginClass puts the
+  // class table in place (a name held by a value other than a table fails),
+  // EndClass lists it.
   ClassInfo& BeginClass(lua_State* L, std::string_view name, std::string_view baseFullName, Origin origin,
                         ClassKind kind);
   void EndClass(lua_State* L, ClassInfo& cls);
