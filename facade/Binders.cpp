@@ -8,6 +8,7 @@ namespace Lumora::GameFramework::LuaExport {
 const cobalt::lua::BinderTable& Binders() {
   static const cobalt::lua::BinderTable table = [] {
     cobalt::lua::BinderTable b;
+    b.Reserve(512);  // about the listed types, so that filling it never rehashes
     ExportEngine(b);
     ExportEngineData(b);
     ExportEngineDevice(b);

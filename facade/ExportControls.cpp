@@ -26,6 +26,7 @@
 namespace Lumora::GameFramework::LuaExport {
 
 using cobalt::lua::BinderTable;
+using cobalt::lua::NativeBaseOf;
 using engine::InputField;
 
 namespace {
@@ -193,8 +194,7 @@ void ExportControls(BinderTable& b) {
         .template Method<&InputField::MoveTextEnd>("MoveTextEnd")
         .template Method<&InputField::ForceLabelUpdate>("ForceLabelUpdate");
   });
-  b.Class<InputField::SubmitEvent>("engine.UI.InputField.SubmitEvent",
-                                   [](auto& c) { c.template NativeBase<engine::UIEvent<std::string>>(); });
+  b.Class<InputField::SubmitEvent>("engine.UI.InputField.SubmitEvent", NativeBaseOf<engine::UIEvent<std::string>>{});
   b.Delegate<int(const std::string&, int, int)>("engine.UI.InputField.OnValidateInput");
 
   b.Class<InputFieldEx>("engine.UI.InputFieldEx", [](auto& c) {
@@ -211,10 +211,9 @@ void ExportControls(BinderTable& b) {
         .template Field<&InputFieldEx::m_limitNewLineNub>("m_limitNewLineNub");
   });
   b.Class<InputField::OnChangeEvent>("engine.UI.InputFieldEx.OnChangeEvent",
-                                     [](auto& c) { c.template NativeBase<engine::UIEvent<std::string>>(); });
-  b.Class<InputFieldExSubmitEvent>("engine.UI.InputFieldEx.SubmitEvent", [](auto& c) {
-    c.template Constructor<>().template NativeBase<engine::UIEvent<std::string>>();
-  });
+                                     NativeBaseOf<engine::UIEvent<std::string>>{});
+  b.Class<InputFieldExSubmitEvent>("engine.UI.InputFieldEx.SubmitEvent", NativeBaseOf<engine::UIEvent<std::string>>{},
+                                   [](auto& c) { c.template Constructor<>(); });
   b.Delegate<void(int, int)>("engine.UI.InputFieldEx.OnAddCharEvent");
   b.Delegate<int(const std::string&, int, int)>("engine.UI.InputFieldEx.OnValidateInput");
 
@@ -225,8 +224,7 @@ void ExportControls(BinderTable& b) {
         .template Property<&engine::Toggle::graphic, &engine::Toggle::SetGraphic>("graphic")
         .template Getter<&ToggleChangedOf>("onValueChanged");
   });
-  b.Class<engine::Toggle::ToggleEvent>("engine.UI.Toggle.ToggleEvent",
-                                       [](auto& c) { c.template NativeBase<engine::UIEvent<bool>>(); });
+  b.Class<engine::Toggle::ToggleEvent>("engine.UI.Toggle.ToggleEvent", NativeBaseOf<engine::UIEvent<bool>>{});
   b.Class<engine::ToggleGroup>("engine.UI.ToggleGroup", [](auto& c) {
     c.template Property<&engine::ToggleGroup::allowSwitchOff, &engine::ToggleGroup::SetAllowSwitchOff>(
          "allowSwitchOff")
@@ -260,8 +258,7 @@ void ExportControls(BinderTable& b) {
         .template Property<&engine::Dropdown::templateRect, &engine::Dropdown::SetTemplate>("template")
         .template Getter<&DropdownChangedOf>("onValueChanged");
   });
-  b.Class<engine::Dropdown::DropdownEvent>("engine.UI.Dropdown.DropdownEvent",
-                                           [](auto& c) { c.template NativeBase<engine::UIEvent<int>>(); });
+  b.Class<engine::Dropdown::DropdownEvent>("engine.UI.Dropdown.DropdownEvent", NativeBaseOf<engine::UIEvent<int>>{});
   b.Class<DropdownEx>("engine.UI.DropdownEx", [](auto& c) {
     c.template Property<&DropdownClickOf, &SetDropdownClickOf>("onClick")
         .template Property<&DropdownHideOf, &SetDropdownHideOf>("onHideClick")
@@ -271,10 +268,8 @@ void ExportControls(BinderTable& b) {
         .template Field<&DropdownEx::normalColor>("normalColor")
         .template Field<&DropdownEx::selectColor>("selectColor");
   });
-  b.Class<DropdownEx::ButtonClickedEvent>("engine.UI.DropdownEx.ButtonClickedEvent",
-                                          [](auto& c) { c.template NativeBase<engine::UIEvent<>>(); });
-  b.Class<DropdownEx::ButtonHideEvent>("engine.UI.DropdownEx.ButtonHideEvent",
-                                       [](auto& c) { c.template NativeBase<engine::UIEvent<>>(); });
+  b.Class<DropdownEx::ButtonClickedEvent>("engine.UI.DropdownEx.ButtonClickedEvent", NativeBaseOf<engine::UIEvent<>>{});
+  b.Class<DropdownEx::ButtonHideEvent>("engine.UI.DropdownEx.ButtonHideEvent", NativeBaseOf<engine::UIEvent<>>{});
 
   b.Class<engine::Slider>("engine.UI.Slider", [](auto& c) {
     c.template Property<&SliderValueOf, &SetSliderValueOf>("value")
@@ -289,8 +284,7 @@ void ExportControls(BinderTable& b) {
         .template Method<&engine::Slider::SetValueWithoutNotify>("SetValueWithoutNotify")
         .template Getter<&SliderChangedOf>("onValueChanged");
   });
-  b.Class<engine::Slider::SliderEvent>("engine.UI.Slider.SliderEvent",
-                                       [](auto& c) { c.template NativeBase<engine::UIEvent<float>>(); });
+  b.Class<engine::Slider::SliderEvent>("engine.UI.Slider.SliderEvent", NativeBaseOf<engine::UIEvent<float>>{});
   b.Class<SliderInt>("engine.UI.SliderInt", [](auto& c) {
     c.template Property<&SliderInt::minValue, &SliderInt::SetMinValue>("minValue")
         .template Property<&SliderInt::maxValue, &SliderInt::SetMaxValue>("maxValue")
@@ -304,8 +298,7 @@ void ExportControls(BinderTable& b) {
         .template Getter<&StepSizeOf>("stepSize")
         .template Getter<&SliderIntChangedOf>("onValueChanged");
   });
-  b.Class<SliderInt::SliderIntEvent>("engine.UI.SliderInt.SliderIntEvent",
-                                     [](auto& c) { c.template NativeBase<engine::UIEvent<int>>(); });
+  b.Class<SliderInt::SliderIntEvent>("engine.UI.SliderInt.SliderIntEvent", NativeBaseOf<engine::UIEvent<int>>{});
   b.Class<EmptyRaycast>("engine.UI.EmptyRaycast", [](auto& c) {
     c.template Getter<&MaskMaterialOf>("m_Mask").template Method<&EmptyRaycast::GetModifiedMaterial>(
         "GetModifiedMaterial");

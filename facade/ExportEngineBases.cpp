@@ -16,6 +16,7 @@
 namespace Lumora::GameFramework::LuaExport {
 
 using cobalt::lua::BinderTable;
+using cobalt::lua::NativeBaseOf;
 using namespace engine;
 
 void ExportEngineBases(BinderTable& b) {
@@ -30,9 +31,8 @@ void ExportEngineBases(BinderTable& b) {
         .template Method<&MaskableGraphic::GetModifiedMaterial>("GetModifiedMaterial");
   });
 
-  b.Class<ScrollRect::ScrollRectEvent>("engine.UI.ScrollRect.ScrollRectEvent", [](auto& c) {
-    c.template Constructor<>().template NativeBase<UIEvent<Vector2>>();
-  });
+  b.Class<ScrollRect::ScrollRectEvent>("engine.UI.ScrollRect.ScrollRectEvent", NativeBaseOf<UIEvent<Vector2>>{},
+                                       [](auto& c) { c.template Constructor<>(); });
 
   b.Class<AbstractEventData>("engine.EventSystems.AbstractEventData", [](auto& c) {
     c.template Getter<&AbstractEventData::used>("used")

@@ -19,6 +19,7 @@
 namespace Lumora::GameFramework::LuaExport {
 
 using cobalt::lua::BinderTable;
+using cobalt::lua::NativeBaseOf;
 using cobalt::lua::Defaults;
 using namespace engine;
 
@@ -57,17 +58,15 @@ void ExportEngineEvents(BinderTable& b) {
 
   // Handlers that take the base type still hand scripts the pointer event
   // they were given, as its own class.
-  b.Class<BaseEventData>("engine.EventSystems.BaseEventData", [](auto& c) {
-    c.template NativeBase<AbstractEventData>()
-        .template Field<&BaseEventData::used>("used")
+  b.Class<BaseEventData>("engine.EventSystems.BaseEventData", NativeBaseOf<AbstractEventData>{}, [](auto& c) {
+    c.template Field<&BaseEventData::used>("used")
         .template Getter<&BaseEventData::selectedObject>("selectedObject")
         .template Method<&BaseEventData::Use>("Use")
         .template Method<&BaseEventData::Reset>("Reset");
   });
 
-  b.Class<PointerEventData>("engine.EventSystems.PointerEventData", [](auto& c) {
-    c.template NativeBase<BaseEventData>()
-        .template Field<&PointerEventData::pointerId>("pointerId")
+  b.Class<PointerEventData>("engine.EventSystems.PointerEventData", NativeBaseOf<BaseEventData>{}, [](auto& c) {
+    c.template Field<&PointerEventData::pointerId>("pointerId")
         .template Field<&PointerEventData::button>("button")
         .template Field<&PointerEventData::position>("position")
         .template Field<&PointerEventData::delta>("delta")

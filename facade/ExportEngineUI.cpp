@@ -22,6 +22,7 @@
 namespace Lumora::GameFramework::LuaExport {
 
 using cobalt::lua::BinderTable;
+using cobalt::lua::NativeBaseOf;
 using namespace engine;
 
 void ExportEngineUI(BinderTable& b) {
@@ -111,8 +112,7 @@ void ExportEngineUI(BinderTable& b) {
         .template Method<&Selectable::IsPressed>("IsPressed");
   });
 
-  b.Class<Button::ButtonClickedEvent>("engine.UI.Button.ButtonClickedEvent",
-                                      [](auto& c) { c.template NativeBase<UIEvent<>>(); });
+  b.Class<Button::ButtonClickedEvent>("engine.UI.Button.ButtonClickedEvent", NativeBaseOf<UIEvent<>>{});
 }
 
 }  // namespace Lumora::GameFramework::LuaExport

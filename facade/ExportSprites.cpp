@@ -21,6 +21,7 @@
 namespace Lumora::GameFramework::LuaExport {
 
 using cobalt::lua::BinderTable;
+using cobalt::lua::NativeBaseOf;
 
 namespace {
 
@@ -83,9 +84,8 @@ void AnimBaseMembers(C& c) {
 void ExportSprites(BinderTable& b) {
   b.Delegate<void(const std::string&, float)>("PlayEvent");
   b.Class<AnimBase>("AnimBase", [](auto& c) { AnimBaseMembers(c); });
-  b.Class<AnimSprite>("AnimSprite", [](auto& c) {
+  b.Class<AnimSprite>("AnimSprite", NativeBaseOf<AnimBase>{}, [](auto& c) {
     using S = AnimSprite;
-    c.template NativeBase<AnimBase>();
     AnimBaseMembers(c);
     c.template Method<static_cast<void (S::*)(const std::string&, float)>(&S::Play)>("Play")
         .template Method<static_cast<int (S::*)(const engine::Vector3&)>(&S::SetAngle)>("SetAngle")

@@ -28,17 +28,24 @@ using cobalt::lua::Registry;
 using LuaExport::EntryKind;
 using LuaExport::ManifestEntry;
 
-std::string FullName(const Registry& r, std::string_view name) {
-  return r.ModulePath().empty() ? std::string(name) : r.ModulePath() + "." + std::string(name);
+// The full name of a type in the current module, made in one buffer that
+// every registration reuses.
+const std::string& FullName(const Registry& r, std::string_view name) {
+  thread_local std::string full;
+  full.assign(r.ModulePath());
+  if (!full.empty()) full += '.';
+  full.append(name.data(), name.size());
+  return full;
 }
 
 // One listed type in the current module: bound by its binder, or empty. A
 // class's members (and the extension helpers it takes, when withExtensions)
-// wait for its first touch; an enumeration has its values at once.
+// wait for its first touch; an enumeration has its values at once, their
+// boxes and its helpers wait too.
 cobalt::lua::ClassInfo& RegisterType(Registry& r, lua_State* L, const BinderTable& binders, std::string_view name,
                                      std::string_view base, cobalt::lua::Origin origin, bool isEnum,
                                      bool withExtensions) {
-  const std::string full = FullName(r, name);
+  const std::string& full = FullName(r, name);
   r.SetCurrent(full);
   const BinderTable::TypeBinder* binder = binders.FindType(full);
   ClassKind kind = isEnum ? ClassKind::Enum : ClassKind::Placeholder;
@@ -52,7 +59,12 @@ cobalt::lua::ClassInfo& RegisterType(Registry& r, lua_State* L, const BinderTabl
   cobalt::lua::ClassInfo& cls = r.BeginClass(L, name, base, origin, kind);
   if (binder && isEnum) {
     binder->bind(r, L, cls);
-    if (withExtensions) binders.AttachExtensionsTo(r, L, cls);
+    if (withExtensions) {
+      const BinderTable* helpers = &binders;
+      cls.addMembers = [helpers](Registry& reg, lua_State* S, cobalt::lua::ClassInfo& c) {
+        helpers->AttachExtensionsTo(reg, S, c);
+      };
+    }
   } else if (binder) {
     binder->native(r, L, cls);
     // Two pointers, which std::function keeps without allocating.
@@ -93,6 +105,7 @@ void RegisterComponentTypes() {
 }
 
 void RegisterTree(Registry& r, lua_State* L, const BinderTable& binders) {
+  r.Reserve(LuaExport::Manifest().size());
   for (const ManifestEntry& e : LuaExport::Manifest()) {
     switch (e.kind) {
       case EntryKind::Module:
@@ -107,7 +120,7 @@ void RegisterTree(Registry& r, lua_State* L, const BinderTable& binders) {
         RegisterType(r, L, binders, e.name, e.base, e.origin, e.kind == EntryKind::Enum, true);
         break;
       case EntryKind::Delegate: {
-        const std::string full = FullName(r, e.name);
+        const std::string& full = FullName(r, e.name);
         r.SetCurrent(full);
         const cobalt::lua::DelegateType* type = binders.FindDelegate(full);
         r.AddDelegate(L, e.name, type ? type : &cobalt::lua::UntypedDelegate(), e.origin);

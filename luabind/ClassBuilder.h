@@ -6,6 +6,7 @@
 //      .Method<&Transform::GetChild>("GetChild");
 //   });
 //   binders.Enum<Space>("engine.Space", [](auto& e) { e.Value("World", Space::World); });
+//   binders.Class<ClickEvent>("engine.ClickEvent", NativeBaseOf<UIEvent<>>{});
 //   binders.Delegate<void(int)>("System.Action_int");
 //   binders.Extension<&SetGray>("SetGray");
 //
@@ -789,23 +790,18 @@ void BindClassNative(Registry& r, ClassInfo& cls, ClassKind kind) {
 template <typename X>
 class ClassBuilder {
  public:
-  // nativeOnly: a pass that takes only what ties the class to its C++ type
-  // (NativeBase), so that members can wait for the class's first touch.
-  ClassBuilder(Registry& r, lua_State* L, ClassInfo& cls, bool nativeOnly = false)
-      : m_r(r), m_L(L), m_cls(cls), m_nativeOnly(nativeOnly) {}
+  ClassBuilder(Registry& r, lua_State* L, ClassInfo& cls) : m_r(r), m_L(L), m_cls(cls) {}
 
   ClassInfo& Info() { return m_cls; }
 
   template <auto G>
   ClassBuilder& Getter(std::string_view name) {
-    if (m_nativeOnly) return *this;
     m_r.AddGetter(m_L, m_cls, name, &detail::GetterThunk<X, G>, false);
     m_r.AddMemberRecord(m_cls, name, MemberKind::Property, true, false);
     return *this;
   }
   template <auto G, auto S>
   ClassBuilder& Property(std::string_view name) {
-    if (m_nativeOnly) return *this;
     m_r.AddGetter(m_L, m_cls, name, &detail::GetterThunk<X, G>, false);
     m_r.AddSetter(m_L, m_cls, name, &detail::SetterThunk<X, S>, false);
     m_r.AddMemberRecord(m_cls, name, MemberKind::Property, true, true);
@@ -814,7 +810,6 @@ class ClassBuilder {
   // A data member: read and written (read-only when const).
   template <auto M>
   ClassBuilder& Field(std::string_view name) {
-    if (m_nativeOnly) return *this;
     m_r.AddGetter(m_L, m_cls, name, &detail::GetterThunk<X, M>, false);
     constexpr bool writable = !std::is_const_v<std::remove_reference_t<decltype(std::declval<X&>().*M)>>;
     if constexpr (writable) m_r.AddSetter(m_L, m_cls, name, &detail::SetterThunk<X, M>, false);
@@ -824,7 +819,6 @@ class ClassBuilder {
   // A static variable (its address).
   template <auto P>
   ClassBuilder& StaticField(std::string_view name) {
-    if (m_nativeOnly) return *this;
     m_r.AddGetter(m_L, m_cls, name, &detail::StaticGetterThunk<P>, true);
     constexpr bool writable = !std::is_const_v<std::remove_pointer_t<decltype(P)>>;
     if constexpr (writable) m_r.AddSetter(m_L, m_cls, name, &detail::StaticSetterThunk<P>, true);
@@ -834,7 +828,6 @@ class ClassBuilder {
   // A field of the record that accessor A returns, as a static field.
   template <auto A, auto M>
   ClassBuilder& StaticMember(std::string_view name) {
-    if (m_nativeOnly) return *this;
     m_r.AddGetter(m_L, m_cls, name, &detail::StaticMemberGetThunk<A, M>, true);
     m_r.AddSetter(m_L, m_cls, name, &detail::StaticMemberSetThunk<A, M>, true);
     m_r.AddMemberRecord(m_cls, name, MemberKind::StaticField, true, true);
@@ -842,14 +835,12 @@ class ClassBuilder {
   }
   template <auto G>
   ClassBuilder& StaticGetter(std::string_view name) {
-    if (m_nativeOnly) return *this;
     m_r.AddGetter(m_L, m_cls, name, &detail::StaticGetterThunk<G>, true);
     m_r.AddMemberRecord(m_cls, name, MemberKind::StaticProperty, true, false);
     return *this;
   }
   template <auto G, auto S>
   ClassBuilder& StaticProperty(std::string_view name) {
-    if (m_nativeOnly) return *this;
     m_r.AddGetter(m_L, m_cls, name, &detail::StaticGetterThunk<G>, true);
     m_r.AddSetter(m_L, m_cls, name, &detail::StaticSetterThunk<S>, true);
     m_r.AddMemberRecord(m_cls, name, MemberKind::StaticProperty, true, true);
@@ -857,14 +848,12 @@ class ClassBuilder {
   }
   template <auto F>
   ClassBuilder& Method(std::string_view name) {
-    if (m_nativeOnly) return *this;
     using T = detail::MethodThunk<X, F, NoDefaults, false>;
     m_r.AddOverload(m_cls, name, T::Make(nullptr), T::kMember ? MemberKind::Method : MemberKind::StaticMethod);
     return *this;
   }
   template <auto F, typename... D>
   ClassBuilder& Method(std::string_view name, DefaultArgs<D...> defaults) {
-    if (m_nativeOnly) return *this;
     using Def = DefaultArgs<D...>;
     using T = detail::MethodThunk<X, F, Def, false>;
     const void* data = m_r.Keep(std::make_shared<const Def>(std::move(defaults)));
@@ -874,14 +863,12 @@ class ClassBuilder {
   // A free function whose first parameter (X&, const X& or X*) is the instance.
   template <auto F>
   ClassBuilder& SelfMethod(std::string_view name) {
-    if (m_nativeOnly) return *this;
     using T = detail::MethodThunk<X, F, NoDefaults, true>;
     m_r.AddOverload(m_cls, name, T::Make(nullptr), MemberKind::Method);
     return *this;
   }
   template <auto F, typename... D>
   ClassBuilder& SelfMethod(std::string_view name, DefaultArgs<D...> defaults) {
-    if (m_nativeOnly) return *this;
     using Def = DefaultArgs<D...>;
     using T = detail::MethodThunk<X, F, Def, true>;
     const void* data = m_r.Keep(std::make_shared<const Def>(std::move(defaults)));
@@ -891,7 +878,6 @@ class ClassBuilder {
   // "New" from a factory (returning X, X*, shared_ptr<X> or unique_ptr<X>).
   template <auto F>
   ClassBuilder& Constructor() {
-    if (m_nativeOnly) return *this;
     using T = detail::MethodThunk<X, F, NoDefaults, false>;
     m_r.AddOverload(m_cls, "New", T::Make(nullptr), MemberKind::Constructor);
     return *this;
@@ -899,12 +885,10 @@ class ClassBuilder {
   // "New" from X's constructor taking A...; the value is shared with Lua.
   template <typename... A>
   ClassBuilder& Constructor() {
-    if (m_nativeOnly) return *this;
     return Constructor<&detail::MakeShared<X, A...>>();
   }
   template <auto G, auto S = nullptr>
   ClassBuilder& Indexer() {
-    if (m_nativeOnly) return *this;
     m_cls.indexGet = &detail::IndexGetThunk<X, G>;
     m_cls.indexByString = detail::kStringKey<G>;
     if constexpr (!std::is_null_pointer_v<decltype(S)>) m_cls.indexSet = &detail::IndexSetThunk<X, S>;
@@ -915,7 +899,6 @@ class ClassBuilder {
   // obj.ev + f, obj.ev - f, obj.ev:Add(f), ...
   template <auto M>
   ClassBuilder& Event(std::string_view name) {
-    if (m_nativeOnly) return *this;
     m_r.AddGetter(m_L, m_cls, name, &detail::EventGetThunk<X, M>, false);
     m_r.AddSetter(m_L, m_cls, name, &detail::EventSetThunk<X, M>, false);
     m_r.AddMemberRecord(m_cls, name, MemberKind::Event, true, true);
@@ -924,14 +907,12 @@ class ClassBuilder {
   // A std::vector data member that scripts see as its exported list class.
   template <auto M>
   ClassBuilder& ListField(std::string_view name) {
-    if (m_nativeOnly) return *this;
     m_r.AddGetter(m_L, m_cls, name, &detail::ListGetThunk<X, M>, false);
     m_r.AddSetter(m_L, m_cls, name, &detail::ListSetThunk<X, M>, false);
     m_r.AddMemberRecord(m_cls, name, MemberKind::Field, true, true);
     return *this;
   }
   ClassBuilder& Raw(std::string_view name, lua_CFunction f, MemberKind kind = MemberKind::Method) {
-    if (m_nativeOnly) return *this;
     Overload ov;
     ov.invoke = &detail::RawInvoke;
     ov.data = m_r.Keep(std::make_shared<const lua_CFunction>(f));
@@ -940,20 +921,11 @@ class ClassBuilder {
     m_r.AddOverload(m_cls, name, ov, kind);
     return *this;
   }
-  // For reference and value classes: X's native base B, so that members bound
-  // on B's class work on X's values.
-  template <typename B>
-  ClassBuilder& NativeBase() {
-    static_assert(std::is_base_of_v<B, X>);
-    m_cls.toBase = [](void* p) -> void* { return static_cast<B*>(static_cast<X*>(p)); };
-    return *this;
-  }
 
  private:
   Registry& m_r;
   lua_State* m_L;
   ClassInfo& m_cls;
-  bool m_nativeOnly;
 };
 
 template <typename E>
@@ -971,6 +943,75 @@ class EnumBuilder {
   ClassInfo& m_cls;
 };
 
+// A binder's declaration that its class's native type derives from B
+// (reference and value classes), so that members bound on B's class work on
+// its values: given beside the member list, since tying a class to its type
+// must not run the list (that waits for the class's first touch).
+template <typename B>
+struct NativeBaseOf {};
+
+namespace detail {
+
+template <typename X, typename B>
+void* ToNativeBase(void* p) {
+  return static_cast<B*>(static_cast<X*>(p));
+}
+
+// A member list that adds nothing.
+struct NoMembers {
+  template <typename C>
+  void operator()(C&) const {}
+};
+
+// A list that captures nothing is made where it runs: its binder's halves are
+// plain functions, which std::function keeps without allocating.
+template <typename F>
+inline constexpr bool kStatelessList = std::is_empty_v<F> && std::is_default_constructible_v<F>;
+
+template <typename X, ClassKind K, typename B, typename F>
+struct ClassHalves {
+  static void Native(Registry& r, lua_State*, ClassInfo& cls) {
+    BindClassNative<X>(r, cls, K);
+    if constexpr (!std::is_void_v<B>) {
+      static_assert(std::is_base_of_v<B, X>);
+      cls.toBase = &ToNativeBase<X, B>;
+    }
+  }
+  static void Members(Registry& r, lua_State* L, ClassInfo& cls) {
+    ClassBuilder<X> b(r, L, cls);
+    F{}(b);
+  }
+  static void Both(Registry& r, lua_State* L, ClassInfo& cls) {
+    Native(r, L, cls);
+    Members(r, L, cls);
+  }
+};
+
+template <typename E, typename F>
+struct EnumHalves {
+  static void Native(Registry& r, lua_State*, ClassInfo& cls) {
+    r.BindNative(cls, TypeSlot<E>(), typeid(E));
+    cls.toAny = [](const BoxHeader* h) { return std::any(static_cast<E>(static_cast<const EnumBox*>(h)->value)); };
+    r.AddAnyPusher(typeid(E), [](lua_State* S, const std::any& v) { Convert<E>::Push(S, std::any_cast<E>(v)); });
+  }
+  static void Members(Registry& r, lua_State* L, ClassInfo& cls) {
+    EnumBuilder<E> b(r, L, cls);
+    F{}(b);
+  }
+  static void Both(Registry& r, lua_State* L, ClassInfo& cls) {
+    Native(r, L, cls);
+    Members(r, L, cls);
+  }
+};
+
+// Full names looked up without making a string of them.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
+}  // namespace detail
+
 // The binders of every exported type by full Lua name, filled once per
 // process by the export areas and applied to each new state.
 class BinderTable {
@@ -985,32 +1026,44 @@ class BinderTable {
     Bind native;
     Bind members;
   };
+  template <typename V>
+  using ByName = std::unordered_map<std::string, V, detail::NameHash, std::equal_to<>>;
 
   template <typename X, typename F>
   void Class(std::string fullName, F f) {
-    AddClass<X>(std::move(fullName), detail::kIsObject<X> ? ClassKind::Object : ClassKind::Reference, std::move(f));
+    AddClass<X, detail::kIsObject<X> ? ClassKind::Object : ClassKind::Reference, void>(std::move(fullName),
+                                                                                      std::move(f));
+  }
+  // The same for a class whose native type derives from B's.
+  template <typename X, typename B, typename F>
+  void Class(std::string fullName, NativeBaseOf<B>, F f) {
+    static_assert(!detail::kIsObject<X>, "objects find their class by their dynamic type");
+    AddClass<X, ClassKind::Reference, B>(std::move(fullName), std::move(f));
+  }
+  template <typename X, typename B>
+  void Class(std::string fullName, NativeBaseOf<B> base) {
+    Class<X>(std::move(fullName), base, detail::NoMembers{});
   }
   template <typename X, typename F>
   void ValueClass(std::string fullName, F f) {
-    AddClass<X>(std::move(fullName), ClassKind::Value, std::move(f));
+    AddClass<X, ClassKind::Value, void>(std::move(fullName), std::move(f));
   }
   template <typename X, typename F>
   void StaticClass(std::string fullName, F f) {
-    AddClass<X>(std::move(fullName), ClassKind::Static, std::move(f));
+    AddClass<X, ClassKind::Static, void>(std::move(fullName), std::move(f));
   }
   template <typename E, typename F>
   void Enum(std::string fullName, F f) {
-    AddType(
-        std::move(fullName), ClassKind::Enum,
-        [](Registry& r, lua_State*, ClassInfo& cls) {
-          r.BindNative(cls, TypeSlot<E>(), typeid(E));
-          cls.toAny = [](const BoxHeader* h) { return std::any(static_cast<E>(static_cast<const EnumBox*>(h)->value)); };
-          r.AddAnyPusher(typeid(E), [](lua_State* S, const std::any& v) { Convert<E>::Push(S, std::any_cast<E>(v)); });
-        },
-        [f](Registry& r, lua_State* L, ClassInfo& cls) {
-          EnumBuilder<E> b(r, L, cls);
-          f(b);
-        });
+    using H = detail::EnumHalves<E, F>;
+    if constexpr (detail::kStatelessList<F>) {
+      AddType(std::move(fullName), ClassKind::Enum, &H::Both, &H::Native, &H::Members);
+    } else {
+      Bind members = [f](Registry& r, lua_State* L, ClassInfo& cls) {
+        EnumBuilder<E> b(r, L, cls);
+        f(b);
+      };
+      AddType(std::move(fullName), ClassKind::Enum, Both(&H::Native, members), &H::Native, std::move(members));
+    }
   }
   template <typename Sig>
   void Delegate(std::string fullName) {
@@ -1022,87 +1075,101 @@ class BinderTable {
   // helper attaches to that class alone, by the same rule.
   template <auto F>
   void Extension(std::string name) {
-    m_extensions.push_back([name](Registry& r, lua_State*, ClassInfo* only) {
-      using P0 = std::tuple_element_t<0, typename detail::Sig<decltype(F)>::Params>;
-      using SelfT = std::remove_cv_t<std::remove_pointer_t<std::remove_reference_t<P0>>>;
-      using T = detail::MethodThunk<SelfT, F, NoDefaults, true>;
-      const Overload ov = T::Make(nullptr);
-      ClassInfo* cls = r.Find<SelfT>();
-      // As things stood when `only` was finalized: a class registered later
-      // (a preload required since) does not take the helper from it.
-      if (cls && only && cls->index >= only->horizon) cls = nullptr;
-      if (cls) {
-        if (!only || cls == only) r.AddOverload(*cls, name, ov, MemberKind::Extension);
-        return;
-      }
-      // What `catch (SelfT*)` decides for a thrown null pointer of the class's
-      // native type, asked of the type information the way the exception
-      // runtime asks it, without throwing (a throw each cost microseconds,
-      // thousands of them a Bind).
-      const auto derives = [](const ClassInfo& c) {
-        if (!c.pointerType) return false;
-        void* thrown = nullptr;
-        return typeid(SelfT*).__do_catch(c.pointerType, &thrown, 1);
-      };
-      if (only) {
-        if (derives(*only)) r.AddOverload(*only, name, ov, MemberKind::Extension);
-        return;
-      }
-      for (const ClassInfo& c : r.Classes()) {
-        if (derives(c)) r.AddOverload(const_cast<ClassInfo&>(c), name, ov, MemberKind::Extension);
-      }
-    });
+    m_extensions.push_back({std::move(name), &AttachExtension<F>});
   }
 
+  // Room for this many binders, so that filling the table does not rehash.
+  void Reserve(size_t types) { m_types.reserve(types); }
+
   const TypeBinder* FindType(std::string_view fullName) const {
-    auto it = m_types.find(std::string(fullName));
+    auto it = m_types.find(fullName);
     return it == m_types.end() ? nullptr : &it->second;
   }
   const DelegateType* FindDelegate(std::string_view fullName) const {
-    auto it = m_delegates.find(std::string(fullName));
+    auto it = m_delegates.find(fullName);
     return it == m_delegates.end() ? nullptr : it->second;
   }
   void AttachExtensions(Registry& r, lua_State* L) const {
-    for (const auto& attach : m_extensions) attach(r, L, nullptr);
+    for (const ExtensionEntry& e : m_extensions) e.attach(r, L, nullptr, e.name);
   }
   // The helpers of one class registered after the others (a preload).
   void AttachExtensionsTo(Registry& r, lua_State* L, ClassInfo& cls) const {
-    for (const auto& attach : m_extensions) attach(r, L, &cls);
+    for (const ExtensionEntry& e : m_extensions) e.attach(r, L, &cls, e.name);
   }
-  const std::unordered_map<std::string, TypeBinder>& Types() const { return m_types; }
-  const std::unordered_map<std::string, const DelegateType*>& Delegates() const { return m_delegates; }
+  const ByName<TypeBinder>& Types() const { return m_types; }
+  const ByName<const DelegateType*>& Delegates() const { return m_delegates; }
 
  private:
-  template <typename X, typename F>
-  void AddClass(std::string fullName, ClassKind kind, F f) {
-    AddType(
-        std::move(fullName), kind,
-        [f, kind](Registry& r, lua_State* L, ClassInfo& cls) {
-          detail::BindClassNative<X>(r, cls, kind);
-          ClassBuilder<X> b(r, L, cls, true);
-          f(b);
-        },
-        [f](Registry& r, lua_State* L, ClassInfo& cls) {
-          ClassBuilder<X> b(r, L, cls);
-          f(b);
-        });
+  // Attaches one helper, to `only` or to the classes it fits.
+  using Attach = void (*)(Registry& r, lua_State* L, ClassInfo* only, const std::string& name);
+  struct ExtensionEntry {
+    std::string name;
+    Attach attach;
+  };
+  template <auto F>
+  static void AttachExtension(Registry& r, lua_State*, ClassInfo* only, const std::string& name) {
+    using P0 = std::tuple_element_t<0, typename detail::Sig<decltype(F)>::Params>;
+    using SelfT = std::remove_cv_t<std::remove_pointer_t<std::remove_reference_t<P0>>>;
+    using T = detail::MethodThunk<SelfT, F, NoDefaults, true>;
+    const Overload ov = T::Make(nullptr);
+    ClassInfo* cls = r.Find<SelfT>();
+    // As things stood when `only` was finalized: a class registered later
+    // (a preload required since) does not take the helper from it.
+    if (cls && only && cls->index >= only->horizon) cls = nullptr;
+    if (cls) {
+      if (!only || cls == only) r.AddOverload(*cls, name, ov, MemberKind::Extension);
+      return;
+    }
+    // What `catch (SelfT*)` decides for a thrown null pointer of the class's
+    // native type, asked of the type information the way the exception
+    // runtime asks it, without throwing (a throw each cost microseconds,
+    // thousands of them a Bind).
+    const auto derives = [](const ClassInfo& c) {
+      if (!c.pointerType) return false;
+      void* thrown = nullptr;
+      return typeid(SelfT*).__do_catch(c.pointerType, &thrown, 1);
+    };
+    if (only) {
+      if (derives(*only)) r.AddOverload(*only, name, ov, MemberKind::Extension);
+      return;
+    }
+    for (const ClassInfo& c : r.Classes()) {
+      if (derives(c)) r.AddOverload(const_cast<ClassInfo&>(c), name, ov, MemberKind::Extension);
+    }
   }
-  void AddType(std::string fullName, ClassKind kind, Bind native, Bind members) {
-    if (m_types.count(fullName)) throw LuaException("binder for " + fullName + " added twice");
-    Bind both = [native, members](Registry& r, lua_State* L, ClassInfo& cls) {
+
+  template <typename X, ClassKind K, typename B, typename F>
+  void AddClass(std::string fullName, F f) {
+    using H = detail::ClassHalves<X, K, B, F>;
+    if constexpr (detail::kStatelessList<F>) {
+      AddType(std::move(fullName), K, &H::Both, &H::Native, &H::Members);
+    } else {
+      Bind members = [f](Registry& r, lua_State* L, ClassInfo& cls) {
+        ClassBuilder<X> b(r, L, cls);
+        f(b);
+      };
+      AddType(std::move(fullName), K, Both(&H::Native, members), &H::Native, std::move(members));
+    }
+  }
+  static Bind Both(Bind native, Bind members) {
+    return [native = std::move(native), members = std::move(members)](Registry& r, lua_State* L, ClassInfo& cls) {
       native(r, L, cls);
       members(r, L, cls);
     };
-    m_types.emplace(std::move(fullName), TypeBinder{kind, std::move(both), std::move(native), std::move(members)});
+  }
+  void AddType(std::string fullName, ClassKind kind, Bind both, Bind native, Bind members) {
+    auto [it, added] = m_types.try_emplace(std::move(fullName),
+                                           TypeBinder{kind, std::move(both), std::move(native), std::move(members)});
+    if (!added) throw LuaException("binder for " + it->first + " added twice");
   }
   void AddDelegate(std::string fullName, const DelegateType* type) {
-    if (m_delegates.count(fullName)) throw LuaException("delegate " + fullName + " added twice");
-    m_delegates.emplace(std::move(fullName), type);
+    auto [it, added] = m_delegates.try_emplace(std::move(fullName), type);
+    if (!added) throw LuaException("delegate " + it->first + " added twice");
   }
 
-  std::unordered_map<std::string, TypeBinder> m_types;
-  std::unordered_map<std::string, const DelegateType*> m_delegates;
-  std::vector<std::function<void(Registry&, lua_State*, ClassInfo*)>> m_extensions;
+  ByName<TypeBinder> m_types;
+  ByName<const DelegateType*> m_delegates;
+  std::vector<ExtensionEntry> m_extensions;
 };
 
 }  // namespace cobalt::lua

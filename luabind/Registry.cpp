@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <typeinfo>
 #include <unordered_set>
 
@@ -265,6 +266,10 @@ int LazyClassNewIndex(lua_State* L) {
   if (!cls || !EnsureBuilt(L, cls)) {
     lua_rawset(L, 1);
     return 0;
+  }
+  if (cls->kind == ClassKind::Enum) {
+    PushRef(L, cls->membersRef);
+    return KeepResults(L, SetOwnName(L, cls, 4), 3);
   }
   PushRef(L, cls->staticSetRef);
   PushRef(L, cls->staticGetRef);
@@ -683,6 +688,23 @@ const char* ClassKindName(ClassKind kind) {
   return "?";
 }
 
+size_t TypeHash::operator()(std::type_index type) const noexcept {
+  const char* name = type.name();
+  const size_t n = std::strlen(name);
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, name + i, 8);
+    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 29;
+  }
+  uint64_t rest = 0;
+  std::memcpy(&rest, name + i, n - i);
+  h = (h ^ rest) * 0xC4CEB9FE1A85EC53ull;
+  return static_cast<size_t>(h ^ (h >> 32));
+}
+
 const MemberRecord* ClassInfo::FindMember(std::string_view member) const {
   for (const MemberRecord& m : members) {
     if (m.name == member) return &m;
@@ -835,6 +857,16 @@ int Registry::Gc(lua_State* L) {
   return 0;
 }
 
+void Registry::Reserve(size_t entries) {
+  const size_t classes = m_classes.size() + entries;
+  m_byFullName.reserve(classes);
+  m_byShortName.reserve(classes);
+  m_byTable.reserve(classes);
+  m_byNative.reserve(classes);
+  m_anyPushers.reserve(3 * classes);  // a class's pointer, shared pointer and value
+  m_records.reserve(m_records.size() + entries);
+}
+
 Registry::~Registry() {
   if (t_last == this) {
     t_last = nullptr;
@@ -851,6 +883,10 @@ Registry::Registry(lua_State* L) : m_mainL(L) {
     lua_pushcfunction(L, f);
     return luaL_ref(L, LUA_REGISTRYINDEX);
   };
+  lua_pushliteral(L, "__index");
+  m_indexKeyRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_pushliteral(L, "__newindex");
+  m_newIndexKeyRef = luaL_ref(L, LUA_REGISTRYINDEX);
   m_lazyClassIndexRef = keep(&EntryPoint<&LazyClassIndex>);
   m_lazyClassNewIndexRef = keep(&EntryPoint<&LazyClassNewIndex>);
   m_lazyInstanceIndexRef = keep(&EntryPoint<&LazyInstanceIndex>);
@@ -968,16 +1004,19 @@ const std::string& Registry::ModulePath() const {
 ClassInfo& Registry::BeginClass(lua_State* L, std::string_view name, std::string_view baseFullName, Origin origin,
                                 ClassKind kind) {
   if (m_modules.empty()) BeginModule(L, "");
-  const std::string fullName = ModulePath().empty() ? std::string(name) : ModulePath() + "." + std::string(name);
+  std::string fullName = ModulePath().empty() ? std::string(name) : ModulePath() + "." + std::string(name);
   if (m_byFullName.count(fullName)) throw LuaException(fmt::format("type {} is registered twice", fullName));
   const int top = lua_gettop(L);
 
   // The member table: an existing table under the name is kept (a module of
-  // that name may already hold nested types). EndClass puts the class table
-  // in its place.
+  // that name may already hold nested types). The class table takes its
+  // place below.
   PushRef(L, m_modules.back().ref);
+  const int moduleIndex = lua_gettop(L);
   lua_pushlstring(L, name.data(), name.size());
-  lua_rawget(L, -2);
+  const int nameIndex = moduleIndex + 1;
+  lua_pushvalue(L, nameIndex);
+  lua_rawget(L, moduleIndex);
   if (lua_isnil(L, -1)) {
     lua_pop(L, 1);
     lua_newtable(L);
@@ -993,36 +1032,58 @@ ClassInfo& Registry::BeginClass(lua_State* L, std::string_view name, std::string
   ClassInfo& cls = m_classes.emplace_back();
   cls.index = m_classes.size() - 1;
   cls.name = std::string(name);
-  cls.fullName = fullName;
+  cls.fullName = std::move(fullName);
   cls.baseName = std::string(baseFullName);
   cls.origin = origin;
   cls.kind = kind;
   cls.registry = this;
-  m_byFullName[fullName] = &cls;
+  m_byFullName.emplace(cls.fullName, &cls);
 
   lua_pushvalue(L, classIndex);
   cls.classRef = luaL_ref(L, LUA_REGISTRYINDEX);
   lua_pushvalue(L, membersIndex);
   cls.membersRef = luaL_ref(L, LUA_REGISTRYINDEX);
 
-  if (kind == ClassKind::Enum) {
-    cls.enumByValueRef = NewTable(L);
-    lua_pushlightuserdata(L, &cls);
-    lua_pushcclosure(L, &EntryPoint<&IntToEnum>, 1);
-    lua_setfield(L, membersIndex, "IntToEnum");
+  // The class table's metatable: the shared stand-ins until the class is
+  // built (SetAccessors, SetEnumAccessors). The instances' metatable waits
+  // for the first instance (PushInstanceMeta), an enumeration's values for
+  // the first touch (BoxEnumValues).
+  lua_createtable(L, 0, 2);
+  PushRef(L, m_indexKeyRef);
+  PushRef(L, m_lazyClassIndexRef);
+  lua_rawset(L, -3);
+  PushRef(L, m_newIndexKeyRef);
+  PushRef(L, m_lazyClassNewIndexRef);
+  lua_rawset(L, -3);
+  lua_setmetatable(L, classIndex);
 
-    // The class table's metatable: the values, and writes refused.
-    lua_createtable(L, 0, 2);
-    lua_pushvalue(L, membersIndex);
-    lua_setfield(L, -2, "__index");
-    lua_pushvalue(L, membersIndex);
-    lua_pushlightuserdata(L, &cls);
-    lua_pushcclosure(L, &EntryPoint<&EnumClassNewIndex>, 2);
-    lua_setfield(L, -2, "__newindex");
-    lua_setmetatable(L, classIndex);
+  lua_pushvalue(L, nameIndex);
+  lua_pushvalue(L, classIndex);
+  lua_rawset(L, moduleIndex);
+  m_byTable[lua_topointer(L, classIndex)] = &cls;
+  lua_settop(L, top);
+  m_current = cls.fullName;
+  return cls;
+}
 
-    // The values' metatable.
-    lua_newtable(L);
+void Registry::EndClass(lua_State*, ClassInfo& cls) {
+  m_byShortName.try_emplace(cls.name, &cls);
+  m_records.push_back({DumpRecord::Kind::Class, cls.fullName, cls.origin, &cls, nullptr});
+}
+
+void Registry::AddEnumValue(lua_State* L, ClassInfo& cls, std::string_view name, int64_t value) {
+  cls.enumValues.emplace_back(std::string(name), value);
+  if (cls.built) BoxEnumValues(L, cls);
+}
+
+// The values' metatable, IntToEnum, then a box per value not boxed yet in
+// the member table, the first name of a value being its canonical box. A
+// value counts once it is in place, so a build stopped by an error goes on
+// from there the next time.
+void Registry::BoxEnumValues(lua_State* L, ClassInfo& cls) {
+  const int top = lua_gettop(L);
+  if (cls.metaRef == LUA_NOREF) {
+    lua_createtable(L, 0, 4);
     lua_pushcfunction(L, &EntryPoint<&EnumIndex>);
     lua_setfield(L, -2, "__index");
     lua_pushcfunction(L, &EntryPoint<&EnumNewIndex>);
@@ -1030,76 +1091,63 @@ ClassInfo& Registry::BeginClass(lua_State* L, std::string_view name, std::string
     SetFunctionField<&EnumToString>(L, "__tostring");
     SetFunctionField<&InstanceEq>(L, "__eq");
     cls.metaRef = luaL_ref(L, LUA_REGISTRYINDEX);
-  } else {
-    // The class table's metatable and the instances': the shared stand-ins
-    // until the class is built (SetAccessors), the accessor tables made when
-    // members are added (EnsureTables).
-    lua_createtable(L, 0, 2);
-    PushRef(L, m_lazyClassIndexRef);
-    lua_setfield(L, -2, "__index");
-    PushRef(L, m_lazyClassNewIndexRef);
-    lua_setfield(L, -2, "__newindex");
-    lua_setmetatable(L, classIndex);
-    lua_createtable(L, 0, 6);
-    PushRef(L, m_lazyInstanceIndexRef);
-    lua_setfield(L, -2, "__index");
-    PushRef(L, m_lazyInstanceNewIndexRef);
-    lua_setfield(L, -2, "__newindex");
-    PushRef(L, m_instanceToStringRef);
-    lua_setfield(L, -2, "__tostring");
-    PushRef(L, m_instanceEqRef);
-    lua_setfield(L, -2, "__eq");
-    PushRef(L, m_boxGcRef);
-    lua_setfield(L, -2, "__gc");
-    lua_pushlstring(L, fullName.data(), fullName.size());
-    lua_setfield(L, -2, "__name");
-    cls.metaRef = luaL_ref(L, LUA_REGISTRYINDEX);
   }
-  lua_settop(L, top);
-  m_current = fullName;
-  return cls;
-}
-
-void Registry::EndClass(lua_State* L, ClassInfo& cls) {
-  const int top = lua_gettop(L);
-  PushRef(L, m_modules.back().ref);
-  lua_pushlstring(L, cls.name.data(), cls.name.size());
-  PushRef(L, cls.classRef);
-  m_byTable[lua_topointer(L, -1)] = &cls;
-  lua_rawset(L, -3);
-  lua_settop(L, top);
-  m_byShortName.emplace(cls.name, &cls);
-  m_records.push_back({DumpRecord::Kind::Class, cls.fullName, cls.origin, &cls, nullptr});
-}
-
-void Registry::AddEnumValue(lua_State* L, ClassInfo& cls, std::string_view name, int64_t value) {
-  const int top = lua_gettop(L);
+  if (cls.enumByValueRef == LUA_NOREF) {
+    lua_createtable(L, 0, static_cast<int>(cls.enumValues.size()));
+    cls.enumByValueRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    PushRef(L, cls.membersRef);
+    lua_pushlightuserdata(L, &cls);
+    lua_pushcclosure(L, &EntryPoint<&IntToEnum>, 1);
+    lua_setfield(L, -2, "IntToEnum");
+    lua_settop(L, top);
+  }
+  if (cls.enumBoxed == cls.enumValues.size()) return;
   PushRef(L, cls.membersRef);
-  lua_pushlstring(L, name.data(), name.size());
-  auto* box = static_cast<EnumBox*>(lua_newuserdata(L, sizeof(EnumBox)));
-  new (box) EnumBox();
-  box->kind = BoxKind::Enum;
-  box->cls = &cls;
-  box->value = value;
-  PushRef(L, cls.metaRef);
-  lua_setmetatable(L, -2);
-  // The first name of a value is its canonical box.
+  const int members = lua_gettop(L);
   PushRef(L, cls.enumByValueRef);
-  lua_pushnumber(L, static_cast<double>(value));
-  lua_rawget(L, -2);
-  if (lua_isnil(L, -1)) {
-    lua_pop(L, 1);
+  const int byValue = members + 1;
+  PushRef(L, cls.metaRef);
+  const int meta = members + 2;
+  while (cls.enumBoxed < cls.enumValues.size()) {
+    const auto& [name, value] = cls.enumValues[cls.enumBoxed];
+    lua_pushlstring(L, name.data(), name.size());
+    auto* box = static_cast<EnumBox*>(lua_newuserdata(L, sizeof(EnumBox)));
+    new (box) EnumBox();
+    box->kind = BoxKind::Enum;
+    box->cls = &cls;
+    box->value = value;
+    lua_pushvalue(L, meta);
+    lua_setmetatable(L, -2);
     lua_pushnumber(L, static_cast<double>(value));
-    lua_pushvalue(L, -3);
-    lua_rawset(L, -3);
-  } else {
+    lua_rawget(L, byValue);
+    const bool first = lua_isnil(L, -1);
     lua_pop(L, 1);
+    if (first) {
+      lua_pushnumber(L, static_cast<double>(value));
+      lua_pushvalue(L, -2);
+      lua_rawset(L, byValue);
+    }
+    lua_rawset(L, members);
+    cls.members.push_back({name, MemberKind::EnumValue, true, false});
+    ++cls.enumBoxed;
   }
-  lua_pop(L, 1);
-  lua_rawset(L, -3);
   lua_settop(L, top);
-  cls.enumValues.emplace_back(std::string(name), value);
-  cls.members.push_back({std::string(name), MemberKind::EnumValue, true, false});
+}
+
+// The class table reads the values (a table, so the VM follows it without a
+// call) and refuses writes of them.
+void Registry::SetEnumAccessors(lua_State* L, ClassInfo& cls) {
+  const int top = lua_gettop(L);
+  PushRef(L, cls.classRef);
+  if (lua_getmetatable(L, -1)) {
+    PushRef(L, cls.membersRef);
+    lua_setfield(L, -2, "__index");
+    PushRef(L, cls.membersRef);
+    lua_pushlightuserdata(L, &cls);
+    lua_pushcclosure(L, &EntryPoint<&EnumClassNewIndex>, 2);
+    lua_setfield(L, -2, "__newindex");
+  }
+  lua_settop(L, top);
 }
 
 void Registry::BindNative(ClassInfo& cls, int slot, std::type_index type) {
@@ -1190,12 +1238,11 @@ void Registry::FinalizeClass(lua_State* L, ClassInfo& cls) {
     FinalizeClass(L, *cls.base);
     cls.depth = cls.base->depth + 1;
   }
-  // Enumerations have their values from the start and nothing to flatten.
-  if (cls.kind == ClassKind::Enum) cls.built = true;
 }
 
 const std::deque<ClassInfo>& Registry::Classes() {
   for (ClassInfo& cls : m_classes) {
+    if (cls.kind == ClassKind::Enum) BoxEnumValues(m_mainL, cls);
     if (cls.addMembers) AddPendingMembers(m_mainL, cls);
   }
   return m_classes;
@@ -1227,7 +1274,8 @@ void Registry::AddPendingMembers(lua_State* L, ClassInfo& cls) {
 }
 
 void Registry::Build(lua_State* L, ClassInfo& cls) {
-  if (cls.built || !cls.finalized) return;
+  // An enumeration has no base to link: it builds finalized or not.
+  if (cls.built || (!cls.finalized && cls.kind != ClassKind::Enum)) return;
   if (!cls.buildError.empty()) throw LuaException(cls.buildError);
   if (cls.building) throw LuaException(fmt::format("{} is used while it is being built", cls.fullName));
   if (!lua_checkstack(L, 16)) throw LuaException(fmt::format("no stack left to build {}", cls.fullName));
@@ -1248,10 +1296,16 @@ void Registry::Build(lua_State* L, ClassInfo& cls) {
       throw;
     }
   }
-  AddPendingMembers(L, cls);
-  EnsureTables(L, cls);
-  Flatten(L, cls);
-  SetAccessors(L, cls);
+  if (cls.kind == ClassKind::Enum) {
+    BoxEnumValues(L, cls);
+    AddPendingMembers(L, cls);
+    SetEnumAccessors(L, cls);
+  } else {
+    AddPendingMembers(L, cls);
+    EnsureTables(L, cls);
+    Flatten(L, cls);
+    SetAccessors(L, cls);
+  }
   lua_settop(L, top);
   cls.built = true;
 }
@@ -1271,7 +1325,17 @@ void Registry::SetAccessors(lua_State* L, ClassInfo& cls) {
     lua_pushcclosure(L, &EntryPoint<&ClassNewIndex>, 4);
     lua_setfield(L, -2, "__newindex");
   }
-  PushRef(L, cls.metaRef);
+  lua_settop(L, top);
+  // No instance yet: the metatable is made with the first, built already.
+  if (cls.metaRef != LUA_NOREF) {
+    PushRef(L, cls.metaRef);
+    SetInstanceAccessors(L, cls);
+    lua_settop(L, top);
+  }
+}
+
+// The built class's access metamethods into the instances' metatable on top.
+void Registry::SetInstanceAccessors(lua_State* L, ClassInfo& cls) {
   PushRef(L, cls.gettersRef);
   PushRef(L, cls.membersRef);
   lua_pushlightuserdata(L, &cls);
@@ -1281,7 +1345,34 @@ void Registry::SetAccessors(lua_State* L, ClassInfo& cls) {
   lua_pushlightuserdata(L, &cls);
   lua_pushcclosure(L, &EntryPoint<&InstanceNewIndex>, 2);
   lua_setfield(L, -2, "__newindex");
-  lua_settop(L, top);
+}
+
+// Pushes the instances' metatable, made on the first call: the stand-ins
+// while the class is not built, else its own access metamethods.
+void Registry::PushInstanceMeta(lua_State* L, ClassInfo& cls) {
+  if (cls.metaRef != LUA_NOREF) {
+    PushRef(L, cls.metaRef);
+    return;
+  }
+  lua_createtable(L, 0, 6);
+  if (cls.built) {
+    SetInstanceAccessors(L, cls);
+  } else {
+    PushRef(L, m_lazyInstanceIndexRef);
+    lua_setfield(L, -2, "__index");
+    PushRef(L, m_lazyInstanceNewIndexRef);
+    lua_setfield(L, -2, "__newindex");
+  }
+  PushRef(L, m_instanceToStringRef);
+  lua_setfield(L, -2, "__tostring");
+  PushRef(L, m_instanceEqRef);
+  lua_setfield(L, -2, "__eq");
+  PushRef(L, m_boxGcRef);
+  lua_setfield(L, -2, "__gc");
+  lua_pushlstring(L, cls.fullName.data(), cls.fullName.size());
+  lua_setfield(L, -2, "__name");
+  lua_pushvalue(L, -1);
+  cls.metaRef = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
 // Getters and setters, instance and static, each a table; all four at once.
@@ -1382,7 +1473,7 @@ void Registry::Flatten(lua_State* L, ClassInfo& cls) {
 
 void Registry::AddDelegate(lua_State* L, std::string_view name, const DelegateType* type, Origin origin) {
   if (m_modules.empty()) BeginModule(L, "");
-  const std::string fullName = ModulePath().empty() ? std::string(name) : ModulePath() + "." + std::string(name);
+  std::string fullName = ModulePath().empty() ? std::string(name) : ModulePath() + "." + std::string(name);
   m_current = fullName;
   const int top = lua_gettop(L);
   PushRef(L, m_modules.back().ref);
@@ -1390,7 +1481,7 @@ void Registry::AddDelegate(lua_State* L, std::string_view name, const DelegateTy
   detail::PushDelegateConstructor(L, type, fullName);
   lua_rawset(L, -3);
   lua_settop(L, top);
-  m_records.push_back({DumpRecord::Kind::Delegate, fullName, origin, nullptr, type});
+  m_records.push_back({DumpRecord::Kind::Delegate, std::move(fullName), origin, nullptr, type});
 }
 
 // ---- preloads
@@ -1449,7 +1540,7 @@ int Registry::PreloadLoader(lua_State* L) {
 // ---- lookups
 
 ClassInfo* Registry::ByFullName(std::string_view fullName) const {
-  auto it = m_byFullName.find(std::string(fullName));
+  auto it = m_byFullName.find(fullName);
   return it == m_byFullName.end() ? nullptr : it->second;
 }
 
@@ -1482,7 +1573,9 @@ ClassInfo* Registry::ClassOfToken(lua_State* L, int index) const {
     return it == m_byTable.end() ? nullptr : it->second;
   }
   if (lua_type(L, index) == LUA_TSTRING) {
-    const std::string name = lua_tostring(L, index);
+    size_t length = 0;
+    const char* text = lua_tolstring(L, index, &length);
+    const std::string_view name(text, length);
     if (ClassInfo* cls = ByFullName(name)) return cls;
     auto it = m_byShortName.find(name);
     return it == m_byShortName.end() ? nullptr : it->second;
@@ -1514,7 +1607,11 @@ void Registry::PushObject(lua_State* L, engine::Object* object) {
   box->cls = cls;
   box->ptr = object;
   box->id = object->Id();
-  PushRef(L, cls ? cls->metaRef : m_objectMetaRef);
+  if (cls) {
+    PushInstanceMeta(L, *cls);
+  } else {
+    PushRef(L, m_objectMetaRef);
+  }
   lua_setmetatable(L, -2);
   lua_pushlightuserdata(L, object);
   lua_pushvalue(L, -2);
@@ -1538,11 +1635,17 @@ void Registry::PushShared(lua_State* L, ClassInfo* cls, std::shared_ptr<void> ke
     box->hasOwner = true;
     box->owner = owner->Id();
   }
-  PushRef(L, cls ? cls->metaRef : m_sharedMetaRef);
+  if (cls) {
+    PushInstanceMeta(L, *cls);
+  } else {
+    PushRef(L, m_sharedMetaRef);
+  }
   lua_setmetatable(L, -2);
 }
 
 void Registry::PushEnum(lua_State* L, ClassInfo& cls, int64_t value) {
+  // Its boxes first: the value pushed is the one scripts read by name.
+  if (!cls.built) [[unlikely]] Build(L, cls);
   PushRef(L, cls.enumByValueRef);
   lua_pushnumber(L, static_cast<double>(value));
   lua_rawget(L, -2);

@@ -36,7 +36,13 @@
 // instances' metatables hold stand-ins that build the class (its base first,
 // then members left for later by the binder, then the flattening) and redo
 // the access, so a class no script reaches costs only its tables. A build
-// that fails leaves the class raising that failure on every access.
+// that fails leaves the class raising that failure on every access. The
+// instances' metatable is made with the first instance pushed.
+//
+// Enumerations too: their values are known at once (enumValues), but their
+// boxes, the values' metatable and IntToEnum are made when a script first
+// touches the class table or native code first pushes one of its values, so
+// a value pushed before any touch is the very box scripts then read.
 #pragma once
 
 #include <any>
@@ -228,6 +234,12 @@ struct MethodSet {
   std::vector<const Overload*> overloads;
 };
 
+// Native types as keys, hashed from their names a word at a time: cheaper
+// than std::hash over long mangled names, and equal types have equal names.
+struct TypeHash {
+  size_t operator()(std::type_index type) const noexcept;
+};
+
 // ---------------------------------------------------------------- classes
 
 struct ClassInfo {
@@ -266,7 +278,7 @@ struct ClassInfo {
   // Lua registry references.
   int classRef = LUA_NOREF;        // the class table, as scripts see it
   int membersRef = LUA_NOREF;      // what the class exports, behind it
-  int metaRef = LUA_NOREF;         // metatable of instances
+  int metaRef = LUA_NOREF;         // metatable of instances (or of enumeration values), made on first need
   int gettersRef = LUA_NOREF;      // instance getters (flattened)
   int settersRef = LUA_NOREF;      // instance setters (flattened)
   int staticGetRef = LUA_NOREF;    // static getters (flattened)
@@ -281,6 +293,7 @@ struct ClassInfo {
   std::map<std::string, MethodSet*, std::less<>> ownMethods;
   std::map<std::string, MethodSet*, std::less<>> methods;  // flattened
   std::vector<std::pair<std::string, int64_t>> enumValues;
+  size_t enumBoxed = 0;  // how many of enumValues have their boxes yet
 
   bool IsA(const ClassInfo* other) const {
     for (const ClassInfo* c = this; c; c = c->base) {
@@ -314,6 +327,10 @@ class Registry {
   Registry& operator=(const Registry&) = delete;
   ~Registry();
 
+  // Room for about this many more registrations (classes, modules,
+  // delegates), so that making them neither rehashes nor regrows a lookup.
+  void Reserve(size_t entries);
+
   // ---- module scopes: a module is a table under its name in the enclosing
   // one; "" is the root (the global table). An existing table is reused (a
   // class table doubles as the module of its nested types).
@@ -324,8 +341,9 @@ class Registry {
   const std::string& ModulePath() const;
   bool InModule() const { return !m_modules.empty(); }
 
-  // ---- classes and enumerations in the current module. EndClass puts the
-  // class table in place; a name held by a value other than a table fails.
+  // ---- classes and enumerations in the current module. BeginClass puts the
+  // class table in place (a name held by a value other than a table fails),
+  // EndClass lists it.
   ClassInfo& BeginClass(lua_State* L, std::string_view name, std::string_view baseFullName, Origin origin,
                         ClassKind kind);
   void EndClass(lua_State* L, ClassInfo& cls);
@@ -405,13 +423,17 @@ class Registry {
 
   // ---- the registration being made, for failure reports.
   const std::string& Current() const { return m_current; }
-  void SetCurrent(std::string name) { m_current = std::move(name); }
+  void SetCurrent(std::string_view name) { m_current.assign(name.data(), name.size()); }
 
  private:
   explicit Registry(lua_State* L);
   static int Gc(lua_State* L);
 
   void FinalizeClass(lua_State* L, ClassInfo& cls);
+  void PushInstanceMeta(lua_State* L, ClassInfo& cls);
+  void SetInstanceAccessors(lua_State* L, ClassInfo& cls);
+  void BoxEnumValues(lua_State* L, ClassInfo& cls);
+  void SetEnumAccessors(lua_State* L, ClassInfo& cls);
   void AddPendingMembers(lua_State* L, ClassInfo& cls);
   void SetAccessors(lua_State* L, ClassInfo& cls);
   void EnsureTables(lua_State* L, ClassInfo& cls);
@@ -433,12 +455,13 @@ class Registry {
   std::vector<Module> m_modules;
   std::deque<ClassInfo> m_classes;
   std::vector<ClassInfo*> m_bySlot;
-  std::unordered_map<std::string, ClassInfo*> m_byFullName;
-  std::unordered_map<std::type_index, ClassInfo*> m_byNative;
-  std::unordered_map<std::type_index, ClassInfo*> m_byDynamicType;
+  // Names are views of the classes' own (m_classes never moves them).
+  std::unordered_map<std::string_view, ClassInfo*> m_byFullName;
+  std::unordered_map<std::type_index, ClassInfo*, TypeHash> m_byNative;
+  std::unordered_map<std::type_index, ClassInfo*, TypeHash> m_byDynamicType;
   std::unordered_map<const void*, ClassInfo*> m_byTable;      // class table -> class
-  std::unordered_map<std::string, ClassInfo*> m_byShortName;  // first registered wins
-  std::unordered_map<std::type_index, AnyPusher> m_anyPushers;
+  std::unordered_map<std::string_view, ClassInfo*> m_byShortName;  // first registered wins
+  std::unordered_map<std::type_index, AnyPusher, TypeHash> m_anyPushers;
   std::vector<ClassInfo*> m_objectClasses;  // object kinds with a native type
   std::deque<Overload> m_overloads;
   std::deque<MethodSet> m_methodSets;
@@ -450,6 +473,8 @@ class Registry {
   int m_preloadTableRef = LUA_NOREF;
   lua_State* m_mainL = nullptr;  // the thread the registry was made on, kept alive
   int m_mainRef = LUA_NOREF;
+  int m_indexKeyRef = LUA_NOREF;  // "__index" and "__newindex", interned once
+  int m_newIndexKeyRef = LUA_NOREF;
   int m_lazyClassIndexRef = LUA_NOREF;  // the stand-ins of classes not built yet
   int m_lazyClassNewIndexRef = LUA_NOREF;
   int m_lazyInstanceIndexRef = LUA_NOREF;

@@ -2,9 +2,12 @@
 // whether a class was first reached through its name or through an instance,
 // nor on a derived class being touched before its base; a build that fails
 // or comes back to its own class raises cleanly, also inside pcall and
-// coroutines, and leaves the stacks as they were.
+// coroutines, and leaves the stacks as they were. Enumerations likewise: a
+// value pushed from native code before any script touched the enumeration is
+// the box scripts then read by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +25,7 @@ namespace lazy_testing {
 
 using cobalt::lua::BinderTable;
 using cobalt::lua::ClassInfo;
+using cobalt::lua::LuaException;
 using cobalt::lua::Registry;
 
 class Shape : public engine::Behaviour {
@@ -343,6 +347,163 @@ TEST_F(LazyBuildTest, ClassesBuildInsideCoroutinesAndPcall) {
   EXPECT_TRUE(Eval<bool>("r3[1] and r3[2] == 1"));
   EXPECT_TRUE(Eval<bool>("r4[1] and r4[2] == 0 and coroutine.status(co) == 'dead'"));
   EXPECT_EQ(Built(), (std::set<std::string>{"t.Broken", "t.Loop", "t.Shape", "t.Square", "t.Tools"}));
+}
+
+// ---- enumerations
+
+enum class Mood { Calm = 1, Angry = 7 };
+
+struct Face {
+  static Mood Pick(int n) { return static_cast<Mood>(n); }
+  static int ValueOf(Mood m) { return static_cast<int>(m); }
+};
+
+BinderTable MakeEnumBinders() {
+  BinderTable b;
+  // Cross names the value Angry names already: Angry stays its canonical box.
+  b.Enum<Mood>("t.Mood",
+               [](auto& e) { e.Value("Calm", Mood::Calm).Value("Angry", Mood::Angry).Value("Cross", Mood::Angry); });
+  b.StaticClass<Face>("t.Face", [](auto& c) {
+    c.template Method<&Face::Pick>("Pick").template Method<&Face::ValueOf>("ValueOf");
+  });
+  return b;
+}
+
+// Registered the way the binder registers them: an enumeration records its
+// values at once, a class ties its type and leaves its members.
+class LazyEnumTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    state = std::make_unique<cobalt::lua::State>();
+    binders = MakeEnumBinders();
+    lua_State* L = state->L();
+    Registry& r = Registry::Of(L);
+    r.OpenModulePath(L, "t");
+    for (const char* name : {"Mood", "Face"}) {
+      const auto* binder = binders.FindType(std::string("t.") + name);
+      auto& cls = r.BeginClass(L, name, "", cobalt::lua::Origin::Own, binder->kind);
+      if (binder->kind == cobalt::lua::ClassKind::Enum) {
+        binder->bind(r, L, cls);
+      } else {
+        binder->native(r, L, cls);
+        cls.addMembers = binder->members;
+      }
+      r.EndClass(L, cls);
+    }
+    r.EndModule(L);
+    r.EndModule(L);
+    r.Finalize(L);
+    mood = r.ByFullName("t.Mood");
+  }
+  void TearDown() override {
+    state.reset();
+    EngineTest::TearDown();
+  }
+  template <typename T>
+  T Eval(const std::string& expr) {
+    state->DoString("__result = " + expr);
+    return state->GetGlobal<T>("__result");
+  }
+  void SetMood(const char* global, Mood m) {
+    cobalt::lua::PushValue(state->L(), m);
+    lua_setglobal(state->L(), global);
+  }
+  // The names the enumeration's table reads, whatever its table holds itself.
+  std::set<std::string> ExportedNames() {
+    state->DoString(R"(
+      __names = {}
+      for k in pairs(getmetatable(t.Mood).__index) do __names[#__names + 1] = k end
+      table.sort(__names)
+      __names = table.concat(__names, ",")
+    )");
+    std::set<std::string> out;
+    const std::string all = state->GetGlobal<std::string>("__names");
+    for (size_t start = 0; start <= all.size();) {
+      const size_t comma = std::min(all.find(',', start), all.size());
+      if (comma > start) out.insert(all.substr(start, comma - start));
+      start = comma + 1;
+    }
+    return out;
+  }
+
+  std::unique_ptr<cobalt::lua::State> state;
+  BinderTable binders;
+  ClassInfo* mood = nullptr;
+};
+
+// Whatever touches the enumeration first, scripts then see the same values,
+// boxes, names and refusals as if it had been complete from the start.
+TEST_F(LazyEnumTest, WhateverTouchesAnEnumerationFirstItReadsTheSame) {
+  const char* firsts[] = {
+      "local x = t.Mood.Calm",
+      "t.Mood.Mine = 3",
+      "local x = t.Mood.IntToEnum(7)",
+      "local x = t.Face.Pick(7)",
+      "local ok = pcall(function() t.Mood.Calm = 2 end)",
+      "local co = coroutine.wrap(function() coroutine.yield(t.Face.Pick(1)) end) local x = co()",
+  };
+  for (const char* first : firsts) {
+    SCOPED_TRACE(first);
+    TearDown();
+    SetUp();
+    EXPECT_FALSE(mood->built);
+    EXPECT_EQ(mood->enumValues.size(), 3u) << "the values are known before any touch";
+    state->DoString(first);
+    EXPECT_TRUE(mood->built);
+    EXPECT_TRUE(Eval<bool>("t.Mood.Calm:ToInt() == 1 and tostring(t.Mood.Angry) == 'Angry'"));
+    EXPECT_TRUE(Eval<bool>("tostring(t.Mood.Cross) == 'Angry' and t.Mood.Cross == t.Mood.Angry"));
+    EXPECT_TRUE(Eval<bool>("rawequal(t.Mood.IntToEnum(7), t.Mood.Angry) and rawequal(t.Face.Pick(1), t.Mood.Calm)"));
+    EXPECT_EQ(Eval<std::string>("tostring(t.Face.Pick(3))"), "3");
+    EXPECT_EQ(Eval<int>("t.Face.ValueOf(t.Mood.Cross)"), 7);
+    EXPECT_EQ(ExportedNames(), (std::set<std::string>{"Angry", "Calm", "Cross", "IntToEnum"}));
+    EXPECT_THROW(state->DoString("t.Mood.Angry = 1"), LuaException);
+    EXPECT_THROW(state->DoString("t.Mood.Calm.extra = 1"), LuaException);
+  }
+}
+
+// A value native code pushes before any touch is the box the name reads, and
+// stays so; the enumeration's table itself holds only the script's names.
+TEST_F(LazyEnumTest, AValuePushedBeforeTheFirstTouchIsTheBoxScriptsReadByName) {
+  SetMood("early", Mood::Angry);
+  SetMood("calm", Mood::Calm);
+  EXPECT_TRUE(mood->built) << "pushing a value builds its enumeration";
+  EXPECT_TRUE(Eval<bool>("rawequal(early, t.Mood.Angry) and rawequal(calm, t.Mood.Calm)"));
+  EXPECT_FALSE(Eval<bool>("rawequal(early, t.Mood.Cross)")) << "a second name has a box of its own";
+  EXPECT_TRUE(Eval<bool>("early == t.Mood.Cross"));
+  state->DoString(R"(
+    t.Mood.Mine = 3
+    __own = {}
+    for k, v in pairs(t.Mood) do __own[#__own + 1] = k .. "=" .. tostring(v) end
+    __own = table.concat(__own, ",")
+  )");
+  EXPECT_EQ(state->GetGlobal<std::string>("__own"), "Mine=3");
+  SetMood("late", Mood::Angry);
+  EXPECT_TRUE(Eval<bool>("rawequal(late, early)"));
+}
+
+// The first push inside a coroutine, from a native call under pcall between
+// yields: the build runs on the coroutine's stack and leaves both stacks as
+// they were.
+TEST_F(LazyEnumTest, TheFirstPushInsideACoroutineBuildsOnItsStack) {
+  lua_State* L = state->L();
+  const int top = lua_gettop(L);
+  state->DoString(R"(
+    co = coroutine.create(function()
+      coroutine.yield(rawget(t, "Mood") ~= nil)
+      local ok, m = pcall(t.Face.Pick, 7)
+      coroutine.yield(ok, m)
+      return rawequal(m, t.Mood.Angry)
+    end)
+    r1 = { coroutine.resume(co) }
+    r2 = { coroutine.resume(co) }
+    r3 = { coroutine.resume(co) }
+  )");
+  EXPECT_EQ(lua_gettop(L), top);
+  EXPECT_TRUE(Eval<bool>("r1[1] and r1[2]"));
+  EXPECT_TRUE(Eval<bool>("r2[1] and r2[2] and tostring(r2[3]) == 'Angry'"));
+  EXPECT_TRUE(Eval<bool>("r3[1] and r3[2] and coroutine.status(co) == 'dead'"));
+  EXPECT_TRUE(Eval<bool>("rawequal(r2[3], t.Mood.Angry)"));
 }
 
 }  // namespace lazy_testing
