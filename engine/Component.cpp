@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/HierarchyEpoch.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -36,6 +37,7 @@ bool Behaviour::isActiveAndEnabled() const {
 void Behaviour::SetEnabled(bool enabled) {
   if (m_enabled == enabled) return;
   m_enabled = enabled;
+  HierarchyEpoch::Bump();
   if (!gameObject() || !gameObject()->activeInHierarchy() || IsDestroying()) return;
   if (enabled) {
     Activate();

@@ -13,6 +13,7 @@
 #include "engine/FixedStep.h"
 #include "engine/GameObject.h"
 #include "engine/GUI.h"
+#include "engine/HierarchyEpoch.h"
 #include "engine/Gizmos.h"
 #include "engine/Graphics.h"
 #include "engine/Input.h"
@@ -359,6 +360,7 @@ void Engine::RunFrameEndHooks() {
 void Engine::ScheduleDestroy(Object* object, float delay) {
   if (delay <= 0.0f) {
     object->SetDestroyingFlag();
+    HierarchyEpoch::Bump();
     m_pendingDestroy.push_back({object, object->Id(), -std::numeric_limits<double>::infinity()});
   } else {
     m_pendingDestroy.push_back({object, object->Id(), Time::GameTimeAsDouble() + delay});

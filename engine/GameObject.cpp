@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/Engine.h"
+#include "engine/HierarchyEpoch.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 
@@ -65,6 +66,7 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
                            [old](const std::unique_ptr<Component>& c) { return c.get() == old; });
   std::unique_ptr<Component> retired = std::exchange(*slot, std::move(transform));
   m_transform = next;
+  HierarchyEpoch::Bump();
   return next;
 }
 
@@ -110,6 +112,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
   component->m_gameObject = this;
   Component* c = component.get();
   m_components.push_back(std::move(component));
+  HierarchyEpoch::Bump();
   if (auto* b = dynamic_cast<Behaviour*>(c); b && m_activeInHierarchy && !IsDestroying()) b->Activate();
   return c;
 }
@@ -119,6 +122,7 @@ void GameObject::DetachAndDelete(Component* component) {
     if (it->get() == component) {
       std::unique_ptr<Component> owned = std::move(*it);
       m_components.erase(it);
+      HierarchyEpoch::Bump();
       return;  // owned goes out of scope here
     }
   }
@@ -129,6 +133,7 @@ void GameObject::RefreshActive() {
   const bool active = m_activeSelf && (!parent || parent->gameObject()->m_activeInHierarchy);
   if (active == m_activeInHierarchy) return;
   m_activeInHierarchy = active;
+  HierarchyEpoch::Bump();
   if (active) {
     OnBecameActive();
   } else {
@@ -172,6 +177,7 @@ void GameObject::OnBecameInactive() {
 void GameObject::MarkDestroying() {
   for (auto& c : m_components) c->SetDestroyingFlag();
   SetDestroyingFlag();
+  HierarchyEpoch::Bump();
   for (Transform* child : m_transform->Children()) child->gameObject()->MarkDestroying();
 }
 

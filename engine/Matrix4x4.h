@@ -42,7 +42,11 @@ struct Matrix4x4 {
   // Full transform with the projective divide by w.
   Vector3 MultiplyPoint(const Vector3& point) const;
   // Affine transform (rotation, scale and translation; no divide).
-  Vector3 MultiplyPoint3x4(const Vector3& point) const;
+  // Inline: hit tests run it for every rectangle.
+  Vector3 MultiplyPoint3x4(const Vector3& p) const {
+    return {m00 * p.x + m01 * p.y + m02 * p.z + m03, m10 * p.x + m11 * p.y + m12 * p.z + m13,
+            m20 * p.x + m21 * p.y + m22 * p.z + m23};
+  }
   // Rotation and scale only.
   Vector3 MultiplyVector(const Vector3& vector) const;
 

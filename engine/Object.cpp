@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/HierarchyEpoch.h"
 #include "engine/MainThread.h"
 #include "engine/ObjectTableEpoch.h"
 
@@ -98,6 +99,7 @@ void Object::DestroyImmediate(Object* object) {
   if (!object || object->m_tearingDown) return;
   object->m_destroying = true;
   object->m_tearingDown = true;
+  HierarchyEpoch::Bump();
   object->DestroyNow();
 }
 

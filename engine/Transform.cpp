@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/HierarchyEpoch.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Serializer.h"
@@ -58,6 +59,7 @@ void Transform::SetSiblingIndex(int index) {
   siblings.erase(it);
   index = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + index, this);
+  HierarchyEpoch::Bump();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -113,9 +115,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 void Transform::AttachChild(Transform* child, int index) {
   index = std::clamp(index, 0, ChildCount());
   m_children.insert(m_children.begin() + index, child);
+  HierarchyEpoch::Bump();
 }
 
-void Transform::DetachChild(Transform* child) { std::erase(m_children, child); }
+void Transform::DetachChild(Transform* child) {
+  std::erase(m_children, child);
+  HierarchyEpoch::Bump();
+}
 
 void Transform::SetLocalPosition(const Vector3& p) {
   m_localPosition = p;
@@ -145,7 +151,7 @@ void Transform::MarkDirty() {
   for (Transform* child : m_children) child->MarkDirty();
 }
 
-const Matrix4x4& Transform::LocalToWorldMatrix() const {
+const Matrix4x4& Transform::UpdateLocalToWorld() const {
   if (m_dirty) {
     const Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
     m_localToWorld = m_parent ? m_parent->LocalToWorldMatrix() * local : local;
@@ -155,7 +161,7 @@ const Matrix4x4& Transform::LocalToWorldMatrix() const {
   return m_localToWorld;
 }
 
-const Matrix4x4& Transform::WorldToLocalMatrix() const {
+const Matrix4x4& Transform::UpdateWorldToLocal() const {
   const uint64_t mark = ChangeMark();
   if (m_worldToLocalMark != mark) {
     m_worldToLocal = m_localToWorld.Inverse();
@@ -194,10 +200,6 @@ Vector3 Transform::LossyScale() const {
   Vector3 s = m_localScale;
   for (const Transform* t = m_parent; t; t = t->m_parent) s = Vector3::Scale(s, t->m_localScale);
   return s;
-}
-
-Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-  return WorldToLocalMatrix().MultiplyPoint3x4(p);
 }
 
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
@@ -242,6 +244,7 @@ void Transform::DestroyNow() {
   // A transform goes with its object.
   Debug::LogError("Destroying the transform component is not allowed; destroy its object instead");
   CancelDestroy();
+  HierarchyEpoch::Bump();
 }
 
 void Transform::SetForward(const Vector3& forward) {

@@ -66,20 +66,27 @@ class Transform : public Component {
   Vector3 Up() const { return Rotation() * Vector3::Up(); }
   Vector3 Right() const { return Rotation() * Vector3::Right(); }
 
-  const Matrix4x4& LocalToWorldMatrix() const;
+  // Clean reads are a flag test here; working a matrix out anew is out of line.
+  const Matrix4x4& LocalToWorldMatrix() const {
+    if (m_dirty) [[unlikely]] return UpdateLocalToWorld();
+    return m_localToWorld;
+  }
   // The inverse of LocalToWorldMatrix, kept until the world matrix changes.
-  const Matrix4x4& WorldToLocalMatrix() const;
+  const Matrix4x4& WorldToLocalMatrix() const {
+    if (m_dirty || m_worldToLocalMark != m_changeMark) [[unlikely]] return UpdateWorldToLocal();
+    return m_worldToLocal;
+  }
   // Changes whenever the world matrix is worked out anew (this transform or
   // one above it moved): a cache of something derived from the world matrix
   // is valid while the mark it was made with is still the mark.
   uint64_t ChangeMark() const {
-    LocalToWorldMatrix();
+    if (m_dirty) [[unlikely]] UpdateLocalToWorld();
     return m_changeMark;
   }
   // Set for a RectTransform: rectangles ask it of their parents on every read.
   bool IsRectTransform() const { return m_isRectTransform; }
   Vector3 TransformPoint(const Vector3& p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
-  Vector3 InverseTransformPoint(const Vector3& p) const;
+  Vector3 InverseTransformPoint(const Vector3& p) const { return WorldToLocalMatrix().MultiplyPoint3x4(p); }
   Vector3 TransformDirection(const Vector3& d) const { return Rotation() * d; }
   Vector3 InverseTransformDirection(const Vector3& d) const { return Rotation().Inverse() * d; }
   Vector3 TransformVector(const Vector3& v) const { return LocalToWorldMatrix().MultiplyVector(v); }
@@ -97,6 +104,8 @@ class Transform : public Component {
  private:
   friend class GameObject;
   void MarkDirty();
+  const Matrix4x4& UpdateLocalToWorld() const;
+  const Matrix4x4& UpdateWorldToLocal() const;
   void AttachChild(Transform* child, int index);
   void DetachChild(Transform* child);
 

@@ -9,6 +9,8 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/HierarchyEpoch.h"
+#include "engine/ObjectTableEpoch.h"
 #include "engine/Serializer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -96,15 +98,17 @@ void GraphicRaycaster::OnDisable() { std::erase(Active(), this); }
 
 const std::vector<GraphicRaycaster*>& GraphicRaycaster::ActiveRaycasters() { return Active(); }
 
-void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
-  Canvas* own = canvas();
-  if (!own || !own->isActiveAndEnabled()) return;
-  const Canvas* root = own->rootCanvas();
-  const int sortingOrder = own->EffectiveSortingOrder();
-  const Vector2 point = eventData.position;
-  const Camera* camera = eventCamera();
-  const Vector3 viewAxis = camera ? camera->transform()->Forward() : Vector3::Forward();
-  const Ray ray = RectTransformUtility::ScreenPointToRay(camera, point);
+bool GraphicRaycaster::TargetsCurrent(const Canvas* own, const Canvas* root) const {
+  return m_targetsOwn == own && m_targetsRoot == root && m_targetsHierarchy == HierarchyEpoch::Current() &&
+         m_targetsObjects == ObjectTableEpoch::Current();
+}
+
+void GraphicRaycaster::BuildTargets(const Canvas* own, const Canvas* root) const {
+  m_targets.clear();
+  m_targetsOwn = own;
+  m_targetsRoot = root;
+  m_targetsHierarchy = HierarchyEpoch::Current();
+  m_targetsObjects = ObjectTableEpoch::Current();
   // Depth is draw order: every drawn graphic below the root canvas, in hierarchy order.
   // Each entry carries the nearest enabled canvas above it, so a graphic's
   // canvas is known without walking up from every graphic.
@@ -133,30 +137,60 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
       }
     }
     if (!nearest) nearest = above;
+    const RectTransform* rt = AsRectTransform(t);
     for (Graphic* g : graphics) {
-      // isActiveAndEnabled, without the call: the graphic is on this object.
-      if (!g->enabled() || !go->activeInHierarchy()) continue;
+      if (!g->enabled()) continue;
       const int graphicDepth = depth++;
-      if (!g->raycastTarget() || nearest != own) continue;
-      const RectTransform* rt = AsRectTransform(t);
-      if (!rt || !RectangleContainsRay(rt, ray, camera)) continue;
-      if (m_ignoreReversedGraphics && Vector3::Dot(viewAxis, rt->worldPlane().facing) <= 0.0f) continue;
-      if (!g->Raycast(point, camera)) continue;
+      if (nearest == own && rt) m_targets.push_back({g, rt, graphicDepth});
+    }
+    const auto& children = t->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back(*it, nearest);
+  }
+}
+
+void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
+  Canvas* own = canvas();
+  if (!own || !own->isActiveAndEnabled()) return;
+  const Canvas* root = own->rootCanvas();
+  const int sortingOrder = own->EffectiveSortingOrder();
+  const Vector2 point = eventData.position;
+  const Camera* camera = eventCamera();
+  const Vector3 viewAxis = camera ? camera->transform()->Forward() : Vector3::Forward();
+  const Ray ray = RectTransformUtility::ScreenPointToRay(camera, point);
+  if (!TargetsCurrent(own, root)) BuildTargets(own, root);
+  const uint64_t objects = m_targetsObjects;
+  for (size_t i = 0; i < m_targets.size(); ++i) {
+    const Target target = m_targets[i];
+    const Graphic* g = target.graphic;
+    const RectTransform* rt = target.rect;
+    if (g->raycastTarget() && RectangleContainsRay(rt, ray, camera) &&
+        !(m_ignoreReversedGraphics && Vector3::Dot(viewAxis, rt->worldPlane().facing) <= 0.0f) &&
+        g->Raycast(point, camera)) {
       Vector3 hit;
       RectTransformUtility::ScreenPointToWorldPointInRectangle(rt, point, camera, hit);
       RaycastResult r;
-      r.gameObject = go;
+      r.gameObject = g->gameObject();
       r.module = const_cast<GraphicRaycaster*>(this);
       r.index = static_cast<int>(results.size());
-      r.depth = graphicDepth;
+      r.depth = target.depth;
       r.sortingOrder = sortingOrder;
       r.screenPosition = point;
       r.worldPosition = camera ? hit : Vector3(point.x, point.y, rt->Position().z);
       r.distance = camera ? Vector3::Distance(camera->transform()->Position(), hit) : 0.0f;
       results.push_back(r);
     }
-    const auto& children = t->Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back(*it, nearest);
+    // Bringing a rectangle up to date tells its size listeners, which may
+    // change the hierarchy: then the walk is made again and the cast goes on
+    // after this graphic's depth, as the walk over the changed tree would.
+    if (!TargetsCurrent(own, root)) [[unlikely]] {
+      // Something destroyed may be this raycaster or its canvas: the cast ends here.
+      if (ObjectTableEpoch::Current() != objects) return;
+      if (!own->isActiveAndEnabled() || own->rootCanvas() != root) return;
+      BuildTargets(own, root);
+      const auto next = std::upper_bound(m_targets.begin(), m_targets.end(), target.depth,
+                                         [](int d, const Target& e) { return d < e.depth; });
+      i = static_cast<size_t>(next - m_targets.begin()) - 1;  // wraps at 0; the loop's ++i brings it back
+    }
   }
 }
 

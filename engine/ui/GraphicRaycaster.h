@@ -4,6 +4,7 @@
 // that canvas's own raycaster.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
@@ -14,6 +15,8 @@ namespace engine {
 
 class Camera;
 class Canvas;
+class Graphic;
+class RectTransform;
 
 // What the event system asks of any raycaster.
 class BaseRaycaster : public UIBehaviour {
@@ -50,7 +53,24 @@ class GraphicRaycaster : public BaseRaycaster {
   void OnDisable() override;
 
  private:
+  // A graphic the walk of the root canvas finds for this canvas: enabled, on
+  // an active object, drawn at `depth`, with a rectangle.
+  struct Target {
+    Graphic* graphic;
+    const RectTransform* rect;
+    int depth;
+  };
+  bool TargetsCurrent(const Canvas* own, const Canvas* root) const;
+  void BuildTargets(const Canvas* own, const Canvas* root) const;
+
   bool m_ignoreReversedGraphics = true;
+  // The walk's answer, kept while the hierarchy's structure and the object
+  // table stand: a cast tests these instead of walking the tree.
+  mutable std::vector<Target> m_targets;
+  mutable uint64_t m_targetsHierarchy = 0;
+  mutable uint64_t m_targetsObjects = 0;
+  mutable const Canvas* m_targetsOwn = nullptr;  // null: never built
+  mutable const Canvas* m_targetsRoot = nullptr;
 };
 
 }  // namespace engine

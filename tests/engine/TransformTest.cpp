@@ -10,6 +10,7 @@
 
 #include "common/EngineFixture.h"
 #include "engine/GameObject.h"
+#include "engine/HierarchyEpoch.h"
 #include "engine/Scene.h"
 #include "engine/ui/RectTransform.h"
 
@@ -26,6 +27,8 @@ void ExpectNear(const Vector3& a, const Vector3& b) {
 }
 
 class TransformTest : public testing_support::EngineTest {};
+
+class Plain : public engine::Behaviour {};
 
 TEST_F(TransformTest, WorldValuesFollowTheParentChain) {
   GameObject* parent = GameObject::Create("p");
@@ -181,6 +184,52 @@ TEST_F(TransformTest, ReplacingTheTransformKeepsItsPlaceChildrenAndLocalValues) 
   engine::Object::DestroyImmediate(GameObject::Find("third"));
   EXPECT_EQ(engine::ObjectTable::LiveCount(), liveBefore);
   EXPECT_EQ(m_log.Count(engine::LogType::Error), 0u);
+}
+
+// Lists made by walking the tree are kept while the hierarchy's epoch
+// stands: every change such a walk would see moves it, poses and reads do not.
+TEST_F(TransformTest, TheHierarchyEpochMovesOnStructureChangesOnly) {
+  GameObject* root = GameObject::Create("root");
+  GameObject* a = GameObject::Create("a", root->transform());
+  GameObject* b = GameObject::Create("b", root->transform());
+  GameObject* c = GameObject::Create("c", a->transform());
+  Plain* behaviour = b->AddComponent<Plain>();
+  Plain* doomed = nullptr;
+  struct Change {
+    const char* what;
+    bool moves;
+    std::function<void()> apply;
+  };
+  const std::vector<Change> changes = {
+      {"child created", true, [&] { GameObject::Create("d", root->transform()); }},
+      {"reparented", true, [&] { c->transform()->SetParent(b->transform(), false); }},
+      {"sibling order", true, [&] { b->transform()->SetAsFirstSibling(); }},
+      {"deactivated", true, [&] { a->SetActive(false); }},
+      {"activated", true, [&] { a->SetActive(true); }},
+      {"component added", true, [&] { doomed = c->AddComponent<Plain>(); }},
+      {"behaviour disabled", true, [&] { behaviour->SetEnabled(false); }},
+      {"behaviour enabled", true, [&] { behaviour->SetEnabled(true); }},
+      {"marked for destruction", true, [&] { engine::Object::Destroy(doomed); }},
+      {"component destroyed at once", true, [&] { engine::Object::DestroyImmediate(b->AddComponent<Plain>()); }},
+      {"object destroyed at once", true, [&] { engine::Object::DestroyImmediate(a); }},
+      {"transform replaced", true,
+       [&] { b->ReplaceTransform(std::make_unique<engine::RectTransform>()); }},
+      {"pose set", false, [&] { c->transform()->SetLocalPosition(Vector3(1, 2, 3)); }},
+      {"rotation set", false, [&] { b->transform()->SetLocalRotation(Quaternion::Euler(0, 30, 0)); }},
+      {"world values read", false,
+       [&] {
+         c->transform()->LocalToWorldMatrix();
+         c->transform()->InverseTransformPoint(Vector3(1, 1, 1));
+       }},
+      {"behaviour enabled as it is", false, [&] { behaviour->SetEnabled(true); }},
+      {"active as it is", false, [&] { b->SetActive(true); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    const uint64_t before = engine::HierarchyEpoch::Current();
+    change.apply();
+    EXPECT_EQ(engine::HierarchyEpoch::Current() != before, change.moves);
+  }
 }
 
 }  // namespace

@@ -51,6 +51,15 @@ class Destroyer : public engine::Behaviour, public engine::IPointerDownHandler, 
   }
 };
 
+// Runs `onResize` when its rectangle changes size.
+class SizeWatcher : public engine::Behaviour, public engine::IRectTransformDimensionsListener {
+ public:
+  std::function<void()> onResize;
+  void OnRectTransformDimensionsChange() override {
+    if (onResize) onResize();
+  }
+};
+
 class Thrower : public engine::Behaviour, public engine::IPointerClickHandler {
  public:
   void OnPointerClick(PointerEventData&) override { throw std::runtime_error("boom"); }
@@ -405,6 +414,99 @@ TEST_F(EventSystemTest, AHandlerThatDestroysTheHitAtOnceEndsItsPressQuietly) {
     m_clicks.clear();
     engine::Object::DestroyImmediate(next->gameObject());
   }
+}
+
+// What a cast finds follows every change of the hierarchy between casts:
+// graphics added and removed, objects reparented, reordered, switched off
+// and on, marked for destruction, graphics disabled or no longer raycast
+// targets. Each step lists the hits at the centre, top-most first, with
+// their depths.
+TEST_F(EventSystemTest, HitsAndDepthsFollowTheHierarchyBetweenCasts) {
+  Image* a = NewImage("A", Vector2(400, 400), Vector2::Zero());
+  RectTransform* group = ui_test::NewRect("Group", m_canvas.rect, Vector2(300, 300), Vector2::Zero());
+  Image* b = NewImage("B", Vector2(200, 200), Vector2::Zero(), group);
+  Image* c = NewImage("C", Vector2(200, 200), Vector2::Zero(), group);
+  Image* d = NewImage("D", Vector2(100, 100), Vector2::Zero());
+  RectTransform* plain = ui_test::NewRect("Plain", m_canvas.rect, Vector2(100, 100), Vector2::Zero());
+  Step();
+  auto cast = [&] {
+    PointerEventData data(m_events);
+    data.position = Vector2(400, 300);
+    std::vector<engine::RaycastResult> results;
+    m_events->RaycastAll(data, results);
+    std::vector<std::string> out;
+    for (const auto& r : results) out.push_back(r.gameObject->Name() + "@" + std::to_string(r.depth));
+    return out;
+  };
+  Image* e = nullptr;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::string> hits;
+  };
+  const std::vector<Case> cases = {
+      {"as built", [] {}, {"D@3", "C@2", "B@1", "A@0"}},
+      {"graphic added in the group", [&] { e = NewImage("E", Vector2(50, 50), Vector2::Zero(), group); },
+       {"D@4", "E@3", "C@2", "B@1", "A@0"}},
+      {"sibling moved first", [&] { d->transform()->SetAsFirstSibling(); }, {"E@4", "C@3", "B@2", "A@1", "D@0"}},
+      {"sibling index in the group", [&] { b->transform()->SetSiblingIndex(2); },
+       {"B@4", "E@3", "C@2", "A@1", "D@0"}},
+      {"reparented into the group", [&] { a->transform()->SetParent(group, true); },
+       {"A@4", "B@3", "E@2", "C@1", "D@0"}},
+      {"graphic disabled", [&] { c->SetEnabled(false); }, {"A@3", "B@2", "E@1", "D@0"}},
+      {"no raycast target", [&] { e->SetRaycastTarget(false); }, {"A@3", "B@2", "D@0"}},
+      {"raycast target again", [&] { e->SetRaycastTarget(true); }, {"A@3", "B@2", "E@1", "D@0"}},
+      {"graphic enabled", [&] { c->SetEnabled(true); }, {"A@4", "B@3", "E@2", "C@1", "D@0"}},
+      {"group inactive", [&] { group->gameObject()->SetActive(false); }, {"D@0"}},
+      {"group active", [&] { group->gameObject()->SetActive(true); }, {"A@4", "B@3", "E@2", "C@1", "D@0"}},
+      {"graphic added to a plain object", [&] { plain->gameObject()->AddComponent<Image>(); },
+       {"Plain@5", "A@4", "B@3", "E@2", "C@1", "D@0"}},
+      {"graphic component destroyed",
+       [&] { engine::Object::DestroyImmediate(plain->gameObject()->GetComponent<Image>()); },
+       {"A@4", "B@3", "E@2", "C@1", "D@0"}},
+      {"object destroyed at once", [&] { engine::Object::DestroyImmediate(e->gameObject()); },
+       {"A@3", "B@2", "C@1", "D@0"}},
+      // Marked now, gone at the end of the frame: no longer hit from the mark on.
+      {"object destroyed at frame end", [&] { engine::Object::Destroy(b->gameObject()); }, {"A@2", "C@1", "D@0"}},
+      {"after the frame", [&] { Step(); }, {"A@2", "C@1", "D@0"}},
+      {"graphic moved out of the group", [&] { c->transform()->SetParent(m_canvas.rect, true); },
+       {"C@2", "A@1", "D@0"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    k.change();
+    EXPECT_EQ(cast(), k.hits);
+  }
+}
+
+// A rectangle brought up to date in the middle of a cast tells its size
+// listeners, which may switch off a graphic the cast has not reached yet:
+// that graphic is not hit.
+TEST_F(EventSystemTest, AGraphicSwitchedOffDuringACastIsNotHit) {
+  RectTransform* small = ui_test::NewRect("Small", m_canvas.rect, Vector2(200, 200), Vector2::Zero());
+  RectTransform* large = ui_test::NewRect("Large", m_canvas.rect, Vector2(400, 400), Vector2::Zero());
+  Image* fill = NewImage("Fill", Vector2::Zero(), Vector2::Zero(), small);
+  fill->rectTransform()->SetAnchorMin(Vector2(0, 0));
+  fill->rectTransform()->SetAnchorMax(Vector2(1, 1));
+  Image* later = NewImage("Later", Vector2(100, 100), Vector2::Zero());
+  auto* watcher = fill->gameObject()->AddComponent<SizeWatcher>();
+  Step();
+  auto cast = [&] {
+    PointerEventData data(m_events);
+    data.position = Vector2(400, 300);
+    std::vector<engine::RaycastResult> results;
+    m_events->RaycastAll(data, results);
+    std::vector<std::string> out;
+    for (const auto& r : results) out.push_back(r.gameObject->Name() + "@" + std::to_string(r.depth));
+    return out;
+  };
+  ASSERT_EQ(cast(), (std::vector<std::string>{"Later@1", "Fill@0"}));
+  // The new parent's size reaches the filling rectangle on its first read, in the cast.
+  watcher->onResize = [&] { later->gameObject()->SetActive(false); };
+  fill->transform()->SetParent(large, true);
+  EXPECT_EQ(cast(), (std::vector<std::string>{"Fill@0"}));
+  EXPECT_FALSE(later->gameObject()->activeSelf());
+  EXPECT_EQ(fill->rectTransform()->rect().width, 400.0f);
 }
 
 }  // namespace
