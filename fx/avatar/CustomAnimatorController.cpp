@@ -311,10 +311,10 @@ void CustomAnimatorController::RemoveAllClip() {
 
 void CustomAnimatorController::TakeViews() {
   m_mixerView = engine::PlayableView::Of(m_mixer);
-  m_currentView = engine::PlayableView::Of(m_currentPlayable);
+  const engine::PlayableView current = engine::PlayableView::Of(m_currentPlayable);
   m_isWeightsInRange = m_mixerView.InputCount() >= m_infos.size();
-  m_currentTime = m_currentView.TimeAddress();
-  m_endTime = !m_isCurrentClipPlayEnd && !m_currentView.IsNull() ? m_currentClipLength : kNeverEnds;
+  m_currentTime = current.TimeAddress();
+  m_endTime = !m_isCurrentClipPlayEnd && !current.IsNull() ? m_currentClipLength : kNeverEnds;
 }
 
 // Called with current views, and leaves them current. Inline: Update, its
@@ -514,7 +514,7 @@ int CustomAnimatorController::TakeClipPlayable(const AnimationClip* clip) {
 void CustomAnimatorController::MakeCurrent(const AnimationClip* clip, int playableIndex) {
   m_isCurrentClipPlayEnd = false;
   m_currentPlayable = m_clipPlayables[playableIndex];
-  m_mixerView = {};  // both views are taken again
+  m_mixerView = {};  // the views are taken again
   m_currentClipName = clip->name();
   m_isCurrentClipLooping = clip->loop();
   m_currentClipLength = clip->length();
