@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <type_traits>
 
 #include "engine/Animation.h"
 #include "engine/Engine.h"
@@ -317,38 +316,6 @@ void CustomAnimatorController::TakeViews() {
   m_endTime = !m_isCurrentClipPlayEnd && !current.IsNull() ? m_currentClipLength : kNeverEnds;
 }
 
-// Called with current views, and leaves them current. Inline: Update, its
-// one caller, runs it every frame of a fade.
-inline void CustomAnimatorController::StepTransition(float step) {
-  TransitionPlayableInfo* const infos = m_infos.begin();
-  const int count = static_cast<int>(m_infos.size());
-  // One loop for the usual view that holds every input, one that checks.
-  auto run = [this, infos, count, step](auto inRange) {
-    for (int i = 0; i < count; ++i) {
-      TransitionPlayableInfo& info = infos[i];
-      if (!info.isUsing) continue;
-      info.leftTransitionTime -= step;
-      if (info.leftTransitionTime > 0.0f) {
-        const float share = info.leftTransitionTime / info.transitionTime;
-        const float weight = info.isIncreaseWeight ? 1.0f - share : share;
-        if constexpr (decltype(inRange)::value) {
-          m_mixerView.SetInputWeightInRange(i, weight);
-        } else {
-          m_mixerView.SetInputWeight(i, weight);
-        }
-      } else {
-        // Leaves the views current, and the count of inputs as it was.
-        EndFade(i);
-      }
-    }
-  };
-  if (m_isWeightsInRange) {
-    run(std::true_type{});
-  } else {
-    run(std::false_type{});
-  }
-}
-
 void CustomAnimatorController::EndFade(int input) {
   if (m_infos[input].isIncreaseWeight) {
     m_mixerView.SetInputWeight(input, 1.0f);
@@ -362,15 +329,56 @@ void CustomAnimatorController::EndFade(int input) {
 
 void CustomAnimatorController::Update() {
   if (!m_isPlaying || m_isInPause || m_isInvisiblePause) return;
-  Views();
+  if (!m_mixerView.IsCurrent()) [[unlikely]] return UpdateTakingViews();
   const float rate = globalSpeed * speed;
-  if (rate != m_mixerRate) {
+  if (rate != m_mixerRate) [[unlikely]] {
     m_mixerView.SetSpeed(rate);
     m_mixerRate = rate;
   }
-  if (m_isInTransition) StepTransition(rate * engine::Time::DeltaTime());
+  if (m_isInTransition) {
+    const float step = rate * engine::Time::DeltaTime();
+    if (!m_isWeightsInRange) [[unlikely]] return FinishUpdate(0, step, false);
+    TransitionPlayableInfo* const infos = m_infos.begin();
+    const int count = static_cast<int>(m_infos.size());
+    for (int i = 0; i < count; ++i) {
+      TransitionPlayableInfo& info = infos[i];
+      if (!info.isUsing) continue;
+      info.leftTransitionTime -= step;
+      if (!(info.leftTransitionTime > 0.0f)) [[unlikely]] return FinishUpdate(i, step, true);
+      const float share = info.leftTransitionTime / info.transitionTime;
+      m_mixerView.SetInputWeightInRange(i, info.isIncreaseWeight ? 1.0f - share : share);
+    }
+  }
+  if (*m_currentTime >= m_endTime) [[unlikely]] return EndThenEvents();
+  if (m_isCheckCurrentEvent) CheckEvents();
+}
 
-  if (*m_currentTime >= m_endTime && !ReachEnd()) return;
+void CustomAnimatorController::UpdateTakingViews() {
+  TakeViews();
+  CustomAnimatorController::Update();
+}
+
+void CustomAnimatorController::FinishUpdate(int next, float step, bool stepped) {
+  // The records stay in place: an ending fade clears its own, and a
+  // disconnection leaves the mixer's count of inputs as it was.
+  for (int i = next; i < static_cast<int>(m_infos.size()); ++i) {
+    TransitionPlayableInfo& info = m_infos[i];
+    if (!info.isUsing) continue;
+    if (i != next || !stepped) info.leftTransitionTime -= step;
+    if (info.leftTransitionTime > 0.0f) {
+      const float share = info.leftTransitionTime / info.transitionTime;
+      m_mixerView.SetInputWeight(i, info.isIncreaseWeight ? 1.0f - share : share);
+    } else {
+      // Leaves the views current.
+      EndFade(i);
+    }
+  }
+  if (*m_currentTime >= m_endTime) return EndThenEvents();
+  if (m_isCheckCurrentEvent) CheckEvents();
+}
+
+void CustomAnimatorController::EndThenEvents() {
+  if (!ReachEnd()) return;
   if (m_isCheckCurrentEvent) CheckEvents();
 }
 

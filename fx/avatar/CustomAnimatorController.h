@@ -200,7 +200,16 @@ class alignas(64) CustomAnimatorController : public engine::Behaviour {
   // The current clip reached its end: reports it; false when the report
   // destroyed the player.
   bool ReachEnd();
-  void StepTransition(float step);
+  // What Update leaves to others, each its last act, so that the usual frame
+  // of a fade needs no stack frame. With the views taken again, the whole
+  // Update:
+  void UpdateTakingViews();
+  // The rest of an Update from fade record `next` on, each record checked,
+  // then the clip's end and events: after a fade that ended (`stepped`: its
+  // record, `next`, was stepped already), or for a view short of the records.
+  void FinishUpdate(int next, float step, bool stepped);
+  // The clip's end, then its events unless the report destroyed the player.
+  void EndThenEvents();
   // A fade in that ended takes the whole weight; a fade out frees its input.
   void EndFade(int input);
   void CheckEvents();
