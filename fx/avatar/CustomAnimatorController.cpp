@@ -337,10 +337,10 @@ void CustomAnimatorController::Update() {
   }
   if (m_isInTransition) {
     const float step = rate * engine::Time::DeltaTime();
-    if (!m_isWeightsInRange) [[unlikely]] return FinishUpdate(0, step, false);
+    // The usual fade, of two records whose inputs the view holds, in line.
+    if (!m_isWeightsInRange || m_infos.size() != 2) [[unlikely]] return FinishUpdate(0, step, false);
     TransitionPlayableInfo* const infos = m_infos.begin();
-    const int count = static_cast<int>(m_infos.size());
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < 2; ++i) {
       TransitionPlayableInfo& info = infos[i];
       if (!info.isUsing) continue;
       info.leftTransitionTime -= step;
@@ -353,7 +353,8 @@ void CustomAnimatorController::Update() {
   if (m_isCheckCurrentEvent) CheckEvents();
 }
 
-void CustomAnimatorController::UpdateTakingViews() {
+// Out of line: in line, it would give Update a stack frame.
+[[gnu::noinline]] void CustomAnimatorController::UpdateTakingViews() {
   TakeViews();
   CustomAnimatorController::Update();
 }
