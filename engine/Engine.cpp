@@ -235,11 +235,14 @@ void Engine::RunPass(PassList& list, bool late) {
         (kLate ? b->m_lateUpdateSlot : b->m_updateSlot) = -1;
       }
     };
-    // Behaviours live apart in memory: fetch ahead of the calls.
+    // Behaviours live apart in memory: fetch ahead of the calls, the first
+    // lines of each (its header, the behaviour's fields and what follows).
     constexpr size_t kAhead = 8;
     size_t i = 0;
     for (; i + kAhead < count; ++i) {
-      __builtin_prefetch(reinterpret_cast<const void*>(list.items[i + kAhead]));
+      const char* ahead = reinterpret_cast<const char*>(list.items[i + kAhead]);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
       one(i);
     }
     for (; i < count; ++i) one(i);

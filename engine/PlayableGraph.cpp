@@ -13,12 +13,15 @@ namespace {
 // Slot 0 of each table (the null handle) is added with the first entry, so
 // that the tables need no initialisation at run time and every handle
 // lookup is a plain index.
-// One playable of the animation phase's walk: its delta is the one at
-// `from` (a parent's step, or the frame's scaled or unscaled time) times its
-// speed.
+// One playable of the animation phase's walk that is not an input without
+// inputs of its own (a mixer, a root): its delta is the one at `from` (a
+// parent's step, or the frame's scaled or unscaled time) times its speed.
+// Its inputs without inputs (most are clips) are leaves, walked with it:
+// each moves by its delta times the leaf's speed.
 struct Step {
   Node* node = nullptr;  // the walk is made again whenever the nodes may move
-  size_t from = 0;
+  uint32_t from = 0;
+  uint32_t leafEnd = 0;  // its leaves end here in the leaves, and begin where the step before's end
 };
 constexpr size_t kScaledDelta = 0, kUnscaledDelta = 1, kFirstStepDelta = 2;
 
@@ -35,6 +38,7 @@ struct Tables {
   // and then their outputs' trees are met. A source under two outputs is
   // walked twice. Made again when stale.
   std::vector<Step> steps;
+  std::vector<Node*> leaves;
   std::vector<double> deltas;  // the two frame times, then one per step
   bool stepsStale = true;
 };
@@ -135,19 +139,28 @@ void EvaluateGraph(Graph& g, double dt) {
 }
 
 // The walk's steps of a subtree, as Advance moves it: a paused playable and
-// its inputs are left out.
+// its inputs are left out. A step's leaves follow its own; its inputs with
+// inputs are steps after it.
 void AddSteps(Tables& t, uint32_t slot, size_t from) {
   Node& n = t.nodes[slot];
   if (!n.playing) return;
-  t.steps.push_back({&n, from});
-  const size_t delta = kFirstStepDelta + t.steps.size() - 1;
+  const size_t index = t.steps.size();
+  t.steps.push_back({&n, static_cast<uint32_t>(from), 0});
   for (const Input& in : n.inputs) {
-    if (LiveInput(in)) AddSteps(t, in.slot, delta);
+    Node* child = LiveInput(in);
+    if (child && child->inputs.empty() && child->playing) t.leaves.push_back(child);
+  }
+  t.steps[index].leafEnd = static_cast<uint32_t>(t.leaves.size());
+  const size_t delta = kFirstStepDelta + index;
+  for (const Input& in : n.inputs) {
+    const Node* child = LiveInput(in);
+    if (child && !child->inputs.empty()) AddSteps(t, in.slot, delta);
   }
 }
 
 void MakeSteps(Tables& t) {
   t.steps.clear();
+  t.leaves.clear();
   for (size_t i = 1; i < t.graphs.size(); ++i) {
     const Graph& g = t.graphs[i];
     if (!g.live || !g.playing || g.mode == DirectorUpdateMode::Manual) continue;
@@ -454,18 +467,25 @@ int PlayableGraph::GetOutputCount() const {
 void PlayableGraph::UpdateAll(float deltaTime, float unscaledDeltaTime) {
   Tables& t = T();
   if (t.stepsStale) MakeSteps(t);
-  // One pass in the order Advance would take: each step's delta is its
-  // parent's (or the frame's) times its speed, the same products as there.
+  // One pass, each step after its parent's: a step's delta is its parent's
+  // (or the frame's) times its speed, and its leaves' that times theirs, the
+  // same products as Advance takes.
   double* const deltas = t.deltas.data();
   deltas[kScaledDelta] = deltaTime;
   deltas[kUnscaledDelta] = unscaledDeltaTime;
   const Step* const steps = t.steps.data();
+  Node* const* const leaves = t.leaves.data();
   const size_t count = t.steps.size();
+  size_t leaf = 0;
   for (size_t k = 0; k < count; ++k) {
     Node& n = *steps[k].node;
     const double d = deltas[steps[k].from] * n.speed;
     n.time += d;
     deltas[kFirstStepDelta + k] = d;
+    for (const size_t end = steps[k].leafEnd; leaf < end; ++leaf) {
+      Node& input = *leaves[leaf];
+      input.time += d * input.speed;
+    }
   }
 }
 

@@ -4,8 +4,6 @@ namespace engine {
 
 Time::State Time::s_state;
 
-float Time::DeltaTime() { return s_state.deltaTime; }
-float Time::UnscaledDeltaTime() { return s_state.unscaledDeltaTime; }
 float Time::TimeScale() { return s_state.timeScale; }
 void Time::SetTimeScale(float scale) { s_state.timeScale = scale < 0.0f ? 0.0f : scale; }
 float Time::GameTime() { return static_cast<float>(s_state.gameTime); }

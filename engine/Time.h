@@ -33,11 +33,13 @@ class ScriptedClock final : public Clock {
   double m_now = 0.0;
 };
 
-// Per-frame time values; read anywhere on the main thread.
+// Per-frame time values; read anywhere on the main thread. The two frame
+// times are read inline: per-frame passes read them for every object.
 class Time {
  public:
-  static float DeltaTime();          // scaled frame time
-  static float UnscaledDeltaTime();  // frame time unaffected by the time scale
+  static float DeltaTime() { return s_state.deltaTime; }  // scaled frame time
+  // Frame time unaffected by the time scale.
+  static float UnscaledDeltaTime() { return s_state.unscaledDeltaTime; }
   static float TimeScale();
   static void SetTimeScale(float scale);
   static float GameTime();  // scaled time since start-up (the sum of DeltaTime)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <type_traits>
 
 #include "engine/Animation.h"
 #include "engine/Engine.h"
@@ -311,42 +310,10 @@ void CustomAnimatorController::RemoveAllClip() {
 
 void CustomAnimatorController::TakeViews() {
   m_mixerView = engine::PlayableView::Of(m_mixer);
-  m_currentView = engine::PlayableView::Of(m_currentPlayable);
+  const engine::PlayableView current = engine::PlayableView::Of(m_currentPlayable);
   m_isWeightsInRange = m_mixerView.InputCount() >= m_infos.size();
-  m_currentTime = m_currentView.TimeAddress();
-  m_endTime = !m_isCurrentClipPlayEnd && !m_currentView.IsNull() ? m_currentClipLength : kNeverEnds;
-}
-
-// Called with current views, and leaves them current. Inline: Update, its
-// one caller, runs it every frame of a fade.
-inline void CustomAnimatorController::StepTransition(float step) {
-  TransitionPlayableInfo* const infos = m_infos.begin();
-  const int count = static_cast<int>(m_infos.size());
-  // One loop for the usual view that holds every input, one that checks.
-  auto run = [this, infos, count, step](auto inRange) {
-    for (int i = 0; i < count; ++i) {
-      TransitionPlayableInfo& info = infos[i];
-      if (!info.isUsing) continue;
-      info.leftTransitionTime -= step;
-      if (info.leftTransitionTime > 0.0f) {
-        const float share = info.leftTransitionTime / info.transitionTime;
-        const float weight = info.isIncreaseWeight ? 1.0f - share : share;
-        if constexpr (decltype(inRange)::value) {
-          m_mixerView.SetInputWeightInRange(i, weight);
-        } else {
-          m_mixerView.SetInputWeight(i, weight);
-        }
-      } else {
-        // Leaves the views current, and the count of inputs as it was.
-        EndFade(i);
-      }
-    }
-  };
-  if (m_isWeightsInRange) {
-    run(std::true_type{});
-  } else {
-    run(std::false_type{});
-  }
+  m_currentTime = current.TimeAddress();
+  m_endTime = !m_isCurrentClipPlayEnd && !current.IsNull() ? m_currentClipLength : kNeverEnds;
 }
 
 void CustomAnimatorController::EndFade(int input) {
@@ -362,15 +329,57 @@ void CustomAnimatorController::EndFade(int input) {
 
 void CustomAnimatorController::Update() {
   if (!m_isPlaying || m_isInPause || m_isInvisiblePause) return;
-  Views();
+  if (!m_mixerView.IsCurrent()) [[unlikely]] return UpdateTakingViews();
   const float rate = globalSpeed * speed;
-  if (rate != m_mixerRate) {
+  if (rate != m_mixerRate) [[unlikely]] {
     m_mixerView.SetSpeed(rate);
     m_mixerRate = rate;
   }
-  if (m_isInTransition) StepTransition(rate * engine::Time::DeltaTime());
+  if (m_isInTransition) {
+    const float step = rate * engine::Time::DeltaTime();
+    // The usual fade, of two records whose inputs the view holds, in line.
+    if (!m_isWeightsInRange || m_infos.size() != 2) [[unlikely]] return FinishUpdate(0, step, false);
+    TransitionPlayableInfo* const infos = m_infos.begin();
+    for (int i = 0; i < 2; ++i) {
+      TransitionPlayableInfo& info = infos[i];
+      if (!info.isUsing) continue;
+      info.leftTransitionTime -= step;
+      if (!(info.leftTransitionTime > 0.0f)) [[unlikely]] return FinishUpdate(i, step, true);
+      const float share = info.leftTransitionTime / info.transitionTime;
+      m_mixerView.SetInputWeightInRange(i, info.isIncreaseWeight ? 1.0f - share : share);
+    }
+  }
+  if (*m_currentTime >= m_endTime) [[unlikely]] return EndThenEvents();
+  if (m_isCheckCurrentEvent) CheckEvents();
+}
 
-  if (*m_currentTime >= m_endTime && !ReachEnd()) return;
+// Out of line: in line, it would give Update a stack frame.
+[[gnu::noinline]] void CustomAnimatorController::UpdateTakingViews() {
+  TakeViews();
+  CustomAnimatorController::Update();
+}
+
+void CustomAnimatorController::FinishUpdate(int next, float step, bool stepped) {
+  // The records stay in place: an ending fade clears its own, and a
+  // disconnection leaves the mixer's count of inputs as it was.
+  for (int i = next; i < static_cast<int>(m_infos.size()); ++i) {
+    TransitionPlayableInfo& info = m_infos[i];
+    if (!info.isUsing) continue;
+    if (i != next || !stepped) info.leftTransitionTime -= step;
+    if (info.leftTransitionTime > 0.0f) {
+      const float share = info.leftTransitionTime / info.transitionTime;
+      m_mixerView.SetInputWeight(i, info.isIncreaseWeight ? 1.0f - share : share);
+    } else {
+      // Leaves the views current.
+      EndFade(i);
+    }
+  }
+  if (*m_currentTime >= m_endTime) return EndThenEvents();
+  if (m_isCheckCurrentEvent) CheckEvents();
+}
+
+void CustomAnimatorController::EndThenEvents() {
+  if (!ReachEnd()) return;
   if (m_isCheckCurrentEvent) CheckEvents();
 }
 
@@ -514,7 +523,7 @@ int CustomAnimatorController::TakeClipPlayable(const AnimationClip* clip) {
 void CustomAnimatorController::MakeCurrent(const AnimationClip* clip, int playableIndex) {
   m_isCurrentClipPlayEnd = false;
   m_currentPlayable = m_clipPlayables[playableIndex];
-  m_mixerView = {};  // both views are taken again
+  m_mixerView = {};  // the views are taken again
   m_currentClipName = clip->name();
   m_isCurrentClipLooping = clip->loop();
   m_currentClipLength = clip->length();

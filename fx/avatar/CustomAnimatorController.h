@@ -27,15 +27,17 @@
 
 namespace Lumora::GameFramework {
 
-class CustomAnimatorController : public engine::Behaviour {
+// Aligned to a cache line, so that what a frame reads of it (its header and
+// behaviour fields, then the per-frame state below) fills its first three.
+class alignas(64) CustomAnimatorController : public engine::Behaviour {
  public:
-  // One mixer input of a cross-fade.
+  // One mixer input of a cross-fade (16 bytes: two fit the per-frame lines).
   struct TransitionPlayableInfo {
-    bool isUsing = false;
     float transitionTime = 1.0f;      // seconds of the whole fade
     float leftTransitionTime = 0.0f;  // seconds left
-    bool isIncreaseWeight = false;    // fading in
     int playableIndex = -1;           // into clipPlayables
+    bool isUsing = false;
+    bool isIncreaseWeight = false;    // fading in
     void Init(float transition, float left, bool increase, int index);
     void Clear();
   };
@@ -46,10 +48,8 @@ class CustomAnimatorController : public engine::Behaviour {
   bool isPauseOnInvisible = true;
 
  private:
-  // What Update and LateUpdate read every frame, at the front of the object
-  // beside the behaviour's own fields: a frame of many players then reads
-  // two or three cache lines of each.
-  float speed = 1.0f;
+  // What Update and LateUpdate read every frame, right after the behaviour's
+  // own fields and within the object's first three cache lines.
   bool isIgnoreGlobalPause = false;
   bool m_isPlaying = false;
   bool m_isInPause = false;
@@ -61,21 +61,22 @@ class CustomAnimatorController : public engine::Behaviour {
   bool m_isWaitPlayClip = false;
   // The mixer view reaches every input a fade record steps.
   bool m_isWeightsInRange = false;
-  engine::AnimationMixerPlayable m_mixer;
-  engine::AnimationClipPlayable m_currentPlayable;
-  double m_currentClipLength = 0.0;
+  float speed = 1.0f;
+  // The rate last given to the mixer: it is set again only when it changes.
+  float m_mixerRate = 1.0f;
   // The current clip's time, through its view, and the time at which its
   // end is reported: NaN (never) once reported or without a clip.
   const double* m_currentTime = nullptr;
   double m_endTime = 0.0;
-  // The rate last given to the mixer: it is set again only when it changes.
-  float m_mixerRate = 1.0f;
-  // The mixer and the current clip, reached once while the graphs keep
-  // their layout (Views() takes them again after a change).
+  // The mixer, reached once while the graphs keep their layout (Views()
+  // takes it again, with the current clip's time, after a change).
   engine::PlayableView m_mixerView;
-  engine::PlayableView m_currentView;
   // One record per mixer input, kept in the object for the usual two.
   engine::InlineVector<TransitionPlayableInfo, 2> m_infos;
+  // Past here, what requests, fade ends and events read.
+  engine::AnimationMixerPlayable m_mixer;
+  engine::AnimationClipPlayable m_currentPlayable;
+  double m_currentClipLength = 0.0;
 
  public:
   struct EventInfo {
@@ -190,8 +191,8 @@ class CustomAnimatorController : public engine::Behaviour {
   void MakeCurrent(const engine::AnimationClip* clip, int playableIndex);
   void DisconnectInput(int input);
   void PlayGraph();
-  // Takes the views again when the layout moved since (both are taken
-  // together, so the mixer's tells for both).
+  // Takes the mixer's view and the current clip's time again when the
+  // layout moved since (the view tells for both).
   void Views() {
     if (!m_mixerView.IsCurrent()) TakeViews();
   }
@@ -199,7 +200,16 @@ class CustomAnimatorController : public engine::Behaviour {
   // The current clip reached its end: reports it; false when the report
   // destroyed the player.
   bool ReachEnd();
-  void StepTransition(float step);
+  // What Update leaves to others, each its last act, so that the usual frame
+  // of a fade needs no stack frame. With the views taken again, the whole
+  // Update:
+  void UpdateTakingViews();
+  // The rest of an Update from fade record `next` on, each record checked,
+  // then the clip's end and events: after a fade that ended (`stepped`: its
+  // record, `next`, was stepped already), or for a view short of the records.
+  void FinishUpdate(int next, float step, bool stepped);
+  // The clip's end, then its events unless the report destroyed the player.
+  void EndThenEvents();
   // A fade in that ended takes the whole weight; a fade out frees its input.
   void EndFade(int input);
   void CheckEvents();
