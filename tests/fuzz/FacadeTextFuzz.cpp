@@ -13,7 +13,7 @@
 
 namespace {
 
-[[noreturn]] void Fail() { __builtin_trap(); }
+[[noreturn]] void FailFacadeText() { __builtin_trap(); }
 
 }  // namespace
 
@@ -22,18 +22,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
 
   const std::string filtered = LuaHelper::FilterEmoji(bytes);
-  if (!engine::IsValidUtf8(filtered)) Fail();
+  if (!engine::IsValidUtf8(filtered)) FailFacadeText();
   for (unsigned char c : filtered) {
-    if (c >= 0xF0) Fail();  // a four-byte sequence: a supplementary character kept
+    if (c >= 0xF0) FailFacadeText();  // a four-byte sequence: a supplementary character kept
   }
 
   try {
     const std::string decoded = LuaHelper::GetStringFromBase64(bytes);
-    if (!engine::IsValidUtf8(decoded)) Fail();
+    if (!engine::IsValidUtf8(decoded)) FailFacadeText();
   } catch (const std::runtime_error&) {
   }
 
   const std::string text = engine::Utf16ToUtf8(engine::Utf8ToUtf16(bytes));
-  if (LuaHelper::GetStringFromBase64(LuaHelper::GetBase64String(bytes)) != text) Fail();
+  if (LuaHelper::GetStringFromBase64(LuaHelper::GetBase64String(bytes)) != text) FailFacadeText();
   return 0;
 }

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the version-information parser. Besides crashes it
 // checks that a refused or malformed reply leaves the state as it was, that a
 // taken one is within the reader's limits, keeps the lists paired and the
-// addresses ending in "/". The size limit is lowered to kMaxBytes so that
+// addresses ending in "/". The size limit is lowered to kMaxConfigBytes so that
 // inputs of the length ./cobalt fuzz allows (-max_len) reach it.
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +16,7 @@ using namespace Lumora::GameFramework;
 
 namespace {
 
-constexpr size_t kMaxBytes = 16384;
+constexpr size_t kMaxConfigBytes = 16384;
 
 bool EndsWithSlash(const std::string& url) { return !url.empty() && url.back() == '/'; }
 
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view reply(reinterpret_cast<const char*>(data), size);
   const HotFixState before = HotFixConfig::State();
   const size_t maxBytes = HotFixConfig::MaxReplyBytes;
-  HotFixConfig::MaxReplyBytes = kMaxBytes;
+  HotFixConfig::MaxReplyBytes = kMaxConfigBytes;
   bool taken = false;
   try {
     taken = HotFixConfig::ParseAppVersionJson(reply);
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   HotFixConfig::MaxReplyBytes = maxBytes;
   if (taken) {
-    if (!BoundedJson::Check(reply, {kMaxBytes, BoundedJson::MaxDepth}).empty()) __builtin_trap();
+    if (!BoundedJson::Check(reply, {kMaxConfigBytes, BoundedJson::MaxDepth}).empty()) __builtin_trap();
     CheckTaken(HotFixConfig::State());
   } else if (!(HotFixConfig::State() == before)) {
     __builtin_trap();

@@ -38,7 +38,7 @@ constexpr std::u16string_view kTokens[] = {
     u" ",          u"中",         u"\u2001",               u"\uFFFF", u"\U00020000", u"\b",
 };
 
-void EnsureEmoji() {
+void EnsureFieldEmoji() {
   if (!TextEx::EmjRectDic.empty()) return;
   EmojiConfig cfg;
   cfg.m_datas = {{"1f600", {0.0f, 0.5f, 0.5f, 1.0f}},
@@ -115,7 +115,7 @@ void Check(const FuzzField& f) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
   fuzz_support::EnsureEngine("cobalt-inputfieldex-fuzz");
-  EnsureEmoji();
+  EnsureFieldEmoji();
   Reader in{data, size};
   const uint8_t flags = in.byte();
   const uint8_t limit = in.byte();

@@ -21,15 +21,15 @@ using namespace Lumora::GameFramework;
 
 namespace {
 
-[[noreturn]] void Fail() { __builtin_trap(); }
+[[noreturn]] void FailKbndHeader() { __builtin_trap(); }
 
 int g_calls = 0;
 
 int RefuseBundle(const unsigned char* payload, size_t length, const char* id, unsigned char*, size_t capacity,
                  size_t* outLength) {
   ++g_calls;
-  if (length <= 16 || capacity < length || std::memcmp(payload, "KBND", 4) != 0 || payload[4] != 1) Fail();
-  if (std::strlen(id) == 0) Fail();
+  if (length <= 16 || capacity < length || std::memcmp(payload, "KBND", 4) != 0 || payload[4] != 1) FailKbndHeader();
+  if (std::strlen(id) == 0) FailKbndHeader();
   *outLength = 0;
   return 1;
 }
@@ -60,17 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t offset = record.BundleEncryptOffset();
 
     const auto payload = SecureBundleLoader::ReadKbndPayload(file, offset);
-    if (payload.has_value() != HeaderAt(file, offset)) Fail();
-    if (payload && (payload->data() != data + offset || payload->size() != size - offset)) Fail();
+    if (payload.has_value() != HeaderAt(file, offset)) FailKbndHeader();
+    if (payload && (payload->data() != data + offset || payload->size() != size - offset)) FailKbndHeader();
 
     const int before = g_calls;
     std::string loadPath = "x";
     std::vector<uint8_t> plainBytes{1};
     uint64_t loadOffset = 7;
-    if (SecureBundleLoader::TryPrepareForLoad(&record, file, loadPath, loadOffset, plainBytes)) Fail();
-    if (!loadPath.empty() || !plainBytes.empty() || loadOffset != 0) Fail();
+    if (SecureBundleLoader::TryPrepareForLoad(&record, file, loadPath, loadOffset, plainBytes)) FailKbndHeader();
+    if (!loadPath.empty() || !plainBytes.empty() || loadOffset != 0) FailKbndHeader();
     const bool reachesLibrary = payload && payload->size() > 16;
-    if ((g_calls != before) != reachesLibrary) Fail();
+    if ((g_calls != before) != reachesLibrary) FailKbndHeader();
   }
   return 0;
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-[[noreturn]] void Fail() { __builtin_trap(); }
+[[noreturn]] void FailNetworkTexture() { __builtin_trap(); }
 
 }  // namespace
 
@@ -20,10 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::Texture2D* texture = engine::Texture2D::DecodeNetworkTexture(std::span<const uint8_t>(data, size));
   if (!texture) return 0;
   const int cap = engine::Texture2D::kMaxNetworkTextureSide;
-  if (texture->width() < 1 || texture->height() < 1 || texture->width() > cap || texture->height() > cap) Fail();
-  if (texture->format() != engine::TextureFormat::RGBA32) Fail();
+  if (texture->width() < 1 || texture->height() < 1 || texture->width() > cap || texture->height() > cap) FailNetworkTexture();
+  if (texture->format() != engine::TextureFormat::RGBA32) FailNetworkTexture();
   const size_t expected = static_cast<size_t>(texture->width()) * static_cast<size_t>(texture->height()) * 4;
-  if (texture->GetRawTextureData().size() != expected) Fail();
+  if (texture->GetRawTextureData().size() != expected) FailNetworkTexture();
   engine::Object::DestroyImmediate(texture);
   return 0;
 }

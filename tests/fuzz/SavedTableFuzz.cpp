@@ -17,7 +17,7 @@
 
 namespace {
 
-[[noreturn]] void Fail() { __builtin_trap(); }
+[[noreturn]] void FailSavedTable() { __builtin_trap(); }
 
 struct Reader {
   const uint8_t* data;
@@ -123,21 +123,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lua_settop(L, 1);
 
   const std::string source = Lumora::GameFramework::LuaHelper::LuaTableSource(L, 1, "saved");
-  if (luaL_loadbuffer(L, source.data(), source.size(), "=saved") != 0) Fail();
-  if (lua_pcall(L, 0, 1, 0) != 0 || !lua_istable(L, -1)) Fail();
+  if (luaL_loadbuffer(L, source.data(), source.size(), "=saved") != 0) FailSavedTable();
+  if (lua_pcall(L, 0, 1, 0) != 0 || !lua_istable(L, -1)) FailSavedTable();
   const int back = lua_gettop(L);
   for (int k = 1; k <= elements; ++k) {
     lua_rawgeti(L, 1, k);
     lua_rawgeti(L, back, k);
     const int original = lua_gettop(L) - 1, loaded = lua_gettop(L);
-    if (!lua_istable(L, loaded)) Fail();
+    if (!lua_istable(L, loaded)) FailSavedTable();
     lua_pushnil(L);
     while (lua_next(L, original) != 0) {
       const int t = lua_type(L, -1);
       if (t == LUA_TSTRING || t == LUA_TNUMBER || t == LUA_TBOOLEAN) {
         lua_pushvalue(L, -2);
         lua_rawget(L, loaded);
-        if (!Same(L, -1, -2)) Fail();
+        if (!Same(L, -1, -2)) FailSavedTable();
         lua_pop(L, 1);
       }
       lua_pop(L, 1);

@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* kCheck = R"lua(
+const char* kSprotoCheck = R"lua(
   local core, schema, mode, buffer = ...
   local names = {"Person", "Data", "package", "login.request", "login.response", "Node"}
   local packed = core.pack(buffer)
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lua_State* L = luaL_newstate();
   if (!L) return 0;
   luaL_openlibs(L);
-  if (luaL_loadstring(L, kCheck) != 0) __builtin_trap();
+  if (luaL_loadstring(L, kSprotoCheck) != 0) __builtin_trap();
   luaopen_sproto_core(L);
   lua_pushlstring(L, schema.data(), schema.size());
   lua_pushnumber(L, data[0]);

@@ -31,9 +31,9 @@ namespace {
 
 using namespace Lumora::GameFramework;
 
-[[noreturn]] void Fail() { __builtin_trap(); }
+[[noreturn]] void FailTextEx() { __builtin_trap(); }
 
-constexpr std::u16string_view kTokens[] = {
+constexpr std::u16string_view kTextTokens[] = {
     u"<hyl=",   u"</hyl>",  u"<hyl=p>", u"<strikethrough=", u"</strikethrough>", u"<strikethrough=1>",
     u"<color=", u"</color>", u"<color=#ff0000>", u"<color=red>", u"<b>", u"</b>", u"<i>", u"</i>",
     u"<size=", u"<size=30>", u"</size>", u"<material=1>", u"</material>", u"<", u">", u"=", u"/",
@@ -46,7 +46,7 @@ constexpr std::u16string_view kTokens[] = {
 // The fuzzer runs without an engine of its own; a replay inside a test has
 // one. The fuzzer's engine is never torn down: at exit the asset table it
 // would empty may already be gone.
-void EnsureEmoji() {
+void EnsureTextEmoji() {
   if (!TextEx::EmjRectDic.empty()) return;
   EmojiConfig cfg;
   cfg.m_datas = {{"1f600", {0.0f, 0.5f, 0.5f, 1.0f}},
@@ -59,7 +59,7 @@ void EnsureEmoji() {
 }
 
 void CheckRange(int start, int end, int length) {
-  if (start < 0 || end < start || end > length) Fail();
+  if (start < 0 || end < start || end > length) FailTextEx();
 }
 
 }  // namespace
@@ -67,13 +67,13 @@ void CheckRange(int start, int end, int length) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
   fuzz_support::EnsureEngine("cobalt-textex-fuzz");
-  EnsureEmoji();
+  EnsureTextEmoji();
   const uint8_t a = data[0];
   const uint8_t b = data[1];
   const uint8_t c = data[2];
   std::u16string text;
   if (b & 1) {
-    for (size_t i = 3; i < size && text.size() < 4096; ++i) text += kTokens[data[i] % std::size(kTokens)];
+    for (size_t i = 3; i < size && text.size() < 4096; ++i) text += kTextTokens[data[i] % std::size(kTextTokens)];
   } else {
     for (size_t i = 3; i + 1 < size && text.size() < 4096; i += 2) {
       text.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
@@ -109,23 +109,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& link : t->hyperlinks()) CheckRange(link.startIndex, link.endIndex, length);
   for (const auto& strike : t->strikeThroughs()) CheckRange(strike.startIndex, strike.endIndex, length);
   for (const auto& e : t->emojis()) {
-    if (e.pos < 0 || e.pos >= length || shown[static_cast<size_t>(e.pos)] != TextEx::EMJSPACE) Fail();
+    if (e.pos < 0 || e.pos >= length || shown[static_cast<size_t>(e.pos)] != TextEx::EMJSPACE) FailTextEx();
   }
   for (int i = -1; i <= length; ++i) {
     const int v = t->GetVertexIndex(i);
-    if ((i < 0 || i >= length) ? v != -1 : (v < 0 || v > 4 * t->glyphCount())) Fail();
+    if ((i < 0 || i >= length) ? v != -1 : (v < 0 || v > 4 * t->glyphCount())) FailTextEx();
     const int q = t->GetDrawnVertexIndex(i);
-    if (q >= vh.currentVertCount()) Fail();
+    if (q >= vh.currentVertCount()) FailTextEx();
   }
   // With every line placed, the generator's quads are the maps' glyphs, one each.
   const engine::TextGenerator& gen = t->cachedTextGenerator();
-  if (gen.characterCountVisible() == length && gen.verts().size() != 4 * static_cast<size_t>(t->glyphCount())) Fail();
+  if (gen.characterCountVisible() == length && gen.verts().size() != 4 * static_cast<size_t>(t->glyphCount())) FailTextEx();
   for (int g = 0; g < t->glyphCount(); ++g) {
     const int i = t->GetGlyphTextIndex(4 * g);
-    if (i < 0 || i >= length) Fail();
+    if (i < 0 || i >= length) FailTextEx();
   }
   for (int index : vh.indices()) {
-    if (index < 0 || index >= vh.currentVertCount()) Fail();
+    if (index < 0 || index >= vh.currentVertCount()) FailTextEx();
   }
   engine::PointerEventData e;
   e.position = engine::Vector2(static_cast<float>(data[1]), static_cast<float>(data[2]));

@@ -3,7 +3,7 @@
 // limits, that no entry handed over is unsafe as a path or has a code that is
 // not an MD5, and that a taken patch document without repeated keys gives the
 // same entries, in the same order, as a walk of its tree. The size limit is
-// lowered to kMaxBytes so that inputs of the length ./cobalt fuzz allows
+// lowered to kMaxManifestBytes so that inputs of the length ./cobalt fuzz allows
 // (-max_len) reach it.
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +26,7 @@ using namespace Lumora::GameFramework;
 
 namespace {
 
-constexpr int kMaxBytes = 16384;
+constexpr int kMaxManifestBytes = 16384;
 
 struct Entry {
   std::string subPath, fileName, ext, code;
@@ -98,12 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
   const int maxBytes = DownloadWorkBase::ContentStreamMaxBuffered;
-  DownloadWorkBase::ContentStreamMaxBuffered = kMaxBytes;
+  DownloadWorkBase::ContentStreamMaxBuffered = kMaxManifestBytes;
   struct Restore {
     int value;
     ~Restore() { DownloadWorkBase::ContentStreamMaxBuffered = value; }
   } restore{maxBytes};
-  const bool withinLimits = BoundedJson::Check(text, {kMaxBytes, BoundedJson::MaxDepth}).empty();
+  const bool withinLimits = BoundedJson::Check(text, {kMaxManifestBytes, BoundedJson::MaxDepth}).empty();
 
   std::vector<Entry> streamed;
   const bool taken = AssetHelper::ParseVersionContent(text, Collect(streamed));

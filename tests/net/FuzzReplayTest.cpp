@@ -12,6 +12,7 @@
 
 namespace com::tdnn::testing {
 namespace {
+namespace net_fuzz_replay_test {
 
 using Check = std::string (*)(const uint8_t*, size_t);
 
@@ -38,5 +39,6 @@ TEST(FuzzReplayTest, PacketReaderCorpus) { ReplayCorpus("PacketReader", CheckPac
 TEST(FuzzReplayTest, WebSocketReceiverCorpus) { ReplayCorpus("WebSocketReceiver", CheckWebSocketReceiver); }
 TEST(FuzzReplayTest, JsonParserCorpus) { ReplayCorpus("JsonParser", CheckJsonParser); }
 
+}  // namespace net_fuzz_replay_test
 }  // namespace
 }  // namespace com::tdnn::testing

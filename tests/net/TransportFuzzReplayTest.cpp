@@ -11,6 +11,7 @@
 
 namespace com::tdnn::testing {
 namespace {
+namespace transport_fuzz_replay_test {
 
 void ReplayCorpus(const char* name, std::string (*check)(const uint8_t*, size_t)) {
   const auto folder = std::filesystem::path(COBALT_SOURCE_DIR) / "tests" / "fuzz" / "corpus" / name;
@@ -28,5 +29,6 @@ void ReplayCorpus(const char* name, std::string (*check)(const uint8_t*, size_t)
 TEST(TransportFuzzReplayTest, WavImageCorpus) { ReplayCorpus("WavImage", CheckWavImage); }
 TEST(TransportFuzzReplayTest, TCPReceiverCorpus) { ReplayCorpus("TCPReceiver", CheckTcpReceiver); }
 
+}  // namespace transport_fuzz_replay_test
 }  // namespace
 }  // namespace com::tdnn::testing

@@ -19,6 +19,7 @@
 #include "tools/ChatService.h"
 
 namespace {
+namespace chat_gate_program_test {
 
 using namespace std::chrono_literals;
 using chatgate::Json;
@@ -256,4 +257,5 @@ TEST(ChatGateProgramMemory, AnEndedConnectionLeavesNothingBehind) {
   gate.Stop();
 }
 
+}  // namespace chat_gate_program_test
 }  // namespace

@@ -20,6 +20,7 @@
 #include "common/TempDir.h"
 
 namespace {
+namespace dev_server_test {
 
 namespace fs = std::filesystem;
 using devserver::DevServer;
@@ -493,4 +494,5 @@ TEST(DevServerStart, AMissingFolderOrABusyPortIsAnError) {
   EXPECT_TRUE(first.Running());
 }
 
+}  // namespace dev_server_test
 }  // namespace

@@ -14,6 +14,7 @@
 #include "tools/VideoClipMaker.h"
 
 namespace {
+namespace video_fuzz_replay_test {
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -58,4 +59,5 @@ TEST(VideoFuzzReplayTest, CutAndFlippedClipsHold) {
   }
 }
 
+}  // namespace video_fuzz_replay_test
 }  // namespace
