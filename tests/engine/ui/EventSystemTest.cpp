@@ -84,6 +84,17 @@ class EventSystemTest : public testing_support::EngineTest {
     return rt->gameObject()->AddComponent<Image>();
   }
 
+  // What a cast at the screen point hits, as "name@depth", nearest first.
+  std::vector<std::string> HitsAt(const Vector2& position) {
+    PointerEventData data(m_events);
+    data.position = position;
+    std::vector<engine::RaycastResult> results;
+    m_events->RaycastAll(data, results);
+    std::vector<std::string> out;
+    for (const auto& r : results) out.push_back(r.gameObject->Name() + "@" + std::to_string(r.depth));
+    return out;
+  }
+
   Button* NewButton(const std::string& name, const Vector2& size, const Vector2& position,
                     engine::Transform* parent = nullptr) {
     Image* image = NewImage(name, size, position, parent);
@@ -429,15 +440,7 @@ TEST_F(EventSystemTest, HitsAndDepthsFollowTheHierarchyBetweenCasts) {
   Image* d = NewImage("D", Vector2(100, 100), Vector2::Zero());
   RectTransform* plain = ui_test::NewRect("Plain", m_canvas.rect, Vector2(100, 100), Vector2::Zero());
   Step();
-  auto cast = [&] {
-    PointerEventData data(m_events);
-    data.position = Vector2(400, 300);
-    std::vector<engine::RaycastResult> results;
-    m_events->RaycastAll(data, results);
-    std::vector<std::string> out;
-    for (const auto& r : results) out.push_back(r.gameObject->Name() + "@" + std::to_string(r.depth));
-    return out;
-  };
+  auto cast = [&] { return HitsAt(Vector2(400, 300)); };
   Image* e = nullptr;
   struct Case {
     const char* what;
@@ -491,15 +494,7 @@ TEST_F(EventSystemTest, AGraphicSwitchedOffDuringACastIsNotHit) {
   Image* later = NewImage("Later", Vector2(100, 100), Vector2::Zero());
   auto* watcher = fill->gameObject()->AddComponent<SizeWatcher>();
   Step();
-  auto cast = [&] {
-    PointerEventData data(m_events);
-    data.position = Vector2(400, 300);
-    std::vector<engine::RaycastResult> results;
-    m_events->RaycastAll(data, results);
-    std::vector<std::string> out;
-    for (const auto& r : results) out.push_back(r.gameObject->Name() + "@" + std::to_string(r.depth));
-    return out;
-  };
+  auto cast = [&] { return HitsAt(Vector2(400, 300)); };
   ASSERT_EQ(cast(), (std::vector<std::string>{"Later@1", "Fill@0"}));
   // The new parent's size reaches the filling rectangle on its first read, in the cast.
   watcher->onResize = [&] { later->gameObject()->SetActive(false); };
